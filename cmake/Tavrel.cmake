@@ -1,0 +1,68 @@
+# Shared build helpers.
+
+# wxWidgets as a target, so that only windowed code sees it.
+add_library(tavrel_wx INTERFACE)
+target_include_directories(tavrel_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(tavrel_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(tavrel_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(tavrel_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+# Sources of a folder; globbing keeps CMake files stable while code grows.
+function(tavrel_glob_sources out dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# Embeds files into a generated C++ source as a resource table.
+#   tavrel_embed(<output.cpp> <symbol> KIND <kind> FILES <f>... [KIND <kind> FILES ...])
+function(tavrel_embed output symbol)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.list)
+  set(_content "")
+  set(_deps "")
+  set(_kind "")
+  set(_mode "")
+  foreach(arg IN LISTS ARGN)
+    if(arg STREQUAL "KIND")
+      set(_mode kind)
+    elseif(arg STREQUAL "FILES")
+      set(_mode files)
+    elseif(_mode STREQUAL "kind")
+      set(_kind ${arg})
+    else()
+      string(APPEND _content "${_kind}|${arg}\n")
+      list(APPEND _deps ${arg})
+    endif()
+  endforeach()
+  file(WRITE ${_list}.tmp "${_content}")
+  file(COPY_FILE ${_list}.tmp ${_list} ONLY_IF_DIFFERENT)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${_list} -DOUTPUT=${output} -DSYMBOL=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    DEPENDS ${_deps} ${_list} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    COMMENT "Embedding resources into ${symbol}")
+endfunction()
+
+# A GoogleTest suite. Every test runs with the build's installation as its
+# program folder and with a registry file of its own that does not exist, so
+# that no test reads or writes the user's store by accident.
+#   tavrel_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [OWN_MAIN])
+# OWN_MAIN: the suite brings its own main() (for example to start wx).
+function(tavrel_add_test name)
+  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
+    BUILD_RPATH "${TAVREL_PROGRAM_DIR}")
+  target_link_libraries(${name} PRIVATE tavrel_testsupport ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  add_dependencies(${name} tavrel_install_tree)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/;TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini;TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts"
+      LABELS "${T_LABELS}"
+      TIMEOUT 300)
+endfunction()

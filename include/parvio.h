@@ -1,0 +1,4 @@
+// Parvio: parameter and connection access.
+#pragma once
+
+#include "parvio/fileservices.h"

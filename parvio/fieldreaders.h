@@ -1,0 +1,27 @@
+// Readers that Parvio's own text formats share.
+#pragma once
+
+#include <string>
+
+namespace parvio {
+
+constexpr int kShortFieldChars = 255;
+constexpr int kLongFieldChars = 2500;
+constexpr int kProgramIniChars = 259;
+
+// Reads one long field into out (kLongFieldChars + 1 bytes): everything up
+// to the next ',' with line breaks kept and one final line break removed.
+// Returns the position after the comma or, without one, the position of the
+// line break that ends the text (its end when there is none).
+const char* ReadLongField(const char* text, char* out);
+
+// The value of key in section of fileName in the program folder (at most
+// kProgramIniChars characters, "" when missing); returns its length plus 1.
+int ReadProgramIni(char* out, const char* section, const char* key, const char* fileName);
+std::string ReadProgramIni(const std::string& section, const std::string& key, const std::string& fileName);
+
+// Folders with their trailing separator.
+std::string ProgramFolder();
+std::string LibraryFolder();
+
+}  // namespace parvio

@@ -1,0 +1,26 @@
+// Whole-file reads and crash-safe whole-file writes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Contents of a file, or nullopt when it cannot be read. Read-only open.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Writes contents to a temporary file beside path and renames it over path,
+// so that a reader in another process sees the old or the new file, never
+// half of one. False when any step fails (the old file is then untouched).
+bool WriteFileAtomic(const std::string& path, const std::string& contents);
+
+// Splits text into lines; CRLF and LF both end a line, and a last line
+// without an end is kept.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Joins lines with CRLF after each, the way text files of the system are
+// written so that they move to and from Windows unchanged.
+std::string JoinLinesCrlf(const std::vector<std::string>& lines);
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include "wxresources.h"
+
+#include <wx/filesys.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
+
+#include <mutex>
+
+namespace platform::ui {
+namespace {
+
+std::shared_ptr<ResourceModule>& Installed() {
+  static std::shared_ptr<ResourceModule> module;
+  return module;
+}
+
+wxImage DecodePng(const TavrelResourceEntry* entry) {
+  if (!entry) return {};
+  wxMemoryInputStream stream(entry->data, entry->size);
+  wxImage image;
+  image.LoadFile(stream, wxBITMAP_TYPE_PNG);
+  return image;
+}
+
+void RegisterMemoryFile(const wxString& name, const TavrelResourceEntry* entry) {
+  static std::once_flag once;
+  std::call_once(once, [] { wxFileSystem::AddHandler(new wxMemoryFSHandler); });
+  wxMemoryFSHandler::RemoveFile(name);  // harmless when it is not there
+  wxMemoryFSHandler::AddFile(name, entry->data, entry->size);
+}
+
+}  // namespace
+
+bool InstallResources(const std::shared_ptr<ResourceModule>& module) {
+  if (!module) return false;
+  wxInitAllImageHandlers();
+  wxXmlResource* xrc = wxXmlResource::Get();
+  xrc->InitAllHandlers();
+  for (const char* kind : {"bitmap", "icon"})
+    for (const TavrelResourceEntry* e : module->Entries(kind))
+      RegisterMemoryFile(wxString::Format("res/%s/%s.png", kind, e->name), e);
+  bool ok = true;
+  for (const TavrelResourceEntry* e : module->Entries("xrc")) {
+    wxMemoryInputStream stream(e->data, e->size);
+    auto* doc = new wxXmlDocument;
+    if (!doc->Load(stream)) {
+      delete doc;
+      ok = false;
+    } else if (!xrc->LoadDocument(doc, wxString::FromUTF8(e->name))) {  // takes the document
+      ok = false;
+    }
+  }
+  Installed() = module;
+  return ok;
+}
+
+std::shared_ptr<ResourceModule> InstalledModule() { return Installed(); }
+
+wxString LoadText(uint32_t id) {
+  std::string text;
+  if (Installed() && Installed()->FindString(id, text)) return wxString::FromUTF8(text.c_str());
+  return {};
+}
+
+wxBitmap LoadBitmap(uint32_t id) {
+  if (!Installed()) return {};
+  wxImage image = DecodePng(Installed()->Find("bitmap", std::to_string(id)));
+  return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxIcon LoadIcon(uint32_t id) {
+  if (!Installed()) return {};
+  wxImage image = DecodePng(Installed()->Find("icon", std::to_string(id)));
+  wxIcon icon;
+  if (image.IsOk()) icon.CopyFromBitmap(wxBitmap(image));
+  return icon;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,68 @@
+#include "paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lockfile.h"
+#include "testsupport.h"
+#include "textfile.h"
+
+namespace {
+
+TEST(PathsTest, NativePathResolvesCaseAndBackslashes) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.file("IniFile"));
+  testsupport::WriteFile(dir.file("IniFile/BasicInfoTable.ini"), "x");
+  testsupport::WriteFile(dir.file("Kemrin.INI"), "x");
+  EXPECT_EQ(platform::NativePath(dir.path() + "\\inifile\\BASICINFOTABLE.INI"), dir.file("IniFile/BasicInfoTable.ini"));
+  EXPECT_EQ(platform::NativePath(dir.path() + "KEMRIN.ini"), dir.file("Kemrin.INI"));
+  // A file still to be created keeps its spelling, below a resolved folder.
+  EXPECT_EQ(platform::NativePath(dir.path() + "INIFILE\\New.txt"), dir.file("IniFile/New.txt"));
+  EXPECT_EQ(platform::FindNoCase(dir.path(), "kemrin.ini"), dir.file("Kemrin.INI"));
+  EXPECT_EQ(platform::FindNoCase(dir.path(), "absent"), "");
+}
+
+TEST(PathsTest, FoldersEndWithSeparator) {
+  EXPECT_EQ(platform::ProgramFolder(), testsupport::InstalledProgramFolder());
+  std::string own = platform::ModuleFolder(reinterpret_cast<const void*>(&platform::NativePath));
+  EXPECT_EQ(own.back(), '/');
+  EXPECT_EQ(platform::JoinPath("a/", "\\b"), "a/b");
+  EXPECT_EQ(platform::FolderOf("a\\b\\c.txt"), "a\\b\\");
+  EXPECT_EQ(platform::FileNameOf("a/b/c.txt"), "c.txt");
+}
+
+TEST(TextFileTest, AtomicWriteAndLineSplitting) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.file("f.txt"), "a\r\nb\nc"));
+  auto text = platform::ReadWholeFile(dir.file("f.txt"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(platform::SplitLines(*text), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(platform::JoinLinesCrlf({"x", "y"}), "x\r\ny\r\n");
+  EXPECT_FALSE(platform::ReadWholeFile(dir.file("missing")));
+  EXPECT_FALSE(platform::WriteFileAtomic(dir.file("no/such/folder/f.txt"), "x"));
+  // Only the file itself is left behind, no temporary files.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(LockFileTest, SecondHolderIsRefusedEvenInTheSameProcess) {
+  testsupport::TempDir dir;
+  platform::LockFile first(dir.file("WENDX_TR.IL"));
+  platform::LockFile second(dir.file("WENDX_TR.IL"));
+  EXPECT_TRUE(first.TryLock());
+  EXPECT_TRUE(first.TryLock());  // already ours
+  EXPECT_FALSE(second.TryLock());
+  first.Unlock();
+  EXPECT_TRUE(second.TryLock());
+}
+
+TEST(LockFileTest, NamedMutexIsExclusive) {
+  platform::NamedMutex a("TavrelTestMutex");
+  platform::NamedMutex b("TavrelTestMutex");
+  ASSERT_TRUE(a.TryAcquire());
+  EXPECT_FALSE(b.TryAcquire());
+  a.Release();
+  EXPECT_TRUE(b.TryAcquire());
+}
+
+}  // namespace

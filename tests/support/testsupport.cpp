@@ -1,0 +1,106 @@
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "registry.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "tavrel-test-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  if (!made) throw std::runtime_error("mkdtemp failed");
+  path_ = std::string(made) + "/";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  const char* old = std::getenv(name);
+  hadOld_ = old != nullptr;
+  if (old) old_ = old;
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (hadOld_) setenv(name_.c_str(), old_.c_str(), 1);
+  else unsetenv(name_.c_str());
+}
+
+std::string InstalledProgramFolder() { return TAVREL_BUILD_PROGRAM_DIR; }
+std::string SourceFolder() { return TAVREL_SOURCE_DIR; }
+
+namespace {
+std::string MakeSettingsFolder(const TempDir& dir) {
+  fs::create_directories(dir.file("settings"));
+  return dir.file("settings/");
+}
+}  // namespace
+
+TestRegistry::TestRegistry(const std::string& installFolder)
+    : file_(dir_.file("registry.ini")), settings_(MakeSettingsFolder(dir_)), env_("TAVREL_REGISTRY", file_) {
+  std::string install = installFolder;
+  while (!install.empty() && install.back() == '/') install.pop_back();
+  using platform::Registry;
+  Registry::WriteNumber(platform::kProgramKey, "Country", 1);
+  Registry::WriteNumber(platform::kProgramKey, "CountryNew", 0);
+  Registry::WriteNumber(platform::kProgramKey, "CountryNum", 1);
+  Registry::WriteString(platform::kProgramKey, "CountryList", "1 ");
+  Registry::WriteString(platform::kProgramKey, "InstallPath", install);
+  Registry::WriteString(platform::kProgramKey, "SettingPath", settings_);
+}
+
+namespace {
+bool IsProgramOrLibrary(const fs::directory_entry& entry) {
+  const std::string name = entry.path().filename().string();
+  if (name.ends_with(".DLL")) return false;
+  if (name.find(".so") != std::string::npos) return true;
+  return entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+}  // namespace
+
+ProgramFolderCopy::ProgramFolderCopy() : env_("TAVREL_PROGRAM_DIR", dir_.path()) {
+  for (const auto& entry : fs::directory_iterator(InstalledProgramFolder())) {
+    if (IsProgramOrLibrary(entry)) continue;
+    std::error_code ec;
+    fs::copy(entry.path(), fs::path(dir_.path()) / entry.path().filename(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  }
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool CopyTree(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+std::string ArtifactFolder() {
+  const char* dir = std::getenv("TAVREL_TEST_ARTIFACTS");
+  std::string folder = dir && *dir ? dir : (fs::temp_directory_path() / "tavrel-artifacts").string();
+  fs::create_directories(folder);
+  return folder + "/";
+}
+
+}  // namespace testsupport

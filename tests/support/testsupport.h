@@ -1,0 +1,78 @@
+// Shared fixtures of the test suites: temporary folders, environment
+// overrides, a registry store of the test's own and a private copy of the
+// installed program folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }  // with a trailing '/'
+  std::string file(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+// Sets an environment variable for the object's lifetime.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool hadOld_;
+};
+
+// The build's installation (programs, libraries, language module, data).
+std::string InstalledProgramFolder();
+std::string SourceFolder();
+
+// A registry store of the test's own, with the install values a fresh
+// installation writes: country 1, the install and settings folders.
+class TestRegistry {
+ public:
+  explicit TestRegistry(const std::string& installFolder = InstalledProgramFolder());
+  const std::string& file() const { return file_; }
+  const std::string& settingsFolder() const { return settings_; }  // with a trailing '/'
+
+ private:
+  TempDir dir_;
+  std::string file_;
+  std::string settings_;
+  ScopedEnv env_;
+};
+
+// A private copy of the installed program folder's data files and language
+// module (not its programs and libraries) that the test may change;
+// TAVREL_PROGRAM_DIR points at it while the object lives.
+class ProgramFolderCopy {
+ public:
+  ProgramFolderCopy();
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  TempDir dir_;
+  ScopedEnv env_;
+};
+
+void WriteFile(const std::string& path, const std::string& contents);
+std::string ReadFile(const std::string& path);
+bool CopyTree(const std::string& from, const std::string& to);
+
+// Folder for artefacts a person may want to look at (screenshots).
+std::string ArtifactFolder();
+
+}  // namespace testsupport
