@@ -45,10 +45,14 @@ endfunction()
 # A GoogleTest suite. Every test runs with the build's installation as its
 # program folder and with a registry file of its own that does not exist, so
 # that no test reads or writes the user's store by accident.
-#   tavrel_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [OWN_MAIN])
+#   tavrel_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [OWN_MAIN]
+#                   [RESOURCE_LOCK ...])
 # OWN_MAIN: the suite brings its own main() (for example to start wx).
+# RESOURCE_LOCK: names of shared resources (a file beside the libraries,
+# say) that the suite's tests must not use at the same time as any other
+# test naming them.
 function(tavrel_add_test name)
-  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
@@ -58,11 +62,16 @@ function(tavrel_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_dependencies(${name} tavrel_install_tree)
+  set(_resource_lock "")
+  if(T_RESOURCE_LOCK)
+    set(_resource_lock RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       ENVIRONMENT "TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/;TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini;TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts"
       LABELS "${T_LABELS}"
+      ${_resource_lock}
       TIMEOUT 300)
 endfunction()

@@ -6,3 +6,8 @@
 #include "parvio/funcnames.h"
 #include "parvio/errors.h"
 #include "parvio/attributes.h"
+#include "parvio/connectedset.h"
+#include "parvio/currentconnection.h"
+#include "parvio/invset.h"
+#include "parvio/singleaccess.h"
+#include "parvio/tracelock.h"
