@@ -1,0 +1,39 @@
+// Exports of the digital trigger searches.
+#include "detection.h"
+#include "traceaccess.h"
+#include "tracvel.h"
+
+using tracvel::SearchResult;
+
+extern "C" {
+
+BOOL TrgDigitalEdgeDetection(const stTraceArea* area, int mustBeZero, int kept, int channel, int signal,
+                             int fromFirst, int type, int* found, short* position, char* state) {
+  if (area == nullptr || mustBeZero != 0) return FALSE;
+  const int mode = tracvel::SearchableMode(*area);
+  if (mode < 0) return FALSE;
+  SearchResult r;
+  if (!tracvel::SignalSearch(*area, mode, channel, signal, fromFirst != 0, type, r)) return FALSE;
+  if (found != nullptr) *found = r.found ? 1 : 0;
+  if (r.found && position != nullptr) *position = static_cast<short>(r.position);
+  if (state != nullptr) *state = static_cast<char>(r.state);
+  return TRUE;
+}
+
+BOOL TrgDigitalDetection(const stTraceArea* area, int mustBeZero, int kept, int channel, int code1, int code2,
+                         int code3, int code4, int code5, int code6, int code7, int code8, int fromFirst,
+                         char* found, unsigned* position, short* condition) {
+  if (area == nullptr || mustBeZero != 0) return FALSE;
+  const int mode = tracvel::SearchableMode(*area);
+  if (mode < 0) return FALSE;
+  const int codes[8] = {code1, code2, code3, code4, code5, code6, code7, code8};
+  SearchResult r;
+  const int32_t preTrigger = tracvel::Trace().Trigger().preTrigger;
+  if (!tracvel::CombinedSearch(*area, mode, channel, codes, fromFirst != 0, preTrigger, r)) return FALSE;
+  if (found != nullptr) *found = r.found ? 1 : 0;
+  if (position != nullptr) *position = r.found ? static_cast<unsigned>(r.position) : 0u;
+  if (r.found && condition != nullptr) *condition = static_cast<short>(r.condition);
+  return TRUE;
+}
+
+}  // extern "C"

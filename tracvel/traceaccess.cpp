@@ -1,0 +1,224 @@
+#include "traceaccess.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace tracvel {
+namespace {
+
+// Long enough for a worker blocked in one drive exchange to come back.
+constexpr auto kRetireTimeout = std::chrono::seconds(10);
+constexpr int kStopPollMs = 10;
+
+}  // namespace
+
+CTraceAccess::CTraceAccess() {
+  for (auto& s : searchStart) s = 0;
+  for (auto& s : stopState) s = 0;
+  for (auto& r : runningId) r = 0;
+}
+
+CTraceAccess::~CTraceAccess() {
+  shutdown_ = true;
+  stopState[kRealTimeIndex] = kStopRequested;
+  stopState[kHistoricalIndex] = kStopRequested;
+  {
+    std::lock_guard<std::mutex> lock(workerMutex_);
+    // The worker reads this object; it must be gone before the object is.
+    if (worker_.joinable()) worker_.join();
+  }
+  planes_.FreeAll();
+  FreeBank();
+  // Only the arrays this library allocated are freed; the caller's area
+  // records may be gone by now, so they are not touched.
+  std::lock_guard<std::mutex> lock(allocMutex_);
+  for (void* p : owned_) std::free(p);
+  owned_.clear();
+}
+
+CTraceAccess& Trace() {
+  static CTraceAccess object;
+  return object;
+}
+
+// ---------------------------------------------------------------- arrays
+
+void* CTraceAccess::AllocOwned(size_t bytes, bool zeroed) {
+  if (bytes == 0) bytes = 1;
+  void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+  if (p == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(allocMutex_);
+  owned_.insert(p);
+  return p;
+}
+
+bool CTraceAccess::FreeOwned(void* p) {
+  if (p == nullptr) return false;
+  {
+    std::lock_guard<std::mutex> lock(allocMutex_);
+    auto it = owned_.find(p);
+    if (it == owned_.end()) return false;
+    owned_.erase(it);
+  }
+  std::free(p);
+  return true;
+}
+
+int32_t* CTraceAccess::AllocChannel(size_t bytes, bool zeroed) {
+  return static_cast<int32_t*>(AllocOwned(bytes, zeroed));
+}
+
+bool CTraceAccess::FreeChannel(void* p) { return FreeOwned(p); }
+
+void CTraceAccess::FreeAreaArrays(stTraceArea* area) {
+  if (area == nullptr) return;
+  for (int32_t*& channel : area->data) {
+    int32_t* p = channel;
+    FreeChannel(p);
+    channel = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- tables
+
+void CTraceAccess::Register(int id, stTraceArea* area, bool historical) {
+  if (id < kFirstAreaId || id > kLastAreaId) return;
+  std::lock_guard<std::mutex> lock(tableMutex_);
+  (historical ? historicalAreas_ : realTimeAreas_)[id] = area;
+}
+
+bool CTraceAccess::AllocateArea(int id, stTraceArea* area, unsigned size, bool historical) {
+  if (id < kFirstAreaId || id > kLastAreaId || area == nullptr) return false;
+  int32_t* arrays[4] = {};
+  for (int32_t*& a : arrays) {
+    a = AllocChannel(size, !historical);
+    if (a == nullptr) {
+      for (int32_t* got : arrays) FreeChannel(got);
+      for (int32_t*& channel : area->data) channel = nullptr;
+      errorCode = kErrAllocation;
+      return false;
+    }
+  }
+  for (int k = 0; k < 4; ++k) area->data[k] = arrays[k];
+  Register(id, area, historical);
+  return true;
+}
+
+bool CTraceAccess::DeleteArea(int id, bool historical) {
+  if (id < kFirstAreaId || id > kLastAreaId) return false;
+  stTraceArea* area = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(tableMutex_);
+    area = (historical ? historicalAreas_ : realTimeAreas_)[id];
+  }
+  FreeAreaArrays(area);
+  return true;
+}
+
+// ---------------------------------------------------------------- bank
+
+bool CTraceAccess::AllocBank(unsigned size) {
+  FreeBank();
+  const size_t bytes = size & ~1u;
+  auto* p = static_cast<uint16_t*>(std::calloc(bytes > 0 ? bytes : 2, 1));
+  if (p == nullptr) return false;
+  std::lock_guard<std::mutex> lock(bankMutex_);
+  bank_ = p;
+  bankEntries_ = bytes / 2;
+  return true;
+}
+
+void CTraceAccess::FreeBank() {
+  std::lock_guard<std::mutex> lock(bankMutex_);
+  uint16_t* p = bank_.exchange(nullptr);
+  bankEntries_ = 0;
+  std::free(p);
+}
+
+// ---------------------------------------------------------------- links
+
+void CTraceAccess::LinkOpened(int handle) {
+  std::lock_guard<std::mutex> lock(linkMutex_);
+  links_.insert(handle);
+  openLinks_ = static_cast<int>(links_.size());
+}
+
+bool CTraceAccess::LinkClosing(int handle) {
+  std::lock_guard<std::mutex> lock(linkMutex_);
+  auto it = links_.find(handle);
+  if (it == links_.end()) return false;
+  links_.erase(it);
+  openLinks_ = static_cast<int>(links_.size());
+  return true;
+}
+
+// ---------------------------------------------------------------- copies
+
+void CTraceAccess::SetSettingsPath(const std::string& path) {
+  std::lock_guard<std::mutex> lock(pathMutex_);
+  settingsPath_ = path;
+}
+
+std::string CTraceAccess::SettingsPath() const {
+  std::lock_guard<std::mutex> lock(pathMutex_);
+  return settingsPath_;
+}
+
+void CTraceAccess::SetParamCopy(int mode, const stTraceParam& block) {
+  std::lock_guard<std::mutex> lock(paramMutex_);
+  params_[ModeIndex(mode)] = block;
+}
+
+stTraceParam CTraceAccess::ParamCopy(int mode) const {
+  std::lock_guard<std::mutex> lock(paramMutex_);
+  return params_[ModeIndex(mode)];
+}
+
+void CTraceAccess::SetTrigger(const TriggerSettings& settings) {
+  std::lock_guard<std::mutex> lock(triggerMutex_);
+  trigger_ = settings;
+}
+
+TriggerSettings CTraceAccess::Trigger() const {
+  std::lock_guard<std::mutex> lock(triggerMutex_);
+  return trigger_;
+}
+
+void CTraceAccess::SetTriggerResult(uint16_t flags, int16_t channel, int16_t position) {
+  trgChannel = channel;
+  trgPosition = position;
+  trgFlags = flags;
+}
+
+// ---------------------------------------------------------------- worker
+
+bool CTraceAccess::RetireWorker() {
+  std::lock_guard<std::mutex> lock(workerMutex_);
+  if (!worker_.joinable()) return true;
+  if (workerRunning_.load()) {
+    retire_ = true;
+    stopState[kRealTimeIndex] = kStopRequested;
+    const auto deadline = std::chrono::steady_clock::now() + kRetireTimeout;
+    while (workerRunning_.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStopPollMs));
+    if (workerRunning_.load()) return false;
+  }
+  worker_.join();
+  retire_ = false;
+  return true;
+}
+
+bool CTraceAccess::WaitOrStop(int mode, int ms, bool honourStopState) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (AbortRequested()) return true;
+    if (honourStopState && stopState[ModeIndex(mode)].load() == kStopRequested) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    const auto step = std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(kStopPollMs));
+    std::this_thread::sleep_for(step);
+  }
+}
+
+}  // namespace tracvel
