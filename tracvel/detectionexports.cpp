@@ -1,4 +1,5 @@
-// Exports of the digital trigger searches.
+// Exports of the trigger searches.
+#include "conversion.h"
 #include "detection.h"
 #include "traceaccess.h"
 #include "tracvel.h"
@@ -6,6 +7,27 @@
 using tracvel::SearchResult;
 
 extern "C" {
+
+BOOL TrgAnalogueEdgeDetection(const stMultiInvTraceCommand* cmd, const stTraceArea* area, int mustBeZero, int kept1,
+                              int channel, int fromFirst, short kept2, short kept3, int edge, int* found,
+                              short* position, int* value, int kept4, float level) {
+  if (cmd == nullptr || area == nullptr || mustBeZero != 0 || channel < 1 || channel > 4) return FALSE;
+  const int mode = tracvel::SearchableMode(*area);
+  if (mode < 0) return FALSE;
+  tracvel::AnalogQuery query;
+  query.channel = channel;
+  query.fromFirst = fromFirst != 0;
+  query.edge = edge;
+  query.level = level;
+  query.decimals = tracvel::ChannelDecimals(*cmd, channel);
+  query.preTrigger = tracvel::Trace().Trigger().preTrigger;
+  SearchResult r;
+  if (!tracvel::AnalogSearch(*area, mode, query, r)) return FALSE;
+  if (found != nullptr) *found = r.found ? 1 : 0;
+  if (r.found && position != nullptr) *position = static_cast<short>(r.position);
+  if (value != nullptr) *value = r.value;
+  return TRUE;
+}
 
 BOOL TrgDigitalEdgeDetection(const stTraceArea* area, int mustBeZero, int kept, int channel, int signal,
                              int fromFirst, int type, int* found, short* position, char* state) {

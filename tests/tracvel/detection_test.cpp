@@ -128,6 +128,84 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+struct AnalogCase {
+  const char* name;
+  int16_t attribute;  // of channel 1; attribute 5 has two decimal places
+  int edge;
+  float level;
+  short preTrigger;
+  std::vector<int32_t> samples;
+  bool found;
+  short position;
+};
+
+void PrintTo(const AnalogCase& c, std::ostream* os) { *os << c.name; }
+
+class AnalogSearchTest : public ::testing::TestWithParam<AnalogCase> {};
+
+TEST_P(AnalogSearchTest, FindsTheCrossing) {
+  const AnalogCase& c = GetParam();
+  const short enables[8] = {};
+  const short codes[8] = {10, 10, 10, 10, 10, 10, 10, 10};
+  WriteSourceInf(1, 0, 0, 0, c.level, 1, c.preTrigger, 4, enables, codes);
+  DeleteBnkStsArea();
+  stMultiInvTraceCommand cmd{};
+  cmd.nChDataFormat[0] = c.attribute;
+  OwnArea a("S1", 64);
+  for (size_t k = 0; k < c.samples.size(); ++k) a.channels[0][k] = c.samples[k];
+  a.area.last = static_cast<int32_t>(c.samples.size()) - 1;
+  a.area.count = static_cast<int32_t>(c.samples.size());
+  int found = -1, value = 0;
+  short position = -1;
+  ASSERT_TRUE(
+      TrgAnalogueEdgeDetection(&cmd, &a.area, 0, 0, 1, 1, 0, 0, c.edge, &found, &position, &value, 0, c.level));
+  EXPECT_EQ(found, c.found ? 1 : 0);
+  if (c.found) {
+    EXPECT_EQ(position, c.position);
+    EXPECT_EQ(value, c.samples[static_cast<size_t>(c.position)]);
+  } else {
+    EXPECT_EQ(value, c.samples.back());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crossings, AnalogSearchTest,
+    ::testing::Values(AnalogCase{"rising armed first", 1, 0, 10.0f, 0, {12, 8, 9, 11}, true, 3},
+                      AnalogCase{"rising at the level", 1, 0, 10.0f, 0, {9, 10}, true, 1},
+                      AnalogCase{"never below", 1, 0, 10.0f, 0, {12, 15, 20}, false, 0},
+                      AnalogCase{"falling", 1, 1, 10.0f, 0, {8, 11, 12, 10}, true, 3},
+                      AnalogCase{"other edge never", 1, 2, 10.0f, 0, {8, 11, 12, 10}, false, 0},
+                      AnalogCase{"decimal places", 5, 0, 12.5f, 0, {1200, 1249, 1250}, true, 2},
+                      AnalogCase{"signed", 2, 1, -5.0f, 0, {0, -4, -6}, true, 2},
+                      AnalogCase{"below the pre-trigger count", 1, 0, 10.0f, 3, {5, 11, 5, 5, 11}, true, 4}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ' || ch == '-') ch = '_';
+      return name;
+    });
+
+TEST(DetectionTest, GapSamplesOfTheRealTimeTraceAreSkipped) {
+  const short enables[8] = {};
+  const short codes[8] = {10, 10, 10, 10, 10, 10, 10, 10};
+  WriteSourceInf(1, 0, 0, 0, 10.0f, 1, 0, 4, enables, codes);
+  ASSERT_TRUE(GetBnkStsArea(2 * 64));
+  getBankBuff()[1] = 1;  // no data from the drive at position 1
+  stMultiInvTraceCommand cmd{};
+  cmd.nChDataFormat[0] = 1;
+  int found = -1, value = 0;
+  short position = -1;
+  for (const char* tag : {"R1", "S1"}) {
+    OwnArea a(tag, 64);
+    a.Fill(1, {12, -1, 12});
+    ASSERT_TRUE(TrgAnalogueEdgeDetection(&cmd, &a.area, 0, 0, 1, 1, 0, 0, 0, &found, &position, &value, 0, 10.0f));
+    // The historical trace has no gaps: the bank array describes the
+    // real-time trace only.
+    EXPECT_EQ(found, tag[0] == 'S' ? 1 : 0) << tag;
+  }
+  DeleteBnkStsArea();
+}
+
 TEST(DetectionTest, ASearchGoesOnWhereThePreviousOneStopped) {
   NoPreTrigger();
   OwnArea a("R4", 64);
@@ -183,6 +261,11 @@ TEST(DetectionTest, BadArgumentsAreRefused) {
   EXPECT_FALSE(TrgDigitalEdgeDetection(&a.area, 0, 0, 5, 1, 1, 2, &found, &position, &state));
   EXPECT_FALSE(TrgDigitalEdgeDetection(&a.area, 0, 0, 4, 9, 1, 2, &found, &position, &state));
   EXPECT_FALSE(TrgDigitalDetection(&a.area, 0, 0, 0, 2, 10, 10, 10, 10, 10, 10, 10, 1, &cfound, &upos, nullptr));
+  stMultiInvTraceCommand cmd{};
+  int value = 0;
+  EXPECT_FALSE(TrgAnalogueEdgeDetection(&cmd, &a.area, 0, 0, 0, 1, 0, 0, 0, &found, &position, &value, 0, 1.0f));
+  EXPECT_FALSE(TrgAnalogueEdgeDetection(nullptr, &a.area, 0, 0, 1, 1, 0, 0, 0, &found, &position, &value, 0, 1.0f));
+  EXPECT_FALSE(TrgAnalogueEdgeDetection(&cmd, &a.area, 3, 0, 1, 1, 0, 0, 0, &found, &position, &value, 0, 1.0f));
   for (const char* tag : {"R101", "X1", "R", "S-1"}) {
     std::snprintf(a.area.tag, sizeof a.area.tag, "%s", tag);
     EXPECT_FALSE(TrgDigitalEdgeDetection(&a.area, 0, 0, 4, 1, 1, 2, &found, &position, &state)) << tag;

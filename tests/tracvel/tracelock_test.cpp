@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "parvio/fileservices.h"
+#include "parvio/tracelock.h"
+#include "testsupport.h"
+#include "tracvel.h"
+
+namespace {
+
+std::string LockPath() {
+  char path[MAX_PATH];
+  srvPrd_FullPath_Get(kPathTraceLock, path);
+  return path;
+}
+
+TEST(TraceLockTest, AnotherProcessHoldingTheLockIsNamed) {
+  const std::string path = LockPath();
+  std::remove(path.c_str());
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const char taken = srvPrd_TraceLock(2) == 0 ? 1 : 0;
+    (void)!::write(ready[1], &taken, 1);
+    char go = 0;
+    (void)!::read(release[0], &go, 1);
+    ::_exit(0);
+  }
+  char taken = 0;
+  ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+  ASSERT_EQ(taken, 1);
+
+  int owner = -1;
+  EXPECT_EQ(TrgTraceLock(&owner), -18);
+  EXPECT_EQ(owner, 2);
+  EXPECT_FALSE(TrgTraceUnlock());
+
+  char go = 1;
+  (void)!::write(release[1], &go, 1);
+  ::waitpid(child, nullptr, 0);
+
+  // The holder ended: the lock is free and becomes ours.
+  EXPECT_EQ(TrgTraceLock(&owner), 0);
+  EXPECT_EQ(testsupport::ReadFile(path).substr(0, 1), "S");
+  EXPECT_TRUE(TrgTraceUnlock());
+  EXPECT_FALSE(TrgTraceUnlock());
+  std::remove(path.c_str());
+}
+
+}  // namespace
