@@ -11,3 +11,6 @@
 #include "parvio/invset.h"
 #include "parvio/singleaccess.h"
 #include "parvio/tracelock.h"
+#include "parvio/paramfiles.h"
+#include "parvio/initdata.h"
+#include "parvio/valuechange.h"

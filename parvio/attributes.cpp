@@ -1,6 +1,7 @@
 #include "parvio/attributes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,14 @@ WORD Low16(double integer) {
   double low = std::fmod(std::trunc(integer), 65536.0);  // exact for any magnitude
   if (low < 0) low += 65536.0;
   return static_cast<WORD>(low);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) return "0";
+  char text[400];
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return "0";
+  return std::string(text, result.ptr);
 }
 
 }  // namespace parvio
@@ -164,7 +173,7 @@ PlainFormat PlainFormatOf(int format, double f03, double u98) {
 }
 
 void WriteFixed(char* textOut, double value, int decimals) {
-  std::snprintf(textOut, kAttributeTextChars, "%.*f", decimals, value);
+  std::snprintf(textOut, kAttributeTextChars, "%s", parvio::FormatFixed(value, decimals).c_str());
 }
 
 // Encodes value by a plain format.

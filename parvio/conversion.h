@@ -20,6 +20,9 @@ double TruncSteps(double value);
 // Low 16 bits of an integer-valued double (any magnitude, two's complement).
 WORD Low16(double integer);
 
+// "%.<decimals>f" of value in the C form, whatever the process locale.
+std::string FormatFixed(double value, int decimals);
+
 // Raw word of value, and value of raw, by the entry's attribute and cancel
 // flags with the given F03 and u98 values.
 WORD EntryRaw(const stParaEntry& entry, double value, double f03, double u98, BYTE cancelFlags);

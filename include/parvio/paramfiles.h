@@ -1,0 +1,47 @@
+// Definition files (which function codes a drive model has, with titles,
+// texts, attributes, limits and factory settings), the group table file
+// "FNC_PARM.INI", and the parameter files ".FNC2" (read and written) and
+// ".FNC" (read only).
+#pragma once
+
+#include "parvio/paraset.h"
+#include "wintypes.h"
+
+constexpr int kLanguageFirstColumn = 81;  // the country that reads the first title and text columns
+constexpr int kTextFncHeading = 27000;    // heading line of a parameter file
+constexpr int kFncHeadingChars = 200;
+constexpr char kFncEndMarker[] = "[FNC_END]";
+constexpr char kGroupStartMarker[] = "[GRP_START]";
+constexpr char kGroupEndMarker[] = "[GRP_END]";
+constexpr char kUnknownCodeTitle[] = "Function";
+
+extern "C" {
+
+// Builds the set from a definition file, every value at its factory
+// setting. convertFlags 1 converts each record's cancel flags, 0 clears
+// them. 0, or -3 when the definition file or "FNC_PARM.INI" cannot be
+// opened (the set is untouched when the definition file cannot).
+TAVREL_EXPORT int srvPrd_ParaIni_XRd(int setType, stParaSet* set, int convertFlags, const char* definitionPath);
+
+// Cancel flags of a definition record: 1 -> 129, 2 -> 3, 3 -> 131, others unchanged.
+TAVREL_EXPORT int srvPrd_Para_CancelFlgConvert(int value);
+
+// Reads a parameter file into the set after rebuilding it from the
+// definition file the parameter file names; with useKept 1 only rebuilds
+// the set from its kept definition (definitionFilePath). 0 or the status of
+// the first step that fails.
+TAVREL_EXPORT int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept);
+
+// Writes the set as a ".FNC2" file to path, or to the set's path when path
+// is null or empty. 0, -7 (no path), -24 (cannot create), -2 (write error),
+// -31 (stopped); on a failure the file that was there stays as it was.
+TAVREL_EXPORT int srvPrd_Para_Wt(const char* path, stParaSet* set);
+
+// The file comment: copied out (0), or replaced by text (0, or -1 for a
+// text of 2,048 characters or more).
+TAVREL_EXPORT int srvPrd_Para_FileCmt_Rd(const stParaSet* set, char* out);
+TAVREL_EXPORT int srvPrd_Para_FileCmt_Wt(stParaSet* set, const char* text);
+
+// The file-name part of the set's path ("" when it has none). 0.
+TAVREL_EXPORT int srvPrd_Para_Ctl_Inf_Rd(const stParaSet* set, char* out);
+}

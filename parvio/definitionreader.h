@@ -1,0 +1,18 @@
+// Pieces of the definition reader that the parameter-file readers share.
+#pragma once
+
+#include "parvio/paraset.h"
+#include "textlines.h"
+
+namespace parvio {
+
+// Reads group records ("first,second,name" lines) into the set's group
+// table from the next line on, until a line whose first field is
+// "[GRP_START]" or "[GRP_END]" (consumed) or the end of the text; the
+// record after the last one read gets first = -1. Returns the number read.
+int ReadGroupRecords(TextLines& lines, stParaGroup* table);
+
+// The country the set's title and text columns are chosen by.
+int CurrentCountry();
+
+}  // namespace parvio

@@ -1,0 +1,373 @@
+// Parameter files: ".FNC2" written and read, ".FNC" read, the file comment.
+#include "parvio/paramfiles.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "conversion.h"
+#include "countryinfo.h"
+#include "definitionreader.h"
+#include "fieldcursor.h"
+#include "functionini.h"
+#include "parvio/attributes.h"
+#include "parvio/errors.h"
+#include "parvio/fileservices.h"
+#include "parvio/funcnames.h"
+#include "paths.h"
+
+namespace parvio {
+namespace {
+
+using SetPtr = std::unique_ptr<stParaSet, void (*)(stParaSet*)>;
+
+constexpr char kTypeWordRavo[] = "RAVO";
+constexpr char kTypeWordOther[] = "ETC";
+// Heading used when the language module has none, so that the line the
+// readers skip is always there.
+constexpr char kDefaultFncHeading[] =
+    "FNo., Group, Code, Value, Factory Setting, Max, Min, Step, Status, Changed, Shown, Run Lock, Protect, Unit, "
+    "Cancel, Attribute\n";
+constexpr int kFncHeaderModelField = 22;  // first model word of a ".FNC" header
+
+std::string FileNamePart(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+  return name;
+}
+
+// A value as files carry it: plain integers for hexadecimal codes and codes
+// without decimals, else rounded to one decimal more, that decimal dropped,
+// right-aligned in 7 characters.
+std::string FileValueText(const stParaEntry& e, double value) {
+  int decimals = ((e.displayWord & kDisplayHex) || e.hexType) ? 0 : DisplayDecimals(e.displayWord);
+  char text[64];
+  if (decimals == 0) {
+    double whole = std::trunc(std::isfinite(value) ? value : 0.0);
+    std::snprintf(text, sizeof text, "%7lld", static_cast<long long>(std::fmax(-9e18, std::fmin(9e18, whole))));
+    return text;
+  }
+  std::string digits = FormatFixed(value, decimals + 1);
+  digits.pop_back();
+  std::snprintf(text, sizeof text, "%7s", digits.c_str());
+  return text;
+}
+
+std::string HeaderLine(const stParaSet& set) {
+  char models[32];
+  std::snprintf(models, sizeof models, "%04X,%04X,%04X", set.typeWord, set.voltageCode, set.capacityCode);
+  std::string line = "INVERTER,";
+  line += set.setType == kParaSetTypeRavo ? kTypeWordRavo : kTypeWordOther;
+  line += ", ";
+  line += set.name[0] ? set.name : "-";
+  line += ",";
+  line += set.stamp;
+  line += ",";
+  line += models;
+  line += ",";
+  line += FileNamePart(set.definitionPath);
+  line += "\n";
+  return line;
+}
+
+std::string HeadingLine() {
+  CCountryInfo country;
+  std::string heading = country.LoadText(kTextFncHeading);
+  if (heading.size() > kFncHeadingChars) heading.resize(kFncHeadingChars);
+  if (heading.empty()) return kDefaultFncHeading;
+  if (heading.back() != '\n') heading += '\n';
+  return heading;
+}
+
+std::string CodeLine(const stParaEntry& e) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%s, %4d, %3d, %s, %s, %s, %s, %s, %d, %d, %d, %d, %d, %6s, %4d, %3d\n", e.name,
+                e.groupNo, e.codeNo, FileValueText(e, e.value).c_str(), FileValueText(e, e.factoryDefault).c_str(),
+                FileValueText(e, e.maxValue).c_str(), FileValueText(e, e.minValue).c_str(),
+                FileValueText(e, e.resolution).c_str(), e.status, e.changed, e.shown, e.runLock, e.protect,
+                e.unit[0] ? e.unit : "-", e.cancelFlags, e.attribute);
+  return line;
+}
+
+// A text file written beside its target and renamed over it once complete,
+// so that a failed or stopped save leaves the file that was there intact.
+class PendingFile {
+ public:
+  explicit PendingFile(const std::string& path) : target_(platform::NativePath(path)) {
+    static std::atomic<unsigned> counter{0};
+    temp_ = target_ + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    file_ = std::fopen(temp_.c_str(), "wb");
+  }
+  ~PendingFile() {
+    if (file_) std::fclose(file_);
+    if (!committed_) std::remove(temp_.c_str());
+  }
+  bool IsOpen() const { return file_ != nullptr; }
+  // Writes text with every line break as CR LF, and drops CRs of its own.
+  bool Write(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 32);
+    for (char c : text) {
+      if (c == '\r') continue;
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return std::fwrite(out.data(), 1, out.size(), file_) == out.size();
+  }
+  bool Commit() {
+    bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+    committed_ = ok;
+    return ok;
+  }
+
+ private:
+  std::string target_, temp_;
+  FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+std::string GroupBlock(const stParaGroup* table) {
+  std::string block = std::string(kGroupStartMarker) + "\n";
+  for (int i = 0; i < kParaGroupTableRecords; ++i) {
+    const stParaGroup& g = table[i];
+    if (g.first == -1 || (g.first == 0 && g.second == 0)) break;
+    char name[sizeof g.name + 1];
+    CopyField(name, sizeof name, std::string_view(g.name, strnlen(g.name, sizeof g.name)));
+    block += std::to_string(g.first) + "," + std::to_string(g.second) + "," + name + "\n";
+  }
+  return block + kGroupEndMarker + "\n";
+}
+
+int WriteFnc2(const std::string& path, stParaSet& set) {
+  PendingFile file(path);
+  if (!file.IsOpen()) return kPrdCreateError;
+  ParaSetSetProgressTotal(&set, set.entryCount);
+  int status = kPrdOk;
+  if (!file.Write(HeaderLine(set)) || !file.Write(HeadingLine())) status = kPrdWriteError;
+  int count = std::min(set.entryCount, kParaEntryMax);
+  for (int i = 0; i < count && status == kPrdOk; ++i) {
+    if (!file.Write(CodeLine(set.entries[i]))) {
+      status = kPrdWriteError;
+      break;
+    }
+    ParaSetSetProgressDone(&set, ParaSetProgressDone(&set) + 1);
+    if (ParaSetAbortCode(&set) == kPrdStopped) status = kPrdStopped;
+  }
+  if (status == kPrdOk && !file.Write(std::string(kFncEndMarker) + "\n")) status = kPrdWriteError;
+  if (status == kPrdOk && set.groupTable && !file.Write(GroupBlock(set.groupTable))) status = kPrdWriteError;
+  if (status == kPrdOk && !file.Write(std::string(set.comment, strnlen(set.comment, sizeof set.comment))))
+    status = kPrdWriteError;
+  if (status == kPrdOk && !file.Commit()) status = kPrdWriteError;
+  return status;
+}
+
+// Voltage class of a code the definition lacks; without model tables every
+// code is independent of the voltage.
+BYTE VoltageClassOfUnlistedCode(const stParaSet& /*set*/, const char* /*name*/) { return 0; }
+
+// A fresh entry for a code the definition does not know.
+void BuildUnknownEntry(const stParaSet& set, const std::string& name, stParaEntry& e) {
+  std::memset(static_cast<void*>(&e), 0, sizeof e);
+  CopyField(e.name, sizeof e.name, name);
+  CopyField(e.title, sizeof e.title, kUnknownCodeTitle);
+  e.hexType = FunctionIniSwitch(kHexTypeSection, e.name) ? 1 : 0;
+  e.voltageClass = VoltageClassOfUnlistedCode(set, e.name);
+}
+
+// A unit as code lines carry it: right-aligned, so the padding goes.
+std::string UnitField(FieldCursor& f) {
+  std::string unit = f.Long();
+  size_t start = unit.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : unit.substr(start);
+}
+
+bool Stopped(stParaSet& set) {
+  ParaSetSetProgressDone(&set, ParaSetProgressDone(&set) + 1);
+  return ParaSetAbortCode(&set) == kPrdStopped;
+}
+
+void ReadHeader(const std::string& line, stParaSet& set, int modelField) {
+  FieldCursor f(line.c_str());
+  f.Short();  // "INVERTER"
+  f.Short();  // type word
+  const char* beforeName = f.Position();
+  std::string name = f.Short();
+  if (beforeName && *beforeName) {
+    CopyField(set.name, sizeof set.name, name);
+    CopyField(set.stamp, sizeof set.stamp, f.Short());
+  }
+  for (int field = 5; field < modelField; ++field) f.Short();
+  set.typeWord = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
+  set.voltageCode = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
+  set.capacityCode = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
+  CopyField(set.definitionFileName, sizeof set.definitionFileName, f.Short());
+}
+
+// After the code lines: the optional group block, then the comment.
+void ReadGroupsAndComment(TextLines& lines, stParaSet& set) {
+  size_t afterCodes = lines.Position();
+  std::optional<std::string> line = lines.Next();
+  bool groupBlock = line && FieldCursor(line->c_str()).Short() == kGroupStartMarker;
+  if (set.groupTable) {
+    std::memset(set.groupTable, 0, sizeof(stParaGroup) * kParaGroupClearRecords);
+    if (groupBlock) ReadGroupRecords(lines, set.groupTable);
+    else lines.Seek(afterCodes);
+  } else if (groupBlock) {
+    // A set without a table takes no group block, but the block is no part
+    // of the comment either.
+    while ((line = lines.Next())) {
+      std::string first = FieldCursor(line->c_str()).Short();
+      if (first == kGroupEndMarker || first == kGroupStartMarker) break;
+    }
+  } else {
+    lines.Seek(afterCodes);
+  }
+  std::string comment;
+  for (char c : lines.Rest()) {
+    if (c == '\n') comment += '\r';
+    comment += c;
+  }
+  CopyField(set.comment, sizeof set.comment, comment);
+}
+
+int ReadFnc2Values(TextLines& lines, stParaSet& set) {
+  SetPtr values(NewParaSet(), DeleteParaSet);
+  if (!values) return kPrdNoMemory;
+  std::memcpy(static_cast<void*>(values.get()), &set, sizeof set);
+  std::memset(static_cast<void*>(values->entries), 0, sizeof values->entries);
+
+  if (std::optional<std::string> header = lines.Next()) ReadHeader(*header, *values, 5);
+  lines.Next();  // heading
+  int count = 0;
+  while (std::optional<std::string> line = lines.Next()) {
+    if (WithoutLineBreak(*line) == kFncEndMarker) break;
+    FieldCursor f(line->c_str());
+    std::string name = f.Short();
+    if (name.empty()) break;
+    if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
+    stParaEntry& e = values->entries[count];
+    int known = srvPrd_Func_Get(&set, name.c_str());
+    if (known > 0) e = set.entries[known - 1];
+    else BuildUnknownEntry(set, name, e);
+    e.lineNo = ++count;
+    e.groupNo = static_cast<int32_t>(f.Integer());
+    e.codeNo = std::atoi(f.Short().c_str());
+    e.value = e.referenceValue = f.Number();
+    e.factoryDefault = f.Number();
+    e.maxValue = f.Number();
+    e.minValue = f.Number();
+    e.resolution = f.Number();
+    e.status = static_cast<int32_t>(f.Integer());
+    e.changed = static_cast<int32_t>(f.Integer());
+    e.shown = static_cast<BYTE>(f.Integer());
+    e.runLock = static_cast<BYTE>(f.Integer());
+    e.protect = static_cast<BYTE>(f.Integer());
+    CopyField(e.unit, sizeof e.unit, UnitField(f));
+    e.cancelFlags = static_cast<BYTE>(f.Integer());
+    e.attribute = static_cast<WORD>(f.Integer());
+    if (Stopped(set)) return kPrdStopped;
+  }
+  values->entryCount = count;
+  if (int u97 = srvPrd_Func_Get(values.get(), "u97"); u97 > 0)
+    values->u97Value = static_cast<int32_t>(std::trunc(std::fmax(-2e9, std::fmin(2e9, values->entries[u97 - 1].value))));
+  // The progress counters belong to the running transfer, not to the copy.
+  values->progressDone = ParaSetProgressDone(&set);
+  values->progressTotal = ParaSetProgressTotal(&set);
+  values->abortCode = ParaSetAbortCode(&set);
+  std::memcpy(static_cast<void*>(&set), values.get(), sizeof set);
+  ReadGroupsAndComment(lines, set);
+  return kPrdOk;
+}
+
+int ReadFncValues(TextLines& lines, stParaSet& set) {
+  if (std::optional<std::string> header = lines.Next()) ReadHeader(*header, set, kFncHeaderModelField);
+  lines.Next();  // heading
+  for (int i = 0; i < std::min(set.entryCount, kParaEntryMax); ++i) {
+    std::optional<std::string> line = lines.Next();
+    if (!line) break;
+    FieldCursor f(line->c_str());
+    f.Short();  // the name is not compared
+    std::string value = f.Short();
+    if (value.empty()) break;
+    stParaEntry& e = set.entries[i];
+    e.value = e.referenceValue = ParseNumber(value);
+    e.factoryDefault = f.Number();
+    e.maxValue = f.Number();
+    e.minValue = f.Number();
+    e.status = static_cast<int32_t>(f.Integer());
+    e.changed = static_cast<int32_t>(f.Integer());
+    f.Short();
+    e.shown = static_cast<BYTE>(f.Integer());
+    e.runLock = static_cast<BYTE>(f.Integer());
+    e.protect = static_cast<BYTE>(f.Integer());
+    CopyField(e.unit, sizeof e.unit, UnitField(f));
+    if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
+    if (Stopped(set)) return kPrdStopped;
+  }
+  ReadGroupsAndComment(lines, set);
+  return kPrdOk;
+}
+
+}  // namespace
+}  // namespace parvio
+
+using namespace parvio;
+
+extern "C" int srvPrd_Para_Wt(const char* path, stParaSet* set) {
+  if (!set) return kPrdBadArgument;
+  std::string target = (path && *path) ? path : std::string(set->path, strnlen(set->path, sizeof set->path));
+  if (target.empty()) return kPrdNoPath;
+  return WriteFnc2(target, *set);
+}
+
+extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept) {
+  if (!set) return kPrdBadArgument;
+  if (useKept == 1) {
+    std::string kept(set->definitionFilePath, strnlen(set->definitionFilePath, sizeof set->definitionFilePath));
+    return srvPrd_ParaIni_XRd(setType, set, 1, kept.c_str());
+  }
+  if (!path) return kPrdWrongKind;
+  int kind = -1, type = 0;
+  char name[kShortFieldChars + 1] = "";
+  char definition[MAX_PATH] = "";
+  if (int status = srvPrd_File_Chk(path, &kind, &type, name, definition)) return status;
+  if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
+  if (!definition[0] || !platform::FileExists(platform::NativePath(definition))) return kPrdOpenError;
+  if (int status = srvPrd_ParaIni_XRd(type == kParaSetTypeRavo ? kParaSetTypeRavo : 0, set, 1, definition))
+    return status;
+  std::optional<TextLines> lines = TextLines::FromFile(path);
+  if (!lines) return kPrdOpenError;
+  return kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set) : ReadFncValues(*lines, *set);
+}
+
+extern "C" int srvPrd_Para_FileCmt_Rd(const stParaSet* set, char* out) {
+  if (!set || !out) return kPrdBadArgument;
+  size_t n = strnlen(set->comment, sizeof set->comment - 1);
+  std::memcpy(out, set->comment, n);
+  out[n] = '\0';
+  return kPrdOk;
+}
+
+extern "C" int srvPrd_Para_FileCmt_Wt(stParaSet* set, const char* text) {
+  if (!set || !text) return kPrdBadArgument;
+  size_t n = std::strlen(text);
+  if (n > static_cast<size_t>(kParaCommentMaxText)) return kPrdBadArgument;
+  std::memcpy(set->comment, text, n + 1);
+  return kPrdOk;
+}
+
+extern "C" int srvPrd_Para_Ctl_Inf_Rd(const stParaSet* set, char* out) {
+  if (!set || !out) return kPrdBadArgument;
+  std::string path(set->path, strnlen(set->path, sizeof set->path));
+  std::string name = FileNamePart(path.c_str());
+  CopyField(out, MAX_PATH, name);
+  return kPrdOk;
+}

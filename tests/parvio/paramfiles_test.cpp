@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "paramtestutil.h"
+#include <filesystem>
+
+#include "paths.h"
+
+namespace {
+
+using namespace paramtest;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+class ParameterFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set->groupTable = groups.data();
+    ASSERT_EQ(srvPrd_ParaIni_XRd(4, set.get(), 1, SampleDefinition().c_str()), 0);
+  }
+  TempDir dir;
+  GroupTable groups;
+  SetPtr set = NewSet();
+};
+
+void ExpectSameEntry(const stParaEntry& a, const stParaEntry& b) {
+  SCOPED_TRACE(a.name);
+  EXPECT_STREQ(a.name, b.name);
+  EXPECT_EQ(a.lineNo, b.lineNo);
+  EXPECT_EQ(a.groupNo, b.groupNo);
+  EXPECT_EQ(a.codeNo, b.codeNo);
+  EXPECT_STREQ(a.title, b.title);
+  EXPECT_STREQ(a.longText, b.longText);
+  EXPECT_EQ(a.displayWord, b.displayWord);
+  EXPECT_EQ(a.attribute, b.attribute);
+  EXPECT_EQ(a.hexType, b.hexType);
+  EXPECT_DOUBLE_EQ(a.value, b.value);
+  EXPECT_DOUBLE_EQ(a.factoryDefault, b.factoryDefault);
+  EXPECT_DOUBLE_EQ(a.maxValue, b.maxValue);
+  EXPECT_DOUBLE_EQ(a.minValue, b.minValue);
+  EXPECT_DOUBLE_EQ(a.resolution, b.resolution);
+  EXPECT_EQ(a.status, b.status);
+  EXPECT_EQ(a.changed, b.changed);
+  EXPECT_EQ(a.shown, b.shown);
+  EXPECT_EQ(a.runLock, b.runLock);
+  EXPECT_EQ(a.protect, b.protect);
+  EXPECT_STREQ(a.unit, b.unit);
+  EXPECT_EQ(a.cancelFlags, b.cancelFlags);
+  EXPECT_EQ(a.voltageClass, b.voltageClass);
+  EXPECT_EQ(a.writeClass, b.writeClass);
+  EXPECT_EQ(a.defined, b.defined);
+  for (int v = 0; v < kParaVariantCount; ++v) EXPECT_DOUBLE_EQ(a.variantDefaults[v], b.variantDefaults[v]);
+}
+
+TEST_F(ParameterFileTest, WriteThenReadKeepsEveryEntry) {
+  std::strcpy(set->name, "SIM");
+  std::strcpy(set->stamp, "2024/05/06 - 13:14:15");
+  set->typeWord = 0xE;
+  set->voltageCode = 4;
+  set->capacityCode = 16;
+  Entry(*set, "F07").value = 2.37;
+  Entry(*set, "F07").changed = 1;
+  Entry(*set, "F07").status = -74;
+  Entry(*set, "C11").value = 1750;
+  Entry(*set, "H06").value = kValueNotSet;
+  Entry(*set, "S01").value = -1200;
+  Entry(*set, "P07").value = -0.05;
+  std::strcpy(set->comment, "first line\r\nsecond line");
+  groups.records[1] = {0, 7, "List 1"};
+  groups.records[2].first = -1;
+
+  std::string path = dir.file("drive.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  EXPECT_EQ(set->progressTotal, set->entryCount);
+  EXPECT_EQ(set->progressDone, set->entryCount);
+
+  SetPtr back = NewSet();
+  GroupTable backGroups;
+  back->groupTable = backGroups.data();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+  EXPECT_STREQ(back->name, "SIM");
+  EXPECT_STREQ(back->stamp, "2024/05/06 - 13:14:15");
+  EXPECT_EQ(back->typeWord, 0xE);
+  EXPECT_EQ(back->voltageCode, 4);
+  EXPECT_EQ(back->capacityCode, 16);
+  EXPECT_STREQ(back->definitionFileName, "fnc_vx3t_1203a.csv");
+  EXPECT_EQ(back->setType, 4);
+  EXPECT_STREQ(back->comment, "first line\r\nsecond line");
+  ASSERT_EQ(back->entryCount, set->entryCount);
+  for (int i = 0; i < set->entryCount; ++i) {
+    ExpectSameEntry(back->entries[i], set->entries[i]);
+    EXPECT_DOUBLE_EQ(back->entries[i].referenceValue, set->entries[i].value);
+  }
+  EXPECT_EQ(backGroups.records[0].first, 1);
+  EXPECT_EQ(backGroups.records[1].second, 7);
+  EXPECT_STREQ(backGroups.records[1].name, "List 1");
+  EXPECT_EQ(backGroups.records[2].first, -1);
+}
+
+TEST_F(ParameterFileTest, LayoutOfTheWrittenFile) {
+  std::strcpy(set->name, "1");
+  std::strcpy(set->stamp, "stamp");
+  set->typeWord = 0x4012;
+  set->voltageCode = 4;
+  set->capacityCode = 16;
+  set->groupTable = nullptr;
+  std::strcpy(set->comment, "a\r\nb");
+  Entry(*set, "P07").value = -0.05;
+  std::string path = dir.file("layout.fnc2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  std::string text = ReadFile(path);
+  EXPECT_EQ(text.rfind("INVERTER,RAVO, 1,stamp,4012,0004,0010,fnc_vx3t_1203a.csv\r\n", 0), 0u);
+  EXPECT_NE(text.find("\r\nC21,    2,  21,       0,       0,       2,       0,       1, 0, 0, 1, 1, 0,      -,    0,   1\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nF07,    0,   7,    1.80,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nP07,    3,   7,   -0.05,"), std::string::npos);
+  // A hexadecimal code is written as a plain integer.
+  EXPECT_NE(text.find("\r\nu96,  250,  96,   57396,"), std::string::npos);
+  // No group block without a table; the comment ends the file without a line break.
+  EXPECT_EQ(text.find("[GRP_START]"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 15), "[FNC_END]\r\na\r\nb");
+}
+
+TEST_F(ParameterFileTest, ReadingWithoutATableSkipsTheGroupBlock) {
+  std::strcpy(set->comment, "note");
+  std::string path = dir.file("groups.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  SetPtr back = NewSet();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+  EXPECT_STREQ(back->comment, "note");
+}
+
+TEST_F(ParameterFileTest, UnknownCodesBecomeFunctionEntries) {
+  std::string path = dir.file("unknown.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  std::string text = ReadFile(path);
+  size_t end = text.find("[FNC_END]");
+  text.insert(end, "A07,    5,   7,     12,      0,     99,      0,      1, 0, 1, 1, 0, 0,      -,    0,   1\r\n");
+  WriteFile(path, text);
+  SetPtr back = NewSet();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+  ASSERT_EQ(back->entryCount, set->entryCount + 1);
+  const stParaEntry& a07 = back->entries[set->entryCount];
+  EXPECT_STREQ(a07.name, "A07");
+  EXPECT_STREQ(a07.title, "Function");
+  EXPECT_EQ(a07.lineNo, set->entryCount + 1);
+  EXPECT_EQ(a07.groupNo, 5);
+  EXPECT_DOUBLE_EQ(a07.value, 12);
+  EXPECT_EQ(a07.changed, 1);
+  EXPECT_EQ(a07.defined, 0);
+}
+
+TEST_F(ParameterFileTest, PathsAndFailures) {
+  // No path at all: nothing is created.
+  EXPECT_EQ(srvPrd_Para_Wt(nullptr, set.get()), -7);
+  EXPECT_EQ(srvPrd_Para_Wt("", set.get()), -7);
+  // The set's own path serves when none is given.
+  std::string path = dir.file("own.FNC2");
+  std::strcpy(set->path, path.c_str());
+  EXPECT_EQ(srvPrd_Para_Wt("", set.get()), 0);
+  EXPECT_TRUE(platform::FileExists(path));
+  EXPECT_EQ(srvPrd_Para_Wt(dir.file("missing/x.FNC2").c_str(), set.get()), -24);
+
+  char out[MAX_PATH];
+  EXPECT_EQ(srvPrd_Para_Ctl_Inf_Rd(set.get(), out), 0);
+  EXPECT_STREQ(out, "own.FNC2");
+  std::strcpy(set->path, "C:\\data\\x.FNC2");
+  srvPrd_Para_Ctl_Inf_Rd(set.get(), out);
+  EXPECT_STREQ(out, "x.FNC2");
+  set->path[0] = '\0';
+  srvPrd_Para_Ctl_Inf_Rd(set.get(), out);
+  EXPECT_STREQ(out, "");
+
+  // Reading: missing file, foreign file, missing definition.
+  EXPECT_EQ(srvPrd_Para_Rd(dir.file("none.FNC2").c_str(), 0, set.get(), 0), -3);
+  WriteFile(dir.file("foreign.FNC2"), "SOMETHING,RAVO\r\n");
+  EXPECT_EQ(srvPrd_Para_Rd(dir.file("foreign.FNC2").c_str(), 0, set.get(), 0), -5);
+  WriteFile(dir.file("nodef.FNC2"), "INVERTER,RAVO, 1,s,0,0,0,fnc_missing.csv\r\n");
+  EXPECT_EQ(srvPrd_Para_Rd(dir.file("nodef.FNC2").c_str(), 0, set.get(), 0), -3);
+  WriteFile(dir.file("empty.FNC2"), "");
+  EXPECT_EQ(srvPrd_Para_Rd(dir.file("empty.FNC2").c_str(), 0, set.get(), 0), -3);
+  WriteFile(dir.file("x.SET"), "INVERTER,RAVO\r\n");
+  EXPECT_EQ(srvPrd_Para_Rd(dir.file("x.SET").c_str(), 0, set.get(), 0), -5);
+}
+
+TEST_F(ParameterFileTest, StoppedSaveKeepsTheOldFile) {
+  std::string path = dir.file("keep.FNC2");
+  WriteFile(path, "old contents");
+  set->abortCode = -31;
+  EXPECT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), -31);
+  EXPECT_EQ(set->progressDone, 1);
+  EXPECT_EQ(ReadFile(path), "old contents");
+  int files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(dir.path())) files += item.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);  // no temporary file stays behind
+}
+
+TEST_F(ParameterFileTest, UseKeptRebuildsFromTheKeptDefinition) {
+  Entry(*set, "F07").value = 9;
+  EXPECT_EQ(srvPrd_Para_Rd(nullptr, 4, set.get(), 1), 0);
+  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 1.8);
+  std::strcpy(set->definitionFilePath, dir.file("gone.csv").c_str());
+  EXPECT_EQ(srvPrd_Para_Rd(nullptr, 4, set.get(), 1), -3);
+}
+
+TEST_F(ParameterFileTest, CommentStore) {
+  std::string text(2047, 'c');
+  EXPECT_EQ(srvPrd_Para_FileCmt_Wt(set.get(), text.c_str()), 0);
+  char out[kParaCommentChars];
+  EXPECT_EQ(srvPrd_Para_FileCmt_Rd(set.get(), out), 0);
+  EXPECT_EQ(std::string(out), text);
+  std::string tooLong(2048, 'd');
+  EXPECT_EQ(srvPrd_Para_FileCmt_Wt(set.get(), tooLong.c_str()), -1);
+  EXPECT_EQ(std::string(set->comment), text);
+}
+
+TEST_F(ParameterFileTest, OldLayoutIsReadInDefinitionOrder) {
+  std::string path = dir.file("old.FNC");
+  std::string text = "INVERTER,RAVO,OLD,2001/01/01 - 10:00";
+  for (int i = 5; i <= 21; ++i) text += ",x";
+  text += ",E034,0004,0010,fnc_vx3t_1203a.csv\r\nheading\r\n";
+  for (int i = 0; i < set->entryCount; ++i) {
+    const stParaEntry& e = set->entries[i];
+    double value = std::strcmp(e.name, "F07") == 0 ? 3.25 : e.value;
+    char line[200];
+    std::snprintf(line, sizeof line, "ignored, %g, %g, %g, %g, 0, %d, 0, 1, 0, 0, %s, 0\r\n", value, e.factoryDefault,
+                  e.maxValue, e.minValue, std::strcmp(e.name, "F07") == 0 ? 1 : 0, e.unit);
+    text += line;
+  }
+  text += "[GRP_START]\r\n0,5,List 2\r\n[GRP_END]\r\nold note";
+  WriteFile(path, text);
+  SetPtr back = NewSet();
+  GroupTable backGroups;
+  back->groupTable = backGroups.data();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+  EXPECT_STREQ(back->name, "OLD");
+  EXPECT_EQ(back->typeWord, 0xE034);
+  EXPECT_EQ(back->entryCount, set->entryCount);
+  EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 3.25);
+  EXPECT_EQ(Entry(*back, "F07").changed, 1);
+  EXPECT_EQ(Entry(*back, "H43").protect, 1);
+  EXPECT_EQ(Entry(*back, "F03").protect, 0);
+  EXPECT_STREQ(Entry(*back, "F03").unit, "r/min");
+  EXPECT_EQ(backGroups.records[0].second, 5);
+  EXPECT_STREQ(back->comment, "old note");
+}
+
+TEST_F(ParameterFileTest, SampleParameterFileAgreesWithTheDefinition) {
+  SetPtr sample = NewSet();
+  std::string path = testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2";
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, sample.get(), 0), 0);
+  EXPECT_EQ(sample->entryCount, set->entryCount);
+  for (int i = 0; i < sample->entryCount; ++i) {
+    const stParaEntry& e = sample->entries[i];
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.defined, 1);
+    if (!(e.cancelFlags & 1) || e.value != kValueNotSet) {
+      EXPECT_GE(e.value, e.minValue);
+      EXPECT_LE(e.value, e.maxValue);
+    }
+  }
+  EXPECT_EQ(sample->typeWord, 0xE);
+  EXPECT_EQ(sample->voltageCode, 4);
+  EXPECT_EQ(sample->capacityCode, 16);
+  EXPECT_EQ(sample->u97Value, 2);
+}
+
+}  // namespace
