@@ -15,6 +15,7 @@
 #include "definitionreader.h"
 #include "fieldcursor.h"
 #include "functionini.h"
+#include "modeltables.h"
 #include "parvio/attributes.h"
 #include "parvio/errors.h"
 #include "parvio/fileservices.h"
@@ -169,17 +170,13 @@ int WriteFnc2(const std::string& path, stParaSet& set) {
   return status;
 }
 
-// Voltage class of a code the definition lacks; without model tables every
-// code is independent of the voltage.
-BYTE VoltageClassOfUnlistedCode(const stParaSet& /*set*/, const char* /*name*/) { return 0; }
-
 // A fresh entry for a code the definition does not know.
 void BuildUnknownEntry(const stParaSet& set, const std::string& name, stParaEntry& e) {
   std::memset(static_cast<void*>(&e), 0, sizeof e);
   CopyField(e.name, sizeof e.name, name);
   CopyField(e.title, sizeof e.title, kUnknownCodeTitle);
   e.hexType = FunctionIniSwitch(kHexTypeSection, e.name) ? 1 : 0;
-  e.voltageClass = VoltageClassOfUnlistedCode(set, e.name);
+  e.voltageClass = static_cast<BYTE>(VoltageClassOf(&set, e.name));
 }
 
 // A unit as code lines carry it: right-aligned, so the padding goes.

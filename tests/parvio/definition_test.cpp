@@ -54,7 +54,9 @@ TEST(SampleDefinitionTest, BuildsTheSampleDriveEntries) {
   EXPECT_DOUBLE_EQ(set->u98Value, 16.0);
   EXPECT_DOUBLE_EQ(Entry(*set, "P02").resolution, 0.1);
   EXPECT_EQ(Entry(*set, "P02").displayWord, kDisplayValid | kDisplaySigned | (1 << 8));
-  EXPECT_DOUBLE_EQ(Entry(*set, "F05").variantDefaults[3], 460.0);
+  EXPECT_DOUBLE_EQ(Entry(*set, "L31").variantDefaults[3], 90.0);
+  EXPECT_EQ(Entry(*set, "F05").voltageClass, 1);
+  EXPECT_EQ(Entry(*set, "P03").voltageClass, 2);
   EXPECT_EQ(Entry(*set, "u96").hexType, 1);
   EXPECT_EQ(Entry(*set, "u96").writeClass, 1);
   EXPECT_EQ(Entry(*set, "K69").writeClass, 2);

@@ -17,14 +17,15 @@ class InitialDataTest : public ::testing::Test {
 };
 
 TEST_F(InitialDataTest, VariantMovesFactorySettingsAndShowsLinkCodes) {
-  Entry(*set, "F05").value = 420;
+  Entry(*set, "L31").value = 75;
+  Entry(*set, "L31").changed = 1;
   ASSERT_EQ(srvPrd_Para_ChangeInitSet(set.get(), 3, 0), 0);
   EXPECT_EQ(set->u97Value, 3);
-  const stParaEntry& f05 = Entry(*set, "F05");
-  EXPECT_DOUBLE_EQ(f05.factoryDefault, 460);
-  EXPECT_DOUBLE_EQ(f05.value, 460);
-  EXPECT_DOUBLE_EQ(f05.referenceValue, 460);
-  EXPECT_EQ(f05.changed, 0);
+  const stParaEntry& l31 = Entry(*set, "L31");
+  EXPECT_DOUBLE_EQ(l31.factoryDefault, 90);
+  EXPECT_DOUBLE_EQ(l31.value, 90);
+  EXPECT_DOUBLE_EQ(l31.referenceValue, 90);
+  EXPECT_EQ(l31.changed, 0);
   // Version 1203: variants 2 to 5 show y21 to y33, and H30 follows y21.
   for (const char* name : {"y21", "y22", "y33"}) EXPECT_EQ(Entry(*set, name).shown, 1) << name;
   EXPECT_EQ(Entry(*set, "y01").shown, 1);
@@ -34,10 +35,10 @@ TEST_F(InitialDataTest, VariantMovesFactorySettingsAndShowsLinkCodes) {
   EXPECT_EQ(std::string(h30.longText).rfind("Serial link function (link 2 present).\n", 0), 0u);
 
   // Keeping the values moves only the factory settings.
-  Entry(*set, "F05").value = 420;
+  Entry(*set, "L31").value = 75;
   ASSERT_EQ(srvPrd_Para_ChangeInitSet(set.get(), 1, 1), 0);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F05").factoryDefault, 380);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F05").value, 420);
+  EXPECT_DOUBLE_EQ(Entry(*set, "L31").factoryDefault, 60);
+  EXPECT_DOUBLE_EQ(Entry(*set, "L31").value, 75);
   EXPECT_EQ(Entry(*set, "y21").shown, 0);
   EXPECT_DOUBLE_EQ(h30.maxValue, 10.0);
   EXPECT_EQ(h30.listB, 8);
@@ -49,7 +50,7 @@ TEST_F(InitialDataTest, BadVariantChangesNothing) {
   EXPECT_EQ(srvPrd_Para_ChangeInitSet(set.get(), 6, 0), -1);
   EXPECT_EQ(srvPrd_Para_ChangeInitSet(set.get(), -1, 0), -1);
   EXPECT_EQ(set->u97Value, 0);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F05").factoryDefault, 400);
+  EXPECT_DOUBLE_EQ(Entry(*set, "L31").factoryDefault, 60);
 }
 
 TEST_F(InitialDataTest, ModelSelectorOneHidesLinkCodes) {
