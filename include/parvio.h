@@ -14,3 +14,4 @@
 #include "parvio/paramfiles.h"
 #include "parvio/initdata.h"
 #include "parvio/valuechange.h"
+#include "parvio/printlines.h"

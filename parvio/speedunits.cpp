@@ -8,6 +8,7 @@
 
 #include "parvio/attributes.h"
 #include "parvio/funcnames.h"
+#include "parvio/models.h"
 #include "parvio/valuechange.h"
 
 namespace {
@@ -88,10 +89,10 @@ void Rescale(stParaEntry& e, double factor) {
   }
 }
 
-const char* UnitOfSpeedUnit(int c) {
+const char* UnitOfSpeedUnit(int c, bool velmora) {
   switch (c) {
     case 0: return "r/min";
-    case 1: return "m/min";
+    case 1: return velmora ? "m/s" : "m/min";
     case 2: return "Hz";
     default: return nullptr;
   }
@@ -111,7 +112,7 @@ extern "C" int srvPrd_Func_Disp_RangeChg(stParaSet* set, int index, double oldVa
   Scope scope = FactorOf(changed->name, oldValue, b, factor);
   if (scope == Scope::None) return 0;
   const bool unitChanged = std::strcmp(changed->name, "C21") == 0;
-  const char* unit = UnitOfSpeedUnit(b.c);
+  const char* unit = unitChanged ? UnitOfSpeedUnit(b.c, srvPrd_IsVelmora(set) == 1) : nullptr;
   for (int i = 0; i < std::min(set->entryCount, kParaEntryMax); ++i) {
     stParaEntry& e = set->entries[i];
     if (!IsSpeedCandidate(e) || !InScope(e, scope)) continue;
