@@ -1,0 +1,488 @@
+// Painting the control from its prepared records into any device.
+#include <algorithm>
+#include <cmath>
+
+#include "model.h"
+
+namespace grafel {
+
+namespace {
+
+// Polylines go to the device in pieces of this many points, each starting
+// at the last point of the one before.
+constexpr size_t kPolylineChunk = 8192;
+
+}  // namespace
+
+int32_t GrafelModel::DevX(int64_t x) const {
+  if (drawWidth_ == p_.Haba) return static_cast<int32_t>(x + drawOrgX_);
+  return static_cast<int32_t>(x * drawWidth_ / p_.Haba + drawOrgX_);
+}
+
+int32_t GrafelModel::DevY(int64_t y) const {
+  if (drawHeight_ == p_.Takasa) return static_cast<int32_t>(y + drawOrgY_);
+  return static_cast<int32_t>(y * drawHeight_ / p_.Takasa + drawOrgY_);
+}
+
+PenSpec GrafelModel::AxisPen() const {
+  return {p_.AxisLine, p_.AxisBorder * zoomFactor_, TranslateColor(p_.AxisColor)};
+}
+
+PenSpec GrafelModel::SubGridPen() const {
+  return {p_.SubXAxisLn, p_.SubXAxisBo * zoomFactor_, TranslateColor(p_.SubXAxisCl)};
+}
+
+FontSpec GrafelModel::AxisFont(int32_t escapement) const { return {p_.XYTxtFont, p_.XYTxtFontSize, escapement}; }
+
+void GrafelModel::LowerRefreshBottom(int32_t deviceY) { refresh_.bottom = std::max(refresh_.bottom, deviceY); }
+
+void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds) {
+  // The design size divides every coordinate; without it there is no picture.
+  if (p_.Haba <= 0 || p_.Takasa <= 0) return;
+  boundsRect_ = bounds;
+  drawOrgX_ = bounds.left;
+  drawOrgY_ = bounds.top;
+  const int32_t width = bounds.right - bounds.left;
+  const int32_t height = bounds.bottom - bounds.top;
+  if (zoom_ == 0) {
+    zoomFactor_ = (minZoomWidth_ < 1 || (minZoomWidth_ <= p_.Haba && minZoomWidth_ <= p_.Takasa)) ? 1 : 0;
+    drawWidth_ = p_.Haba;
+    drawHeight_ = p_.Takasa;
+  } else {
+    const int32_t zx = width / p_.Haba;
+    const int32_t zy = height / p_.Takasa;
+    zoomFactor_ = zx < zy ? zx : zy;
+    drawWidth_ = width;
+    drawHeight_ = height;
+  }
+
+  CanvasScope scope(c);
+  c.SetBackgroundColor(backRGB_);
+  if (!c.SelectBrush({BrushSpec::Solid, backRGB_})) return;
+  c.FillRect({DevX(layout_.dataLeft), bounds.top, bounds.right, DevY(layout_.graphAreaHeight)}, backRGB_);
+  if (p_.DispForm == 0) {
+    DrawTitles(c);
+    DrawColumnGraphs(c);
+    DrawPlots(c);
+  } else {
+    DrawFramedGrid(c);
+    DrawPlots(c);
+    DrawFramedXLabels(c);
+  }
+  DrawTrigger(c);
+  DrawCursorLine(c, cursorA_, kPenSolid);
+  DrawCursorLine(c, cursorB_, kPenDot);
+  DrawCursorLine(c, levelA_, kPenSolid);
+  DrawCursorLine(c, levelB_, kPenDot);
+}
+
+void GrafelModel::DrawTitles(Canvas& c) {
+  if (!p_.TitleText.empty()) {
+    CanvasScope scope(c);
+    if (c.SelectFont({p_.TitleFont, p_.TitleFontSize, 0})) {
+      c.SetTextColor(TranslateColor(p_.TitleTxtClr));
+      c.SetTransparent(true);
+      c.Text({DevX(layout_.labelEdge), DevY(kTopMargin)}, p_.TitleText);
+    }
+  }
+  if (!p_.SampleText.empty()) {
+    CanvasScope scope(c);
+    if (c.SelectFont({p_.SampleFont, p_.SampleFontSize, 0})) {
+      c.SetTextColor(TranslateColor(p_.SampleTxtClr));
+      c.SetTransparent(true);
+      // A point font has no width of its own: half its height on this device.
+      const int32_t fontHeight =
+          static_cast<int32_t>((std::llabs(static_cast<int64_t>(p_.SampleFontSize)) * c.PixelsPerInch() + 360) / 720);
+      const int32_t w = fontHeight != 0 ? fontHeight / 2 : kFallbackFontWidth;
+      const int32_t x = DevX(p_.Haba - kRightMargin) - w * TextColumns(p_.SampleText);
+      c.Text({x, DevY(kTopMargin)}, p_.SampleText);
+    }
+  }
+}
+
+void GrafelModel::DrawColumnGraphs(Canvas& c) {
+  for (const stGraphInfo& g : graphs_) {
+    if (!g.hasContent) continue;
+    if (g.digital) DrawDigitalFrame(c, g);
+    else DrawAnalogFrame(c, g);
+  }
+  DrawSubXGrid(c);
+}
+
+void GrafelModel::DrawXTicks(Canvas& c, const stGraphInfo& g) {
+  for (int k = 0; k < axis_.gridCount; ++k) {
+    const int32_t x = axis_.gridX[static_cast<size_t>(k)];
+    c.Line(Dev({x, g.referenceY}), Dev({x, g.bandY}));
+  }
+}
+
+void GrafelModel::DrawFrameTexts(Canvas& c, const stGraphInfo& g) {
+  {
+    CanvasScope scope(c);
+    if (!c.SelectFont(AxisFont())) return;
+    c.SetTextColor(TranslateColor(p_.XYTxtClr));
+    c.SetTransparent(true);
+    for (int i = 0; i < g.labelCount && i < kLabelSlots; ++i)
+      c.Text(Dev(g.labelPos[static_cast<size_t>(i)]), g.labels[static_cast<size_t>(i)]);
+    if (g.xLabelFlag) {
+      for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j)
+        c.Text(Dev({axis_.labelX[static_cast<size_t>(j)], g.bandY}), axis_.labelText[static_cast<size_t>(j)]);
+      if (p_.GrpDim >= 1 && p_.GrpDim <= 4)
+        c.Text(Dev({layout_.rightEdge, g.bandY}), timeUnits_[static_cast<size_t>(p_.GrpDim - 1)]);
+    }
+    if (!p_.XText.empty()) c.Text(Dev(layout_.xTextPos), p_.XText);
+  }
+  if (p_.L(Family::YDim, g.number) != 0) {
+    CanvasScope scope(c);
+    if (!c.SelectFont(AxisFont(900))) return;
+    c.SetTextColor(TranslateColor(p_.XYTxtClr));
+    c.SetTransparent(true);
+    c.Text(Dev(g.labelPos[3]), g.labels[3]);
+  }
+}
+
+void GrafelModel::DrawTurnedBox(Canvas& c, int32_t deviceX, const stGraphInfo& g, const std::string& text) {
+  const int32_t h = c.TextHeight();
+  const int32_t bottom = DevY(g.bottom);
+  const int32_t top = std::max(DevY(g.top), bottom - c.TextWidth(text));
+  const DRect box{deviceX, top, deviceX + h, bottom};
+  c.FillRect(box, TranslateColor(p_.YTxtBCl));
+  c.TextInRect(box, text, kTextBottom | kTextSingleLine | kTextNoPrefix);
+}
+
+void GrafelModel::DrawAnalogFrame(Canvas& c, const stGraphInfo& g) {
+  if (!axis_.present) return;
+  {
+    CanvasScope scope(c);
+    if (!c.SelectPen(AxisPen())) return;
+    c.Line(Dev({g.left, g.top}), Dev({g.left, g.bottom}));
+    if (g.selected) {
+      const int32_t x = DevX(g.left) - p_.AxisBorder * zoomFactor_;
+      c.Line({x, DevY(g.top)}, {x, DevY(g.bottom)});
+    }
+    c.Line(Dev({g.left, g.referenceY}), Dev({g.right, g.referenceY}));
+    c.Line(Dev({layout_.labelEdge, g.labelTopY}), Dev({layout_.dataLeft, g.labelTopY}));
+    c.Line(Dev({layout_.labelEdge, g.labelBottomY}), Dev({layout_.dataLeft, g.labelBottomY}));
+    DrawXTicks(c, g);
+  }
+  DrawFrameTexts(c, g);
+  const std::string& text = p_.S(Family::YText, g.number);
+  if (!text.empty()) {
+    CanvasScope scope(c);
+    if (!c.SelectFont(AxisFont(900))) return;
+    c.SetTextColor(TranslateColor(p_.XYTxtClr));
+    c.SetTransparent(true);
+    DrawTurnedBox(c, DevX(layout_.columnText), g, text);
+  }
+}
+
+void GrafelModel::DrawDigitalFrame(Canvas& c, const stGraphInfo& g) {
+  if (!axis_.present) return;
+  {
+    CanvasScope scope(c);
+    if (!c.SelectPen(AxisPen())) return;
+    int32_t x = DevX(g.left);
+    c.Line({x, DevY(g.top)}, {x, DevY(g.bottom)});
+    if (g.selected) {
+      x -= p_.AxisBorder * zoomFactor_;
+      c.Line({x, DevY(g.top)}, {x, DevY(g.bottom)});
+    }
+    c.Line({x, DevY(g.bottom)}, Dev({g.right, g.bottom}));
+    DrawXTicks(c, g);
+  }
+  DrawFrameTexts(c, g);
+  const std::string& text = p_.S(Family::YText, g.number);
+  if (text.empty()) return;
+  CanvasScope scope(c);
+  if (!c.SelectFont(AxisFont(900))) return;
+  c.SetTextColor(TranslateColor(p_.XYTxtClr));
+  c.SetTransparent(true);
+  if (g.packCount == 0) {
+    DrawTurnedBox(c, DevX(layout_.columnText), g, text);
+    return;
+  }
+  int32_t x = DevX(layout_.columnPack);
+  for (int i = 0; i < g.packCount && i < kLabelSlots; ++i) {
+    DrawTurnedBox(c, x, g, g.packTexts[static_cast<size_t>(i)]);
+    x += c.TextHeight();
+  }
+}
+
+void GrafelModel::DrawSubXGrid(Canvas& c) {
+  if (p_.ColumCount == 0 || p_.SubXAxisEnable == 0 || !axis_.present) return;
+  CanvasScope scope(c);
+  if (!c.SelectPen(SubGridPen())) return;
+  c.SetTransparent(true);
+  for (int k = 0; k < axis_.gridCount; ++k) {
+    const int32_t x = axis_.gridX[static_cast<size_t>(k)];
+    c.Line(Dev({x, layout_.lineTop}), Dev({x, layout_.lineBottom}));
+  }
+}
+
+void GrafelModel::DrawFramedGrid(Canvas& c) {
+  if (!graphs_[0].hasContent || !axis_.present) return;
+  c.FillRect({boundsRect_.left, boundsRect_.top, DevX(layout_.dataLeft), DevY(layout_.graphAreaHeight)},
+             TranslateColor(p_.XYTxtBkClr));
+  const int32_t dataEnd = layout_.dataLeft + layout_.dataWidth;
+  {
+    CanvasScope scope(c);
+    if (c.SelectPen(AxisPen())) {
+      for (int32_t i = 1; i <= p_.Takasa / kFramedDivision; ++i) {
+        const int32_t y = kFramedDivision * i;
+        c.Line(Dev({layout_.dataLeft, y}), Dev({dataEnd, y}));
+      }
+    }
+  }
+  {
+    CanvasScope scope(c);
+    if (c.SelectPen(SubGridPen())) {
+      c.SetTransparent(true);
+      for (int k = 0; k < axis_.gridCount; ++k) {
+        const int32_t x = axis_.gridX[static_cast<size_t>(k)];
+        c.Line(Dev({x, 0}), Dev({x, layout_.graphAreaHeight}));
+      }
+    }
+  }
+  CanvasScope scope(c);
+  if (!c.SelectFont(AxisFont())) return;
+  c.SetTextColor(TranslateColor(p_.XYTxtClr));
+  c.SetTransparent(true);
+  for (const stGraphInfo& g : graphs_) {
+    if (!g.hasContent) continue;
+    for (int i = 0; i < g.labelCount && i < kLabelSlots; ++i) {
+      const DPoint at = g.labelPos[static_cast<size_t>(i)];
+      if (!c.Text(Dev({at.x - kFramedLabelShift, at.y}), g.labels[static_cast<size_t>(i)])) break;
+    }
+  }
+  const int32_t x = DevX(layout_.dataLeft) - p_.AxisBorder * zoomFactor_;
+  c.Line({x, DevY(0)}, {x, DevY(p_.Takasa)});
+  c.Line(Dev({layout_.dataLeft, layout_.graphAreaHeight}), Dev({dataEnd, layout_.graphAreaHeight}));
+}
+
+void GrafelModel::DrawFramedXLabels(Canvas& c) {
+  if (!graphs_[0].hasContent || !axis_.present) return;
+  c.FillRect({boundsRect_.left, DevY(layout_.graphAreaHeight), DevX(p_.Haba), DevY(p_.Takasa)},
+             TranslateColor(p_.XYTxtBkClr));
+  CanvasScope scope(c);
+  if (!c.SelectFont(AxisFont())) return;
+  c.SetTextColor(TranslateColor(p_.XYTxtClr));
+  c.SetTransparent(true);
+  for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j) {
+    if (!c.Text(Dev({axis_.labelX[static_cast<size_t>(j)], layout_.graphAreaHeight}),
+                axis_.labelText[static_cast<size_t>(j)]))
+      break;
+  }
+}
+
+void GrafelModel::DrawPlots(Canvas& c) {
+  for (const stPlotData& plot : plots_) {
+    if (!plot.InUse) continue;
+    if (!plot.Digital) DrawAnalogPlot(c, plot);
+    else if (plot.LabelMode == 0) DrawDigitalWave(c, plot);
+    else DrawDigitalLabels(c, plot);
+  }
+}
+
+bool GrafelModel::DrawPolyline(Canvas& c, std::span<const DPoint> design, bool reduce) {
+  if (design.size() < 2) return false;
+  std::vector<DPoint> device;
+  device.reserve(reduce ? std::min<size_t>(design.size(), 4 * static_cast<size_t>(std::max(1, drawWidth_)) + 4)
+                        : design.size());
+  int32_t lowest = INT32_MIN;
+  if (!reduce) {
+    for (const DPoint& p : design) {
+      device.push_back(Dev(p));
+      lowest = std::max(lowest, device.back().y);
+    }
+  } else {
+    // More than two points in one device column draw as the column's first,
+    // lowest, highest and last point: the same pixels, far fewer lines.
+    size_t i = 0;
+    const size_t n = design.size();
+    while (i < n) {
+      const DPoint first = Dev(design[i]);
+      DPoint lo = first, hi = first, last = first;
+      size_t loAt = i, hiAt = i;
+      size_t j = i + 1;
+      for (; j < n; ++j) {
+        const DPoint p = Dev(design[j]);
+        if (p.x != first.x) break;
+        if (p.y < lo.y) lo = p, loAt = j;
+        if (p.y > hi.y) hi = p, hiAt = j;
+        last = p;
+      }
+      lowest = std::max(lowest, hi.y);
+      const size_t run = j - i;
+      if (run <= 2) {
+        device.push_back(first);
+        if (run == 2) device.push_back(last);
+      } else {
+        device.push_back(first);
+        if (loAt < hiAt) {
+          if (loAt != i) device.push_back(lo);
+          if (hiAt != j - 1) device.push_back(hi);
+        } else {
+          if (hiAt != i) device.push_back(hi);
+          if (loAt != j - 1) device.push_back(lo);
+        }
+        device.push_back(last);
+      }
+      i = j;
+    }
+  }
+  LowerRefreshBottom(lowest);
+  if (device.size() < 2) device.push_back(device.front());
+  for (size_t start = 0; start + 1 < device.size(); start += kPolylineChunk - 1) {
+    const size_t count = std::min(kPolylineChunk, device.size() - start);
+    if (!c.Polyline(std::span<const DPoint>(device.data() + start, count))) return false;
+  }
+  return true;
+}
+
+bool GrafelModel::DrawPolygon(Canvas& c, std::span<const DPoint> design) {
+  if (design.size() < 2) return false;
+  std::vector<DPoint> device;
+  device.reserve(design.size());
+  for (const DPoint& p : design) {
+    device.push_back(Dev(p));
+    LowerRefreshBottom(device.back().y);
+  }
+  return c.Polygon(device);
+}
+
+bool GrafelModel::DrawAnalogPlot(Canvas& c, const stPlotData& plot) {
+  if (plot.PieceCount == 0) return true;
+  if (plot.Pieces.size() < static_cast<size_t>(plot.PieceCount)) return false;
+  CanvasScope scope(c);
+  if (!c.SelectPen({plot.LineStyle, plot.LineWidth * zoomFactor_, plot.LineColor})) return false;
+  c.SetTransparent(true);
+  bool markers = true;
+  const std::span<const PlotPiece> pieces(plot.Pieces.data(), static_cast<size_t>(plot.PieceCount));
+  if (plot.DotMode == 0) {
+    const bool reduce = plot.LineStyle == kPenSolid;
+    for (const PlotPiece& piece : pieces) {
+      if (piece.points.size() < 2 || !DrawPolyline(c, piece.points, reduce)) {
+        markers = false;
+        break;
+      }
+    }
+  } else if (plot.DotMode == 1) {
+    bool firstPiece = true;
+    for (const PlotPiece& piece : pieces) {
+      for (const DPoint& p : piece.points) {
+        const DPoint dash[2] = {p, {p.x + plot.LineWidth, p.y}};
+        DrawPolyline(c, dash, false);
+        if (firstPiece && p_.DispForm == 0) refresh_.left = DevX(p.x);
+      }
+      firstPiece = false;
+    }
+  }
+  if (!markers || plot.Marker < 1 || plot.Marker > 4) return true;
+  CanvasScope markerScope(c);
+  if (!c.SelectPen({kPenSolid, plot.LineWidth * zoomFactor_, plot.LineColor})) return false;
+  if (plot.Marker == 2 || plot.Marker == 3) c.SelectBrush({BrushSpec::Null, 0});
+  constexpr int32_t h = kMarkerHalf;
+  for (const PlotPiece& piece : pieces) {
+    for (const DPoint& p : piece.points) {
+      switch (plot.Marker) {
+        case 1: {
+          const DPoint tri[4] = {{p.x, p.y - h}, {p.x - h, p.y + h}, {p.x + h, p.y + h}, {p.x, p.y - h}};
+          DrawPolyline(c, tri, false);
+          break;
+        }
+        case 2: c.Rectangle({DevX(p.x - h), DevY(p.y - h), DevX(p.x + h), DevY(p.y + h)}); break;
+        case 3: c.Ellipse({DevX(p.x - h), DevY(p.y - h), DevX(p.x + h), DevY(p.y + h)}); break;
+        case 4: {
+          const DPoint diamond[5] = {{p.x, p.y - h}, {p.x - h, p.y}, {p.x, p.y + h}, {p.x + h, p.y}, {p.x, p.y - h}};
+          DrawPolyline(c, diamond, false);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+  return true;
+}
+
+bool GrafelModel::DrawDigitalWave(Canvas& c, const stPlotData& plot) {
+  if (plot.PieceCount == 0 && plot.GrigeRectCount == 0) return true;
+  if (plot.Pieces.size() < static_cast<size_t>(plot.PieceCount) ||
+      plot.GrigeRects.size() < static_cast<size_t>(plot.GrigeRectCount))
+    return false;
+  CanvasScope scope(c);
+  if (!c.SelectPen({plot.LineStyle, plot.LineWidth * zoomFactor_, plot.LineColor})) return false;
+  const BrushSpec brush{plot.PatternFill == 0 ? BrushSpec::Solid : BrushSpec::Pattern, plot.LineColor};
+  if (!c.SelectBrush(brush)) return false;
+  {
+    CanvasScope fill(c);
+    c.SetTextColor(plot.LineColor);
+    for (int i = 0; i < plot.GrigeRectCount; ++i) {
+      const DRect& r = plot.GrigeRects[static_cast<size_t>(i)];
+      c.FillBox({DevX(r.left), DevY(r.top), DevX(r.right), DevY(r.bottom)});
+    }
+  }
+  for (int i = 0; i < plot.PieceCount; ++i) {
+    const PlotPiece& piece = plot.Pieces[static_cast<size_t>(i)];
+    if (piece.points.size() < 2 || !DrawPolyline(c, piece.points, false)) break;
+  }
+  return true;
+}
+
+bool GrafelModel::DrawDigitalLabels(Canvas& c, const stPlotData& plot) {
+  if (plot.HighRectCount == 0 && plot.LowRectCount == 0 && plot.GrigeRectCount == 0) return true;
+  if (plot.HighRects.size() < static_cast<size_t>(plot.HighRectCount) ||
+      plot.LowRects.size() < static_cast<size_t>(plot.LowRectCount) ||
+      plot.GrigeRects.size() < static_cast<size_t>(plot.GrigeRectCount))
+    return false;
+  const auto device = [&](const DRect& r) { return DRect{DevX(r.left), DevY(r.top), DevX(r.right), DevY(r.bottom)}; };
+  {
+    CanvasScope scope(c);
+    if (!c.SelectFont({p_.DchLblFont, p_.DchLblFontSize, 0})) return false;
+    c.SetTextColor(TranslateColor(p_.DchLblTxtClr));
+    c.SetTransparent(true);
+    const uint32_t flags = kTextCenter | kTextVCenter | kTextSingleLine | kTextNoPrefix;
+    for (int i = 0; i < plot.HighRectCount; ++i) {
+      const DRect box = device(plot.HighRects[static_cast<size_t>(i)]);
+      c.FillRect(box, plot.HighColor);
+      c.TextInRect(box, plot.HighLabel, flags);
+    }
+    for (int i = 0; i < plot.LowRectCount; ++i) {
+      const DRect box = device(plot.LowRects[static_cast<size_t>(i)]);
+      c.FillRect(box, plot.LowColor);
+      c.TextInRect(box, plot.LowLabel, flags);
+    }
+  }
+  CanvasScope scope(c);
+  if (!c.SelectPen({kPenSolid, plot.LineWidth * zoomFactor_, plot.LineColor})) return false;
+  for (int i = 0; i < plot.GrigeRectCount; ++i) {
+    const DRect& r = plot.GrigeRects[static_cast<size_t>(i)];
+    const DPoint d1[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    const DPoint d2[2] = {{r.left, r.bottom}, {r.right, r.top}};
+    DrawPolyline(c, d1, false);
+    DrawPolyline(c, d2, false);
+  }
+  return true;
+}
+
+void GrafelModel::DrawTrigger(Canvas& c) {
+  if (!trg_.Shown) return;
+  const uint32_t colour = TranslateColor(p_.TrgPntLn);
+  CanvasScope scope(c);
+  if (!c.SelectPen({kPenDot, zoomFactor_, colour})) return;
+  c.SetTransparent(true);
+  if (!DrawPolyline(c, trg_.Line, false)) return;
+  if (!c.SelectPen({kPenSolid, zoomFactor_, colour}) || !c.SelectBrush({BrushSpec::Solid, colour})) return;
+  for (int i = 0; i < trg_.MarkCount; ++i)
+    if (!DrawPolygon(c, trg_.Marks[static_cast<size_t>(i)])) break;
+}
+
+void GrafelModel::DrawCursorLine(Canvas& c, const stCursorData& cursor, int32_t penStyle) {
+  if (!cursor.shown) return;
+  CanvasScope scope(c);
+  if (!c.SelectPen({penStyle, cursor.penWidth * zoomFactor_, cursor.color})) return;
+  c.SetTransparent(true);
+  const DPoint line[2] = {{cursor.line.x1, cursor.line.y1}, {cursor.line.x2, cursor.line.y2}};
+  DrawPolyline(c, line, false);
+}
+
+}  // namespace grafel

@@ -1,0 +1,414 @@
+// Turning the visible window of the loaded samples into drawable geometry.
+#include <algorithm>
+#include <cmath>
+
+#include "model.h"
+#include "samples.h"
+
+namespace grafel {
+
+namespace {
+int32_t TruncToInt(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(v), -1e9, 1e9));
+}
+}  // namespace
+
+int32_t GrafelModel::SampleX(int64_t index) const {
+  return layout_.dataLeft + TruncToInt(static_cast<double>(index - visStart_) * axis_.xPerSample);
+}
+
+bool GrafelModel::RealTimeGaps() const { return p_.TraceSelect == 1 && p_.BnCkFnc != 0 && data_.hasStatus; }
+
+int32_t GrafelModel::PieceLimit() const {
+  const int32_t w = p_.SampleTime > 0 ? p_.AxisXScale / p_.SampleTime + 1 : 1;
+  const int32_t divisor = std::max(1, p_.BnCkSet + 1);
+  return std::max(1, std::min(w / divisor, visCount_));
+}
+
+int32_t GrafelModel::GetYBias(int n) const { return n >= 1 && n <= kGraphCount ? p_.L(Family::YBias, n) : 0; }
+
+std::string GrafelModel::GetHighLabel(int s) const {
+  return s >= 1 && s <= kDigitalSignalCount ? p_.S(Family::DchLblH, s) : std::string();
+}
+
+std::string GrafelModel::GetLowLabel(int s) const {
+  return s >= 1 && s <= kDigitalSignalCount ? p_.S(Family::DchLblL, s) : std::string();
+}
+
+void GrafelModel::FreePlot(stPlotData& plot) { plot = stPlotData{}; }
+
+void GrafelModel::FreePlots() {
+  for (stPlotData& plot : plots_) FreePlot(plot);
+}
+
+int32_t GrafelModel::FreePlotRecord() {
+  for (int k = 0; k < kPlotRecordCount; ++k)
+    if (!plots_[static_cast<size_t>(k)].InUse) return k;
+  return -1;
+}
+
+int32_t GrafelModel::SetVisibleCount(int32_t count) {
+  // A window cannot start before the first sample.
+  visStart_ = std::max(visStart_, 0);
+  if (static_cast<int64_t>(visStart_) + visWindow_ < count) visCount_ = visWindow_;
+  else visCount_ = count - visStart_;
+  p_.TraceDatOut = visStart_ + visCount_;
+  return visCount_;
+}
+
+int32_t GrafelModel::BuildPlot() {
+  FreePlots();
+  // Every conversion assigns the records afresh, also when the layout is
+  // not rebuilt.
+  for (stGraphInfo& g : graphs_) g.plotOwners.fill(0);
+  SetVisibleCount(data_.count);
+  const bool moveLabels = layoutFresh_ == 1 && p_.DispForm == 0 && p_.DigiPack != 0 && p_.DpackTextEnabel != 0 &&
+                          p_.DpackMinTEnabel != 0;
+  for (stGraphInfo& g : graphs_) {
+    if (!g.hasContent || !g.drawn) continue;
+    if (!g.digital) {
+      const int32_t k = FreePlotRecord();
+      if (k < 0) continue;
+      stPlotData& plot = plots_[static_cast<size_t>(k)];
+      plot.InUse = 1;
+      g.plotOwners[static_cast<size_t>(k)] = g.number;
+      BuildAnalogPlot(plot, g);
+      layout_.lineBottom = std::max(layout_.lineBottom, g.bottom);
+      continue;
+    }
+    const int32_t signals = std::max(1, g.traceCount);
+    const int32_t h = (g.bottom - g.top) / signals;
+    int32_t j = 0;
+    for (int s = kDigitalSignalCount; s >= 1; --s) {
+      if (!g.digitalMarks[static_cast<size_t>(s - 1)]) continue;
+      DRect lane;
+      lane.left = g.left;
+      lane.right = g.right;
+      lane.bottom = g.bottom - h * j;
+      lane.top = lane.bottom - h + (g.traceCount > 1 && h > p_.DigiBias ? p_.DigiBias : 0);
+      const int32_t k = FreePlotRecord();
+      if (k >= 0) {
+        stPlotData& plot = plots_[static_cast<size_t>(k)];
+        plot.InUse = 1;
+        g.plotOwners[static_cast<size_t>(k)] = s;
+        BuildDigitalPlot(plot, s, g.number, lane);
+        layout_.lineBottom = std::max(layout_.lineBottom, lane.bottom);
+      }
+      const int32_t label = g.labelCount - j - 1;
+      if (moveLabels && label >= 0 && label < kLabelSlots) g.labelPos[static_cast<size_t>(label)].y += lane.bottom;
+      ++j;
+    }
+  }
+  BuildTrgMark();
+  return 1;
+}
+
+void GrafelModel::BuildAnalogPlot(stPlotData& plot, const stGraphInfo& g) {
+  const int n = g.number;
+  plot.Digital = 0;
+  plot.GraphNo = n;
+  plot.Rect = {g.left, g.top, g.right, g.bottom};
+  plot.LineStyle = p_.L(Family::YLine, n);
+  plot.LineWidth = p_.L(Family::YLnBor, n);
+  plot.LineColor = TranslateColor(p_.L(Family::YLnCl, n));
+  plot.Marker = p_.L(Family::YMaker, n);
+  plot.DotMode = p_.L(Family::YDotCnnec, n);
+
+  const double height = static_cast<double>(g.multiplier) * (g.bottom - g.top);
+  const double M = g.physMax, m = g.physMin;
+  double range;
+  if (M >= 0 && m >= 0) range = g.divisor * M;
+  else if (M > 0 || m > 0) range = (M - m) * g.divisor;
+  else range = -m * g.divisor;
+  const int32_t bias = p_.DispForm == 0 ? p_.L(Family::YBias, n) : 0;
+  if (RealTimeGaps()) ConvertAnalogRuns(plot, g, range, height, bias);
+  else ConvertAnalog(plot, g, range, height, bias);
+}
+
+namespace {
+// y of a raw value: zero-line y - trunc((v - offset) x H / R) - bias.
+struct YMap {
+  int32_t zeroY;
+  int32_t offset;
+  double scale;  // H / R, or 0 for a flat line
+  int32_t bias;
+  int32_t operator()(int32_t v) const {
+    return zeroY - TruncToInt((static_cast<double>(v) - offset) * scale) - bias;
+  }
+};
+}  // namespace
+
+void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double range, double height, int32_t bias) {
+  if (visCount_ <= 0) return;
+  plot.Pieces.assign(1, PlotPiece{});
+  plot.PieceCount = 1;
+  const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
+  const double left = layout_.dataLeft;
+  const double xs = axis_.xPerSample;
+  std::vector<DPoint>& points = plot.Pieces[0].points;
+  WithSamples(data_.channels[static_cast<size_t>(g.channel - 1)].samples, [&](const auto& v) {
+    points.resize(static_cast<size_t>(visCount_));
+    const auto* src = v.data() + visStart_;
+    for (int32_t k = 0; k < visCount_; ++k) {
+      points[static_cast<size_t>(k)] = {static_cast<int32_t>(left) + TruncToInt(k * xs), y(RawValue(src[k]))};
+    }
+  });
+}
+
+void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, double range, double height,
+                                    int32_t bias) {
+  if (visCount_ <= 0) return;
+  const int32_t w = p_.AxisXScale / p_.SampleTime + 1;
+  const int32_t limit = PieceLimit();
+  const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
+  const SampleArray& samples = data_.channels[static_cast<size_t>(g.channel - 1)].samples;
+  plot.Pieces.assign(1, PlotPiece{});
+  plot.PieceCount = 1;
+  int32_t appended = 0;
+  const int32_t end = std::min(visCount_, w);
+  for (int32_t k = 0; k < end; ++k) {
+    const int64_t index = static_cast<int64_t>(visStart_) + k;
+    if (data_.status[static_cast<size_t>(index)] == 0) {
+      int32_t raw = 0;
+      if (SampleAt(samples, index, raw)) {
+        plot.Pieces.back().points.push_back({SampleX(index), y(raw)});
+        ++appended;
+      }
+      continue;
+    }
+    if (appended == 0) continue;
+    if (plot.PieceCount >= limit) break;
+    if (plot.Pieces.back().points.size() > 1) {
+      plot.Pieces.emplace_back();
+      ++plot.PieceCount;
+    } else {
+      plot.Pieces.back().points.clear();  // a lone point is no line: its piece is reused
+    }
+    appended = 0;
+  }
+}
+
+void GrafelModel::BuildDigitalPlot(stPlotData& plot, int s, int graphNo, const DRect& lane) {
+  const DigitalLane& a = data_.dg[static_cast<size_t>(s - 1)];
+  const DigitalLane& bLane = data_.grg[static_cast<size_t>(s - 1)];
+  if (visCount_ <= 0 || !a.exists || (p_.GrigeEnable != 0 && !bLane.exists)) return;
+  plot.Digital = 1;
+  plot.GraphNo = graphNo;
+  plot.Rect = lane;
+  plot.LineStyle = p_.L(Family::YLine, graphNo);
+  plot.LineWidth = p_.L(Family::YLnBor, graphNo);
+  plot.LineColor = graphNo >= 1 && graphNo <= kGraphCount ? TranslateColor(p_.L(Family::YLnCl, graphNo)) : 0;
+
+  // Runs of samples to convert, as first and last sample index.
+  std::vector<std::pair<int64_t, int64_t>> runs;
+  const int64_t first = visStart_;
+  const int64_t last = static_cast<int64_t>(visStart_) + visCount_ - 1;
+  if (RealTimeGaps()) {
+    const size_t limit = static_cast<size_t>(PieceLimit());
+    int64_t runStart = -1;
+    for (int64_t i = first; i <= last + 1; ++i) {
+      const bool valid = i <= last && data_.status[static_cast<size_t>(i)] == 0;
+      if (valid) {
+        if (runStart < 0) runStart = i;
+        continue;
+      }
+      if (runStart >= 0 && i - 1 > runStart) {
+        runs.emplace_back(runStart, i - 1);
+        if (runs.size() >= limit) break;
+      }
+      runStart = -1;
+    }
+  } else {
+    runs.emplace_back(first, last);
+  }
+  const auto& A = a.bytes;
+  const auto& B = bLane.bytes;
+  const auto x = [&](int64_t k) { return SampleX(k); };
+  const size_t boxRoom = static_cast<size_t>(visCount_ / 2);
+
+  // Lane-B boxes.
+  if (p_.GrigeEnable != 0) {
+    plot.GrigeMode = 1;
+    for (const auto& [f, l] : runs) {
+      bool prev = false;  // the first sample of a run counts as 0
+      for (int64_t k = f + 1; k <= l; ++k) {
+        const bool cur = B[static_cast<size_t>(k)] != 0;
+        if (cur && !prev) {
+          const int32_t left = x(k - 1);
+          if (left >= lane.right || plot.GrigeRects.size() >= boxRoom) break;
+          DRect box{left, lane.top, x(k), lane.bottom};
+          const bool clipped = box.right >= lane.right;
+          if (clipped) box.right = lane.right;
+          plot.GrigeRects.push_back(box);
+          if (clipped) break;
+        } else if (cur && prev && !plot.GrigeRects.empty()) {
+          DRect& box = plot.GrigeRects.back();
+          box.right = x(k);
+          if (box.right >= lane.right) {
+            box.right = lane.right;
+            break;
+          }
+        }
+        prev = cur;
+      }
+    }
+    plot.GrigeRectCount = static_cast<int32_t>(plot.GrigeRects.size());
+    plot.PatternFill = p_.GrdRtp;
+  }
+
+  plot.LabelMode = p_.DchLabel;
+  if (plot.LabelMode != 0) {
+    // State boxes: value 1 makes high boxes, value 0 low boxes.
+    const auto boxes = [&](std::vector<DRect>& out, uint8_t value) {
+      for (const auto& [f, l] : runs) {
+        if (p_.GrigeEnable == 0) {
+          bool prevMatch = false;  // before the run: 0 for high boxes, 1 for low boxes
+          for (int64_t k = f; k < l; ++k) {
+            const bool match = A[static_cast<size_t>(k)] == value;
+            if (match && prevMatch && !out.empty()) {
+              DRect& box = out.back();
+              box.right = x(k + 1);
+              if (box.right >= lane.right) {
+                box.right = lane.right;
+                break;
+              }
+            } else if (match) {
+              const int32_t left = x(k);
+              if (left >= lane.right || out.size() >= boxRoom) break;
+              DRect box{left, lane.top, x(k + 1), lane.bottom};
+              const bool clipped = box.right >= lane.right;
+              if (clipped) box.right = lane.right;
+              out.push_back(box);
+              if (clipped) break;
+            }
+            prevMatch = match;
+          }
+        } else {
+          bool pending = A[static_cast<size_t>(f)] == value;
+          for (int64_t k = f + 1; k <= l; ++k) {
+            const bool laneB = B[static_cast<size_t>(k)] != 0;
+            const bool before = A[static_cast<size_t>(k - 1)] == value;
+            const bool now = A[static_cast<size_t>(k)] == value;
+            if (!laneB && before) {
+              if ((pending || out.empty()) && out.size() < boxRoom) {
+                out.push_back(DRect{x(k - 1), lane.top, x(k), lane.bottom});
+                pending = false;
+              } else if (!out.empty()) {
+                out.back().right = x(k);
+              }
+            } else if (!laneB && now) {
+              pending = true;
+            } else if (laneB) {
+              pending = now;
+            }
+          }
+        }
+      }
+    };
+    boxes(plot.HighRects, 1);
+    boxes(plot.LowRects, 0);
+    plot.HighRectCount = static_cast<int32_t>(plot.HighRects.size());
+    plot.LowRectCount = static_cast<int32_t>(plot.LowRects.size());
+    plot.HighLabel = GetHighLabel(s);
+    plot.LowLabel = GetLowLabel(s);
+    plot.HighColor = s >= 1 && s <= kDigitalSignalCount ? TranslateColor(p_.L(Family::DchColorH, s)) : kDefaultHighColor;
+    plot.LowColor = s >= 1 && s <= kDigitalSignalCount ? TranslateColor(p_.L(Family::DchColorL, s)) : kDefaultLowColor;
+    return;
+  }
+
+  // Waveform.
+  plot.HighLine = p_.HlblSH;
+  if (plot.HighLine != 0) {
+    for (const auto& [f, l] : runs) {
+      int64_t begin = -1;
+      for (int64_t k = f; k <= l + 1; ++k) {
+        const bool high = k <= l && A[static_cast<size_t>(k)] != 0;
+        if (high && begin < 0) begin = k;
+        if (!high && begin >= 0) {
+          plot.HighPoints.push_back({x(begin), lane.top});
+          plot.HighPoints.push_back({x(k - 1), lane.top});
+          begin = -1;
+        }
+      }
+    }
+    plot.HighPointCount = static_cast<int32_t>(plot.HighPoints.size());
+  }
+  for (const auto& [f, l] : runs) {
+    PlotPiece piece;
+    piece.points.reserve(static_cast<size_t>(2 * (l - f + 1) - 1));
+    const auto level = [&](int64_t k) { return A[static_cast<size_t>(k)] != 0 ? lane.top : lane.bottom; };
+    const int32_t x0 = x(f);
+    if (x0 <= lane.right) {
+      piece.points.push_back({x0, level(f)});
+      bool lastIsCorner = true;  // the first point or a step point
+      if (x0 < lane.right) {
+        for (int64_t k = f + 1; k <= l; ++k) {
+          int32_t xk = x(k);
+          const bool clipped = xk > lane.right;
+          if (clipped) xk = lane.right;
+          const int32_t y = level(k - 1);
+          if (lastIsCorner) {
+            piece.points.push_back({xk, y});
+            lastIsCorner = false;
+          } else {
+            piece.points.back().x = xk;
+          }
+          if (clipped) break;
+          if ((A[static_cast<size_t>(k)] != 0) != (A[static_cast<size_t>(k - 1)] != 0)) {
+            piece.points.push_back({xk, level(k)});
+            lastIsCorner = true;
+            if (xk == lane.right) break;
+          }
+        }
+      }
+    }
+    plot.Pieces.push_back(std::move(piece));
+  }
+  plot.PieceCount = static_cast<int32_t>(plot.Pieces.size());
+}
+
+void GrafelModel::BuildTrgMark() {
+  if (!(visStart_ <= p_.TrgPntX && p_.TrgPntX < p_.TraceDatOut)) {
+    trg_.Shown = 0;
+    return;
+  }
+  trg_.Shown = 1;
+  const int32_t X = SampleX(p_.TrgPntX);
+  if (p_.DispForm == 0) trg_.Line = {DPoint{X, layout_.lineTop}, DPoint{X, layout_.lineBottom}};
+  else trg_.Line = {DPoint{X, 0}, DPoint{X, layout_.graphAreaHeight}};
+  trg_.MarkCount = 0;
+  const int32_t s = p_.TrgPntSize;
+  const auto mark = [&](int32_t y) {
+    if (trg_.MarkCount >= kMaxTriggerMarks) return;
+    trg_.Marks[static_cast<size_t>(trg_.MarkCount++)] = {DPoint{X - (2 * s + 2), y}, DPoint{X + (2 * s + 2), y},
+                                                          DPoint{X, y + 4 * s + 4}};
+  };
+  for (const stGraphInfo& g : graphs_) {
+    if (!g.hasContent) continue;
+    if (!g.digital) {
+      if (g.channel == p_.TrgANCh) mark(g.top);
+      continue;
+    }
+    for (int sig = 1; sig <= kDigitalSignalCount; ++sig) {
+      if (!g.digitalMarks[static_cast<size_t>(sig - 1)] || p_.L(Family::TrgDMak, sig) == 0) continue;
+      for (int k = 0; k < kPlotRecordCount; ++k) {
+        if (g.plotOwners[static_cast<size_t>(k)] == sig) {
+          mark(plots_[static_cast<size_t>(k)].Rect.top);
+          break;
+        }
+      }
+    }
+  }
+}
+
+void GrafelModel::EraseGraphPlot(int n) {
+  if (n < 1 || n > kGraphCount) return;
+  stGraphInfo& g = graphs_[static_cast<size_t>(n - 1)];
+  if (!g.hasContent) return;
+  for (int k = 0; k < kPlotRecordCount; ++k)
+    if (g.plotOwners[static_cast<size_t>(k)] != 0) FreePlot(plots_[static_cast<size_t>(k)]);
+  g.drawn = 0;
+}
+
+}  // namespace grafel

@@ -1,0 +1,195 @@
+#include "dccanvas.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include "core/grafelconst.h"
+
+namespace grafel {
+
+namespace {
+
+wxPenStyle PenStyleOf(int32_t style) {
+  switch (style) {
+    case kPenDash: return wxPENSTYLE_SHORT_DASH;
+    case kPenDot: return wxPENSTYLE_DOT;
+    case kPenDashDot:
+    case kPenDashDotDot: return wxPENSTYLE_DOT_DASH;
+    case kPenNull: return wxPENSTYLE_TRANSPARENT;
+    default: return wxPENSTYLE_SOLID;
+  }
+}
+
+wxString Wx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+// The 8 x 8 checkerboard of the lane-B boxes: set bits in the colour, the
+// others in the background colour.
+wxBitmap PatternBitmap(const wxColour& fore, const wxColour& back) {
+  wxBitmap bitmap(8, 8, 24);
+  wxMemoryDC mdc(bitmap);
+  mdc.SetBackground(wxBrush(back));
+  mdc.Clear();
+  mdc.SetPen(wxPen(fore));
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col)
+      if (kDigitalPatternRows[row] & (0x80 >> col)) mdc.DrawPoint(col, row);
+  mdc.SelectObject(wxNullBitmap);
+  return bitmap;
+}
+
+}  // namespace
+
+wxColour DcCanvas::Colour(uint32_t rgb) {
+  return wxColour(static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
+                  static_cast<unsigned char>((rgb >> 16) & 0xFF));
+}
+
+DcCanvas::DcCanvas(wxDC& dc) : dc_(dc) {
+  // Crisp one-pixel lines, as the graphs have always been drawn, and far
+  // cheaper for long traces.
+  if (wxGraphicsContext* gc = dc_.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+void DcCanvas::Save() {
+  saved_.push_back({dc_.GetPen(), dc_.GetBrush(), dc_.GetFont(), dc_.GetTextForeground(), dc_.GetBackgroundMode(),
+                    escapement_});
+}
+
+void DcCanvas::Restore() {
+  if (saved_.empty()) return;
+  const State& s = saved_.back();
+  dc_.SetPen(s.pen.IsOk() ? s.pen : *wxBLACK_PEN);
+  dc_.SetBrush(s.brush.IsOk() ? s.brush : *wxWHITE_BRUSH);
+  if (s.font.IsOk()) dc_.SetFont(s.font);
+  dc_.SetTextForeground(s.text);
+  dc_.SetBackgroundMode(s.backgroundMode);
+  escapement_ = s.escapement;
+  saved_.pop_back();
+}
+
+bool DcCanvas::SelectPen(const PenSpec& pen) {
+  wxPen p(Colour(pen.rgb), std::max(1, pen.width), PenStyleOf(pen.style));
+  if (!p.IsOk()) return false;
+  dc_.SetPen(p);
+  return true;
+}
+
+bool DcCanvas::SelectBrush(const BrushSpec& brush) {
+  switch (brush.kind) {
+    case BrushSpec::Null: dc_.SetBrush(*wxTRANSPARENT_BRUSH); return true;
+    case BrushSpec::Solid: dc_.SetBrush(wxBrush(Colour(brush.rgb))); return true;
+    case BrushSpec::Pattern: {
+      wxBrush b(PatternBitmap(Colour(brush.rgb), background_));
+      if (!b.IsOk()) return false;
+      dc_.SetBrush(b);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DcCanvas::SelectFont(const FontSpec& font) {
+  wxFont f(wxFontInfo(std::max(1.0, font.tenthsOfPoint / 10.0)).FaceName(Wx(font.face)));
+  if (!f.IsOk()) f = wxFont(wxFontInfo(std::max(1.0, font.tenthsOfPoint / 10.0)));
+  if (!f.IsOk()) return false;
+  dc_.SetFont(f);
+  escapement_ = font.escapement;
+  return true;
+}
+
+void DcCanvas::SetTextColor(uint32_t rgb) { dc_.SetTextForeground(Colour(rgb)); }
+
+void DcCanvas::SetBackgroundColor(uint32_t rgb) {
+  background_ = Colour(rgb);
+  dc_.SetTextBackground(background_);
+}
+
+void DcCanvas::SetTransparent(bool transparent) { dc_.SetBackgroundMode(transparent ? wxTRANSPARENT : wxSOLID); }
+
+int32_t DcCanvas::TextHeight() { return dc_.GetCharHeight(); }
+
+int32_t DcCanvas::TextWidth(std::string_view text) { return dc_.GetTextExtent(Wx(text)).x; }
+
+int32_t DcCanvas::PixelsPerInch() {
+  const int ppi = dc_.GetPPI().y;
+  return ppi > 0 ? ppi : kScreenDpi;
+}
+
+void DcCanvas::FillRect(const DRect& rect, uint32_t rgb) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const wxPen pen = dc_.GetPen();
+  const wxBrush brush = dc_.GetBrush();
+  dc_.SetPen(*wxTRANSPARENT_PEN);
+  dc_.SetBrush(wxBrush(Colour(rgb)));
+  dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  dc_.SetPen(pen);
+  dc_.SetBrush(brush);
+}
+
+void DcCanvas::FillBox(const DRect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const wxPen pen = dc_.GetPen();
+  dc_.SetPen(*wxTRANSPARENT_PEN);
+  dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  dc_.SetPen(pen);
+}
+
+bool DcCanvas::Line(DPoint from, DPoint to) {
+  dc_.DrawLine(from.x, from.y, to.x, to.y);
+  return true;
+}
+
+bool DcCanvas::Polyline(std::span<const DPoint> points) {
+  if (points.size() < 2) return false;
+  points_.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) points_[i] = wxPoint(points[i].x, points[i].y);
+  dc_.DrawLines(static_cast<int>(points_.size()), points_.data());
+  return true;
+}
+
+bool DcCanvas::Polygon(std::span<const DPoint> points) {
+  if (points.size() < 2) return false;
+  points_.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) points_[i] = wxPoint(points[i].x, points[i].y);
+  dc_.DrawPolygon(static_cast<int>(points_.size()), points_.data());
+  return true;
+}
+
+bool DcCanvas::Rectangle(const DRect& rect) {
+  dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  return true;
+}
+
+bool DcCanvas::Ellipse(const DRect& rect) {
+  dc_.DrawEllipse(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  return true;
+}
+
+bool DcCanvas::Text(DPoint at, std::string_view text) {
+  if (text.empty()) return true;
+  if (escapement_ != 0) dc_.DrawRotatedText(Wx(text), at.x, at.y, escapement_ / 10.0);
+  else dc_.DrawText(Wx(text), at.x, at.y);
+  return true;
+}
+
+bool DcCanvas::TextInRect(const DRect& box, std::string_view text, uint32_t flags) {
+  if (text.empty() || box.right <= box.left || box.bottom <= box.top) return true;
+  const wxString s = Wx(text);
+  wxDCClipper clip(dc_, wxRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+  const wxSize extent = dc_.GetTextExtent(s);
+  if (escapement_ != 0) {
+    // Turned text starts at the bottom of the box and reads upwards.
+    dc_.DrawRotatedText(s, box.left, box.bottom, escapement_ / 10.0);
+    return true;
+  }
+  int x = box.left;
+  int y = box.top;
+  if (flags & kTextCenter) x = box.left + (box.right - box.left - extent.x) / 2;
+  if (flags & kTextVCenter) y = box.top + (box.bottom - box.top - extent.y) / 2;
+  else if (flags & kTextBottom) y = box.bottom - extent.y;
+  dc_.DrawText(s, x, y);
+  return true;
+}
+
+}  // namespace grafel

@@ -1,0 +1,56 @@
+// The drawing interface on a wxDC: screen, memory bitmaps, printers and
+// vector files alike.
+#pragma once
+
+#include <wx/dc.h>
+
+#include <vector>
+
+#include "core/canvas.h"
+
+namespace grafel {
+
+class DcCanvas : public Canvas {
+ public:
+  explicit DcCanvas(wxDC& dc);
+
+  void Save() override;
+  void Restore() override;
+  bool SelectPen(const PenSpec& pen) override;
+  bool SelectBrush(const BrushSpec& brush) override;
+  bool SelectFont(const FontSpec& font) override;
+  void SetTextColor(uint32_t rgb) override;
+  void SetBackgroundColor(uint32_t rgb) override;
+  void SetTransparent(bool transparent) override;
+  int32_t TextHeight() override;
+  int32_t TextWidth(std::string_view text) override;
+  int32_t PixelsPerInch() override;
+  void FillRect(const DRect& rect, uint32_t rgb) override;
+  void FillBox(const DRect& rect) override;
+  bool Line(DPoint from, DPoint to) override;
+  bool Polyline(std::span<const DPoint> points) override;
+  bool Polygon(std::span<const DPoint> points) override;
+  bool Rectangle(const DRect& rect) override;
+  bool Ellipse(const DRect& rect) override;
+  bool Text(DPoint at, std::string_view text) override;
+  bool TextInRect(const DRect& box, std::string_view text, uint32_t flags) override;
+
+  static wxColour Colour(uint32_t rgb);
+
+ private:
+  struct State {
+    wxPen pen;
+    wxBrush brush;
+    wxFont font;
+    wxColour text;
+    int backgroundMode;
+    int32_t escapement;
+  };
+  wxDC& dc_;
+  std::vector<State> saved_;
+  int32_t escapement_ = 0;
+  wxColour background_ = *wxWHITE;
+  std::vector<wxPoint> points_;
+};
+
+}  // namespace grafel

@@ -1,0 +1,70 @@
+// The graph control's window: hosts create it by class id inside their own
+// windows and drive it through its dispatch interface; it fires the stock
+// mouse events to the sinks that listen and draws itself into any wxDC.
+#pragma once
+
+#include <wx/window.h>
+
+#include <map>
+
+#include "core/model.h"
+#include "dispatch/factory.h"
+
+namespace grafel {
+
+class CGrafelCtrl : public wxWindow,
+                    public pd::DispatchObject,
+                    public pd::ViewObject,
+                    public pd::PersistObject,
+                    private ControlSite {
+ public:
+  CGrafelCtrl(wxWindow* parent, const pd::CreateParams& params);
+  ~CGrafelCtrl() override;
+
+  GrafelModel& model() { return model_; }
+
+  // DispatchObject.
+  const pd::TypeInfo& GetTypeInfo() const override;
+  pd::HRESULT Invoke(pd::DISPID id, pd::InvokeKind kind, std::span<pd::Variant> args, pd::Variant* result) override;
+  pd::HRESULT Advise(pd::EventSink* sink, uint32_t& cookie) override;
+  pd::HRESULT Unadvise(uint32_t cookie) override;
+  pd::ViewObject* AsViewObject() override { return this; }
+  pd::PersistObject* AsPersist() override { return this; }
+  void* NativeWindow() override { return static_cast<wxWindow*>(this); }
+  void DestroyObject() override;
+
+  // ViewObject: the same picture as on screen, into any device.
+  pd::HRESULT Draw(wxDC& dc, const pd::Rect& bounds) override;
+
+  // PersistObject.
+  pd::HRESULT InitNew() override;
+  pd::HRESULT Load(const pd::PropertyBag& bag) override;
+  pd::HRESULT Save(pd::PropertyBag& bag, bool clearDirty) override;
+  bool IsDirty() const override { return model_.modified(); }
+
+  // Live controls of the module, for its unload check.
+  static int LiveCount();
+
+ private:
+  // ControlSite.
+  void Repaint() override;
+  void InvalidateRect(const DRect& deviceRect) override;
+  bool MoveControl(const DRect& containerRect) override;
+  void SetWindowCursor(bool hourglass) override;
+  void BeginBusy() override;
+  void EndBusy() override;
+  void ShowAboutBox() override;
+
+  void OnPaint(wxPaintEvent& event);
+  void OnPlaceChanged(wxEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  void Fire(pd::DISPID id, std::initializer_list<pd::Variant> args);
+  void DrawInto(wxDC& dc, const DRect& bounds);
+
+  GrafelModel model_;
+  std::map<uint32_t, pd::EventSink*> sinks_;
+  uint32_t nextCookie_ = 1;
+};
+
+}  // namespace grafel
