@@ -297,7 +297,7 @@ namespace {
 
 // New display word and scale of every entry of the given formats.
 void RenewDisplayWords(stParaSet* set, int formatA, int formatB) {
-  int count = std::min(set->entryCount, kParaEntryMax);
+  int count = ParaSetEntryLimit(set);
   for (int i = 0; i < count; ++i) {
     stParaEntry& e = set->entries[i];
     int format = e.attribute & 0xFF;
@@ -321,7 +321,8 @@ extern "C" int srvPrd_Fnc_Dsp_XChg(stParaSet* set, int index) {
     set->f03Value = entry->value;
     RenewDisplayWords(set, kFormatFrequencyF03, kFormatSpeed);
   } else if (std::strcmp(entry->name, "u97") == 0) {
-    set->u97Value = static_cast<int32_t>(std::trunc(std::clamp(entry->value, -2147483648.0, 2147483647.0)));
+    double value = entry->value;
+    set->u97Value = static_cast<int32_t>(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0)));
   } else if (std::strcmp(entry->name, "u98") == 0) {
     set->u98Value = entry->value;
     RenewDisplayWords(set, kFormatCapacityU98, kFormatCapacityU98);

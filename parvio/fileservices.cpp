@@ -162,7 +162,13 @@ extern "C" int srvPrd_File_Chk(const char* path, int* kindOut, int* typeOut, cha
     int skip = kind == kFileKindFnc2 ? 4 : 21;
     for (int i = 0; i < skip && p && *p; ++i) p = parvio::ReadLongField(p, longField);
     p = parvio::NextShortField(p && *p ? p : nullptr, field);
-    parvio::CopyPath(ProgramFolder() + field, definitionOut);
+    // The definition file lies in the program folder: a name from the file
+    // may not lead out of it.
+    std::string name = field;
+    size_t folder = name.find_last_of("/\\:");
+    if (folder != std::string::npos) name.erase(0, folder + 1);
+    if (name == "." || name == "..") name.clear();
+    parvio::CopyPath(ProgramFolder() + name, definitionOut);
   }
   return result;
 }

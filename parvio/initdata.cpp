@@ -108,7 +108,7 @@ using namespace parvio;
 extern "C" int srvPrd_Para_ChangeInitSet(stParaSet* set, int variant, int keepValues) {
   if (!set || variant < 0 || variant > kVariantMax) return kPrdBadArgument;
   set->u97Value = variant;
-  const int count = std::min(set->entryCount, kParaEntryMax);
+  const int count = ParaSetEntryLimit(set);
   for (int i = 0; i < count; ++i) {
     stParaEntry& e = set->entries[i];
     e.factoryDefault = e.variantDefaults[variant];

@@ -113,7 +113,7 @@ int WriteFnc2(const std::string& path, stParaSet& set) {
   ParaSetSetProgressTotal(&set, set.entryCount);
   int status = kPrdOk;
   if (!file.Write(HeaderLine(set)) || !file.Write(HeadingLine())) status = kPrdWriteError;
-  int count = std::min(set.entryCount, kParaEntryMax);
+  int count = ParaSetEntryLimit(&set);
   for (int i = 0; i < count && status == kPrdOk; ++i) {
     if (!file.Write(CodeLine(set.entries[i]))) {
       status = kPrdWriteError;
@@ -247,7 +247,7 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set) {
 int ReadFncValues(TextLines& lines, stParaSet& set) {
   if (std::optional<std::string> header = lines.Next()) ReadHeader(*header, set, kFncHeaderModelField);
   lines.Next();  // heading
-  for (int i = 0; i < std::min(set.entryCount, kParaEntryMax); ++i) {
+  for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
     std::optional<std::string> line = lines.Next();
     if (!line) break;
     FieldCursor f(line->c_str());

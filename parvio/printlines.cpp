@@ -104,7 +104,7 @@ void Build(const stParaSet& set, const Options& o, Listing& out) {
   if (csvFormat.size() > kPrintCsvLineFormatChars) csvFormat.resize(kPrintCsvLineFormatChars);
 
   char group = '\0';
-  const int count = std::min(set.entryCount, kParaEntryMax);
+  const int count = ParaSetEntryLimit(&set);
   for (int i = 0; i < count; ++i) {
     const stParaEntry& e = set.entries[i];
     if (!Listed(e, o)) continue;
@@ -156,7 +156,7 @@ extern "C" int srvPrd_ParaCsvType_Wt(const char* path, const stParaSet* set, int
   Listing listing;
   try {
     // The export's block has room for a line per entry on top of the printout's.
-    listing.capacity = static_cast<size_t>(kPrintLineCount + std::max(set->entryCount, 0));
+    listing.capacity = static_cast<size_t>(kPrintLineCount + ParaSetEntryLimit(set));
     listing.lines.reserve(listing.capacity);
   } catch (const std::bad_alloc&) {
     return kPrdNoMemory;

@@ -113,7 +113,7 @@ extern "C" int srvPrd_Func_Disp_RangeChg(stParaSet* set, int index, double oldVa
   if (scope == Scope::None) return 0;
   const bool unitChanged = std::strcmp(changed->name, "C21") == 0;
   const char* unit = unitChanged ? UnitOfSpeedUnit(b.c, srvPrd_IsVelmora(set) == 1) : nullptr;
-  for (int i = 0; i < std::min(set->entryCount, kParaEntryMax); ++i) {
+  for (int i = 0; i < ParaSetEntryLimit(set); ++i) {
     stParaEntry& e = set->entries[i];
     if (!IsSpeedCandidate(e) || !InScope(e, scope)) continue;
     Rescale(e, factor);

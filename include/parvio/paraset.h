@@ -243,6 +243,13 @@ inline void ParaSetSetProgressDone(stParaSet* set, int32_t done) {
   __atomic_store_n(paraset_detail::Field(set, offsetof(stParaSet, progressDone)), done, __ATOMIC_RELAXED);
 }
 
+// The number of entries in use, kept inside the set's room. (Packed fields
+// are read by value: std::min and the like would bind a misaligned reference.)
+inline int ParaSetEntryLimit(const stParaSet* set) {
+  int32_t count = set->entryCount;
+  return count < 0 ? 0 : (count > kParaEntryMax ? kParaEntryMax : count);
+}
+
 // Entry i (1-based, 1 to entryCount) of a set, or null outside that range.
 inline stParaEntry* ParaSetEntry(stParaSet* set, int index) {
   return (set && index >= 1 && index <= set->entryCount && index <= kParaEntryMax) ? &set->entries[index - 1] : nullptr;

@@ -181,6 +181,13 @@ TEST_F(ParameterFileTest, PathsAndFailures) {
   EXPECT_EQ(srvPrd_Para_Rd(dir.file("foreign.FNC2").c_str(), 0, set.get(), 0), -5);
   WriteFile(dir.file("nodef.FNC2"), "INVERTER,RAVO, 1,s,0,0,0,fnc_missing.csv\r\n");
   EXPECT_EQ(srvPrd_Para_Rd(dir.file("nodef.FNC2").c_str(), 0, set.get(), 0), -3);
+  // A definition name may not lead out of the program folder.
+  char setName[300];
+  int k = 0, type = 0;
+  char definition[MAX_PATH];
+  WriteFile(dir.file("escape.FNC2"), "INVERTER,RAVO, 1,s,0,0,0,../../etc/fnc_vx3t_1203a.csv\r\n");
+  EXPECT_EQ(srvPrd_File_Chk(dir.file("escape.FNC2").c_str(), &k, &type, setName, definition), 0);
+  EXPECT_EQ(std::string(definition), SampleDefinition());
   WriteFile(dir.file("empty.FNC2"), "");
   EXPECT_EQ(srvPrd_Para_Rd(dir.file("empty.FNC2").c_str(), 0, set.get(), 0), -3);
   WriteFile(dir.file("x.SET"), "INVERTER,RAVO\r\n");
