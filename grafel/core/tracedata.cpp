@@ -146,7 +146,7 @@ int32_t GrafelModel::LoadTraceData() {
       } catch (const std::bad_alloc&) {
         return kResultError;
       }
-      std::memcpy(data_.status.data(), span.data, static_cast<size_t>(count) * sizeof(uint16_t));
+      if (count) std::memcpy(data_.status.data(), span.data, static_cast<size_t>(count) * sizeof(uint16_t));
       data_.hasStatus = true;
     }
   }

@@ -25,23 +25,23 @@ Table& TheTable() {
 }  // namespace
 
 uint32_t HandleRegistry::Lend(const void* data, size_t bytes) {
-  if (!data) return 0;
+  if (!data && bytes != 0) return 0;
   Table& t = TheTable();
   std::unique_lock lock(t.mutex);
   uint32_t handle = t.next;
   while (handle == 0 || t.spans.count(handle)) ++handle;
   t.next = handle + 1;
-  t.spans.emplace(handle, LentSpan{data, bytes});
+  t.spans.emplace(handle, LentSpan{data, bytes, true});
   return handle;
 }
 
 bool HandleRegistry::Update(uint32_t handle, const void* data, size_t bytes) {
-  if (!data) return false;
+  if (!data && bytes != 0) return false;
   Table& t = TheTable();
   std::unique_lock lock(t.mutex);
   auto it = t.spans.find(handle);
   if (it == t.spans.end()) return false;
-  it->second = LentSpan{data, bytes};
+  it->second = LentSpan{data, bytes, true};
   return true;
 }
 

@@ -15,16 +15,19 @@ namespace platform::dispatch {
 struct LentSpan {
   const void* data = nullptr;
   size_t bytes = 0;
-  bool valid() const { return data != nullptr; }
+  bool known = false;  // the handle names a lent span (which may be empty)
+  bool valid() const { return known; }
 };
 
 class TAVREL_EXPORT HandleRegistry {
  public:
-  // A new non-zero handle for the span, 0 when data is null. The host keeps
-  // the memory alive until it revokes the handle.
+  // A new non-zero handle for the span, 0 when data is null for a span that
+  // is not empty. The host keeps the memory alive until it revokes the
+  // handle.
   static uint32_t Lend(const void* data, size_t bytes);
   // Points an existing handle at another span (a buffer that was
-  // reallocated); false for an unknown handle or null data.
+  // reallocated); false for an unknown handle or null data of a span that
+  // is not empty.
   static bool Update(uint32_t handle, const void* data, size_t bytes);
   static bool Revoke(uint32_t handle);
   static LentSpan Resolve(uint32_t handle);

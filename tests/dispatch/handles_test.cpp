@@ -30,6 +30,12 @@ TEST(HandleRegistry, LendsResolvesAndRevokes) {
 
 TEST(HandleRegistry, NeverHandsOutZeroOrSmallNumbersAndIgnoresUnknownOnes) {
   EXPECT_EQ(pd::HandleRegistry::Lend(nullptr, 10), 0u);
+  // An empty span is a span: the host may lend an empty buffer.
+  const uint32_t empty = pd::HandleRegistry::Lend(nullptr, 0);
+  EXPECT_NE(empty, 0u);
+  EXPECT_TRUE(pd::HandleRegistry::Resolve(empty).valid());
+  EXPECT_EQ(pd::HandleRegistry::Resolve(empty).bytes, 0u);
+  pd::HandleRegistry::Revoke(empty);
   for (uint32_t unknown : {0u, 1u, 100u, 0xFFFFFFFFu}) EXPECT_FALSE(pd::HandleRegistry::Resolve(unknown).valid());
   char byte = 0;
   pd::LentMemory lent(&byte, 1);
