@@ -1,0 +1,166 @@
+// Control commands: how tests and tools steer the simulation while hubvox
+// runs. They arrive as control messages (type 0x70) on the manager port and
+// are answered with one text, "ok ..." or "error ...". hubvox/README.md lists
+// them.
+#include <cstdlib>
+#include <sstream>
+
+#include "server.h"
+
+namespace hubvox {
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool Number(const std::string& text, long lo, long hi, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 0);
+  return *end == '\0' && out >= lo && out <= hi;
+}
+
+std::string Error(const std::string& why) { return "error " + why; }
+
+}  // namespace
+
+std::string Server::Control(const std::string& command) {
+  std::vector<std::string> w = Words(command);
+  if (w.empty()) return Error("empty command");
+  const std::string& verb = w[0];
+  std::lock_guard lock(mutex_);
+  if (verb == "ping") return "ok";
+  if (verb == "set") return SetCode(w);
+  if (verb == "get") return GetCode(w);
+  if (verb == "fault") return Fault(w);
+  if (verb == "clear") {
+    if (w.size() == 1) {
+      faults_.Clear(std::nullopt);
+      return "ok";
+    }
+    auto target = ParseFaultTarget(w[1]);
+    if (!target) return Error("bad target \"" + w[1] + "\"");
+    faults_.Clear(target);
+    return "ok";
+  }
+  if (verb == "faults") return "ok " + faults_.Describe();
+  if (verb == "stats") return Stats(w);
+  if (verb == "history") return History(w);
+  if (verb == "lastmsg") {
+    static const std::pair<const char*, uint8_t> kTypes[] = {
+        {"open", kOpenMessage}, {"close", kCloseMessage}, {"data", kDataMessage}};
+    if (w.size() == 2 && w[1] == "reply") return "ok " + Hex(lastDataReply_);
+    for (const auto& [name, type] : kTypes)
+      if (w.size() == 2 && w[1] == name) return "ok " + Hex(lastReceived_[type]);
+    return Error("usage: lastmsg open|close|data|reply");
+  }
+  if (verb == "channels") return Channels();
+  if (verb == "timing") {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Error("usage: timing on|off");
+    lineTiming_ = w[1] == "on";
+    return "ok";
+  }
+  if (verb == "reset") {
+    faults_.Clear(std::nullopt);
+    events_.clear();
+    lastReceived_.clear();
+    lastDataReply_.clear();
+    drives_.clear();
+    lineTiming_ = options_.lineTiming;
+    return "ok";
+  }
+  return Error("unknown command \"" + verb + "\"");
+}
+
+// set <station> <code> <value>: changes a code of a simulated drive without
+// any of the drive's own checks.
+std::string Server::SetCode(const std::vector<std::string>& w) {
+  long station = 0, value = 0;
+  if (w.size() != 4 || !Number(w[1], 0, 65535, station) || !Number(w[3], -32768, 65535, value))
+    return Error("usage: set <station> <code> <value>");
+  auto address = ParseCodeName(w[2]);
+  if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
+  if (!DriveFor(static_cast<int>(station)).Store(*address, static_cast<uint16_t>(value)))
+    return Error("the drive has no code " + w[2]);
+  return "ok";
+}
+
+// get <station> <code>: the code's raw word, unsigned.
+std::string Server::GetCode(const std::vector<std::string>& w) {
+  long station = 0;
+  if (w.size() != 3 || !Number(w[1], 0, 65535, station)) return Error("usage: get <station> <code>");
+  auto address = ParseCodeName(w[2]);
+  if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
+  uint16_t value = 0;
+  if (!DriveFor(static_cast<int>(station)).Read(*address, value)) return Error("the drive has no code " + w[2]);
+  return "ok " + std::to_string(value);
+}
+
+// fault <target> <kind>[=N] [times=K]
+std::string Server::Fault(const std::vector<std::string>& w) {
+  if (w.size() < 3 || w.size() > 4) return Error("usage: fault <target> <kind>[=N] [times=K]");
+  auto target = ParseFaultTarget(w[1]);
+  if (!target) return Error("bad target \"" + w[1] + "\" (all, station=N, port=NAME, channel=H)");
+  std::string why;
+  auto rule = ParseFaultRule(*target, w[2], why);
+  if (!rule) return Error(why);
+  if (w.size() == 4) {
+    long times = 0;
+    if (w[3].rfind("times=", 0) != 0 || !Number(w[3].substr(6), 1, 1000000, times))
+      return Error("usage: times=K with K at least 1");
+    rule->remaining = static_cast<int>(times);
+  }
+  faults_.Add(*rule);
+  return "ok";
+}
+
+// stats [target]: messages received so far, by kind.
+std::string Server::Stats(const std::vector<std::string>& w) {
+  FaultTarget target;
+  if (w.size() > 1) {
+    auto t = ParseFaultTarget(w[1]);
+    if (!t) return Error("bad target \"" + w[1] + "\"");
+    target = *t;
+  }
+  int opens = 0, closes = 0, data = 0;
+  for (const Event& e : events_) {
+    if (!target.Matches(e.channel)) continue;
+    opens += e.type == kOpenMessage;
+    closes += e.type == kCloseMessage;
+    data += e.type == kDataMessage;
+  }
+  return "ok open=" + std::to_string(opens) + " close=" + std::to_string(closes) + " data=" + std::to_string(data);
+}
+
+// history [target]: the frames of the data messages received, oldest first.
+std::string Server::History(const std::vector<std::string>& w) {
+  FaultTarget target;
+  if (w.size() > 1) {
+    auto t = ParseFaultTarget(w[1]);
+    if (!t) return Error("bad target \"" + w[1] + "\"");
+    target = *t;
+  }
+  std::string out = "ok";
+  for (const Event& e : events_) {
+    if (e.type != kDataMessage || !target.Matches(e.channel)) continue;
+    const size_t skip = kMessageHeaderSize + 4;
+    out += " " + (e.message.size() > skip ? Hex(e.message.data() + skip, e.message.size() - skip) : std::string());
+  }
+  return out;
+}
+
+std::string Server::Channels() {
+  std::string out = "ok";
+  for (const auto& [handle, ch] : channels_) {
+    out += "\n" + std::to_string(handle) + " " + ch.portKey + " station=" + std::to_string(ch.station) +
+           " baud=" + std::to_string(ch.baud) + " timeout=" + std::to_string(ch.timeoutMs) +
+           (ch.serial ? " device=" + ch.serial->device() : std::string(" simulated"));
+  }
+  return out;
+}
+
+}  // namespace hubvox

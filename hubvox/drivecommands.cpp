@@ -1,0 +1,351 @@
+// The simulated drive's commands, one function each. A request is the
+// 16-byte request header (command at offset 10, sub-command at 11) followed
+// by its data; requests are read by their real length, never by the header's
+// length word, because some commands announce less than they send. Adding a
+// command is adding a function and a line in kCommands.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "simdrive.h"
+
+namespace hubvox {
+namespace {
+
+constexpr size_t kParamOffset = 16;  // p16..p19 of the single-code and table commands
+constexpr size_t kDataOffset = 22;   // status word or first data byte of most replies
+constexpr size_t kRecordSize = 14;   // one function-table record
+
+uint8_t At(const Bytes& r, size_t i) { return i < r.size() ? r[i] : 0; }
+uint16_t Word(const Bytes& r, size_t i) { return static_cast<uint16_t>(At(r, i) | (At(r, i + 1) << 8)); }
+uint32_t DWord(const Bytes& r, size_t i) { return Word(r, i) | (static_cast<uint32_t>(Word(r, i + 2)) << 16); }
+
+// Room for n data bytes after the given reply prefix inside one frame.
+size_t Fit(size_t prefix, size_t n) { return prefix + n > kMaxDriveReply ? 0 : n; }
+
+// ---- existence bitmaps (group 247) ------------------------------------------------
+
+// Word w of the bitmap of a group index: bit k set when code 16 w + k exists.
+uint16_t ExistenceWord(const SimDrive& d, int groupIndex, int w) {
+  uint16_t bits = 0;
+  for (int k = 0; k < 16; ++k) {
+    int code = 16 * w + k;
+    if (code < kCodesPerGroup && d.Exists(CodeAddress{GroupNumberOfIndex(groupIndex), static_cast<uint8_t>(code)}))
+      bits = static_cast<uint16_t>(bits | (1u << k));
+  }
+  return bits;
+}
+
+// Page 3 carries groups 0-4 from code 1, 5-9 from 36 and 10-13 from 71; page 4
+// groups 16-19 from code 15, 20-23 from 43 and 24-26 from 71; 7 words each.
+uint16_t ExistencePageWord(const SimDrive& d, int code) {
+  struct Block { int firstCode, firstGroup, groups; };
+  static constexpr Block kPage3[] = {{1, 0, 5}, {36, 5, 5}, {71, 10, 4}};
+  static constexpr Block kPage4[] = {{15, 16, 4}, {43, 20, 4}, {71, 24, 3}};
+  const auto& blocks = d.existencePage == 4 ? kPage4 : kPage3;
+  for (const Block& b : blocks) {
+    int offset = code - b.firstCode;
+    if (offset >= 0 && offset < b.groups * 7) return ExistenceWord(d, b.firstGroup + offset / 7, offset % 7);
+  }
+  return 0;
+}
+
+// ---- function codes (99/x) -------------------------------------------------------
+
+// 99/0: p17 codes from code p18 of group p19. Reply: p16-p19 echoed, the
+// byte count that follows, the status word, the values.
+Bytes ReadCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  const uint8_t count = At(rq, 17), first = At(rq, 18), group = At(rq, 19);
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, kParamOffset, kParamOffset + 4);
+  uint16_t status = kStatusOk;
+  Bytes words;
+  bool any = false;
+  if (rq.size() < 20 || Fit(24, count * 2u) != count * 2u) {
+    status = kStatusBadRequest;
+  } else {
+    for (int i = 0; i < count; ++i) {
+      int code = first + i;
+      uint16_t v = 0;
+      if (group == kExistenceGroup) {
+        v = code == 0 ? static_cast<uint16_t>(d.existencePage) : ExistencePageWord(d, code);
+        any = true;
+      } else if (code < 256 && d.Read(CodeAddress{group, static_cast<uint8_t>(code)}, v)) {
+        any = true;
+      }
+      Append16(words, v);
+    }
+    if (count > 0 && !any) status = kStatusNoSuchCode;
+  }
+  Append16(reply, static_cast<uint16_t>(words.size() + 2));
+  Append16(reply, ReportedStatus(q, status));
+  reply.insert(reply.end(), words.begin(), words.end());
+  FinishReply(reply);
+  return reply;
+}
+
+// 99/17: p17 words from offset 22 to the codes from p18 of group p19. The
+// drive takes all of them or none.
+Bytes WriteCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  const uint8_t count = At(rq, 17), first = At(rq, 18), group = At(rq, 19);
+  uint16_t status = kStatusOk;
+  if (rq.size() < kDataOffset + count * 2u) {
+    status = kStatusBadRequest;
+  } else if (group == kExistenceGroup) {
+    uint16_t page = Word(rq, kDataOffset);
+    if (first == 0 && count == 1 && (page == 3 || page == 4)) d.existencePage = page;
+    else status = kStatusRefused;
+  } else {
+    for (int i = 0; i < count && status == kStatusOk; ++i) {
+      CodeAddress a{group, static_cast<uint8_t>(first + i)};
+      if (first + i > 255 || !d.Exists(a)) status = kStatusNoSuchCode;
+      else if (!d.AcceptsWrite(a, Word(rq, kDataOffset + 2u * i))) status = kStatusRefused;
+    }
+    if (status == kStatusOk)
+      for (int i = 0; i < count; ++i) d.Store(CodeAddress{group, static_cast<uint8_t>(first + i)}, Word(rq, kDataOffset + 2u * i));
+  }
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, kParamOffset, kParamOffset + 4);
+  Append16(reply, 2);
+  Append16(reply, ReportedStatus(q, status));
+  FinishReply(reply);
+  return reply;
+}
+
+// Monitor replies: status word at 16, the item count at 18, then a status and
+// a value word per item.
+Bytes MonitorReply(const Bytes& rq, const DriveQuirks& q, uint16_t status, const Bytes& items, size_t count) {
+  Bytes reply = ReplyHead(rq);
+  Append16(reply, ReportedStatus(q, status));
+  Append16(reply, static_cast<uint16_t>(q.monitorEcho >= 0 ? q.monitorEcho : static_cast<int>(count)));
+  reply.insert(reply.end(), items.begin(), items.end());
+  FinishReply(reply);
+  return reply;
+}
+
+// Items that the request really carries: the announced count, cut to the bytes present.
+size_t ItemCount(const Bytes& rq, size_t itemSize) {
+  size_t announced = Word(rq, 16);
+  size_t present = rq.size() > 18 ? (rq.size() - 18) / itemSize : 0;
+  size_t fits = (kMaxDriveReply - 20) / 4;  // items that fit into one reply
+  return std::min({announced, present, fits});
+}
+
+// 99/33: items of 4 bytes (3, 1, code, group) from offset 18.
+Bytes ReadMonitor(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  size_t n = ItemCount(rq, 4);
+  Bytes items;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = 18 + 4 * i;
+    uint16_t v = 0;
+    bool ok = d.Read(CodeAddress{At(rq, at + 3), At(rq, at + 2)}, v);
+    Append16(items, ok ? kStatusOk : kStatusNoSuchCode);
+    Append16(items, v);
+  }
+  return MonitorReply(rq, q, kStatusOk, items, n);
+}
+
+// 99/32: items of 6 bytes (3, 1, code, group, value word) from offset 18.
+// Monitor writes are commands to the drive and skip the range check.
+Bytes WriteMonitor(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  size_t n = ItemCount(rq, 6);
+  Bytes items;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = 18 + 6 * i;
+    uint16_t v = Word(rq, at + 4);
+    bool ok = d.Store(CodeAddress{At(rq, at + 3), At(rq, at + 2)}, v);
+    Append16(items, ok ? kStatusOk : kStatusNoSuchCode);
+    Append16(items, v);
+  }
+  return MonitorReply(rq, q, kStatusOk, items, n);
+}
+
+// 99/64: function-table records of p17 codes from p18 of group p19.
+// Record: flags, 0, unit, 0, 0, format, 0, factory, upper, lower.
+Bytes ReadFunctionTable(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  const uint8_t count = At(rq, 17), first = At(rq, 18), group = At(rq, 19);
+  Bytes records;
+  uint16_t status = kStatusOk;
+  if (Fit(24, count * kRecordSize) != count * kRecordSize) {
+    status = kStatusBadRequest;
+  } else {
+    for (int i = 0; i < count; ++i) {
+      Bytes rec(kRecordSize, 0);
+      if (first + i < 256) {
+        if (const CodeRecord* r = d.Find(CodeAddress{group, static_cast<uint8_t>(first + i)})) {
+          Set16(&rec[0], r->flags);
+          rec[3] = r->unit;
+          rec[6] = r->format;
+          Set16(&rec[8], r->factory);
+          Set16(&rec[10], r->upper);
+          Set16(&rec[12], r->lower);
+        }
+      }
+      records.insert(records.end(), rec.begin(), rec.end());
+    }
+  }
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, kParamOffset, kParamOffset + 4);
+  Append16(reply, static_cast<uint16_t>(records.size() + 2));
+  Append16(reply, ReportedStatus(q, status));
+  reply.insert(reply.end(), records.begin(), records.end());
+  FinishReply(reply);
+  return reply;
+}
+
+// ---- physical addresses (0/1, 1/1) ---------------------------------------------
+
+// 0/1: w20 words from the address d16; the words follow the echoed address
+// and count directly.
+Bytes ReadMemory(SimDrive& d, const Bytes& rq, const DriveQuirks&) {
+  const uint32_t address = DWord(rq, 16);
+  const size_t count = Fit(kDataOffset, Word(rq, 20) * 2u) / 2;
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, 16, 22);
+  for (size_t i = 0; i < count; ++i) Append16(reply, d.Memory(address + static_cast<uint32_t>(i)));
+  FinishReply(reply);
+  return reply;
+}
+
+// 1/1: w20 words from offset 22 to the address d16.
+Bytes WriteMemory(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  const uint32_t address = DWord(rq, 16);
+  const size_t count = Word(rq, 20);
+  uint16_t status = kStatusOk;
+  if (rq.size() < kDataOffset + 2 * count) status = kStatusBadRequest;
+  else
+    for (size_t i = 0; i < count; ++i) d.SetMemory(address + static_cast<uint32_t>(i), Word(rq, kDataOffset + 2 * i));
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, 16, 22);
+  Append16(reply, ReportedStatus(q, status));
+  FinishReply(reply);
+  return reply;
+}
+
+// ---- traces (100/x) -------------------------------------------------------------
+
+// Simple signals: a ramp, a sine, a square wave and a bit counter.
+void AppendSample(Bytes& out, uint32_t t) {
+  Append16(out, static_cast<uint16_t>((t * 10) % 3000));
+  Append16(out, static_cast<uint16_t>(static_cast<int16_t>(1000.0 * std::sin(t * 0.0628))));
+  Append16(out, static_cast<uint16_t>((t / 50) % 2 ? 500 : 0));
+  Append16(out, static_cast<uint16_t>(t & 0xFF));
+}
+
+// 100/65 (sent as a single-code style request): the trace parameter block
+// as the second data block; one status byte back.
+Bytes WriteTraceParameters(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  const size_t n = Word(rq, 20);
+  d.trace.parameterBlock.assign(rq.begin() + static_cast<long>(std::min(rq.size(), kDataOffset)),
+                                rq.begin() + static_cast<long>(std::min(rq.size(), kDataOffset + n)));
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, kParamOffset, kParamOffset + 4);
+  Append16(reply, 1);
+  reply.push_back(static_cast<uint8_t>(ReportedStatus(q, kStatusOk) >> 8));
+  FinishReply(reply);
+  return reply;
+}
+
+// Status byte and flag byte, then ten samples of four channels. Flag 0x02:
+// nothing to store (no real-time trace running).
+Bytes RealTimeBlock(SimDrive& d, const DriveQuirks& q, size_t count) {
+  Bytes data;
+  const bool live = d.trace.running && d.trace.realTimeMode;
+  data.push_back(static_cast<uint8_t>(ReportedStatus(q, kStatusOk) >> 8));
+  data.push_back(live ? 0x00 : 0x02);
+  for (int s = 0; s < 10; ++s) AppendSample(data, live ? d.trace.realTimeTick + s : 0);
+  if (live) d.trace.realTimeTick += 10;
+  data.resize(count, 0);
+  return data;
+}
+
+// 100/0: w18 bytes of the real-time trace buffer after the echoed w16 and w18.
+// The form with 15 in byte 16 (15, 0, 0, 5, count) answers with one status
+// byte at 16 and the data from 17.
+Bytes ReadRealTimeTrace(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  Bytes reply = ReplyHead(rq);
+  if (At(rq, 16) == 15 && rq.size() >= kDataOffset) {
+    reply.push_back(0);
+    Bytes data = RealTimeBlock(d, q, Fit(17, Word(rq, 20)));
+    reply.insert(reply.end(), data.begin(), data.end());
+  } else {
+    EchoRequestBytes(reply, rq, 16, 20);
+    Bytes data = RealTimeBlock(d, q, Fit(20, Word(rq, 18)));
+    reply.insert(reply.end(), data.begin(), data.end());
+  }
+  FinishReply(reply);
+  return reply;
+}
+
+// 100/16: b17 samples from the 1-based sample w18 of the historical trace.
+// Data from 22: status byte, flags (0x04 ready, 0x02 last block), 8 bytes a sample.
+Bytes ReadHistoricalTrace(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  const size_t wanted = At(rq, 17);
+  const size_t start = std::max<size_t>(Word(rq, 18), 1);
+  const size_t total = d.trace.historicalSamples;
+  const bool ready = d.trace.historicalMode && d.trace.running;
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, 16, 22);
+  reply.push_back(static_cast<uint8_t>(ReportedStatus(q, kStatusOk) >> 8));
+  size_t have = ready && start <= total ? std::min(wanted, total - start + 1) : 0;
+  have = std::min(have, (kMaxDriveReply - 24) / 8);
+  uint8_t flags = ready ? 0x04 : 0x00;
+  if (ready && start + have > total) flags |= 0x02;
+  reply.push_back(flags);
+  for (size_t s = 0; s < have; ++s) AppendSample(reply, static_cast<uint32_t>(start - 1 + s));
+  FinishReply(reply);
+  return reply;
+}
+
+// 100/32, 33, 48, 49: stop, start, real-time mode, historical mode. The
+// request word at 16 is echoed, the status word follows at 18.
+Bytes TraceControl(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
+  switch (rq[11]) {
+    case 32: d.trace.running = false; break;
+    case 33: d.trace.running = true; d.trace.realTimeTick = 0; break;
+    case 48: d.trace.realTimeMode = true; d.trace.historicalMode = false; break;
+    case 49: d.trace.historicalMode = true; d.trace.realTimeMode = false; break;
+  }
+  Bytes reply = ReplyHead(rq);
+  EchoRequestBytes(reply, rq, 16, 18);
+  Append16(reply, ReportedStatus(q, kStatusOk));
+  FinishReply(reply);
+  return reply;
+}
+
+constexpr std::array kCommands = {
+    DriveCommand{99, 0, "read codes", ReadCodes},
+    DriveCommand{99, 17, "write codes", WriteCodes},
+    DriveCommand{99, 33, "read monitor", ReadMonitor},
+    DriveCommand{99, 32, "write monitor", WriteMonitor},
+    DriveCommand{99, 64, "read function table", ReadFunctionTable},
+    DriveCommand{0, 1, "read memory", ReadMemory},
+    DriveCommand{1, 1, "write memory", WriteMemory},
+    DriveCommand{100, 65, "write trace parameters", WriteTraceParameters},
+    DriveCommand{100, 0, "read real-time trace", ReadRealTimeTrace},
+    DriveCommand{100, 16, "read historical trace", ReadHistoricalTrace},
+    DriveCommand{100, 32, "stop trace", TraceControl},
+    DriveCommand{100, 33, "start trace", TraceControl},
+    DriveCommand{100, 48, "real-time trace mode", TraceControl},
+    DriveCommand{100, 49, "historical trace mode", TraceControl},
+};
+
+}  // namespace
+
+const DriveCommand* FindDriveCommand(uint8_t command, uint8_t sub) {
+  for (const DriveCommand& c : kCommands)
+    if (c.command == command && c.sub == sub) return &c;
+  return nullptr;
+}
+
+// Unknown commands: the single-code reply shape with a bad-request status.
+Bytes UnknownCommandReply(const Bytes& request) {
+  Bytes reply = ReplyHead(request);
+  EchoRequestBytes(reply, request, kParamOffset, kParamOffset + 4);
+  Append16(reply, 2);
+  Append16(reply, kStatusBadRequest);
+  FinishReply(reply);
+  return reply;
+}
+
+}  // namespace hubvox

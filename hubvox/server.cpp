@@ -1,0 +1,322 @@
+#include "server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "frames.h"
+
+namespace hubvox {
+namespace {
+
+constexpr size_t kMaxEvents = 20000;
+
+bool ReadFull(int fd, uint8_t* buf, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::recv(fd, buf + got, n - got, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool SendAll(int fd, const Bytes& b) {
+  size_t sent = 0;
+  while (sent < b.size()) {
+    ssize_t r = ::send(fd, b.data() + sent, b.size() - sent, MSG_NOSIGNAL);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    sent += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+void SleepMs(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+Bytes HandlePayload(int32_t handle) {
+  Bytes p;
+  Append32(p, static_cast<uint32_t>(handle));
+  return p;
+}
+
+}  // namespace
+
+Server::Server(Options options, DriveTable table)
+    : options_(std::move(options)), table_(std::move(table)), lineTiming_(options_.lineTiming) {}
+
+Server::~Server() {
+  if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+bool Server::Listen(std::string& error) {
+  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listenFd_ < 0) {
+    error = std::string("cannot create a socket: ") + std::strerror(errno);
+    return false;
+  }
+  int one = 1;
+  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(options_.port));
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    int e = errno;
+    if (e == EADDRINUSE)
+      error = "port " + std::to_string(options_.port) +
+              " on 127.0.0.1 is already in use (another hubvox may be running)";
+    else
+      error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " + std::strerror(e);
+    return false;
+  }
+  if (::listen(listenFd_, 64) != 0) {
+    error = std::string("listen failed: ") + std::strerror(errno);
+    return false;
+  }
+  socklen_t len = sizeof addr;
+  getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  return true;
+}
+
+void Server::Run(int stopFd) {
+  uint64_t nextConnection = 1;
+  while (true) {
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
+    int ready = ::poll(fds, 2, 1000);
+    if (ready < 0 && errno != EINTR) break;
+    if (fds[1].revents) break;
+    ReapClients(false);
+    if (ready <= 0 || !(fds[0].revents & POLLIN)) continue;
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto client = std::make_unique<Client>();
+    client->fd = fd;
+    Client* raw = client.get();
+    uint64_t id = nextConnection++;
+    std::lock_guard lock(clientsMutex_);
+    clients_.push_back(std::move(client));
+    raw->thread = std::thread([this, raw, id] { Serve(raw, id); });
+  }
+  ::close(listenFd_);
+  listenFd_ = -1;
+  {
+    // Wake every client thread out of its read; each ends by itself.
+    std::lock_guard lock(clientsMutex_);
+    for (auto& c : clients_) ::shutdown(c->fd, SHUT_RDWR);
+  }
+  ReapClients(true);
+}
+
+void Server::ReapClients(bool all) {
+  std::list<std::unique_ptr<Client>> finished;
+  {
+    std::lock_guard lock(clientsMutex_);
+    for (auto it = clients_.begin(); it != clients_.end();) {
+      if (all || (*it)->done) {
+        finished.push_back(std::move(*it));
+        it = clients_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& c : finished) {
+    if (c->thread.joinable()) c->thread.join();
+    ::close(c->fd);
+  }
+}
+
+void Server::Serve(Client* client, uint64_t connection) {
+  const int fd = client->fd;
+  while (true) {
+    Bytes message(kMessageHeaderSize);
+    if (!ReadFull(fd, message.data(), kMessageHeaderSize)) break;
+    if (message[0] != kRequestMark) {
+      std::fprintf(stderr, "hubvox: connection %llu sent a message without the request mark; closing it\n",
+                   static_cast<unsigned long long>(connection));
+      break;
+    }
+    const size_t length = Get16(&message[6]);
+    if (message[2] != kControlMessage && length + kMessageHeaderSize > kMaxLinkMessage) {
+      std::fprintf(stderr, "hubvox: connection %llu announced a %zu-byte message; closing it\n",
+                   static_cast<unsigned long long>(connection), length + kMessageHeaderSize);
+      break;
+    }
+    message.resize(kMessageHeaderSize + length);
+    if (!ReadFull(fd, message.data() + kMessageHeaderSize, length)) break;
+    if (options_.verbose) std::fprintf(stderr, "hubvox: <- %s\n", Hex(message).c_str());
+    std::optional<Bytes> reply = Handle(connection, message);
+    if (!reply) continue;
+    if (options_.verbose) std::fprintf(stderr, "hubvox: -> %s\n", Hex(*reply).c_str());
+    if (!SendAll(fd, *reply)) break;
+  }
+  DropChannelsOf(connection);
+  client->done = true;
+}
+
+std::optional<Bytes> Server::Handle(uint64_t connection, const Bytes& message) {
+  switch (message[2]) {
+    case kOpenMessage: return OnOpen(connection, message);
+    case kCloseMessage: return OnClose(connection, message);
+    case kDataMessage: return OnData(message);
+    case kControlMessage: {
+      std::string text(message.begin() + kMessageHeaderSize, message.end());
+      std::string answer = Control(text);
+      return ReplyMessage(kControlMessage, Bytes(answer.begin(), answer.end()));
+    }
+    default:
+      std::fprintf(stderr, "hubvox: unknown message type 0x%02X ignored\n", message[2]);
+      return std::nullopt;
+  }
+}
+
+void Server::Record(uint8_t type, const ChannelInfo& channel, const Bytes& message) {
+  lastReceived_[type] = message;
+  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+  ChannelInfo brief;
+  brief.handle = channel.handle;
+  brief.portKey = channel.portKey;
+  brief.station = channel.station;
+  events_.push_back(Event{type, brief, message});
+}
+
+Bytes Server::OnOpen(uint64_t connection, const Bytes& message) {
+  // Payload: 32-bit time-out, then the open text with its NUL.
+  const size_t payload = message.size() - kMessageHeaderSize;
+  std::optional<ChannelInfo> ch;
+  if (payload >= 5) {
+    const char* text = reinterpret_cast<const char*>(&message[kMessageHeaderSize + 4]);
+    ch = ParseOpenText(std::string(text, strnlen(text, payload - 4)));
+  }
+  std::lock_guard lock(mutex_);
+  if (!ch) {
+    Record(kOpenMessage, ChannelInfo{}, message);
+    std::fprintf(stderr, "hubvox: open refused: the open text is not understood\n");
+    return ReplyMessage(kOpenMessage, HandlePayload(-1));
+  }
+  ch->timeoutMs = static_cast<int>(Get32(&message[kMessageHeaderSize]));
+  ch->connection = connection;
+  AppliedFaults faults = faults_.Apply(*ch, FaultStage::kOpen);
+  bool refused = faults.refuseOpen;
+  auto mapped = options_.ports.find(ch->portKey);
+  if (!refused && mapped != options_.ports.end() && ch->station != kSimulatorStation) {
+    std::string error;
+    ch->serial = SerialFor(mapped->second, error);
+    if (!ch->serial) {
+      std::fprintf(stderr, "hubvox: open of %s refused: %s\n", ch->portKey.c_str(), error.c_str());
+      refused = true;
+    }
+  }
+  if (!refused) {
+    ch->handle = nextHandle_++;
+    channels_[ch->handle] = *ch;
+  }
+  Record(kOpenMessage, *ch, message);
+  return ReplyMessage(kOpenMessage, HandlePayload(refused ? -1 : ch->handle));
+}
+
+Bytes Server::OnClose(uint64_t connection, const Bytes& message) {
+  std::lock_guard lock(mutex_);
+  ChannelInfo ch;
+  if (message.size() >= kMessageHeaderSize + 4) {
+    int32_t handle = static_cast<int32_t>(Get32(&message[kMessageHeaderSize]));
+    if (auto it = channels_.find(handle); it != channels_.end()) ch = it->second;
+  }
+  Record(kCloseMessage, ch, message);
+  AppliedFaults faults = faults_.Apply(ch, FaultStage::kClose);
+  if (faults.closeType >= 0) return ReplyMessage(static_cast<uint8_t>(faults.closeType), {});
+  if (ch.handle >= 0) channels_.erase(ch.handle);
+  return ReplyMessage(kCloseMessage, {});
+}
+
+void Server::DropChannelsOf(uint64_t connection) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(channels_, [&](const auto& kv) { return kv.second.connection == connection; });
+}
+
+SimDrive& Server::DriveFor(int station) {
+  auto& drive = drives_[station];
+  if (!drive) drive = std::make_unique<SimDrive>(table_);
+  return *drive;
+}
+
+std::shared_ptr<SerialPort> Server::SerialFor(const std::string& device, std::string& error) {
+  if (auto open = serialPorts_[device].lock()) return open;
+  auto port = SerialPort::Open(device, error);
+  serialPorts_[device] = port;
+  return port;
+}
+
+std::optional<Bytes> Server::OnData(const Bytes& message) {
+  const size_t payload = message.size() - kMessageHeaderSize;
+  if (payload < 4) return ReplyMessage(kDataMessage, HandlePayload(-1));
+  const int32_t handle = static_cast<int32_t>(Get32(&message[kMessageHeaderSize]));
+  const Bytes frame(message.begin() + kMessageHeaderSize + 4, message.end());
+
+  ChannelInfo ch;
+  AppliedFaults faults;
+  std::optional<Bytes> replyFrame;  // nullopt: the drive stays silent
+  {
+    std::lock_guard lock(mutex_);
+    auto it = channels_.find(handle);
+    if (it == channels_.end()) {
+      Record(kDataMessage, ChannelInfo{}, message);
+      return ReplyMessage(kDataMessage, HandlePayload(handle));
+    }
+    ch = it->second;
+    Record(kDataMessage, ch, message);
+    faults = faults_.Apply(ch, FaultStage::kData);
+    if (faults.mute) return std::nullopt;
+    if (!ch.serial && !faults.noReply) {
+      std::string why;
+      auto request = ParseFrame(frame, faults.checkMode >= 0 ? faults.checkMode : kCheckAuto, &why);
+      if (!request) {
+        if (options_.verbose) std::fprintf(stderr, "hubvox: frame ignored: %s\n", why.c_str());
+      } else if (auto answer = DriveFor(ch.station).Answer(request->payload, faults.quirks)) {
+        if (faults.firstByte >= 0 && !answer->empty()) (*answer)[0] = static_cast<uint8_t>(faults.firstByte);
+        if (faults.truncate >= 0 && answer->size() > static_cast<size_t>(faults.truncate))
+          answer->resize(static_cast<size_t>(faults.truncate));
+        Frame out = *request;
+        out.payload = std::move(*answer);
+        replyFrame = BuildFrame(out);
+        if (faults.badCheck && out.checkMode != kCheckNone) replyFrame->back() ^= 0xFF;
+      }
+    }
+  }
+
+  SleepMs(faults.delayMs);
+  const bool timed = lineTiming_.load() && !ch.usb;
+  if (ch.serial && !faults.noReply) {
+    LineSettings line{ch.baud, ch.dataBits, ch.stopBits, ch.parity, ch.flow};
+    Bytes got = ch.serial->Exchange(frame, line, ch.timeoutMs);
+    if (!got.empty()) replyFrame = std::move(got);
+  } else if (!replyFrame) {
+    // A silent drive costs the whole time-out, as on a real line.
+    SleepMs(timed ? std::max(ch.timeoutMs, TimeoutFloorMs(ch.baud)) : ch.timeoutMs);
+  } else if (timed) {
+    SleepMs(WireTimeMs(frame.size() + replyFrame->size(), ch.baud) + kTurnaroundMs);
+  }
+
+  Bytes out = HandlePayload(handle);
+  if (replyFrame) out.insert(out.end(), replyFrame->begin(), replyFrame->end());
+  Bytes reply = ReplyMessage(kDataMessage, out);
+  std::lock_guard lock(mutex_);
+  lastDataReply_ = reply;
+  return reply;
+}
+
+}  // namespace hubvox

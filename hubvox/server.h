@@ -1,0 +1,97 @@
+// The message manager's TCP service on 127.0.0.1: every client connection
+// runs on a thread of its own and speaks the manager messages (open, close,
+// data) plus hubvox's own control messages.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "channels.h"
+#include "drivetable.h"
+#include "faults.h"
+#include "options.h"
+#include "serialport.h"
+#include "simdrive.h"
+#include "wire.h"
+
+namespace hubvox {
+
+// Pause between the end of a request and the start of the reply on the line.
+inline constexpr int kTurnaroundMs = 2;
+
+class Server {
+ public:
+  Server(Options options, DriveTable table);
+  ~Server();
+
+  // Binds 127.0.0.1 and listens. False with a message, for example when
+  // another program holds the port.
+  bool Listen(std::string& error);
+  int port() const { return port_; }
+
+  // Serves until stopFd becomes readable (the signal handler writes to it).
+  void Run(int stopFd);
+
+  // One control command, answered with "ok ..." or "error ..." (control.cpp).
+  std::string Control(const std::string& command);
+
+ private:
+  struct Client {
+    std::thread thread;
+    int fd = -1;
+    std::atomic<bool> done{false};
+  };
+  struct Event {
+    uint8_t type = 0;
+    ChannelInfo channel;  // handle, port and station the message concerned
+    Bytes message;
+  };
+
+  void Serve(Client* client, uint64_t connection);
+  std::optional<Bytes> Handle(uint64_t connection, const Bytes& message);
+  Bytes OnOpen(uint64_t connection, const Bytes& message);
+  Bytes OnClose(uint64_t connection, const Bytes& message);
+  std::optional<Bytes> OnData(const Bytes& message);
+  void DropChannelsOf(uint64_t connection);
+  void Record(uint8_t type, const ChannelInfo& channel, const Bytes& message);
+  void ReapClients(bool all);
+
+  // With mutex_ held.
+  SimDrive& DriveFor(int station);
+  std::shared_ptr<SerialPort> SerialFor(const std::string& device, std::string& error);
+  std::string SetCode(const std::vector<std::string>& args);
+  std::string GetCode(const std::vector<std::string>& args);
+  std::string Stats(const std::vector<std::string>& args);
+  std::string History(const std::vector<std::string>& args);
+  std::string Fault(const std::vector<std::string>& args);
+  std::string Channels();
+
+  Options options_;
+  DriveTable table_;
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> lineTiming_;
+
+  std::mutex mutex_;  // guards everything below
+  std::map<int32_t, ChannelInfo> channels_;
+  int32_t nextHandle_ = 1;
+  std::map<int, std::unique_ptr<SimDrive>> drives_;
+  std::map<std::string, std::weak_ptr<SerialPort>> serialPorts_;
+  FaultRules faults_;
+  std::vector<Event> events_;
+  std::map<uint8_t, Bytes> lastReceived_;
+  Bytes lastDataReply_;
+
+  std::mutex clientsMutex_;
+  std::list<std::unique_ptr<Client>> clients_;
+};
+
+}  // namespace hubvox

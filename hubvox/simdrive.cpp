@@ -1,0 +1,131 @@
+#include "simdrive.h"
+
+#include <algorithm>
+
+namespace hubvox {
+
+namespace {
+constexpr uint8_t kFollowUpCommand = 5;
+constexpr uint8_t kFollowUpAsk = 2;
+constexpr uint8_t kFollowUpCancel = 3;
+
+bool IsSignedFormat(uint8_t format) {
+  switch (format) {
+    case 2: case 4: case 6: case 8: case 12: case 19: case 23: case 29: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+Bytes ReplyHead(const Bytes& request) {
+  Bytes reply(request.begin(), request.begin() + static_cast<long>(std::min(request.size(), kRequestHeaderSize)));
+  reply.resize(kRequestHeaderSize, 0);
+  reply[0] = 0x00;
+  return reply;
+}
+
+void EchoRequestBytes(Bytes& reply, const Bytes& request, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) reply.push_back(i < request.size() ? request[i] : 0);
+}
+
+void FinishReply(Bytes& reply) {
+  if (reply.size() > kMaxDriveReply) reply.resize(kMaxDriveReply);
+  Set16(&reply[14], static_cast<uint16_t>(reply.size() - kRequestHeaderSize));
+}
+
+const CodeRecord* SimDrive::Find(CodeAddress a) const {
+  auto it = codes_.find(a);
+  return it == codes_.end() ? nullptr : &it->second;
+}
+
+CodeRecord* SimDrive::Find(CodeAddress a) {
+  auto it = codes_.find(a);
+  return it == codes_.end() ? nullptr : &it->second;
+}
+
+bool SimDrive::Read(CodeAddress a, uint16_t& value) const {
+  const CodeRecord* r = Find(a);
+  if (!r) return false;
+  value = r->value;
+  return true;
+}
+
+bool SimDrive::Store(CodeAddress a, uint16_t value) {
+  CodeRecord* r = Find(a);
+  if (!r) return false;
+  r->value = value;
+  return true;
+}
+
+bool SimDrive::Running() const {
+  uint16_t m14 = 0;
+  return Read(CodeAddress{8, 14}, m14) && (m14 & 0x3) != 0;
+}
+
+bool SimDrive::AcceptsWrite(CodeAddress a, uint16_t value) const {
+  const CodeRecord* r = Find(a);
+  if (!r) return false;
+  if ((r->flags & 0x0004) == 0) return false;                 // protected
+  if ((r->flags & 0x0100) == 0 && Running()) return false;    // locked while running
+  if ((r->flags & 0x0800) && value == 0) return true;         // 0 accepted outside the range
+  if ((r->flags & 0x0400) && value == 0x7FFF) return true;    // the "not set" marker
+  if (IsSignedFormat(r->format))
+    return static_cast<int16_t>(value) >= static_cast<int16_t>(r->lower) &&
+           static_cast<int16_t>(value) <= static_cast<int16_t>(r->upper);
+  return value >= r->lower && value <= r->upper;
+}
+
+uint16_t SimDrive::Memory(uint32_t address) const {
+  auto it = memory_.find(address);
+  return it == memory_.end() ? static_cast<uint16_t>(address) : it->second;
+}
+
+std::optional<Bytes> SimDrive::FollowUp(const Bytes& request, bool cancel) {
+  const uint8_t id = request.size() > 5 ? request[5] : 0;
+  Bytes reply = ReplyHead(request);
+  if (!pending_ || pending_->id != id) {
+    Append16(reply, kStatusBadRequest);  // nothing is pending under that identifier
+    FinishReply(reply);
+    return reply;
+  }
+  if (cancel) {
+    pending_.reset();
+    Append16(reply, kStatusOk);
+    FinishReply(reply);
+    return reply;
+  }
+  if (pending_->remaining > 0) {
+    --pending_->remaining;
+    reply[0] = kPendingMark;
+    reply[5] = id;
+    FinishReply(reply);
+    return reply;
+  }
+  Bytes answer = std::move(pending_->answer);
+  pending_.reset();
+  return answer;
+}
+
+std::optional<Bytes> SimDrive::Answer(const Bytes& request, const DriveQuirks& quirks) {
+  if (request.size() < kRequestHeaderSize) return std::nullopt;  // not a drive request: silence
+  const uint8_t command = request[10], sub = request[11];
+  if (command == kFollowUpCommand && (sub == kFollowUpAsk || sub == kFollowUpCancel))
+    return FollowUp(request, sub == kFollowUpCancel);
+
+  const DriveCommand* entry = FindDriveCommand(command, sub);
+  Bytes answer = entry ? entry->handler(*this, request, quirks) : UnknownCommandReply(request);
+  if (quirks.pending <= 0) return answer;
+
+  // A drive that needs time answers with '(' and an identifier; the link asks
+  // again with that identifier until the real answer is there.
+  uint8_t id = nextPendingId_++;
+  if (nextPendingId_ == 0) nextPendingId_ = 1;
+  pending_ = Pending{id, quirks.pending - 1, std::move(answer)};
+  Bytes reply = ReplyHead(request);
+  reply[0] = kPendingMark;
+  reply[5] = id;
+  FinishReply(reply);
+  return reply;
+}
+
+}  // namespace hubvox

@@ -1,0 +1,106 @@
+// One simulated drive: its function codes, a word-addressed memory for the
+// physical-address commands, a trace buffer, and the pending replies it
+// may hand out. Requests arrive as the bytes inside a device frame (16-byte
+// request header, command data) and are answered through the command table
+// of drivecommands.cpp.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "drivetable.h"
+#include "wire.h"
+
+namespace hubvox {
+
+// Reply status words. The top four bits are the status class that the drive
+// link turns into -71 to -79; 0 is success.
+inline constexpr uint16_t kStatusOk = 0x0000;
+inline constexpr uint16_t kStatusNoSuchCode = 0x2000;
+inline constexpr uint16_t kStatusBadRequest = 0x3000;
+inline constexpr uint16_t kStatusRefused = 0x4000;
+
+inline constexpr size_t kRequestHeaderSize = 16;
+inline constexpr size_t kMaxDriveReply = 253;  // what fits into one device frame
+inline constexpr uint8_t kPendingMark = 0x28;   // '(' in byte 0: not finished yet
+inline constexpr uint8_t kExistenceGroup = 247;  // virtual group with the existence bitmaps
+
+// Switches the manager hands to the drive for one request (fault injection).
+struct DriveQuirks {
+  int pending = 0;        // answer this many times with a pending reply first
+  int status = -1;        // status word to report instead of the real one
+  int monitorEcho = -1;   // item count to echo in monitor replies
+};
+
+struct TraceState {
+  bool realTimeMode = false;
+  bool historicalMode = false;
+  bool running = false;
+  uint32_t realTimeTick = 0;        // samples handed out so far
+  uint16_t historicalSamples = 1000;
+  Bytes parameterBlock;             // last block written
+};
+
+class SimDrive {
+ public:
+  explicit SimDrive(const DriveTable& table) : codes_(table.codes) {}
+
+  // The reply to one drive request; nullopt when the drive stays silent.
+  std::optional<Bytes> Answer(const Bytes& request, const DriveQuirks& quirks);
+
+  // Function codes.
+  const CodeRecord* Find(CodeAddress a) const;
+  CodeRecord* Find(CodeAddress a);
+  bool Exists(CodeAddress a) const { return Find(a) != nullptr; }
+  bool Read(CodeAddress a, uint16_t& value) const;
+  // Stores a value as the control path does: no range or protection check.
+  bool Store(CodeAddress a, uint16_t value);
+  // The drive's own check of a write from the link.
+  bool AcceptsWrite(CodeAddress a, uint16_t value) const;
+  bool Running() const;
+
+  // Memory of the physical-address commands: word i of a request is at
+  // address + i; a word never written reads as the low 16 bits of its address.
+  uint16_t Memory(uint32_t address) const;
+  void SetMemory(uint32_t address, uint16_t value) { memory_[address] = value; }
+
+  int existencePage = 3;
+  TraceState trace;
+
+ private:
+  struct Pending {
+    uint8_t id = 0;
+    int remaining = 0;  // follow-ups that still get a pending reply
+    Bytes answer;
+  };
+
+  std::optional<Bytes> FollowUp(const Bytes& request, bool cancel);
+
+  std::map<CodeAddress, CodeRecord> codes_;
+  std::map<uint32_t, uint16_t> memory_;
+  std::optional<Pending> pending_;
+  uint8_t nextPendingId_ = 1;
+};
+
+// Reply helpers shared by the command handlers.
+Bytes ReplyHead(const Bytes& request);        // the request header with byte 0 = 0x00
+void EchoRequestBytes(Bytes& reply, const Bytes& request, size_t from, size_t to);
+void FinishReply(Bytes& reply);              // length word = bytes after the header
+// The status word to report: the forced one when a quirk asks for it.
+inline uint16_t ReportedStatus(const DriveQuirks& q, uint16_t real) {
+  return q.status >= 0 ? static_cast<uint16_t>(q.status) : real;
+}
+
+// The command table: one handler per command and sub-command.
+using CommandHandler = Bytes (*)(SimDrive& drive, const Bytes& request, const DriveQuirks& quirks);
+struct DriveCommand {
+  uint8_t command;
+  uint8_t sub;
+  const char* name;
+  CommandHandler handler;
+};
+const DriveCommand* FindDriveCommand(uint8_t command, uint8_t sub);
+Bytes UnknownCommandReply(const Bytes& request);
+
+}  // namespace hubvox

@@ -1,0 +1,27 @@
+#include "wire.h"
+
+#include <algorithm>
+
+namespace hubvox {
+
+Bytes ReplyMessage(uint8_t type, const Bytes& payload) {
+  Bytes msg(kMessageHeaderSize + payload.size(), 0);
+  msg[0] = kReplyMark;
+  msg[2] = type;
+  Set16(&msg[6], static_cast<uint16_t>(payload.size()));
+  std::copy(payload.begin(), payload.end(), msg.begin() + kMessageHeaderSize);
+  return msg;
+}
+
+std::string Hex(const uint8_t* data, size_t size) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    out += digits[data[i] >> 4];
+    out += digits[data[i] & 0xF];
+  }
+  return out;
+}
+
+}  // namespace hubvox

@@ -1,0 +1,44 @@
+// The TCP connection of one channel to the message manager on 127.0.0.1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace portmux {
+
+class ManagerSocket {
+ public:
+  ManagerSocket() = default;
+  ~ManagerSocket() { Close(); }
+  ManagerSocket(const ManagerSocket&) = delete;
+  ManagerSocket& operator=(const ManagerSocket&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+
+  // Creates the socket, sets its buffers and lingering, and connects. Every
+  // step is tried even after one failed; false when any failed. A socket
+  // that was created is kept until Close.
+  bool Connect(int port);
+
+  // Writes one whole message with a single send. Bytes left from an earlier
+  // reply that came too late are dropped first, so that they are never
+  // taken for the answer to this message.
+  bool Send(const uint8_t* data, size_t size);
+
+  // Reads one reply: its 8-byte header, then the payload that the header
+  // announces, until all has arrived or timeLimitMs has passed. False when
+  // the connection closed, failed or stayed silent, or when the announced
+  // message is larger than a manager message may be.
+  bool Receive(std::vector<uint8_t>& message, int timeLimitMs);
+
+  // Shuts both directions down and closes the socket.
+  void Close();
+
+ private:
+  void DropStaleBytes();
+
+  int fd_ = -1;
+};
+
+}  // namespace portmux

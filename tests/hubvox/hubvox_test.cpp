@@ -1,0 +1,333 @@
+// hubvox as a program: start, stop, the manager messages and the control
+// commands, spoken over raw TCP.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "hubvoxfixture.h"
+#include "testsupport.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A drive-link client that sends manager messages as they are on the wire.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval tv{10, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool connected() const { return connected_; }
+
+  // Sends one message and reads the reply: header and announced payload.
+  Bytes Exchange(uint8_t type, const Bytes& payload) {
+    Bytes msg = {0xFF, 0, type, 0, 0, 0, static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)};
+    msg.insert(msg.end(), payload.begin(), payload.end());
+    if (::send(fd_, msg.data(), msg.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(msg.size())) return {};
+    Bytes reply(8);
+    if (!Read(reply.data(), 8)) return {};
+    reply.resize(8 + (reply[6] | (reply[7] << 8)));
+    if (!Read(reply.data() + 8, reply.size() - 8)) return {};
+    return reply;
+  }
+
+  int32_t Open(const std::string& text, uint32_t timeout = 100) {
+    Bytes payload = {static_cast<uint8_t>(timeout), static_cast<uint8_t>(timeout >> 8), 0, 0};
+    payload.insert(payload.end(), text.begin(), text.end());
+    payload.push_back(0);
+    Bytes reply = Exchange(0x10, payload);
+    if (reply.size() != 12) return -99;
+    int32_t handle;
+    std::memcpy(&handle, &reply[8], 4);
+    return handle;
+  }
+
+  // The reply frame of a data message (empty when the drive stayed silent).
+  Bytes Data(int32_t handle, const Bytes& frame) {
+    Bytes payload(4);
+    std::memcpy(payload.data(), &handle, 4);
+    payload.insert(payload.end(), frame.begin(), frame.end());
+    Bytes reply = Exchange(0x50, payload);
+    return reply.size() >= 12 ? Bytes(reply.begin() + 12, reply.end()) : Bytes{0xDE, 0xAD};
+  }
+
+ private:
+  bool Read(uint8_t* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+      ssize_t r = ::recv(fd_, buf + got, n - got, 0);
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  }
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+uint8_t Sum(const Bytes& f) {
+  uint8_t s = 0;
+  for (size_t i = 1; i < f.size(); ++i) s = static_cast<uint8_t>(s + f[i]);
+  return static_cast<uint8_t>(-s);
+}
+
+uint8_t Crc(const Bytes& f) {
+  uint16_t crc = 0xFFFF;
+  for (uint8_t b : f) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  }
+  return static_cast<uint8_t>(crc);
+}
+
+Bytes Frame232(Bytes payload, int mode) {
+  const size_t n = payload.size() + (mode == 2 ? 0 : 1);
+  Bytes f = {0x5A, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
+  f.insert(f.end(), payload.begin(), payload.end());
+  if (mode == 0) f.push_back(Sum(f));
+  if (mode == 1) f.push_back(Crc(f));
+  return f;
+}
+
+Bytes Frame485(uint8_t station, Bytes payload, int mode) {
+  const size_t n = payload.size() + (mode == 2 ? 4 : 5);
+  Bytes f = {0x96, 0xFA, station, 0, 0, 0, 0, 0, static_cast<uint8_t>(n), 0, 0xFB, 0x01, 0x80, 0x00};
+  f.insert(f.end(), payload.begin(), payload.end());
+  if (mode == 0) f.push_back(Sum(f));
+  if (mode == 1) f.push_back(Crc(f));
+  return f;
+}
+
+// A drive request: header, command, sub-command and data from offset 16.
+Bytes Request(uint8_t command, uint8_t sub, const Bytes& data) {
+  Bytes r = {0xFF, 0x7A, 0, 0, 0x11, 0, 0xFF, 0xFF, 0xFF, 0xFF, command, sub, 0, 1,
+             static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)};
+  r.insert(r.end(), data.begin(), data.end());
+  return r;
+}
+
+uint16_t Word(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+class HubvoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(hubvox.started()); }
+  testsupport::HubvoxProcess hubvox;
+};
+
+TEST(HubvoxProgram, EndsCleanlyOnSigterm) {
+  pid_t pid = -1;
+  int port = testsupport::StartHubvox({"--port", "0", "--no-line-timing", "--exit-with-parent"}, &pid);
+  ASSERT_GT(port, 0);
+  RawClient client(port);  // an open connection must not keep it alive
+  ASSERT_TRUE(client.connected());
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(testsupport::WaitForExit(pid, 10000), 0);
+}
+
+TEST(HubvoxProgram, RefusesAPortThatIsTaken) {
+  testsupport::HubvoxProcess first;
+  ASSERT_TRUE(first.started());
+  pid_t pid = -1;
+  int status = -1;
+  EXPECT_EQ(testsupport::StartHubvox({"--port", std::to_string(first.port()), "--exit-with-parent"}, &pid, &status), 0);
+  EXPECT_EQ(status, 2);
+}
+
+TEST(HubvoxProgram, RefusesBadArgumentsAndDriveFiles) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.file("bad.ini"), "[Codes]\nF03=1500\nF04=fast\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--port", "0", "--data", dir.file("missing.ini")}, 3},
+      {{"--port", "0", "--data", dir.file("bad.ini")}, 3},
+      {{"--port", "70000"}, 64},
+      {{"--frobnicate"}, 64},
+  };
+  for (Case& c : cases) {
+    pid_t pid = -1;
+    int status = -1;
+    c.args.push_back("--exit-with-parent");
+    int port = testsupport::StartHubvox(c.args, &pid, &status);
+    EXPECT_EQ(port, 0);
+    if (port != 0) {
+      ::kill(pid, SIGTERM);
+      testsupport::WaitForExit(pid, 10000);
+    }
+    EXPECT_EQ(status, c.status) << c.args[c.args.size() - 2];
+  }
+}
+
+TEST_F(HubvoxTest, OpenGivesAHandleOrRefuses) {
+  RawClient client(hubvox.port());
+  EXPECT_GT(client.Open("V24COM COM 1 5 9600 8 1 2 DTR 1000"), 0);
+  EXPECT_GT(client.Open("V24COM COM 3 7 19200 8 1 2  50"), 0);  // empty flow word
+  EXPECT_GT(client.Open("INVUSB 0"), 0);
+  EXPECT_EQ(client.Open("V24COM COM 1 5 9600 8 1 2 DTR"), -1);
+  EXPECT_EQ(client.Open("HELLO"), -1);
+  hubvox.Fault("port=COM4", "refuseopen");
+  EXPECT_EQ(client.Open("V24COM COM 4 5 9600 8 1 2 DTR 1000"), -1);
+  EXPECT_GT(client.Open("V24COM COM 5 5 9600 8 1 2 DTR 1000"), 0);
+}
+
+TEST_F(HubvoxTest, CloseIsConfirmedAndEndsTheChannel) {
+  RawClient client(hubvox.port());
+  int32_t h = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 1000");
+  Bytes handle = {static_cast<uint8_t>(h), 0, 0, 0};
+  EXPECT_EQ(client.Exchange(0x20, handle), (Bytes{0x00, 0, 0x20, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(client.Data(h, Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0)), Bytes{});
+}
+
+TEST_F(HubvoxTest, AnswersInTheFrameTypeAndCheckModeOfTheRequest) {
+  RawClient client(hubvox.port());
+  int32_t h = client.Open("V24COM COM 2 5 9600 8 1 2 DTR 1000");
+  const Bytes request = Request(99, 0, {3, 1, 3, 0, 4, 0});  // F03
+  Bytes answer = {0x00, 0x7A, 0, 0, 0x11, 0, 0xFF, 0xFF, 0xFF, 0xFF, 99, 0, 0, 1, 10, 0,
+                  3, 1, 3, 0, 4, 0, 0, 0, 0xDC, 0x05};
+  for (int mode : {0, 1, 2}) {
+    EXPECT_EQ(client.Data(h, Frame232(request, mode)), Frame232(answer, mode)) << mode;
+    EXPECT_EQ(client.Data(h, Frame485(5, request, mode)), Frame485(5, answer, mode)) << mode;
+  }
+  // A frame whose length field disagrees with its size gets no answer.
+  Bytes broken = Frame232(request, 0);
+  broken[1] += 1;
+  EXPECT_EQ(client.Data(h, broken), Bytes{});
+}
+
+TEST_F(HubvoxTest, SimulatorStationIsAlwaysSimulated) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.file("ports.ini"), "[Ports]\nCOM1=" + dir.file("no-such-device") + "\n");
+  testsupport::HubvoxOptions options;
+  options.iniFile = dir.file("ports.ini");
+  testsupport::HubvoxProcess mapped(options);
+  ASSERT_TRUE(mapped.started());
+  RawClient client(mapped.port());
+  EXPECT_EQ(client.Open("V24COM COM 1 5 9600 8 1 2 DTR 100"), -1);  // the device cannot be opened
+  int32_t h = client.Open("V24COM COM 1 256 9600 8 1 2 DTR 100");
+  ASSERT_GT(h, 0);
+  Bytes reply = client.Data(h, Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0));
+  ASSERT_EQ(reply.size(), 30u);
+  EXPECT_EQ(Word(reply, 3 + 24), 1500);
+}
+
+TEST_F(HubvoxTest, ReadsAndWritesCodesWithTheDrivesChecks) {
+  RawClient client(hubvox.port());
+  int32_t h = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 1000");
+  auto exchange = [&](uint8_t sub, const Bytes& data) {
+    Bytes f = client.Data(h, Frame232(Request(99, sub, data), 0));
+    return f.size() > 4 ? Bytes(f.begin() + 3, f.end() - 1) : Bytes{};
+  };
+  // Three codes from F07: F07, F08, F09.
+  Bytes r = exchange(0, {3, 3, 7, 0, 8, 0});
+  ASSERT_EQ(r.size(), 30u);
+  EXPECT_EQ(Word(r, 20), 8);
+  EXPECT_EQ(Word(r, 22), 0);
+  EXPECT_EQ(Word(r, 24), 180);
+  EXPECT_EQ(Word(r, 26), 180);
+  EXPECT_EQ(Word(r, 28), 0);
+
+  struct Case {
+    Bytes data;
+    uint16_t status;
+  } writes[] = {
+      {{3, 2, 7, 0, 4, 0, 0x2C, 0x01, 0x90, 0x01}, 0x0000},  // F07 = 300, F08 = 400
+      {{3, 1, 7, 0, 2, 0, 0x10, 0x27}, 0x4000},              // 10000 is above F07's limit
+      {{3, 1, 23, 8, 2, 0, 1, 0}, 0x4000},                   // M23 is read only
+      {{3, 1, 2, 0, 2, 0, 1, 0}, 0x2000},                    // there is no F02
+      {{3, 2, 7, 0, 4, 0, 1, 0}, 0x3000},                    // two codes announced, one sent
+  };
+  for (const Case& c : writes) {
+    Bytes w = exchange(17, c.data);
+    ASSERT_EQ(w.size(), 24u);
+    EXPECT_EQ(Word(w, 22), c.status);
+  }
+  EXPECT_EQ(hubvox.GetCode(5, "F07"), 300);
+  EXPECT_EQ(hubvox.GetCode(5, "F08"), 400);
+
+  // F03 may not change while the drive runs (M14 bits 0-1).
+  hubvox.SetCode(5, "M14", 1);
+  EXPECT_EQ(Word(exchange(17, {3, 1, 3, 0, 2, 0, 0xE8, 0x03}), 22), 0x4000);
+  EXPECT_EQ(Word(exchange(17, {3, 1, 7, 0, 2, 0, 0xE8, 0x03}), 22), 0x0000);
+}
+
+TEST_F(HubvoxTest, StationsHaveDrivesOfTheirOwn) {
+  hubvox.SetCode(5, "F07", 111);
+  EXPECT_EQ(hubvox.GetCode(5, "F07"), 111);
+  EXPECT_EQ(hubvox.GetCode(6, "F07"), 180);
+  EXPECT_EQ(hubvox.GetCode(256, "u96"), 0xE012);
+  hubvox.Must("reset");
+  EXPECT_EQ(hubvox.GetCode(5, "F07"), 180);
+}
+
+TEST_F(HubvoxTest, ControlCommandsRejectWhatTheyCannotDo) {
+  for (const char* bad : {"", "frobnicate", "set 5 F03", "set 5 Q03 1", "set 5 F02 1", "get x F03",
+                          "fault nowhere noreply", "fault all sparkle", "fault all pending", "fault all noreply=3",
+                          "fault all noreply times=0", "timing maybe", "lastmsg everything"}) {
+    EXPECT_EQ(hubvox.Command(bad).rfind("error ", 0), 0u) << bad;
+  }
+  EXPECT_EQ(hubvox.Command("ping"), "ok");
+}
+
+TEST_F(HubvoxTest, FaultsApplyToTheirTargetAndWearOff) {
+  RawClient client(hubvox.port());
+  int32_t a = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 20");
+  int32_t b = client.Open("V24COM COM 1 6 9600 8 1 2 DTR 20");
+  const Bytes frame = Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0);
+  hubvox.Must("fault station=5 noreply times=2");
+  EXPECT_EQ(client.Data(a, frame), Bytes{});
+  EXPECT_EQ(client.Data(b, frame).size(), 30u);
+  EXPECT_EQ(client.Data(a, frame), Bytes{});
+  EXPECT_EQ(client.Data(a, frame).size(), 30u);
+
+  struct Case {
+    const char* fault;
+    size_t at;
+    uint8_t value;
+  } cases[] = {
+      {"firstbyte=0x01", 3, 0x01},
+      {"status=0x2000", 3 + 23, 0x20},
+      {"pending=1", 3, 0x28},
+  };
+  for (const Case& c : cases) {
+    hubvox.Must(std::string("fault channel=") + std::to_string(a) + " " + c.fault + " times=1");
+    Bytes reply = client.Data(a, frame);
+    ASSERT_GT(reply.size(), c.at) << c.fault;
+    EXPECT_EQ(reply[c.at], c.value) << c.fault;
+  }
+  hubvox.Must("fault all badcheck times=1");
+  Bytes bad = client.Data(b, frame);
+  ASSERT_FALSE(bad.empty());
+  EXPECT_NE(bad.back(), Sum(Bytes(bad.begin(), bad.end() - 1)));
+  hubvox.Must("fault all truncate=5 times=1");
+  EXPECT_EQ(client.Data(b, frame).size(), 3u + 5u + 1u);
+}
+
+TEST_F(HubvoxTest, LineTimingTakesTheTimeOfTheLine) {
+  RawClient client(hubvox.port());
+  int32_t h = client.Open("V24COM COM 1 5 2400 8 1 2 DTR 20");
+  const Bytes frame = Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0);
+  hubvox.Must("timing on");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.Data(h, frame).size(), 30u);
+  // 26 + 30 bytes at 2400 baud and 11 bits each: 256 ms.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  hubvox.Must("timing off");
+}
+
+}  // namespace

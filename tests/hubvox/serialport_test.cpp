@@ -1,0 +1,126 @@
+// Forwarding to a real serial device: a pseudo-terminal stands in for the
+// line, and the test plays the drive on its other end.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstring>
+#include <thread>
+
+#include "hubvoxfixture.h"
+#include "testsupport.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class PseudoLine {
+ public:
+  PseudoLine() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) device_ = ptsname(master_);
+  }
+  ~PseudoLine() {
+    if (master_ >= 0) ::close(master_);
+  }
+  const std::string& device() const { return device_; }
+
+  // What the line carried within the time limit.
+  Bytes Read(size_t wanted, int timeoutMs) {
+    Bytes got;
+    while (got.size() < wanted) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, timeoutMs) <= 0) break;
+      uint8_t buf[512];
+      ssize_t n = ::read(master_, buf, std::min(sizeof buf, wanted - got.size()));
+      if (n <= 0) break;
+      got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+  }
+  void Write(const Bytes& b) { ASSERT_EQ(::write(master_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+
+ private:
+  int master_ = -1;
+  std::string device_;
+};
+
+// One manager exchange over raw TCP; the reply frame, or nothing.
+class Link {
+ public:
+  explicit Link(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval tv{10, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  }
+  ~Link() { ::close(fd_); }
+  Bytes Message(uint8_t type, const Bytes& payload) {
+    Bytes msg = {0xFF, 0, type, 0, 0, 0, static_cast<uint8_t>(payload.size()), 0};
+    msg.insert(msg.end(), payload.begin(), payload.end());
+    ::send(fd_, msg.data(), msg.size(), MSG_NOSIGNAL);
+    Bytes reply(8);
+    if (::recv(fd_, reply.data(), 8, MSG_WAITALL) != 8) return {};
+    reply.resize(8 + reply[6]);
+    if (reply.size() > 8) ::recv(fd_, reply.data() + 8, reply.size() - 8, MSG_WAITALL);
+    return reply;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST(HubvoxSerial, ForwardsFramesToTheMappedDevice) {
+  PseudoLine line;
+  ASSERT_FALSE(line.device().empty());
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.file("ports.ini"), "[Ports]\ncom7=" + line.device() + "\n");
+  testsupport::HubvoxOptions options;
+  options.iniFile = dir.file("ports.ini");
+  testsupport::HubvoxProcess hubvox(options);
+  ASSERT_TRUE(hubvox.started());
+
+  Link link(hubvox.port());
+  // Time-out 2 ms: far too short for 9600 baud, so hubvox waits what the line needs.
+  const std::string text = "V24COM COM 7 5 9600 8 1 2 DTR 2";
+  Bytes open = {2, 0, 0, 0};
+  open.insert(open.end(), text.begin(), text.end());
+  open.push_back(0);
+  Bytes opened = link.Message(0x10, open);
+  ASSERT_EQ(opened.size(), 12u);
+  ASSERT_NE(opened[8], 0xFF);
+
+  const Bytes request = {0x5A, 0x03, 0x00, 0x11, 0x22, 0xCB};
+  const Bytes answer = {0x5A, 0x04, 0x00, 0x00, 0x33, 0x44, 0x85};
+  std::thread drive([&] {
+    Bytes got = line.Read(request.size(), 2000);
+    EXPECT_EQ(got, request);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Noise before the start byte is dropped; the frame ends by its length field.
+    Bytes noisy = {0x00, 0x13};
+    noisy.insert(noisy.end(), answer.begin(), answer.end());
+    line.Write(noisy);
+  });
+  Bytes data = {opened[8], opened[9], opened[10], opened[11]};
+  data.insert(data.end(), request.begin(), request.end());
+  Bytes reply = link.Message(0x50, data);
+  drive.join();
+  ASSERT_EQ(reply.size(), 12u + answer.size());
+  EXPECT_EQ(Bytes(reply.begin() + 12, reply.end()), answer);
+
+  // A drive that stays silent gives a data reply without a frame.
+  reply = link.Message(0x50, data);
+  EXPECT_EQ(reply.size(), 12u);
+}
+
+}  // namespace

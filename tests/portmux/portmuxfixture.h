@@ -1,0 +1,103 @@
+// Shared set-up of the transport tests: a private program folder (marker
+// files, "CommInf.ini", the frame log) and a hubvox of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hubvoxfixture.h"
+#include "portmux.h"
+#include "testsupport.h"
+
+namespace portmuxtest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes FromHex(const std::string& hex) {
+  Bytes out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+inline uint8_t Sum(const Bytes& frame) {  // over every byte after the first
+  uint8_t s = 0;
+  for (size_t i = 1; i < frame.size(); ++i) s = static_cast<uint8_t>(s + frame[i]);
+  return static_cast<uint8_t>(-s);
+}
+
+inline uint8_t Crc(const Bytes& frame) {
+  uint16_t crc = 0xFFFF;
+  for (uint8_t b : frame) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  }
+  return static_cast<uint8_t>(crc);
+}
+
+// A single-code read of F03 (code 3, group 0): request header, 99/0, p16-p19 = 3 1 3 0, reply length 4.
+inline Bytes ReadF03Request() {
+  return {0xFF, 0x7A, 0x00, 0x00, 0x11, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 99, 0, 0x00, 0x01, 0x06, 0x00,
+          0x03, 0x01, 0x03, 0x00, 0x04, 0x00};
+}
+
+class PortmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox.started());
+    hubvox.Must("reset");
+  }
+
+  // Every test leaves the process-wide channel table empty.
+  void TearDown() override {
+    for (int h = 0; h < kPortmuxSlotCount; ++h) {
+      int kind = 0;
+      for (int guard = 0; guard < 64 && GetCommMethod(h, &kind) == 0; ++guard) CommClose(h);
+    }
+  }
+
+  int Open(const std::string& text) {
+    int handle = -2;
+    EXPECT_EQ(CommOpen(text.c_str(), &handle), 0) << text;
+    return handle;
+  }
+
+  // CommSend with a reply buffer; the reply is cut to its length.
+  int Send(int handle, int station, const Bytes& request, Bytes& reply, int checkMode = 0) {
+    uint8_t buf[kPortmuxReplyBufferSize];
+    int length = -1;
+    int rc = CommSend(handle, station, request.data(), static_cast<int>(request.size()), buf, &length, &checkMode);
+    reply.assign(buf, buf + (length > 0 ? length : 0));
+    return rc;
+  }
+
+  // The whole last message of a kind that hubvox received ("open", "close", "data") or sent ("reply").
+  Bytes LastMessage(const std::string& kind) { return FromHex(hubvox.Must("lastmsg " + kind)); }
+
+  // The frames of the data messages hubvox received, oldest first.
+  std::vector<Bytes> History(const std::string& target = "all") {
+    std::vector<Bytes> frames;
+    std::string text = hubvox.Must("history " + target);
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t blank = text.find(' ', pos);
+      frames.push_back(FromHex(text.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos)));
+      if (blank == std::string::npos) break;
+      pos = blank + 1;
+    }
+    return frames;
+  }
+
+  testsupport::ProgramFolderCopy folder;
+  testsupport::HubvoxProcess hubvox;
+};
+
+}  // namespace portmuxtest

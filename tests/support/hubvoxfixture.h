@@ -1,0 +1,95 @@
+// A message manager of the test's own: HubvoxProcess starts build/bin/hubvox
+// on a free port of 127.0.0.1, waits until it accepts connections, points
+// TAVREL_HUBVOX_PORT at it (so the drive link of the test process talks to
+// it) and stops it (SIGTERM, then wait) when the object goes.
+//
+//   testsupport::HubvoxProcess hubvox;            // line timing off
+//   ASSERT_TRUE(hubvox.started());
+//   hubvox.SetCode(256, "F03", 1800);             // change the simulated drive
+//   hubvox.Fault("station=5", "noreply");         // make it misbehave
+//   EXPECT_EQ(hubvox.GetCode(256, "F07"), 250);
+//   hubvox.Must("fault all pending=2 times=1");   // any control command
+//
+// hubvox runs with --exit-with-parent, so it ends with the thread that
+// created the object: create it on a thread that outlives it (the test's).
+//
+// The control commands (set, get, fault, clear, stats, history, lastmsg,
+// channels, timing, reset) are listed in hubvox/README.md. A failing
+// command makes Must() and the helpers record a test failure.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testsupport.h"
+
+namespace testsupport {
+
+struct HubvoxOptions {
+  bool lineTiming = false;  // false: replies come at once (--no-line-timing)
+  std::string dataFile;     // empty: the installed Hubvox/SimDrive.ini
+  std::string iniFile;      // empty: the installed Hubvox/Hubvox.ini (no port mapped)
+  std::vector<std::string> extraArgs;
+};
+
+// Sends control commands to a running hubvox, one connection per command.
+class HubvoxControl {
+ public:
+  explicit HubvoxControl(int port) : port_(port) {}
+  // The whole answer ("ok ..." or "error ..."); "error transport: ..." when
+  // hubvox cannot be reached.
+  std::string Command(const std::string& command) const;
+  // The answer after "ok" and its blank or line end; records a test failure and
+  // returns "" when the answer is not "ok".
+  std::string Must(const std::string& command) const;
+
+ private:
+  int port_;
+};
+
+class HubvoxProcess {
+ public:
+  explicit HubvoxProcess(const HubvoxOptions& options = {});
+  ~HubvoxProcess();
+  HubvoxProcess(const HubvoxProcess&) = delete;
+  HubvoxProcess& operator=(const HubvoxProcess&) = delete;
+
+  bool started() const { return port_ > 0; }
+  int port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  const HubvoxControl& control() const { return control_; }
+
+  std::string Command(const std::string& command) const { return control_.Command(command); }
+  std::string Must(const std::string& command) const { return control_.Must(command); }
+
+  void SetCode(int station, const std::string& code, int value) const;
+  int GetCode(int station, const std::string& code) const;  // -1 on failure
+  // fault <target> <kind>: target "all", "station=N", "port=COM1", "channel=H".
+  void Fault(const std::string& target, const std::string& kind) const;
+  void ClearFaults() const;
+  // Data messages hubvox received for a target ("all", "station=5", ...).
+  int DataMessages(const std::string& target = "all") const;
+
+  // Stops hubvox now; its exit status (-1 when it could not be reaped).
+  int Stop();
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  HubvoxControl control_{0};
+  std::optional<ScopedEnv> portEnv_;
+};
+
+// Starts build/bin/hubvox with the given arguments and reads the line in
+// which it names its port. The port, or 0 when it did not start in time
+// (its exit status then in *exitStatus when it ended). *pid is the process.
+int StartHubvox(const std::vector<std::string>& args, pid_t* pid, int* exitStatus = nullptr);
+
+// Waits up to timeoutMs for a process of ours to end; its exit status, or
+// -1 when it is still running.
+int WaitForExit(pid_t pid, int timeoutMs);
+
+}  // namespace testsupport
