@@ -3,6 +3,7 @@
 #include <wx/filesys.h>
 #include <wx/fs_mem.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
@@ -28,7 +29,8 @@ wxImage DecodePng(const TavrelResourceEntry* entry) {
 void RegisterMemoryFile(const wxString& name, const TavrelResourceEntry* entry) {
   static std::once_flag once;
   std::call_once(once, [] { wxFileSystem::AddHandler(new wxMemoryFSHandler); });
-  wxMemoryFSHandler::RemoveFile(name);  // harmless when it is not there
+  wxLogNull quiet;  // removing a file that is not there only logs
+  wxMemoryFSHandler::RemoveFile(name);
   wxMemoryFSHandler::AddFile(name, entry->data, entry->size);
 }
 

@@ -1,0 +1,33 @@
+// The one child window frame of every window kind. Its title follows the
+// document kind (a trace window shows the trace's own title), numbered
+// ":1", ":2" ... when a document has more than one window, and it may be
+// made as small as the user likes.
+#pragma once
+
+#include <wx/docmdi.h>
+
+class CChildFrame : public wxDocMDIChildFrame {
+ public:
+  CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent);
+
+  // The title always comes from the document; the text given is used only
+  // while the frame has no document.
+  void SetTitle(const wxString& title) override;
+  // Brings the title up to date after the document or the numbering changed.
+  void OnUpdateFrameTitle(bool addToTitle);
+  bool Destroy() override;
+
+  int GetWindowNumber() const { return m_nWindow; }
+
+  // Numbers the frames of a document in the order of its views (0 for a
+  // document with one frame) and refreshes their titles.
+  static void UpdateFrameCounts(wxDocument* doc);
+  // The title text of a document's window without the number.
+  static wxString DocumentTitle(wxDocument* doc);
+  // The title of a window: the document title and ":n" for n above 0.
+  static wxString NumberedTitle(const wxString& title, int windowNumber);
+
+ private:
+  wxDocument* m_doc;
+  int m_nWindow = 0;
+};

@@ -1,0 +1,78 @@
+// A window kind of the application: a document template with its resource
+// id, whose document strings come from the language text of the same id
+// ("title\nname\nnew name\nfilter name\nfilter extension\nfile type id\n
+// file type name"). The filter extension, by which the kind is found, is
+// fixed by the program.
+//
+// Every kind shows its views in a CChildFrame: the template makes the frame
+// before it calls the view's OnCreate, so a view only builds its own window
+// inside GetFrame().
+#pragma once
+
+#include <wx/docview.h>
+
+class CTavrelDocTemplate : public wxDocTemplate {
+ public:
+  enum DocString {
+    kWindowTitle = 0,
+    kDocName = 1,
+    kFileNewName = 2,
+    kFilterName = 3,
+    kFilterExt = 4,
+    kRegFileTypeId = 5,
+    kRegFileTypeName = 6,
+  };
+
+  // windowOnly: a kind that only shows a window and keeps no file; it is
+  // left out of the file dialogs.
+  CTavrelDocTemplate(wxDocManager* manager, int resourceId, const char* filterExt, wxClassInfo* docClass,
+                     wxClassInfo* viewClass, bool windowOnly);
+
+  int GetResourceId() const { return m_resourceId; }
+  const wxString& GetFilterExt() const { return m_filterExt; }
+  bool IsWindowOnly() const { return m_windowOnly; }
+  // One of the document strings, "" when the module has none.
+  wxString GetDocString(DocString index) const;
+
+  // The documents of this kind now open, and the first of them.
+  bool HasOpenDocument() const { return FirstDocument() != nullptr; }
+  wxDocument* FirstDocument() const;
+
+  // Title of the next new document: the document name and a count.
+  wxString NextUntitledTitle();
+
+  wxView* CreateView(wxDocument* doc, long flags = 0) override;
+
+ private:
+  int m_resourceId;
+  wxString m_filterExt;
+  bool m_windowOnly;
+  int m_untitledCount = 0;
+};
+
+// The document manager of the application: it names new documents by their
+// kind, and hands the platform's new, open and recent-file commands to the
+// application object.
+class CTavrelDocManager : public wxDocManager {
+ public:
+  CTavrelDocManager();
+
+  wxString MakeNewDocumentName() override;
+  wxFileHistory* OnCreateFileHistory() override;
+
+  // A new document of a kind, as the framework's file-new makes it; null
+  // when it could not be made.
+  wxDocument* OpenNewDocument(wxDocTemplate* tmpl);
+  // A file opened as a document of a kind; an open document of that path is
+  // activated instead. Null on failure.
+  wxDocument* OpenDocumentWith(wxDocTemplate* tmpl, const wxString& path);
+
+ private:
+  void OnFileNew(wxCommandEvent& event);
+  void OnFileOpen(wxCommandEvent& event);
+  void OnRecentFile(wxCommandEvent& event);
+
+  wxDocument* m_creating = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,395 @@
+#include "mainframe.h"
+
+#include <wx/display.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include "appsettings.h"
+#include "doctemplate.h"
+#include "messages.h"
+#include "shellids.h"
+#include "stockids.h"
+#include "tavrelapp.h"
+#include "textformat.h"
+#include "wxresources.h"
+
+int g_bConcealLevel1 = 0;
+int g_bConcealLevel2 = 0;
+int g_nNewDocReadStation = -1;
+
+namespace {
+
+CMainFrame* s_mainFrame = nullptr;
+
+constexpr int kDefaultWidth = 800;
+constexpr int kDefaultHeight = 600;
+constexpr int kScreenMargin = 50;
+constexpr int kMinWindowSide = 100;
+
+wxString AppTitle() {
+  wxString title = platform::ui::LoadText(shell::kTxtAppTitle);
+  return title.empty() ? wxString("Tavrel") : title;
+}
+
+uint32_t StateText(int state) {
+  switch (state) {
+    case 0: return shell::kTxtStateNotProbed;
+    case 1: return shell::kTxtStateFailed;
+    case 2: return shell::kTxtStateConnected;
+    case 3: return shell::kTxtStateBusy;
+    default: return shell::kTxtStateOther;
+  }
+}
+
+}  // namespace
+
+namespace shell {
+
+bool PlacementFits(const WindowPlacement& p, int screenWidth, int screenHeight) {
+  return p.x >= 0 && p.y >= 0 && p.x < screenWidth - kScreenMargin && p.y < screenHeight - kScreenMargin &&
+         p.width >= kMinWindowSide && p.height >= kMinWindowSide;
+}
+
+}  // namespace shell
+
+CMainFrame* GetMainFrame() { return s_mainFrame; }
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, wxDocMDIParentFrame);
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
+  EVT_SYS_COLOUR_CHANGED(CMainFrame::OnSysColourChanged)
+  EVT_DROP_FILES(CMainFrame::OnDropFiles)
+  EVT_MENU(shell::kCmdCommSettings, CMainFrame::OnCommSettings)
+  EVT_MENU(shell::kCmdNewFncData, CMainFrame::OnNewFncData)
+  EVT_MENU(shell::kCmdHistTrace, CMainFrame::OnHistTrace)
+  EVT_MENU(shell::kCmdRealTrace, CMainFrame::OnRealTrace)
+  EVT_MENU(shell::kCmdRealTraceAlways, CMainFrame::OnRealTrace)
+  EVT_MENU(shell::kCmdDriveMonitor, CMainFrame::OnDriveMonitor)
+  EVT_MENU(platform::ui::ToWxId(shell::kCmdMultiMonitor), CMainFrame::OnMultiMonitor)
+  EVT_MENU(shell::kCmdTrialRun, CMainFrame::OnTrialRun)
+  EVT_MENU(shell::kCmdLauncher, CMainFrame::OnLauncher)
+  EVT_MENU(platform::ui::ToWxId(shell::kCmdConnSettings), CMainFrame::OnConnSettings)
+  EVT_MENU(platform::ui::ToWxId(shell::kCmdConnSettingsAlt), CMainFrame::OnConnSettings)
+  EVT_MENU(platform::ui::ToWxId(shell::kCmdOptionProgram), CMainFrame::OnOptionProgram)
+  EVT_MENU(shell::kCmdToolBar, CMainFrame::OnToolBar)
+  EVT_MENU(shell::kCmdInfoWindow, CMainFrame::OnInfoWindow)
+  EVT_MENU(shell::kCmdConnectionCheck, CMainFrame::OnConnectionCheck)
+  EVT_MENU(shell::kCmdConcealLevel1, CMainFrame::OnConcealLevel1)
+  EVT_MENU(platform::ui::ToWxId(shell::kCmdConcealLevel2), CMainFrame::OnConcealLevel2)
+  EVT_MENU(platform::ui::ToWxId(shell::kCmdDefaultHelp), CMainFrame::OnDefaultHelp)
+  EVT_UPDATE_UI(shell::kCmdHistTrace, CMainFrame::OnUpdateHistTrace)
+  EVT_UPDATE_UI(shell::kCmdRealTrace, CMainFrame::OnUpdateRealTrace)
+  EVT_UPDATE_UI(shell::kCmdTrialRun, CMainFrame::OnUpdateTrialRun)
+  EVT_UPDATE_UI(shell::kCmdToolBar, CMainFrame::OnUpdateToolBar)
+  EVT_UPDATE_UI(shell::kCmdInfoWindow, CMainFrame::OnUpdateInfoWindow)
+  EVT_UPDATE_UI(shell::kCmdConnectionCheck, CMainFrame::OnUpdateConnectionCheck)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() {
+  if (s_mainFrame == this) s_mainFrame = nullptr;
+}
+
+bool CMainFrame::Create(wxDocManager* manager) {
+  wxMenuBar* menuBar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
+  if (!menuBar) return false;
+  if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, AppTitle(), wxDefaultPosition,
+                                   wxSize(kDefaultWidth, kDefaultHeight),
+                                   wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU)) {
+    delete menuBar;
+    return false;
+  }
+  s_mainFrame = this;
+  // Closing must first see whether a trial run forbids it; handlers bound
+  // later run first, so this one precedes the document manager's.
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+
+  wxIcon icon = platform::ui::LoadIcon(shell::kIdrMainFrame);
+  if (icon.IsOk()) SetIcon(icon);
+  SetMenuBar(menuBar);
+  AttachRecentFiles(manager);
+  CreateStatusPanes();
+  CreateToolBarFromResource();
+  m_pollingOn = true;
+  GetInfoWindow();
+  return true;
+}
+
+void CMainFrame::CreateStatusPanes() {
+  CreateStatusBar(3);
+  const int widths[] = {-1, shell::kPaneWidth, shell::kPaneWidth};
+  const int styles[] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
+  GetStatusBar()->SetStatusWidths(3, widths);
+  GetStatusBar()->SetStatusStyles(3, styles);
+  SetStatusBarPane(shell::kPaneMenuHelp);
+  UpdateStationPane();
+}
+
+void CMainFrame::CreateToolBarFromResource() {
+  wxToolBar* toolBar = wxXmlResource::Get()->LoadToolBar(this, wxString::Format("%d", shell::kIdrMainFrame));
+  if (!toolBar) return;
+  toolBar->SetLabel(platform::ui::LoadText(shell::kTxtToolBarTitle));
+  SetToolBar(toolBar);
+}
+
+void CMainFrame::AttachRecentFiles(wxDocManager* manager) {
+  int id = XRCID("recentfiles");
+  wxMenuItem* item = GetMenuBar()->FindItem(id);
+  if (!manager || !item || !item->GetSubMenu()) return;
+  manager->FileHistoryUseMenu(item->GetSubMenu());
+  manager->FileHistoryAddFilesToMenu(item->GetSubMenu());
+}
+
+// --- services ---------------------------------------------------------
+
+BOOL CMainFrame::SuspendPolling(BOOL suspend) {
+  m_pollingOn = !suspend;
+  if (suspend) WaitForProbe();
+  return m_pollingOn ? TRUE : FALSE;
+}
+
+void CMainFrame::WaitForProbe() {
+  wxBusyCursor wait;
+  std::lock_guard<std::mutex> passed(m_criticalSection);
+}
+
+BOOL CMainFrame::RequestConcealLevel1() {
+  RunConcealLevel(1);
+  return !m_promptCancelled && g_bConcealLevel1 ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::RequestConcealLevel2() {
+  RunConcealLevel(2);
+  return !m_promptCancelled && g_bConcealLevel2 ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::ConfirmLinkInUse() {
+  bool busy = m_connectionCheck.IsEnabled();
+  for (const char* ext : {shell::kExtTrialRun, shell::kExtDriveMonitor, shell::kExtParameter, shell::kExtParameterOld,
+                          shell::kExtHistTrace})
+    busy = busy || HasOpenDocument(ext);
+  if (!busy) return TRUE;
+  return MsgBoxId(shell::kTxtLinkInUse, MB_YESNO | MB_ICONWARNING) == IDYES ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::IsTrialOpen() const { return HasOpenDocument(shell::kExtTrialRun) ? TRUE : FALSE; }
+BOOL CMainFrame::IsMonitorOpen() const { return HasOpenDocument(shell::kExtDriveMonitor) ? TRUE : FALSE; }
+
+wxWindow* CMainFrame::GetInfoWindow() {
+  // The function-code information window comes with parameter editing;
+  // until then there is none, which is not a failure to report.
+  return m_infoWindow;
+}
+
+int CMainFrame::NewFncFromDrive(int connection, const char* ext) {
+  CTavrelApp* app = GetTavrelApp();
+  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
+  if (!tmpl || g_nNewDocReadStation >= 0) return shell::kErrNoTemplate;
+  g_nNewDocReadStation = connection;
+  wxDocument* doc = app->OpenNewDocument(tmpl);
+  g_nNewDocReadStation = -1;
+  return doc ? 0 : shell::kErrNoTemplate;
+}
+
+void CMainFrame::RestorePlacement(int showState) {
+  shell::WindowPlacement p;
+  p.zoomed = ReadSettingInt("Display", "MainWndZoomed", 0) != 0;
+  p.x = ReadSettingInt("Display", "MainWndX", -1);
+  p.y = ReadSettingInt("Display", "MainWndY", -1);
+  p.width = ReadSettingInt("Display", "MainWndW", kDefaultWidth);
+  p.height = ReadSettingInt("Display", "MainWndH", kDefaultHeight);
+  if (p.zoomed || showState == shell::kShowMaximized) {
+    Maximize(true);
+    Show();
+    return;
+  }
+  wxSize screen = wxGetDisplaySize();
+  if (shell::PlacementFits(p, screen.GetWidth(), screen.GetHeight())) SetSize(p.x, p.y, p.width, p.height);
+  Show();
+}
+
+void CMainFrame::SavePlacement() {
+  if (IsMaximized()) {
+    WriteSettingInt("Display", "MainWndZoomed", 1);
+    return;
+  }
+  wxRect rect = GetRect();
+  WriteSettingInt("Display", "MainWndZoomed", 0);
+  WriteSettingInt("Display", "MainWndX", rect.x);
+  WriteSettingInt("Display", "MainWndY", rect.y);
+  WriteSettingInt("Display", "MainWndW", rect.width);
+  WriteSettingInt("Display", "MainWndH", rect.height);
+}
+
+void CMainFrame::UpdateStationPane() {
+  if (!GetStatusBar()) return;
+  int index = m_currentIndex.load();
+  std::string prefix = platform::CheckedFormat(LangText(shell::kTxtStationPrefix), "No.%d ", "d", index + 1);
+  int state = index >= 0 && index < shell::kStations ? m_state[index].load() : -1;
+  SetStatusText(wxString::FromUTF8(prefix + LangText(StateText(state))), shell::kPaneStation);
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  wxString title = AppTitle();
+  if (wxMDIChildFrame* child = GetActiveChild()) {
+    if (!child->GetTitle().empty()) title += " - " + child->GetTitle();
+  }
+  if (GetTitle() != title) wxDocMDIParentFrame::SetTitle(title);
+}
+
+// --- helpers ------------------------------------------------------------
+
+bool CMainFrame::HasOpenDocument(const char* ext) const {
+  CTavrelApp* app = GetTavrelApp();
+  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
+  return tmpl && tmpl->HasOpenDocument();
+}
+
+wxDocument* CMainFrame::OpenNewWindow(const char* ext) {
+  CTavrelApp* app = GetTavrelApp();
+  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
+  return tmpl ? app->OpenNewDocument(tmpl) : nullptr;
+}
+
+void CMainFrame::OpenTraceWindow(const char* ext) {
+  if (HasOpenDocument(ext)) {
+    InfoBoxId(shell::kTxtTraceWindowOpen);
+    return;
+  }
+  OpenNewWindow(ext);
+}
+
+void CMainFrame::ShowNotAvailable() { InfoBoxId(shell::kTxtFunctionNotAvailable); }
+
+void CMainFrame::RunConcealLevel(int level) {
+  m_promptCancelled = 0;
+  int& flag = level == 1 ? g_bConcealLevel1 : g_bConcealLevel2;
+  switch (RunAccessCodePrompt(level)) {
+    case PromptResult::kRight:
+      flag = 1;
+      if (wxMenuBar* menuBar = GetMenuBar()) menuBar->Refresh();
+      break;
+    case PromptResult::kWrong: flag = 0; break;
+    case PromptResult::kCancelled: m_promptCancelled = 1; break;
+  }
+}
+
+CMainFrame::PromptResult CMainFrame::RunAccessCodePrompt(int) {
+  // The access-code prompt comes with the initialization-mode dialog; until
+  // then the request counts as cancelled and the levels stay as they are.
+  ShowNotAvailable();
+  return PromptResult::kCancelled;
+}
+
+// --- window messages ------------------------------------------------------
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  if (IsTrialOpen() && event.CanVeto()) {
+    MsgBoxId(shell::kTxtTrialOpenAtClose, MB_OK | MB_ICONWARNING);
+    event.Veto();
+    return;
+  }
+  m_pollingOn = false;
+  SavePlacement();
+  if (m_connectionCheck.IsEnabled()) WaitForProbe();
+  event.Skip();  // the document manager closes the documents, then the frame goes
+}
+
+void CMainFrame::OnSysColourChanged(wxSysColourChangedEvent& event) {
+  event.Skip();
+  ReadMenuColor();
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
+  CTavrelApp* app = GetTavrelApp();
+  if (!app) return;
+  for (int i = 0; i < event.GetNumberOfFiles(); ++i) app->OpenDocumentFile(event.GetFiles()[i]);
+}
+
+// --- commands -------------------------------------------------------------
+
+void CMainFrame::OnCommSettings(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnNewFncData(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnHistTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtHistTrace); }
+void CMainFrame::OnRealTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtRealTrace); }
+void CMainFrame::OnDriveMonitor(wxCommandEvent&) { OpenNewWindow(shell::kExtDriveMonitor); }
+void CMainFrame::OnMultiMonitor(wxCommandEvent&) { OpenNewWindow(shell::kExtMultiMonitor); }
+void CMainFrame::OnTrialRun(wxCommandEvent&) { OpenNewWindow(shell::kExtTrialRun); }
+
+void CMainFrame::OnLauncher(wxCommandEvent&) {
+  CTavrelApp* app = GetTavrelApp();
+  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(shell::kExtLauncher) : nullptr;
+  if (!tmpl) return;
+  wxDocument* open = tmpl->FirstDocument();
+  if (!open) {
+    app->OpenNewDocument(tmpl);
+    return;
+  }
+  wxView* view = open->GetFirstView();
+  auto* frame = view ? wxDynamicCast(view->GetFrame(), wxMDIChildFrame) : nullptr;
+  if (!frame) return;
+  if (frame->IsIconized()) frame->Restore();
+  else frame->Activate();
+}
+
+void CMainFrame::OnConnSettings(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnOptionProgram(wxCommandEvent&) { ShowNotAvailable(); }
+
+void CMainFrame::OnToolBar(wxCommandEvent&) {
+  wxToolBar* toolBar = GetToolBar();
+  if (!toolBar) return;
+  toolBar->Show(!toolBar->IsShown());
+  SendSizeEvent();
+}
+
+void CMainFrame::OnInfoWindow(wxCommandEvent&) {
+  wxWindow* info = GetInfoWindow();
+  if (!info) {
+    ShowNotAvailable();
+    return;
+  }
+  info->Show(!info->IsShown());
+}
+
+void CMainFrame::OnConnectionCheck(wxCommandEvent&) {
+  if (m_connectionCheck.IsEnabled()) {
+    WaitForProbe();
+    m_connectionCheck.SetEnabled(false, true);
+  } else {
+    m_connectionCheck.SetEnabled(true, true);
+  }
+}
+
+void CMainFrame::OnConcealLevel1(wxCommandEvent&) { RunConcealLevel(1); }
+void CMainFrame::OnConcealLevel2(wxCommandEvent&) {
+  wxBusyCursor wait;
+  RunConcealLevel(2);
+}
+
+void CMainFrame::OnDefaultHelp(wxCommandEvent&) { ShowNotAvailable(); }
+
+void CMainFrame::OnUpdateHistTrace(wxUpdateUIEvent& event) { event.Enable(!HasOpenDocument(shell::kExtHistTrace)); }
+void CMainFrame::OnUpdateRealTrace(wxUpdateUIEvent& event) { event.Enable(!HasOpenDocument(shell::kExtRealTrace)); }
+
+void CMainFrame::OnUpdateTrialRun(wxUpdateUIEvent& event) {
+  CTavrelApp* app = GetTavrelApp();
+  event.Enable(app && app->IsTrialRunEnabled() && !IsTrialOpen());
+}
+
+void CMainFrame::OnUpdateToolBar(wxUpdateUIEvent& event) { event.Check(GetToolBar() && GetToolBar()->IsShown()); }
+
+void CMainFrame::OnUpdateInfoWindow(wxUpdateUIEvent& event) {
+  bool visible = m_infoWindow && m_infoWindow->IsShown();
+  event.Check(visible);
+  wxDocument* active = GetDocumentManager() ? GetDocumentManager()->GetCurrentDocument() : nullptr;
+  auto* tmpl = active ? dynamic_cast<CTavrelDocTemplate*>(active->GetDocumentTemplate()) : nullptr;
+  event.Enable(visible || (tmpl && tmpl->GetResourceId() == shell::kTplParameter));
+}
+
+void CMainFrame::OnUpdateConnectionCheck(wxUpdateUIEvent& event) { event.Check(m_connectionCheck.IsEnabled()); }

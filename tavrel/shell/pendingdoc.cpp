@@ -1,0 +1,11 @@
+#include "pendingdoc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPendingDoc, wxDocument);
+
+bool CPendingDoc::OnOpenDocument(const wxString& path) {
+  SetFilename(path, true);
+  SetDocumentSaved(true);
+  return true;
+}
+
+bool CPendingDoc::OnSaveDocument(const wxString&) { return true; }

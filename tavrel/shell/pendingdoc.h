@@ -1,0 +1,15 @@
+// The document of a window kind whose window this version does not have
+// yet. It keeps no data and writes no file; opening a file only names it.
+#pragma once
+
+#include <wx/docview.h>
+
+class CPendingDoc : public wxDocument {
+ public:
+  bool OnOpenDocument(const wxString& path) override;
+  bool OnSaveDocument(const wxString& path) override;
+  bool IsModified() const override { return false; }
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(CPendingDoc);
+};

@@ -1,0 +1,87 @@
+#include "splashdlg.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/xrc/xmlres.h>
+
+#include "mainframe.h"
+#include "shellids.h"
+#include "wxresources.h"
+
+namespace {
+CSplashDlg* s_splash = nullptr;
+}
+
+wxBEGIN_EVENT_TABLE(CSplashDlg, wxDialog)
+  EVT_PAINT(CSplashDlg::OnPaint)
+  EVT_TIMER(shell::kTimerSplash, CSplashDlg::OnTimer)
+  EVT_LEFT_UP(CSplashDlg::OnLeftUp)
+  EVT_BUTTON(wxID_OK, CSplashDlg::OnOk)
+wxEND_EVENT_TABLE()
+
+void CSplashDlg::ShowSplash() {
+  if (s_splash) return;
+  auto* splash = new CSplashDlg;
+  if (!splash->Load()) {
+    delete splash;
+    return;
+  }
+  s_splash = splash;
+  splash->Show();
+  splash->Update();
+}
+
+CSplashDlg* CSplashDlg::Active() { return s_splash; }
+
+void CSplashDlg::CloseActive() {
+  if (s_splash) s_splash->Finish();
+}
+
+CSplashDlg::~CSplashDlg() {
+  if (s_splash == this) s_splash = nullptr;
+}
+
+bool CSplashDlg::Load() {
+  if (!wxXmlResource::Get()->LoadDialog(this, nullptr, wxString::Format("%d", shell::kIddSplash))) return false;
+  m_bitmap = platform::ui::LoadBitmap(shell::kBmpSplash);
+  if (m_bitmap.IsOk()) {
+    SetClientSize(m_bitmap.GetWidth(), m_bitmap.GetHeight());
+    wxRect area = wxDisplay(0u).GetClientArea();
+    Move(area.x + (area.width - GetSize().x) / 2, area.y + (area.height - GetSize().y) / 2);
+  }
+  m_timer.SetOwner(this, shell::kTimerSplash);
+  m_timer.StartOnce(shell::kSplashMs);
+  return true;
+}
+
+void CSplashDlg::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (m_bitmap.IsOk()) dc.DrawBitmap(m_bitmap, 0, 0);
+}
+
+void CSplashDlg::PostOk() {
+  wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+  ok.SetEventObject(this);
+  wxPostEvent(this, ok);
+}
+
+void CSplashDlg::OnTimer(wxTimerEvent&) { PostOk(); }
+
+void CSplashDlg::OnLeftUp(wxMouseEvent&) {
+  m_timer.Stop();
+  PostOk();
+}
+
+void CSplashDlg::OnOk(wxCommandEvent&) { Finish(); }
+
+void CSplashDlg::Finish() {
+  if (m_finished) return;
+  m_finished = true;
+  m_timer.Stop();
+  wxWindow* active = wxGetActiveWindow();
+  CMainFrame* main = GetMainFrame();
+  if (main && main->IsShown() && (!active || active == this)) main->Raise();
+  if (s_splash == this) s_splash = nullptr;
+  Hide();
+  Destroy();
+}

@@ -1,0 +1,3 @@
+#include "htmview.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CHtmView, CPendingView);

@@ -1,0 +1,17 @@
+#include "rtmdoc.h"
+
+#include "shell/shellids.h"
+#include "wxresources.h"
+
+namespace {
+wxString& Title() {
+  static wxString title;
+  return title;
+}
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(CRtmDoc, CPendingDoc);
+
+CRtmDoc::CRtmDoc() { Title() = platform::ui::LoadText(shell::kTxtRealTraceTitle); }
+
+const wxString& CRtmDoc::GetDocTitle() { return Title(); }

@@ -1,0 +1,3 @@
+#include "rtmview.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CRtmView, CPendingView);

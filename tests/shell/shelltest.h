@@ -1,0 +1,54 @@
+// Test support for windowed tests of the application: the application
+// object is the program's own (CTavrelApp, made by the test main), every
+// test gets its own registry, settings folder and instance lock, and all
+// messages go to a scripted message service.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/messageservice.h"
+#include "testsupport.h"
+
+class CTavrelApp;
+class wxWindow;
+
+namespace shelltest {
+
+// Runs the window system's events (timers, posted events, idle work and
+// deferred deletions) for a while, or until done() holds; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+void Pump(int ms);
+
+// Posts a command (the system's number) to a window, as a menu, tool bar
+// or launcher would.
+void PostCommand(wxWindow* target, int id);
+
+// Saves what a window shows as a PNG; false when nothing could be taken.
+bool SaveWindowPicture(wxWindow* window, const std::string& path);
+
+CTavrelApp& App();
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest();
+  ~ShellTest() override;
+
+  // Starts the application; the splash window is closed at once.
+  bool Start();
+  // Closes the main window and runs the application's exit.
+  void ShutDown();
+  // Writes a key of "LoaderSetting.INI".
+  void WriteSetting(const char* section, const char* key, const char* value);
+
+  testsupport::TestRegistry registry_;
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_;
+  CScopedScriptedMessages messages_;
+  bool started_ = false;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,161 @@
+// Start-up of the application under a virtual display.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include "lockfile.h"
+#include "profile.h"
+#include "registry.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/shellids.h"
+#include "shell/splashdlg.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+
+namespace {
+
+using shelltest::App;
+using shelltest::PumpUntil;
+
+int OpenDocuments() { return App().GetDocManager() ? static_cast<int>(App().GetDocManager()->GetDocumentsVector().size()) : 0; }
+
+class StartupTest : public shelltest::ShellTest {};
+
+TEST_F(StartupTest, StartsWithMainWindowMenusAndLauncher) {
+  ASSERT_TRUE(App().InitInstance());
+  started_ = true;
+  EXPECT_NE(CSplashDlg::Active(), nullptr) << "the splash window shows while the program starts";
+  CSplashDlg::CloseActive();
+
+  CMainFrame* frame = GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(frame->GetTitle(), "Zelvar Loader for Ravo");
+  ASSERT_NE(frame->GetMenuBar(), nullptr);
+  EXPECT_NE(frame->GetMenuBar()->FindItem(shell::kCmdDriveMonitor), nullptr);
+  EXPECT_NE(frame->GetMenuBar()->FindItem(wxID_OPEN), nullptr);
+  ASSERT_NE(frame->GetToolBar(), nullptr);
+  EXPECT_NE(frame->GetToolBar()->FindById(shell::kCmdRealTraceAlways), nullptr);
+  ASSERT_NE(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(shell::kPaneStation), "No.1 Not checked");
+
+  EXPECT_NE(App().GetWorkBuffer(), nullptr);
+  EXPECT_EQ(App().GetLangDllName(), "res001.DLL");
+  EXPECT_EQ(App().IsTrialRunEnabled(), 1);
+  char name[20] = "";
+  int enabled = 0;
+  EXPECT_EQ(App().GetInverterTypeCount(), 1);
+  EXPECT_EQ(App().GetInverterType(0, name, &enabled), 1);
+  EXPECT_STREQ(name, "RAVO");
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(App().GetInverterType(1, name, &enabled), 0);
+
+  // "InitialMenu" defaults to 1: the launcher command was posted.
+  EXPECT_TRUE(PumpUntil([] { return App().FindTemplateByExt(".MEN")->HasOpenDocument(); }));
+  EXPECT_TRUE(messages_->Messages().empty());
+
+  // The parameter file type is registered with the module's icon.
+  std::string icon;
+  EXPECT_TRUE(platform::Registry::ReadString("HKEY_CLASSES_ROOT\\Tavrel.Fnc2\\DefaultIcon", "@", icon));
+  EXPECT_TRUE(icon.ends_with("res001.DLL,4")) << icon;
+}
+
+TEST_F(StartupTest, InitialMenuOffOpensNothing) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  ASSERT_TRUE(Start());
+  shelltest::Pump(200);
+  EXPECT_EQ(OpenDocuments(), 0);
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefused) {
+  platform::NamedMutex first(shell::kInstanceMutex);
+  ASSERT_TRUE(first.TryAcquire());
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(GetMainFrame(), nullptr);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtAlreadyRunning});
+  first.Release();
+  // Once the first instance has gone, the program starts.
+  messages_->Clear();
+  ShutDown();
+  EXPECT_TRUE(Start());
+}
+
+TEST_F(StartupTest, MissingLanguageModuleShowsLoadErrorAndEndsBeforeAnyWindow) {
+  platform::Registry::WriteNumber(platform::kProgramKey, "Country", 2);
+  // The dialogs and menus of an earlier start in this process must not help.
+  delete wxXmlResource::Set(new wxXmlResource);
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(GetMainFrame(), nullptr);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].request.text, "The Resource DLL(res002.DLL) is not found");
+  EXPECT_EQ(CSplashDlg::Active(), nullptr);
+}
+
+TEST_F(StartupTest, TemplatesAreFoundByExtension) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* ext;
+    int resourceId;
+    bool windowOnly;
+  };
+  const Case cases[] = {
+      {".FNC2", shell::kTplParameter, false},   {".rtm", shell::kTplRealTrace, false},
+      {".HIM", shell::kTplHistTrace, false},    {".Mn2", shell::kTplDriveMonitor, true},
+      {".TRI", shell::kTplTrialRun, true},      {".MUL", shell::kTplMultiMonitor, true},
+      {".men", shell::kTplLauncher, true},
+  };
+  for (const Case& c : cases) {
+    CTavrelDocTemplate* tmpl = App().FindTemplateByExt(c.ext);
+    ASSERT_NE(tmpl, nullptr) << c.ext;
+    EXPECT_EQ(tmpl->GetResourceId(), c.resourceId) << c.ext;
+    EXPECT_EQ(tmpl->IsWindowOnly(), c.windowOnly) << c.ext;
+    EXPECT_EQ(tmpl->IsVisible(), !c.windowOnly) << c.ext;
+  }
+  EXPECT_EQ(App().FindTemplateByExt(".FNC"), nullptr);
+  EXPECT_EQ(App().FindTemplateByExt(""), nullptr);
+  EXPECT_EQ(App().GetDocManager()->GetTemplatesVector().size(), 7u);
+  EXPECT_EQ(App().FindTemplateByExt(".RTM")->GetDocString(CTavrelDocTemplate::kFilterName),
+            "Real-time trace files (*.rtm)");
+}
+
+TEST_F(StartupTest, PlacementIsSavedAtCloseAndRestoredAtStart) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  WriteSetting("Display", "MainWndX", "40");
+  WriteSetting("Display", "MainWndY", "30");
+  WriteSetting("Display", "MainWndW", "700");
+  WriteSetting("Display", "MainWndH", "500");
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = GetMainFrame();
+  EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
+  frame->SetSize(60, 50, 640, 480);
+  shelltest::Pump(100);
+  ShutDown();
+  std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
+  EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndZoomed", -1), 0);
+  EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndW", -1), 640);
+  EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndH", -1), 480);
+}
+
+TEST(PlacementTest, SavedRectangleIsUsedOnlyWhenItFitsTheScreen) {
+  struct Case {
+    shell::WindowPlacement p;
+    int screenW, screenH;
+    bool fits;
+  };
+  const Case cases[] = {
+      {{false, 2000, 10, 800, 600}, 1024, 768, false},  // beyond the right edge
+      {{false, 10, 100, 800, 700}, 1024, 768, true},    // may reach below the screen
+      {{false, -1, -1, 800, 600}, 1024, 768, false},    // nothing saved
+      {{false, 10, 10, 99, 600}, 1024, 768, false},     // too narrow
+      {{false, 973, 10, 200, 200}, 1024, 768, true},    // 51 pixels left on screen
+      {{false, 974, 10, 200, 200}, 1024, 768, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shell::PlacementFits(c.p, c.screenW, c.screenH), c.fits) << c.p.x << "," << c.p.y;
+}
+
+}  // namespace
