@@ -116,4 +116,9 @@ BOOL WriteSettingInt(const char* section, const char* key, int number) {
   return WriteSettingString(section, key, std::to_string(number).c_str());
 }
 
+int GetCurrentStationNo() {
+  short connection = 0;
+  return srvPrd_Amp_Rd(&connection) == 0 ? connection : -1;
+}
+
 wxWindow* GetFocusWnd() { return wxWindow::FindFocus(); }

@@ -26,6 +26,10 @@ int ReadSettingInt(const char* section, const char* key, int def);
 BOOL WriteSettingString(const char* section, const char* key, const char* text);
 BOOL WriteSettingInt(const char* section, const char* key, int number);
 
+// The current connection number from the connection file; -1 when the
+// file cannot be read.
+int GetCurrentStationNo();
+
 // Full path of a file in the settings folder (the bare name when no folder
 // is registered).
 std::string SettingFilePath(const char* fileName);

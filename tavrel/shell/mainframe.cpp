@@ -12,6 +12,7 @@
 #include "appsettings.h"
 #include "doctemplate.h"
 #include "messages.h"
+#include "parvio.h"
 #include "shellids.h"
 #include "stockids.h"
 #include "tavrelapp.h"
@@ -320,7 +321,16 @@ void CMainFrame::OnHistTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtHistT
 void CMainFrame::OnRealTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtRealTrace); }
 void CMainFrame::OnDriveMonitor(wxCommandEvent&) { OpenNewWindow(shell::kExtDriveMonitor); }
 void CMainFrame::OnMultiMonitor(wxCommandEvent&) { OpenNewWindow(shell::kExtMultiMonitor); }
-void CMainFrame::OnTrialRun(wxCommandEvent&) { OpenNewWindow(shell::kExtTrialRun); }
+void CMainFrame::OnTrialRun(wxCommandEvent&) {
+  // Every connection in use counts as connected for the trial run. A file
+  // that cannot be read is left as it is rather than overwritten.
+  CConnectedSetData connections;
+  if (connections.readData() == 0) {
+    connections.setnState();
+    connections.writeData();
+  }
+  OpenNewWindow(shell::kExtTrialRun);
+}
 
 void CMainFrame::OnLauncher(wxCommandEvent&) {
   CTavrelApp* app = GetTavrelApp();

@@ -5,6 +5,7 @@
 
 #include "appsettings.h"
 #include "mainframe.h"
+#include "parvio.h"
 #include "shellids.h"
 #include "textformat.h"
 #include "wxresources.h"
@@ -89,8 +90,11 @@ int MsgBoxIdCaption(uint32_t textId, uint32_t captionId, UINT type) {
 namespace shell {
 
 std::string ErrorText(int code) {
-  // No part of the program produces the application's own codes of -9900
-  // and below, and none has a text; they show as a plain code.
+  // The application's own codes of -9900 and below have no texts (no part
+  // of the program produces them); they show as a plain code.
+  constexpr int kOwnCodesFrom = -9900;
+  char text[kErrorTextChars] = "";
+  if (code > kOwnCodesFrom && srvPrd_ErrString_Get(code, sizeof text, text) == 0) return text;
   return platform::CheckedFormat(LangText(kTxtErrorCode), "Error %d", "d", code);
 }
 

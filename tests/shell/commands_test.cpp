@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "parvio.h"
 #include "profile.h"
 #include "registry.h"
 #include "shell/doctemplate.h"
@@ -175,8 +176,23 @@ TEST_F(CommandTest, ConfirmLinkInUseAsksOnlyWhenAnotherDriveWindowIsOpen) {
   EXPECT_EQ(messages_->Messages()[0].request.type, MB_YESNO | MB_ICONWARNING);
 }
 
-TEST_F(CommandTest, TrialRunWindowKeepsTheMainWindowOpen) {
+TEST_F(CommandTest, TrialRunMarksStationsInUseConnectedAndKeepsTheMainWindowOpen) {
+  CConnectedSetData connections;
+  stConnectedSet inUse{1, 5, 0, 0, kConnectionNotConnected, "lift 1"};
+  stConnectedSet unused{0, 6, 0, 0, kConnectionConnected, "spare"};
+  ASSERT_EQ(connections.setConntectionInf(1, &inUse), 0);
+  ASSERT_EQ(connections.setConntectionInf(2, &unused), 0);
+  ASSERT_EQ(connections.writeData(), 0);
+
   RunCommand(shell::kCmdTrialRun);
+  CConnectedSetData after;
+  ASSERT_EQ(after.readData(), 0);
+  stConnectedSet record{};
+  after.getInformation(1, &record);
+  EXPECT_EQ(record.nState, kConnectionConnected);
+  after.getInformation(2, &record);
+  EXPECT_EQ(record.nState, kConnectionNotConnected);
+
   ASSERT_TRUE(frame_->IsTrialOpen());
   frame_->Close(false);
   shelltest::Pump(100);

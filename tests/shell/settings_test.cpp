@@ -1,6 +1,7 @@
 // The settings and message functions.
 #include <gtest/gtest.h>
 
+#include "parvio.h"
 #include "paths.h"
 #include "profile.h"
 #include "shell/appsettings.h"
@@ -55,6 +56,17 @@ TEST(SettingsTest, UserSettingsGoToTheSettingsFolder) {
   EXPECT_EQ(ReadSettingInt("Pelvok", "InitialMenu", 1), 1);
 }
 
+TEST(SettingsTest, CurrentStationComesFromTheConnectionFile) {
+  testsupport::TestRegistry registry;
+  EXPECT_EQ(GetCurrentStationNo(), -1) << "no connection file";
+  CConnectedSetData connections;
+  stConnectedSet record{1, 12, 0, 0, kConnectionUnknown, "lift"};
+  ASSERT_EQ(connections.setConntectionInf(3, &record), 0);
+  ASSERT_EQ(connections.setConnectionNo(3), 0);
+  ASSERT_EQ(connections.writeData(), 0);
+  EXPECT_EQ(GetCurrentStationNo(), 3);
+}
+
 class MessageTest : public shelltest::ShellTest {};
 
 TEST_F(MessageTest, MessagesComeThroughTheServiceWithTheirTexts) {
@@ -77,6 +89,11 @@ TEST_F(MessageTest, ErrorBoxesShowNothingForSuccessAndUserStop) {
 
   EXPECT_EQ(ErrorBox(-14), IDOK);
   EXPECT_EQ(messages_->Messages().back().request.statusCode, -14);
+  char text[600] = "";
+  ASSERT_EQ(srvPrd_ErrString_Get(-14, sizeof text, text), 0);
+  EXPECT_EQ(messages_->Messages().back().request.text, text) << "the text of the parameter library";
+  ErrorBox(-9901);
+  EXPECT_EQ(messages_->Messages().back().request.text, "Error -9901");
   EXPECT_EQ(messages_->Messages().back().request.type, MB_OK | MB_ICONINFORMATION);
 
   std::string base = shell::ErrorText(-14);
