@@ -2,6 +2,7 @@
 
 #include <wx/display.h>
 #include <wx/filehistory.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
@@ -98,7 +99,12 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create(wxDocManager* manager) {
-  wxMenuBar* menuBar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
+  wxMenuBar* menuBar = nullptr;
+  {
+    // Without the language module start-up has said so already.
+    wxLogNull quiet;
+    menuBar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
+  }
   if (!menuBar) return false;
   if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, AppTitle(), wxDefaultPosition,
                                    wxSize(kDefaultWidth, kDefaultHeight),

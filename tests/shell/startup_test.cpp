@@ -140,6 +140,58 @@ TEST_F(StartupTest, PlacementIsSavedAtCloseAndRestoredAtStart) {
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndH", -1), 480);
 }
 
+// Starts with a command line of one file.
+class CommandLineTest : public shelltest::ShellTest {
+ protected:
+  bool StartWith(const std::string& file) {
+    std::string program = "tavrel";
+    char* args[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
+    App().argv.Init(2, args);
+    App().argc = 2;
+    bool ok = Start();
+    char* plain[] = {program.data(), nullptr};
+    App().argv.Init(1, plain);
+    App().argc = 1;
+    return ok;
+  }
+  testsupport::TempDir files_;
+};
+
+TEST_F(CommandLineTest, FileOnTheCommandLineOpensInsteadOfTheLauncher) {
+  testsupport::WriteFile(files_.file("day.HIM"), "x");
+  ASSERT_TRUE(StartWith(files_.file("day.HIM")));
+  shelltest::Pump(200);
+  EXPECT_TRUE(App().FindTemplateByExt(".HIM")->HasOpenDocument());
+  EXPECT_FALSE(App().FindTemplateByExt(".MEN")->HasOpenDocument());
+}
+
+TEST_F(CommandLineTest, MissingFileEndsTheStart) {
+  EXPECT_FALSE(StartWith(files_.file("gone.HIM")));
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFileNotFound});
+  EXPECT_TRUE(shelltest::PumpUntil([] { return GetMainFrame() == nullptr; }));
+}
+
+TEST(InverterTypeTest, AtMostTenTypesOfAtMostNineteenCharacters) {
+  testsupport::TestRegistry registry;
+  testsupport::ProgramFolderCopy program;
+  std::string ini = program.file("Kemrin.INI");
+  platform::Profile::Write(ini, "InverterType", "NumOfInverter", "12");
+  platform::Profile::Write(ini, "InverterType", "Inverter0", std::string(30, 'n').c_str());
+  platform::Profile::Write(ini, "InverterType", "Inverter9", "LAST");
+  platform::Profile::Write(ini, "EnableInverter", "Inverter9", "0");
+  App().LoadInverterTypes();
+  EXPECT_EQ(App().GetInverterTypeCount(), 10);
+  char name[20];
+  int enabled = -1;
+  ASSERT_EQ(App().GetInverterType(0, name, &enabled), 1);
+  EXPECT_EQ(std::string(name), std::string(19, 'n'));
+  EXPECT_EQ(enabled, 1) << "enabled unless the key says 0";
+  ASSERT_EQ(App().GetInverterType(9, nullptr, &enabled), 1);
+  EXPECT_EQ(enabled, 0);
+  EXPECT_EQ(App().GetInverterType(10, name, &enabled), 0);
+  EXPECT_EQ(App().GetInverterType(-1, name, &enabled), 0);
+}
+
 TEST(PlacementTest, SavedRectangleIsUsedOnlyWhenItFitsTheScreen) {
   struct Case {
     shell::WindowPlacement p;
