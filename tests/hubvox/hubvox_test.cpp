@@ -270,7 +270,7 @@ TEST_F(HubvoxTest, StationsHaveDrivesOfTheirOwn) {
   hubvox.SetCode(5, "F07", 111);
   EXPECT_EQ(hubvox.GetCode(5, "F07"), 111);
   EXPECT_EQ(hubvox.GetCode(6, "F07"), 180);
-  EXPECT_EQ(hubvox.GetCode(256, "u96"), 0xE012);
+  EXPECT_EQ(hubvox.GetCode(256, "u96"), 0xE034);
   hubvox.Must("reset");
   EXPECT_EQ(hubvox.GetCode(5, "F07"), 180);
 }

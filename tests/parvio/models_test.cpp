@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "hubvoxfixture.h"
+#include "parvio/attributes.h"
 #include "parvio/funcnames.h"
 #include "testsupport.h"
 
@@ -22,7 +24,8 @@ TEST(ModelTextTest, BuiltFromTheTablesOfTheSampleInstallation) {
     int typeWord, capacity, select;
     const char* text;
   } cases[] = {
-      {0xE014, 12, 0, "ZVR5.5LM-4E"},   // the simulated drive
+      {0xE034, 16, 0, "ZVR18.5LM-4C"},  // the sample drive
+      {0xE014, 12, 0, "ZVR5.5LM-4E"},
       {0x4012, 16, 0, "ZVR18.5GP-2E"},  // type 4, voltage code 2, region code 1
       {0xE014, 12, 1, "ZVR5.5LR-4E"},
       {0xE014, 12, 2, "ZVR5.5LF-4E"},
@@ -136,6 +139,48 @@ TEST_F(VoltCapaTest, VelmoraEditionByDefinitionFileName) {
   EXPECT_EQ(srvPrd_IsVelmora(set), 1);
   std::strcpy(set->definitionPath, "C:\\Tavrel\\fnc_vx3t_5200.def");
   EXPECT_EQ(srvPrd_IsVelmora(set), 0);
+}
+
+// The simulated drive names a model of the tables, and its voltage- and
+// capacity-dependent codes hold the model file's settings for its voltage
+// class and capacity.
+TEST(SimulatedDriveModelTest, AgreesWithTheModelTables) {
+  testsupport::HubvoxProcess hubvox;
+  ASSERT_TRUE(hubvox.started());
+  int m23 = hubvox.GetCode(256, "M23");
+  int u98 = hubvox.GetCode(256, "u98");
+  int k69 = hubvox.GetCode(256, "K69");
+  EXPECT_EQ(hubvox.GetCode(256, "u96"), m23);
+  EXPECT_EQ((m23 >> 12) & 0xF, 14);  // an elevator drive
+  EXPECT_EQ(hubvox.GetCode(256, "r67"), 0);
+  EXPECT_EQ(Model(m23, u98, k69), "ZVR18.5LM-4C");
+
+  stParaSet* set = NewParaSet();
+  srvPrd_searchBaseCapaIniFileName(k69, set->modelName);
+  struct Code {
+    const char* name;
+    WORD attribute;
+  } codes[] = {{"F05", 1}, {"P02", 19}, {"P03", 6}};
+  for (const Code& c : codes) {
+    stParaEntry& e = set->entries[set->entryCount++];
+    std::snprintf(e.name, sizeof e.name, "%s", c.name);
+    e.attribute = c.attribute;
+  }
+  ASSERT_EQ(srvPrd_Para_ChangeVoltCapa(set, 1, m23 & 0xF, u98), 0);
+  for (int i = 0; i < set->entryCount; ++i) {
+    const stParaEntry& e = set->entries[i];
+    WORD raw = 0, max = 0, min = 0;
+    double value = e.value;
+    srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, value, &raw, nullptr, nullptr, nullptr, 0, 0, u98, 0);
+    EXPECT_EQ(hubvox.GetCode(256, e.name), raw) << e.name;
+    if (std::string(e.name) == "P03") {
+      srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, e.maxValue, &max, nullptr, nullptr, nullptr, 0, 0, u98, 0);
+      srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, e.minValue, &min, nullptr, nullptr, nullptr, 0, 0, u98, 0);
+      EXPECT_EQ(max, 7400);
+      EXPECT_EQ(min, 370);
+    }
+  }
+  DeleteParaSet(set);
 }
 
 }  // namespace
