@@ -75,7 +75,7 @@ TEST_F(LinqorTest, MonitorReadOfModelCodes) {
   EXPECT_EQ(LastRequest(), Join({Header(99, 33, 18), items}));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Word(data), 4);
-  EXPECT_EQ(Word(data + 4), 0xE012);
+  EXPECT_EQ(Word(data + 4), 0xE034);
   EXPECT_EQ(Word(data + 8), 16);
   EXPECT_EQ(Word(data + 12), 0);
   EXPECT_EQ(Word(data + 14), 0x2000);  // the drive has no F02
