@@ -1,0 +1,82 @@
+#include "process.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "paths.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  return !path.empty() && !IsDirectory(path) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string ResolveProgramFile(const std::string& windowsPath) {
+  const std::string native = NativePath(windowsPath);
+  const std::string folder = FolderOf(native);
+  const std::string name = FileNameOf(native);
+  std::string found = FindNoCase(folder, name);
+  if (IsExecutableFile(found)) return found;
+  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0) {
+    found = FindNoCase(folder, name.substr(0, name.size() - 4));
+    if (IsExecutableFile(found)) return found;
+  }
+  return {};
+}
+
+pid_t StartProgram(const std::string& file) {
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return -1;
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  // Like a program given a console of its own: none of the caller's files,
+  // its standard streams included.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+  char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, file.c_str(), &files, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attr);
+  return rc == 0 ? pid : -1;
+}
+
+bool ProgramRunning(pid_t pid) {
+  if (pid <= 0) return false;
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid, &status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  return r == 0;
+}
+
+bool LocalPortAccepts(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace platform

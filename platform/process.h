@@ -1,0 +1,30 @@
+// Starting other programs: the message manager that the drive link starts
+// when it is loaded.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace platform {
+
+// The program file that a Windows-style name ("<folder>\Hubvox.EXE") stands
+// for here: the file of that name in the folder, found without regard to
+// case, or else the same name without its ".EXE" ("hubvox"). "" when the
+// folder holds neither as an executable file.
+std::string ResolveProgramFile(const std::string& windowsPath);
+
+// Starts a program without a shell: its own file name is its whole command
+// line, it inherits the caller's environment and current folder but no
+// other open files, and it runs in a session of its own so that it outlives
+// the caller. The process id, or -1 when it could not be started.
+pid_t StartProgram(const std::string& file);
+
+// Whether a process that StartProgram started still runs (an ended one is
+// reaped).
+bool ProgramRunning(pid_t pid);
+
+// Whether something accepts TCP connections on 127.0.0.1:port.
+bool LocalPortAccepts(int port);
+
+}  // namespace platform
