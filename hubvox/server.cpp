@@ -40,10 +40,6 @@ bool SendAll(int fd, const Bytes& b) {
   return true;
 }
 
-void SleepMs(int ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 Bytes HandlePayload(int32_t handle) {
   Bytes p;
   Append32(p, static_cast<uint32_t>(handle));
@@ -114,11 +110,22 @@ void Server::Run(int stopFd) {
   ::close(listenFd_);
   listenFd_ = -1;
   {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopSignal_.notify_all();
+  {
     // Wake every client thread out of its read; each ends by itself.
     std::lock_guard lock(clientsMutex_);
     for (auto& c : clients_) ::shutdown(c->fd, SHUT_RDWR);
   }
   ReapClients(true);
+}
+
+void Server::Pause(int ms) {
+  if (ms <= 0) return;
+  std::unique_lock lock(stopMutex_);
+  stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
 }
 
 void Server::ReapClients(bool all) {
@@ -298,7 +305,7 @@ std::optional<Bytes> Server::OnData(const Bytes& message) {
     }
   }
 
-  SleepMs(faults.delayMs);
+  Pause(faults.delayMs);
   const bool timed = lineTiming_.load() && !ch.usb;
   if (ch.serial && !faults.noReply) {
     LineSettings line{ch.baud, ch.dataBits, ch.stopBits, ch.parity, ch.flow};
@@ -306,9 +313,9 @@ std::optional<Bytes> Server::OnData(const Bytes& message) {
     if (!got.empty()) replyFrame = std::move(got);
   } else if (!replyFrame) {
     // A silent drive costs the whole time-out, as on a real line.
-    SleepMs(timed ? std::max(ch.timeoutMs, TimeoutFloorMs(ch.baud)) : ch.timeoutMs);
+    Pause(timed ? std::max(ch.timeoutMs, TimeoutFloorMs(ch.baud)) : ch.timeoutMs);
   } else if (timed) {
-    SleepMs(WireTimeMs(frame.size() + replyFrame->size(), ch.baud) + kTurnaroundMs);
+    Pause(WireTimeMs(frame.size() + replyFrame->size(), ch.baud) + kTurnaroundMs);
   }
 
   Bytes out = HandlePayload(handle);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -63,6 +64,8 @@ class Server {
   void DropChannelsOf(uint64_t connection);
   void Record(uint8_t type, const ChannelInfo& channel, const Bytes& message);
   void ReapClients(bool all);
+  // Waits ms milliseconds, or less when hubvox is being stopped.
+  void Pause(int ms);
 
   // With mutex_ held.
   SimDrive& DriveFor(int station);
@@ -79,6 +82,9 @@ class Server {
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> lineTiming_;
+  std::atomic<bool> stopping_{false};
+  std::mutex stopMutex_;
+  std::condition_variable stopSignal_;
 
   std::mutex mutex_;  // guards everything below
   std::map<int32_t, ChannelInfo> channels_;

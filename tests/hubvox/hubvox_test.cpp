@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "hubvoxfixture.h"
 #include "testsupport.h"
@@ -129,14 +130,19 @@ class HubvoxTest : public ::testing::Test {
   testsupport::HubvoxProcess hubvox;
 };
 
-TEST(HubvoxProgram, EndsCleanlyOnSigterm) {
+TEST(HubvoxProgram, EndsCleanlyOnSigtermEvenWhileAnAnswerIsDue) {
   pid_t pid = -1;
   int port = testsupport::StartHubvox({"--port", "0", "--no-line-timing", "--exit-with-parent"}, &pid);
   ASSERT_GT(port, 0);
-  RawClient client(port);  // an open connection must not keep it alive
-  ASSERT_TRUE(client.connected());
+  testsupport::HubvoxControl control(port);
+  RawClient client(port);
+  int32_t h = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 100");
+  control.Must("fault all delay=600000");
+  std::thread waiting([&] { client.Data(h, Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0)); });
+  while (control.Must("stats").find("data=1") == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ::kill(pid, SIGTERM);
   EXPECT_EQ(testsupport::WaitForExit(pid, 10000), 0);
+  waiting.join();
 }
 
 TEST(HubvoxProgram, RefusesAPortThatIsTaken) {
