@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "definitioncodes.h"
+#include "paths.h"
 #include "textfile.h"
 
 namespace hubvox {
@@ -67,6 +69,7 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
   }
   DriveTable loaded;
   loaded.source = path;
+  std::map<CodeAddress, CodeRecord> defined;  // from the definition file; [Codes] adds to them
   std::string section;
   int lineNo = 0;
   for (const std::string& raw : platform::SplitLines(*text)) {
@@ -80,6 +83,18 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
         return false;
       }
       section = Trim(line.substr(1, line.size() - 2));
+      continue;
+    }
+    if (section == "Definition") {
+      // File = the installation's definition file, relative to the drive file.
+      size_t eq = line.find('=');
+      if (eq == std::string::npos || Trim(line.substr(0, eq)) != "File") continue;
+      std::string definition = platform::NativePath(platform::FolderOf(path) + Trim(line.substr(eq + 1)));
+      std::string programFolder = platform::FolderOf(definition);
+      if (!LoadDefinitionCodes(definition, programFolder, defined, error)) {
+        error = where() + error;
+        return false;
+      }
       continue;
     }
     if (section != "Codes") continue;
@@ -105,6 +120,7 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
       return false;
     }
   }
+  loaded.codes.insert(defined.begin(), defined.end());  // [Codes] entries take precedence
   if (loaded.codes.empty()) {
     error = path + ": no [Codes] entries";
     return false;

@@ -31,7 +31,9 @@ struct DriveTable {
   std::string source;  // the file it came from
 };
 
-// Reads the [Codes] section of a hubvox drive file. Each line is
+// Reads a hubvox drive file: every code of the definition file that its
+// [Definition] section names (File=, relative to the drive file), and the
+// codes of its [Codes] section, which take precedence. Each [Codes] line is
 //   name = value [, factory [, upper [, lower [, format [, unit [, flags]]]]]]
 // with decimal (negative allowed) or 0x-hexadecimal numbers; a missing
 // factory setting equals the value. False with a message naming the file

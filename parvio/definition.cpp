@@ -87,7 +87,7 @@ void ReadTitlesAndTexts(FieldCursor& f, stParaEntry& e, bool firstColumn) {
   if (firstColumn && f.Position() && *f.Position() == ',') f.SetPosition(f.Position() + 1);
 }
 
-// Builds entry e from one record; false when the record has no fields.
+// Builds entry e from one record; missing fields read as empty.
 void ReadRecord(const std::string& record, stParaSet& set, stParaEntry& e, int convertFlags, bool firstColumn) {
   FieldCursor f(record.c_str());
   e.lineNo = static_cast<int32_t>(f.Integer());

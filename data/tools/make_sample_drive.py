@@ -3,7 +3,7 @@
 FNC_PARM.INI into data/program. The sample drive is the one the simulated
 drive of hubvox stands for: an elevator drive (type 14), 400 V class
 (voltage code 4), region 3 (initial-setting variant u97 = 2), capacity
-code 16, model selector K69 = 0, initial-data version W87 = 1203.
+code 16 (18.5 kW), model selector K69 = 0, initial-data version W87 = 1203.
 
 Run it after changing the table below; the files it writes are committed.
 Texts must not contain commas (the field separator)."""
@@ -40,16 +40,17 @@ CODES = [
          "0: Function code data can be edited.\n1: Function code data is protected against editing."),
     code("F01", "Speed command", "-", 1, 0, 4, 0,
          "Selects the source of the speed command.\n0: Multistep speed by terminals\n1: Analog input\n4: Serial link"),
-    speed("F03", "Maximum speed", 1800.0,
-          "Maximum speed of the motor in r/min. All speed codes refer to it when the speed unit is m/min.",
-          lo=150.0, runlock=1),
-    speed("F04", "Rated speed", 1800.0, "Rated speed of the motor.", lo=150.0, runlock=1),
+    code("F03", "Maximum speed", "r/min", 1, 150, 3600, 1500,
+         "Maximum speed of the motor in r/min. All speed codes refer to it when the speed unit is m/min.",
+         runlock=1),
+    code("F04", "Rated speed", "r/min", 1, 150, 3600, 1500, "Rated speed of the motor.", runlock=1),
     code("F05", "Rated voltage", "V", 1, 160, 500, 400,
          "Rated output voltage of the drive.", runlock=1, vclass=1),
     code("F07", "Acceleration time 1", "s", 5, 0.0, 99.99, 1.80,
          "Time from zero speed to the maximum speed."),
     code("F08", "Deceleration time 1", "s", 5, 0.0, 99.99, 1.80,
          "Time from the maximum speed to zero speed."),
+    code("F09", "Torque boost", "%", 3, 0.0, 20.0, 0.0, "Boost of the output voltage at low speed."),
     code("F10", "Electronic thermal overload: select", "-", 1, 1, 2, 1,
          "1: For a general-purpose motor\n2: For a motor with separate cooling fan"),
     code("F11", "Electronic thermal overload: level", "A", 6, 0.0, 500.0, 37.0,
@@ -74,7 +75,7 @@ CODES = [
     code("E21", "Terminal Y2 function", "-", 1, 0, 127, 1, "Function assigned to output terminal Y2.", runlock=1),
     code("E27", "Relay output 30A/B/C function", "-", 1, 0, 127, 99,
          "Function assigned to the alarm relay output.", runlock=1),
-    speed("E31", "Speed detection: level", 1500.0, "Speed above which the speed detection signal turns on."),
+    speed("E31", "Speed detection: level", 1400.0, "Speed above which the speed detection signal turns on."),
     code("E43", "LED monitor: item", "-", 1, 0, 20, 0, "Item shown on the keypad's LED monitor."),
     code("E61", "Analog input 12: function", "-", 1, 0, 20, 0, "Function of the analog input terminal 12."),
     code("E98", "Terminal FWD function", "-", 1, 0, 127, 98, "Function assigned to input terminal FWD.",
@@ -90,7 +91,7 @@ CODES = [
     speed("C08", "Multistep speed: manual speed (low)", 100.0, "Speed selected by the terminal combination 4."),
     speed("C09", "Multistep speed: low speed", 600.0, "Speed selected by the terminal combination 5."),
     speed("C10", "Multistep speed: middle speed", 1200.0, "Speed selected by the terminal combination 6."),
-    speed("C11", "Multistep speed: high speed", 1800.0, "Speed selected by the terminal combination 7."),
+    speed("C11", "Multistep speed: high speed", 1500.0, "Speed selected by the terminal combination 7."),
     code("C21", "Speed command unit", "-", 1, 0, 2, 0,
          "Unit of the speed codes.\n0: r/min\n1: m/min\n2: Hz\nChanging it converts every speed code.",
          runlock=1),

@@ -17,7 +17,7 @@ TEST(SampleDefinitionTest, BuildsTheSampleDriveEntries) {
   GroupTable groups;
   set->groupTable = groups.data();
   ASSERT_EQ(srvPrd_ParaIni_XRd(4, set.get(), 1, SampleDefinition().c_str()), 0);
-  EXPECT_EQ(set->entryCount, 112);
+  EXPECT_EQ(set->entryCount, 113);
   EXPECT_EQ(set->defineValue2, 1);
   EXPECT_EQ(set->defineValue3, 3);
   EXPECT_EQ(set->setType, 4);
@@ -36,14 +36,16 @@ TEST(SampleDefinitionTest, BuildsTheSampleDriveEntries) {
   EXPECT_EQ(f03.groupNo, 0);
   EXPECT_EQ(f03.codeNo, 3);
   EXPECT_STREQ(f03.title, "Maximum speed");
-  EXPECT_EQ(f03.attribute, 37);
-  EXPECT_DOUBLE_EQ(f03.value, 1800.0);
+  EXPECT_EQ(f03.attribute, 1);
+  EXPECT_DOUBLE_EQ(f03.value, 1500.0);
   EXPECT_DOUBLE_EQ(f03.minValue, 150.0);
   EXPECT_DOUBLE_EQ(f03.maxValue, 3600.0);
   EXPECT_STREQ(f03.unit, "r/min");
   EXPECT_EQ(f03.runLock, 1);
   EXPECT_EQ(f03.defined, 1);
-  EXPECT_DOUBLE_EQ(set->f03Value, 1800.0);
+  EXPECT_DOUBLE_EQ(set->f03Value, 1500.0);
+  EXPECT_EQ(Entry(*set, "C11").attribute, 37);
+  EXPECT_DOUBLE_EQ(Entry(*set, "C11").resolution, 0.01);
 
   // The first record's long text spans five lines.
   const stParaEntry& c21 = Entry(*set, "C21");
