@@ -59,6 +59,7 @@ std::string Server::Control(const std::string& command) {
     return Error("usage: lastmsg open|close|data|reply");
   }
   if (verb == "channels") return Channels();
+  if (verb == "trace") return Trace(w);
   if (verb == "timing") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Error("usage: timing on|off");
     lineTiming_ = w[1] == "on";

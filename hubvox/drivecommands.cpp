@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "simdrive.h"
+#include "tracecommands.h"
 
 namespace hubvox {
 namespace {
@@ -218,97 +219,6 @@ Bytes WriteMemory(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
   Bytes reply = ReplyHead(rq);
   EchoRequestBytes(reply, rq, 16, 22);
   Append16(reply, ReportedStatus(q, status));
-  FinishReply(reply);
-  return reply;
-}
-
-// ---- traces (100/x) -------------------------------------------------------------
-
-// Simple signals: a ramp, a sine, a square wave and a bit counter.
-void AppendSample(Bytes& out, uint32_t t) {
-  Append16(out, static_cast<uint16_t>((t * 10) % 3000));
-  Append16(out, static_cast<uint16_t>(static_cast<int16_t>(1000.0 * std::sin(t * 0.0628))));
-  Append16(out, static_cast<uint16_t>((t / 50) % 2 ? 500 : 0));
-  Append16(out, static_cast<uint16_t>(t & 0xFF));
-}
-
-// 100/65 (sent as a single-code style request): the trace parameter block
-// as the second data block; one status byte back.
-Bytes WriteTraceParameters(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
-  const size_t n = Word(rq, 20);
-  d.trace.parameterBlock.assign(rq.begin() + static_cast<long>(std::min(rq.size(), kDataOffset)),
-                                rq.begin() + static_cast<long>(std::min(rq.size(), kDataOffset + n)));
-  Bytes reply = ReplyHead(rq);
-  EchoRequestBytes(reply, rq, kParamOffset, kParamOffset + 4);
-  Append16(reply, 1);
-  reply.push_back(static_cast<uint8_t>(ReportedStatus(q, kStatusOk) >> 8));
-  FinishReply(reply);
-  return reply;
-}
-
-// Status byte and flag byte, then ten samples of four channels. Flag 0x02:
-// nothing to store (no real-time trace running).
-Bytes RealTimeBlock(SimDrive& d, const DriveQuirks& q, size_t count) {
-  Bytes data;
-  const bool live = d.trace.running && d.trace.realTimeMode;
-  data.push_back(static_cast<uint8_t>(ReportedStatus(q, kStatusOk) >> 8));
-  data.push_back(live ? 0x00 : 0x02);
-  for (int s = 0; s < 10; ++s) AppendSample(data, live ? d.trace.realTimeTick + s : 0);
-  if (live) d.trace.realTimeTick += 10;
-  data.resize(count, 0);
-  return data;
-}
-
-// 100/0: w18 bytes of the real-time trace buffer after the echoed w16 and w18.
-// The form with 15 in byte 16 (15, 0, 0, 5, count) answers with one status
-// byte at 16 and the data from 17.
-Bytes ReadRealTimeTrace(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
-  Bytes reply = ReplyHead(rq);
-  if (At(rq, 16) == 15 && rq.size() >= kDataOffset) {
-    reply.push_back(0);
-    Bytes data = RealTimeBlock(d, q, Fit(17, Word(rq, 20)));
-    reply.insert(reply.end(), data.begin(), data.end());
-  } else {
-    EchoRequestBytes(reply, rq, 16, 20);
-    Bytes data = RealTimeBlock(d, q, Fit(20, Word(rq, 18)));
-    reply.insert(reply.end(), data.begin(), data.end());
-  }
-  FinishReply(reply);
-  return reply;
-}
-
-// 100/16: b17 samples from the 1-based sample w18 of the historical trace.
-// Data from 22: status byte, flags (0x04 ready, 0x02 last block), 8 bytes a sample.
-Bytes ReadHistoricalTrace(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
-  const size_t wanted = At(rq, 17);
-  const size_t start = std::max<size_t>(Word(rq, 18), 1);
-  const size_t total = d.trace.historicalSamples;
-  const bool ready = d.trace.historicalMode && d.trace.running;
-  Bytes reply = ReplyHead(rq);
-  EchoRequestBytes(reply, rq, 16, 22);
-  reply.push_back(static_cast<uint8_t>(ReportedStatus(q, kStatusOk) >> 8));
-  size_t have = ready && start <= total ? std::min(wanted, total - start + 1) : 0;
-  have = std::min(have, (kMaxDriveReply - 24) / 8);
-  uint8_t flags = ready ? 0x04 : 0x00;
-  if (ready && start + have > total) flags |= 0x02;
-  reply.push_back(flags);
-  for (size_t s = 0; s < have; ++s) AppendSample(reply, static_cast<uint32_t>(start - 1 + s));
-  FinishReply(reply);
-  return reply;
-}
-
-// 100/32, 33, 48, 49: stop, start, real-time mode, historical mode. The
-// request word at 16 is echoed, the status word follows at 18.
-Bytes TraceControl(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
-  switch (rq[11]) {
-    case 32: d.trace.running = false; break;
-    case 33: d.trace.running = true; d.trace.realTimeTick = 0; break;
-    case 48: d.trace.realTimeMode = true; d.trace.historicalMode = false; break;
-    case 49: d.trace.historicalMode = true; d.trace.realTimeMode = false; break;
-  }
-  Bytes reply = ReplyHead(rq);
-  EchoRequestBytes(reply, rq, 16, 18);
-  Append16(reply, ReportedStatus(q, kStatusOk));
   FinishReply(reply);
   return reply;
 }

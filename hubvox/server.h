@@ -76,6 +76,7 @@ class Server {
   std::string History(const std::vector<std::string>& args);
   std::string Fault(const std::vector<std::string>& args);
   std::string Channels();
+  std::string Trace(const std::vector<std::string>& args);  // tracecontrol.cpp
 
   Options options_;
   DriveTable table_;

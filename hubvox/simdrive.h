@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "drivetable.h"
+#include "tracesim.h"
 #include "wire.h"
 
 namespace hubvox {
@@ -31,15 +32,6 @@ struct DriveQuirks {
   int pending = 0;        // answer this many times with a pending reply first
   int status = -1;        // status word to report instead of the real one
   int monitorEcho = -1;   // item count to echo in monitor replies
-};
-
-struct TraceState {
-  bool realTimeMode = false;
-  bool historicalMode = false;
-  bool running = false;
-  uint32_t realTimeTick = 0;        // samples handed out so far
-  uint16_t historicalSamples = 1000;
-  Bytes parameterBlock;             // last block written
 };
 
 class SimDrive {
@@ -66,7 +58,7 @@ class SimDrive {
   void SetMemory(uint32_t address, uint16_t value) { memory_[address] = value; }
 
   int existencePage = 3;
-  TraceState trace;
+  TraceSimulation trace;
 
  private:
   struct Pending {

@@ -153,11 +153,11 @@ TAVREL_EXPORT void WriteSourceInf(short analogChannel, short kept1, short kept2,
 
 // Acquisition.
 TAVREL_EXPORT BOOL TrgRealTimeTrace(stMultiInvTraceCommand* cmd, int kept1, int kept2, stTraceArea* area,
-                                    stDigitalArea* digital1, stDigitalArea* digital2, int kept3, int period,
+                                    stDigitalArea* digital1, stDigitalArea* digital2, const void* kept3, int period,
                                     int kept4, int kept5, const int* kept6, int kept7, int kept8, short kept9);
 TAVREL_EXPORT BOOL TrgRealTimeTrace1(stMultiInvTraceCommand* cmd, int kept1, int kept2, stTraceArea* area,
-                                     stDigitalArea* digital1, stDigitalArea* digital2, int kept3, int period,
-                                     int kept4, int kept5, const int* kept6, int kept7, int kept8, short kept9);
+                                     stDigitalArea* digital1, stDigitalArea* digital2, const void* kept3,
+                                     int period, int kept4, int kept5, const int* kept6, int kept7, int kept8, short kept9);
 TAVREL_EXPORT BOOL TrgHistoricalTrace(stMultiInvTraceCommand* cmd, int kept1, stTraceArea* area,
                                       stDigitalArea* digital1, stDigitalArea* digital2, short kept2);
 
