@@ -209,13 +209,14 @@ TEST_F(LinqorTest, TraceParametersGoThroughThePrimitiveAccess) {
 
 TEST_F(LinqorTest, RealTimeTraceData) {
   unsigned char status[2];
+  hubvox.Must("trace 5 clock=free");  // ten samples ready at every read
   Onc_RealTrace_On(handle, kStation, status);
   Onc_Trace_Start(handle, kStation, status);
   unsigned char out[82];
   ASSERT_EQ(Onc_RealTraceDat_Rd(handle, kStation, 99, 0, 82, out), 0);
   EXPECT_EQ(LastRequest(), Join({Header(100, 0, 4), {0, 0, 82, 0}}));
   EXPECT_EQ(out[1], 0x00);          // flags: samples to store
-  EXPECT_EQ(Word(out + 2 + 8), 10);  // channel 1 of the second sample: the ramp
+  EXPECT_EQ(Word(out + 2 + 8), 50);  // channel 1 of the second sample: the ramp, 50 ms on
 
   ASSERT_EQ(Onc_RealTraceDat_Rd2(handle, kStation, 82, out), 0);
   EXPECT_EQ(LastRequest(), Join({Header(100, 0, 6), {15, 0, 0, 5, 82, 0}}));
@@ -233,6 +234,7 @@ TEST_F(LinqorTest, HistoricalTraceData) {
   EXPECT_EQ(Onc_HisTraceDat_Rd(handle, kStation, 11, 1, 83, out, &samples), 1);
   EXPECT_EQ(hubvox.DataMessages(), 0);
 
+  hubvox.Must("trace 5 prepare=0");  // the stored trace is ready at once
   Onc_HistTrace_On(handle, kStation, status);
   Onc_Trace_Start(handle, kStation, status);
   ASSERT_EQ(Onc_HisTraceDat_Rd(handle, kStation, 10, 991, 83, out, &samples), 0);
