@@ -23,6 +23,25 @@ wxPenStyle PenStyleOf(int32_t style) {
 
 wxString Wx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
+// Cairo strokes long paths in more than linear time: solid lines go out in
+// short runs, which draw the same pixels.
+constexpr size_t kSolidRun = 64;
+
+// Axis-aligned rectangles on whole pixels come out the same with or
+// without antialiasing, and far faster with it.
+class RectangleMode {
+ public:
+  explicit RectangleMode(wxDC& dc) : gc_(dc.GetGraphicsContext()) {
+    if (gc_) gc_->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+  }
+  ~RectangleMode() {
+    if (gc_) gc_->SetAntialiasMode(wxANTIALIAS_NONE);
+  }
+
+ private:
+  wxGraphicsContext* gc_;
+};
+
 // The 8 x 8 checkerboard of the lane-B boxes: set bits in the colour, the
 // others in the background colour.
 wxBitmap PatternBitmap(const wxColour& fore, const wxColour& back) {
@@ -122,7 +141,10 @@ void DcCanvas::FillRect(const DRect& rect, uint32_t rgb) {
   const wxBrush brush = dc_.GetBrush();
   dc_.SetPen(*wxTRANSPARENT_PEN);
   dc_.SetBrush(wxBrush(Colour(rgb)));
-  dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  {
+    RectangleMode mode(dc_);
+    dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  }
   dc_.SetPen(pen);
   dc_.SetBrush(brush);
 }
@@ -131,7 +153,10 @@ void DcCanvas::FillBox(const DRect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   const wxPen pen = dc_.GetPen();
   dc_.SetPen(*wxTRANSPARENT_PEN);
-  dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  {
+    RectangleMode mode(dc_);
+    dc_.DrawRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  }
   dc_.SetPen(pen);
 }
 
@@ -144,7 +169,12 @@ bool DcCanvas::Polyline(std::span<const DPoint> points) {
   if (points.size() < 2) return false;
   points_.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) points_[i] = wxPoint(points[i].x, points[i].y);
-  dc_.DrawLines(static_cast<int>(points_.size()), points_.data());
+  const bool solid = dc_.GetPen().GetStyle() == wxPENSTYLE_SOLID;
+  const size_t run = solid ? kSolidRun : points_.size();
+  for (size_t start = 0; start + 1 < points_.size(); start += run - 1) {
+    const size_t count = std::min(run, points_.size() - start);
+    dc_.DrawLines(static_cast<int>(count), points_.data() + start);
+  }
   return true;
 }
 

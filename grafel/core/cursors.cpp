@@ -88,7 +88,7 @@ const stPlotData* GrafelModel::FirstPlotOf(const stGraphInfo& g) const {
 }
 
 int32_t GrafelModel::CursorX(int32_t index) const {
-  return layout_.dataLeft + static_cast<int32_t>(std::trunc((static_cast<double>(index) - visStart_) * axis_.xPerSample));
+  return SampleX(index);
 }
 
 int32_t GrafelModel::UpdateTimeCursor(bool b) {

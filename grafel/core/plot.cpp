@@ -14,8 +14,10 @@ int32_t TruncToInt(double v) {
 }
 }  // namespace
 
+// The scale is single precision and so is the product, as the positions
+// have always been computed.
 int32_t GrafelModel::SampleX(int64_t index) const {
-  return layout_.dataLeft + TruncToInt(static_cast<double>(index - visStart_) * axis_.xPerSample);
+  return layout_.dataLeft + TruncToInt(static_cast<float>(index - visStart_) * axis_.xPerSample);
 }
 
 bool GrafelModel::RealTimeGaps() const { return p_.TraceSelect == 1 && p_.BnCkFnc != 0 && data_.hasStatus; }
@@ -144,14 +146,14 @@ void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double r
   plot.Pieces.assign(1, PlotPiece{});
   plot.PieceCount = 1;
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
-  const double left = layout_.dataLeft;
-  const double xs = axis_.xPerSample;
+  const int32_t left = layout_.dataLeft;
+  const float xs = axis_.xPerSample;
   std::vector<DPoint>& points = plot.Pieces[0].points;
   WithSamples(data_.channels[static_cast<size_t>(g.channel - 1)].samples, [&](const auto& v) {
     points.resize(static_cast<size_t>(visCount_));
     const auto* src = v.data() + visStart_;
     for (int32_t k = 0; k < visCount_; ++k) {
-      points[static_cast<size_t>(k)] = {static_cast<int32_t>(left) + TruncToInt(k * xs), y(RawValue(src[k]))};
+      points[static_cast<size_t>(k)] = {left + TruncToInt(static_cast<float>(k) * xs), y(RawValue(src[k]))};
     }
   });
 }
