@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
+#include <cstdio>
 
 #include "paths.h"
 
@@ -50,21 +52,46 @@ pid_t StartProgram(const std::string& file) {
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
   char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
+
+  // The program is started by a short-lived intermediate process, so that
+  // init adopts it: it outlives the caller and, when it ends early (a second
+  // manager finding its port taken), never lingers as our zombie.
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, file.c_str(), &files, &attr, argv, environ);
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) == 0) {
+    pid_t intermediate = fork();
+    if (intermediate == 0) {
+      pid_t started = -1;
+      if (posix_spawn(&started, file.c_str(), &files, &attr, argv, environ) != 0) started = -1;
+      ssize_t ignored = write(pipeFds[1], &started, sizeof started);
+      (void)ignored;
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    if (intermediate > 0) {
+      if (read(pipeFds[0], &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) pid = -1;
+      while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    close(pipeFds[0]);
+  }
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
-  return rc == 0 ? pid : -1;
+  return pid;
 }
 
 bool ProgramRunning(pid_t pid) {
   if (pid <= 0) return false;
-  int status = 0;
-  pid_t r;
-  do {
-    r = waitpid(pid, &status, WNOHANG);
-  } while (r < 0 && errno == EINTR);
-  return r == 0;
+  // Not our child: init reaps it, so an ended program soon has no process.
+  if (kill(pid, 0) != 0) return errno == EPERM;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* stat = std::fopen(path, "r");
+  if (!stat) return false;
+  char state = '?';
+  int matched = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
+  std::fclose(stat);
+  return matched == 1 && state != 'Z';  // a zombie waiting for init has ended
 }
 
 bool LocalPortAccepts(int port) {

@@ -16,12 +16,12 @@ std::string ResolveProgramFile(const std::string& windowsPath);
 
 // Starts a program without a shell: its own file name is its whole command
 // line, it inherits the caller's environment and current folder but no
-// other open files, and it runs in a session of its own so that it outlives
-// the caller. The process id, or -1 when it could not be started.
+// other open files, and it runs in a session of its own, adopted by init,
+// so that it outlives the caller and is never left as the caller's zombie.
+// The process id, or -1 when it could not be started.
 pid_t StartProgram(const std::string& file);
 
-// Whether a process that StartProgram started still runs (an ended one is
-// reaped).
+// Whether a process that StartProgram started still runs.
 bool ProgramRunning(pid_t pid);
 
 // Whether something accepts TCP connections on 127.0.0.1:port.

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "hubvoxfixture.h"
 #include "paths.h"
 #include "registry.h"
@@ -85,10 +88,16 @@ class LauncherTest : public ::testing::Test {
 };
 
 TEST_F(LauncherTest, StartsTheManagerAndWaitsUntilItAccepts) {
-  // The stub hands over to the real manager, which ends with the probe.
-  WriteStub("Hubvox.EXE", "exec '" + testsupport::InstalledProgramFolder() + "hubvox' --no-line-timing --exit-with-parent");
+  // The stub hands over to the real manager. The manager outlives the probe,
+  // as it does for the program, so the test stops it by its process id.
+  const std::string pidFile = scratch.file("manager.pid");
+  WriteStub("Hubvox.EXE", "echo $$ > '" + pidFile + "'\nexec '" + testsupport::InstalledProgramFolder() +
+                              "hubvox' --no-line-timing");
   SetPath(StubFolder());
   EXPECT_EQ(LoadLibrary(), "loaded open=0\n");
+  const pid_t manager = static_cast<pid_t>(std::atoi(testsupport::ReadFile(pidFile).c_str()));
+  ASSERT_GT(manager, 0);
+  EXPECT_EQ(::kill(manager, SIGTERM), 0);
   // The command line is the program file and nothing else.
   EXPECT_EQ(testsupport::ReadFile(record), stubs.file("Hubvox.EXE") + " 0\n");
 }
