@@ -17,11 +17,11 @@ bool Number(const std::string& text, long long lo, long long hi, long long& out)
 }  // namespace
 
 // trace <station> [clock=free|real] [length=N] [prepare=MS] [buffer=N]
-//       [limit=N] [gap]
+//       [limit=N] [gap] [rearm=N]
 std::string Server::Trace(const std::vector<std::string>& w) {
   long long station = 0;
   if (w.size() < 2 || !Number(w[1], 0, 65535, station))
-    return "error usage: trace <station> [clock=free|real] [length=N] [prepare=MS] [buffer=N] [limit=N] [gap]";
+    return "error usage: trace <station> [clock=free|real] [length=N] [prepare=MS] [buffer=N] [limit=N] [gap] [rearm=N]";
   TraceSimulation& trace = DriveFor(static_cast<int>(station)).trace;
   for (size_t i = 2; i < w.size(); ++i) {
     const std::string& setting = w[i];
@@ -35,6 +35,7 @@ std::string Server::Trace(const std::vector<std::string>& w) {
     else if (key == "prepare" && Number(value, 0, 3600000, n)) trace.SetPreparingTime(static_cast<int>(n));
     else if (key == "buffer" && Number(value, 10, 1 << 24, n)) trace.SetBufferSamples(static_cast<uint32_t>(n));
     else if (key == "limit" && Number(value, 0, 1LL << 40, n)) trace.SetLimit(static_cast<uint64_t>(n));
+    else if (key == "rearm" && Number(value, 1, 1 << 20, n)) trace.RearmAfter(static_cast<int>(n));
     else return "error bad trace setting \"" + setting + "\"";
   }
   return "ok " + trace.Describe();

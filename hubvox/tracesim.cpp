@@ -155,8 +155,10 @@ uint64_t TraceSimulation::HistoricalOffset() const {
 
 Bytes TraceSimulation::ReadHistorical(Clock::time_point now, uint32_t start, uint32_t wanted) {
   Bytes data;
+  const bool rearmed = rearmAfter_ > 0 && --rearmAfter_ == 0;
+  if (rearmed) startedAt_ = now;
   const bool armed = historicalMode_ && running_;
-  const bool ready = armed && now - startedAt_ >= std::chrono::milliseconds(preparingMs_);
+  const bool ready = armed && !rearmed && now - startedAt_ >= std::chrono::milliseconds(preparingMs_);
   uint8_t flags = 0;
   if (armed && !ready) flags |= kFlagPreparing;
   if (ready) flags |= kFlagReady;

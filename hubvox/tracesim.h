@@ -67,6 +67,9 @@ class TraceSimulation {
   // The real-time trace ends by itself after this many samples (0: never).
   void SetLimit(uint64_t samples) { limit_ = samples; }
   void ForceGap() { forceGap_ = true; }
+  // The n-th historical read from now finds the drive preparing its trace
+  // anew, as after a new trigger.
+  void RearmAfter(int n) { rearmAfter_ = n; }
   std::string Describe() const;
 
   // The signals at sample index i of a trace sampled every periodMs.
@@ -96,6 +99,7 @@ class TraceSimulation {
   bool forceGap_ = false;
   uint32_t bufferSamples_ = 4000;
   uint64_t limit_ = 0;
+  int rearmAfter_ = 0;
   uint32_t historicalLength_ = 1000;
   int preparingMs_ = 200;
   uint64_t historicalOffset_ = 0;

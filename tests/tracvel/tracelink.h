@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -91,6 +92,11 @@ inline void AnalogTrigger(float level, short preTrigger) {
   const short enables[8] = {};
   const short codes[8] = {10, 10, 10, 10, 10, 10, 10, 10};
   WriteSourceInf(1, 0, 0, 0, level, 1, preTrigger, 0, enables, codes);
+}
+
+// Channel 2 of the simulated drive at 1 ms sampling.
+inline int16_t Sine(int sample) {
+  return static_cast<int16_t>(std::lround(1000.0 * std::sin(2.0 * 3.14159265358979323846 * (sample % 1000) / 1000.0)));
 }
 
 inline void NoTrigger() {
