@@ -60,6 +60,8 @@ std::string Server::Control(const std::string& command) {
   }
   if (verb == "channels") return Channels();
   if (verb == "trace") return Trace(w);
+  if (verb == "codes") return DriveCodes(w);
+  if (verb == "wire") return Wire();
   if (verb == "timing") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Error("usage: timing on|off");
     lineTiming_ = w[1] == "on";
@@ -70,6 +72,7 @@ std::string Server::Control(const std::string& command) {
     events_.clear();
     lastReceived_.clear();
     lastDataReply_.clear();
+    wire_ = WireAccount{};
     drives_.clear();
     lineTiming_ = options_.lineTiming;
     return "ok";

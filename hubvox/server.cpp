@@ -122,10 +122,12 @@ void Server::Run(int stopFd) {
   ReapClients(true);
 }
 
-void Server::Pause(int ms) {
-  if (ms <= 0) return;
+void Server::Pause(int ms) { PauseUs(int64_t{ms} * 1000); }
+
+void Server::PauseUs(int64_t us) {
+  if (us <= 0) return;
   std::unique_lock lock(stopMutex_);
-  stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+  stopSignal_.wait_for(lock, std::chrono::microseconds(us), [this] { return stopping_.load(); });
 }
 
 void Server::ReapClients(bool all) {
@@ -315,7 +317,7 @@ std::optional<Bytes> Server::OnData(const Bytes& message) {
     // A silent drive costs the whole time-out, as on a real line.
     Pause(timed ? std::max(ch.timeoutMs, TimeoutFloorMs(ch.baud)) : ch.timeoutMs);
   } else if (timed) {
-    Pause(WireTimeMs(frame.size() + replyFrame->size(), ch.baud) + kTurnaroundMs);
+    PauseUs(LineTimeUs(frame.size() + replyFrame->size(), ch.baud));
   }
 
   Bytes out = HandlePayload(handle);
@@ -323,6 +325,7 @@ std::optional<Bytes> Server::OnData(const Bytes& message) {
   Bytes reply = ReplyMessage(kDataMessage, out);
   std::lock_guard lock(mutex_);
   lastDataReply_ = reply;
+  if (replyFrame && !ch.serial) CountExchange(ch, frame.size(), replyFrame->size());
   return reply;
 }
 

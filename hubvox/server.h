@@ -28,6 +28,10 @@ namespace hubvox {
 // Pause between the end of a request and the start of the reply on the line.
 inline constexpr int kTurnaroundMs = 2;
 
+// What an exchange of that many bytes (request and reply frames) takes on a
+// line of that baud rate: 11 bits a byte and the turnaround, in microseconds.
+int64_t LineTimeUs(size_t bytes, int baud);
+
 class Server {
  public:
   Server(Options options, DriveTable table);
@@ -66,6 +70,7 @@ class Server {
   void ReapClients(bool all);
   // Waits ms milliseconds, or less when hubvox is being stopped.
   void Pause(int ms);
+  void PauseUs(int64_t us);
 
   // With mutex_ held.
   SimDrive& DriveFor(int station);
@@ -77,6 +82,10 @@ class Server {
   std::string Fault(const std::vector<std::string>& args);
   std::string Channels();
   std::string Trace(const std::vector<std::string>& args);  // tracecontrol.cpp
+  // The whole drive and the line's account (wholedrive.cpp).
+  std::string DriveCodes(const std::vector<std::string>& args);
+  std::string Wire();
+  void CountExchange(const ChannelInfo& channel, size_t requestBytes, size_t replyBytes);
 
   Options options_;
   DriveTable table_;
@@ -96,6 +105,10 @@ class Server {
   std::vector<Event> events_;
   std::map<uint8_t, Bytes> lastReceived_;
   Bytes lastDataReply_;
+  struct WireAccount {
+    uint64_t exchanges = 0, bytes = 0;
+    double lineSeconds = 0;  // what the bytes and turnarounds take on the channels' lines
+  } wire_;
 
   std::mutex clientsMutex_;
   std::list<std::unique_ptr<Client>> clients_;

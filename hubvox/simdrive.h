@@ -45,6 +45,7 @@ class SimDrive {
   const CodeRecord* Find(CodeAddress a) const;
   CodeRecord* Find(CodeAddress a);
   bool Exists(CodeAddress a) const { return Find(a) != nullptr; }
+  const std::map<CodeAddress, CodeRecord>& Codes() const { return codes_; }
   bool Read(CodeAddress a, uint16_t& value) const;
   // Stores a value as the control path does: no range or protection check.
   bool Store(CodeAddress a, uint16_t value);

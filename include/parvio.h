@@ -17,3 +17,4 @@
 #include "parvio/initdata.h"
 #include "parvio/valuechange.h"
 #include "parvio/printlines.h"
+#include "parvio/wholeset.h"

@@ -53,7 +53,7 @@ CODES = [
     code("F09", "Torque boost", "%", 3, 0.0, 20.0, 0.0, "Boost of the output voltage at low speed."),
     code("F10", "Electronic thermal overload: select", "-", 1, 1, 2, 1,
          "1: For a general-purpose motor\n2: For a motor with separate cooling fan"),
-    code("F11", "Electronic thermal overload: level", "A", 6, 0.0, 500.0, 37.0,
+    code("F11", "Electronic thermal overload: level", "A", 6, 0.0, 300.0, 37.0,
          "Current level of the electronic thermal overload."),
     code("F12", "Electronic thermal overload: time constant", "min", 3, 0.5, 75.0, 5.0,
          "Thermal time constant of the motor."),
@@ -102,7 +102,7 @@ CODES = [
          runlock=1, vclass=2),
     code("P03", "Motor: rated current", "A", 6, 3.7, 74.0, 37.0, "Rated current of the motor.", runlock=1,
          vclass=2),
-    code("P06", "Motor: no-load current", "A", 6, 0.0, 500.0, 14.8, "No-load current of the motor.", runlock=1),
+    code("P06", "Motor: no-load current", "A", 6, 0.0, 300.0, 14.8, "No-load current of the motor.", runlock=1),
     code("P07", "Motor: %R1", "%", 5, 0.0, 50.0, 4.20, "Primary resistance of the motor in percent."),
     code("P08", "Motor: %X", "%", 5, 0.0, 50.0, 12.50, "Leakage reactance of the motor in percent."),
     code("P12", "Motor: rated slip", "Hz", 5, 0.0, 15.0, 1.25, "Rated slip frequency of the motor."),
@@ -175,7 +175,7 @@ CODES = [
          "Acceleration and deceleration time through the link.", shown=0),
     # M: monitor
     code("M09", "Output frequency", "Hz", 5, 0.0, 655.35, 0.0, "Output frequency.", protect=1, shown=0),
-    code("M11", "Output current", "A", 6, 0.0, 500.0, 0.0, "Output current.", protect=1, shown=0),
+    code("M11", "Output current", "A", 6, 0.0, 300.0, 0.0, "Output current.", protect=1, shown=0),
     code("M12", "Output voltage", "V", 3, 0.0, 1000.0, 0.0, "Output voltage.", protect=1, shown=0),
     code("M14", "Operating status", "-", 14, 0, 65535, 0,
          "Operating status bits: bit 0 forward; bit 1 reverse.", protect=1, shown=0),
@@ -229,8 +229,16 @@ def fmt(value):
     return str(value)
 
 
+# Signed formats with their scale: their limits must fit a signed raw word.
+SIGNED_SCALE = {2: 1, 4: 0.1, 6: 0.01, 8: 0.001}
+
+
 def record(number, c):
     letter, digits = c["name"][0], c["name"][1:]
+    scale = SIGNED_SCALE.get(c["attr"])
+    if scale:
+        for limit in (c["lo"], c["hi"]):
+            assert -32768 <= round(limit / scale) <= 32767, c["name"] + ": a limit beyond the signed raw word"
     group = GROUPS[letter]
     wclass = WRITE_CLASS.get(letter, 0)
     text = c["text"]
