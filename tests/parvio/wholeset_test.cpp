@@ -444,6 +444,14 @@ TEST_F(WholeSetTest, ReadBackAfterTheWrite) {
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
   EXPECT_DOUBLE_EQ(Entry(*set, "F08").value, 3.0);  // what the drive holds
   EXPECT_EQ(Entry(*set, "F07").changed, 0);
+
+  // Codes the drive refused stay reported after the read-back.
+  Entry(*set, "F09").value = 50.0;  // above its limit
+  Entry(*set, "F09").changed = 1;
+  Change("F07", 3.0);
+  EXPECT_EQ(WriteDrive(kWriteChanged, 1), -74);
+  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 3.0);
+  EXPECT_DOUBLE_EQ(Entry(*set, "F09").value, 0.0);
 }
 
 TEST_F(WholeSetTest, FilesAreWrittenByTheirKind) {
