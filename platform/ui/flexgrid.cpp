@@ -1,0 +1,446 @@
+#include "flexgrid.h"
+
+#include <wx/dcclient.h>
+#include <wx/renderer.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+constexpr int kCellPadding = 8;      // pixels beside a heading's text
+constexpr int kEmptyFixedWidth = 16;  // a fixed column without a heading
+constexpr int kBoxGap = 4;            // between a check box and the text
+
+wxColour FromColorref(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+int WxAlign(ColAlign a) {
+  switch (a) {
+    case ColAlign::kCenter: return wxALIGN_CENTRE;
+    case ColAlign::kRight: return wxALIGN_RIGHT;
+    default: return wxALIGN_LEFT;
+  }
+}
+
+int ShiftBits(const wxGridEvent& e) { return (e.ShiftDown() ? 1 : 0) | (e.ControlDown() ? 2 : 0); }
+
+}  // namespace
+
+// Draws a cell's check box, when it has one, in front of its text.
+class FlexGridRenderer : public wxGridCellStringRenderer {
+ public:
+  explicit FlexGridRenderer(const FlexGrid* owner) : m_owner(owner) {}
+
+  void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+            bool isSelected) override {
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+    wxRect textRect = rect;
+    CellCheck check = m_owner->DataCheck(row, col);
+    if (check != CellCheck::kNone) {
+      wxSize box = wxRendererNative::Get().GetCheckBoxSize(&grid);
+      wxRect boxRect(rect.x + 2, rect.y + (rect.height - box.y) / 2, box.x, box.y);
+      wxRendererNative::Get().DrawCheckBox(&grid, dc, boxRect, check == CellCheck::kChecked ? int{wxCONTROL_CHECKED} : 0);
+      textRect.x += box.x + kBoxGap;
+      textRect.width -= box.x + kBoxGap;
+    }
+    SetTextColoursAndFont(grid, attr, dc, isSelected);
+    int horiz = wxALIGN_LEFT, vert = wxALIGN_CENTRE;
+    attr.GetAlignment(&horiz, &vert);
+    textRect.Deflate(2, 0);
+    grid.DrawTextRectangle(dc, grid.GetCellValue(row, col), textRect, horiz, vert);
+  }
+
+  wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override {
+    wxSize size = wxGridCellStringRenderer::GetBestSize(grid, attr, dc, row, col);
+    if (m_owner->DataCheck(row, col) != CellCheck::kNone)
+      size.x += wxRendererNative::Get().GetCheckBoxSize(&grid).x + kBoxGap;
+    return size;
+  }
+
+  wxGridCellRenderer* Clone() const override { return new FlexGridRenderer(m_owner); }
+
+ private:
+  const FlexGrid* m_owner;
+};
+
+FlexGrid::FlexGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxGrid(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_SUNKEN) {
+  CreateGrid(0, 0);
+  EnableEditing(false);
+  EnableDragRowSize(false);
+  SetDefaultRenderer(new FlexGridRenderer(this));
+  SetColLabelValue(0, "");
+  SetCornerLabelValue("");
+  SetRowLabelSize(kEmptyFixedWidth);
+  Bind(wxEVT_GRID_CELL_LEFT_CLICK, &FlexGrid::OnCellLeftClick, this);
+  Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &FlexGrid::OnCellRightClick, this);
+  Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &FlexGrid::OnCellDClick, this);
+  Bind(wxEVT_GRID_SELECT_CELL, &FlexGrid::OnSelectCell, this);
+  Bind(wxEVT_GRID_EDITOR_SHOWN, &FlexGrid::OnEditorShown, this);
+  Bind(wxEVT_GRID_CELL_CHANGED, &FlexGrid::OnCellChanged, this);
+  Bind(wxEVT_KEY_DOWN, &FlexGrid::OnKeyDown, this);
+}
+
+// --- size -------------------------------------------------------------------
+
+int FlexGrid::GetRows() const { return GetNumberRows() + m_fixedRows; }
+int FlexGrid::GetCols() const { return GetNumberCols() + m_fixedCols; }
+
+void FlexGrid::SetRows(int rows) {
+  int want = std::max(0, rows - m_fixedRows);
+  int have = GetNumberRows();
+  if (want > have) AppendRows(want - have);
+  if (want < have) {
+    DeleteRows(want, have - want);
+    for (auto it = m_checks.begin(); it != m_checks.end();)
+      it = it->first.first >= want ? m_checks.erase(it) : std::next(it);
+  }
+  // Row headings are empty unless the caller writes them.
+  for (int r = have; r < want; ++r) SetRowLabelValue(r, "");
+}
+
+void FlexGrid::SetCols(int cols) {
+  int want = std::max(0, cols - m_fixedCols);
+  int have = GetNumberCols();
+  if (want > have) AppendCols(want - have);
+  if (want < have) {
+    DeleteCols(want, have - want);
+    for (auto it = m_checks.begin(); it != m_checks.end();)
+      it = it->first.second >= want ? m_checks.erase(it) : std::next(it);
+  }
+  for (int c = have; c < want; ++c) {
+    SetColLabelValue(c, "");
+    ApplyAlignment(c + m_fixedCols);
+  }
+}
+
+void FlexGrid::SetFixedRows(int fixed) {
+  fixed = std::clamp(fixed, 0, 1);
+  if (fixed == m_fixedRows) return;
+  int rows = GetRows();
+  m_fixedRows = fixed;
+  SetColLabelSize(fixed ? WXGRID_DEFAULT_COL_LABEL_HEIGHT : 0);
+  SetRows(rows);
+}
+
+void FlexGrid::SetFixedCols(int fixed) {
+  fixed = std::clamp(fixed, 0, 1);
+  if (fixed == m_fixedCols) return;
+  int cols = GetCols();
+  m_fixedCols = fixed;
+  SetRowLabelSize(fixed ? kEmptyFixedWidth : 0);
+  SetCols(cols);
+}
+
+// --- cells ------------------------------------------------------------------
+
+bool FlexGrid::InGrid(int row, int col) const { return row >= 0 && col >= 0 && row < GetRows() && col < GetCols(); }
+
+bool FlexGrid::ToData(int row, int col, int* dataRow, int* dataCol) const {
+  if (!InGrid(row, col) || row < m_fixedRows || col < m_fixedCols) return false;
+  *dataRow = row - m_fixedRows;
+  *dataCol = col - m_fixedCols;
+  return true;
+}
+
+wxString FlexGrid::GetTextMatrix(int row, int col) const {
+  if (!InGrid(row, col)) return {};
+  auto* self = const_cast<FlexGrid*>(this);
+  bool fixedRow = row < m_fixedRows, fixedCol = col < m_fixedCols;
+  if (fixedRow && fixedCol) return self->GetCornerLabelValue();
+  if (fixedRow) return self->GetColLabelValue(col - m_fixedCols);
+  if (fixedCol) return self->GetRowLabelValue(row - m_fixedRows);
+  return self->GetCellValue(row - m_fixedRows, col - m_fixedCols);
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const wxString& text) {
+  if (!InGrid(row, col)) return;
+  bool fixedRow = row < m_fixedRows, fixedCol = col < m_fixedCols;
+  if (fixedRow && fixedCol) SetCornerLabelValue(text);
+  else if (fixedRow) SetColLabelValue(col - m_fixedCols, text);
+  else if (fixedCol) SetRowLabelValue(row - m_fixedRows, text);
+  else SetCellValue(row - m_fixedRows, col - m_fixedCols, text);
+}
+
+void FlexGrid::ClearTexts() {
+  ClearGrid();
+  m_checks.clear();
+  ForceRefresh();
+}
+
+CellCheck FlexGrid::DataCheck(int dataRow, int dataCol) const {
+  auto it = m_checks.find({dataRow, dataCol});
+  return it == m_checks.end() ? CellCheck::kNone : it->second;
+}
+
+CellCheck FlexGrid::GetCellChecked(int row, int col) const {
+  int r = 0, c = 0;
+  return ToData(row, col, &r, &c) ? DataCheck(r, c) : CellCheck::kNone;
+}
+
+void FlexGrid::SetCellChecked(int row, int col, CellCheck check) {
+  int r = 0, c = 0;
+  if (!ToData(row, col, &r, &c)) return;
+  if (check == CellCheck::kNone) m_checks.erase({r, c});
+  else m_checks[{r, c}] = check;
+  RefreshBlock(r, c, r, c);
+}
+
+bool FlexGrid::ToggleCheck(int row, int col) {
+  CellCheck check = GetCellChecked(row, col);
+  if (check == CellCheck::kNone) return false;
+  bool cancel = false;
+  if (onBeforeEdit) onBeforeEdit(row, col, &cancel);
+  if (cancel) return false;
+  SetCellChecked(row, col, check == CellCheck::kChecked ? CellCheck::kUnchecked : CellCheck::kChecked);
+  if (onAfterEdit) onAfterEdit(row, col);
+  return true;
+}
+
+void FlexGrid::SetCellForeColor(int row, int col, uint32_t colorref) {
+  int r = 0, c = 0;
+  if (!ToData(row, col, &r, &c)) return;
+  SetCellTextColour(r, c, FromColorref(colorref));
+  RefreshBlock(r, c, r, c);
+}
+
+void FlexGrid::SetBackColorBkg(uint32_t colorref) {
+  wxColour colour = FromColorref(colorref);
+  SetDefaultCellBackgroundColour(colour);
+  GetGridWindow()->SetBackgroundColour(colour);
+  Refresh();
+}
+
+// --- current cell and scrolling ------------------------------------------
+
+int FlexGrid::GetRow() const {
+  int r = GetGridCursorRow();
+  return r < 0 ? -1 : r + m_fixedRows;
+}
+
+int FlexGrid::GetCol() const {
+  int c = GetGridCursorCol();
+  return c < 0 ? -1 : c + m_fixedCols;
+}
+
+void FlexGrid::SetRow(int row) {
+  int r = 0, c = 0;
+  int col = std::max(GetCol(), m_fixedCols);
+  if (ToData(row, col, &r, &c)) SetGridCursor(r, c);
+}
+
+void FlexGrid::SetCol(int col) {
+  int r = 0, c = 0;
+  int row = std::max(GetRow(), m_fixedRows);
+  if (ToData(row, col, &r, &c)) SetGridCursor(r, c);
+}
+
+int FlexGrid::GetTopRow() const {
+  int top = GetFirstFullyVisibleRow();
+  return top < 0 ? m_fixedRows : top + m_fixedRows;
+}
+
+void FlexGrid::SetTopRow(int row) {
+  int r = row - m_fixedRows;
+  if (r < 0 || r >= GetNumberRows() || GetScrollLineY() <= 0) return;
+  int x = 0, y = 0;
+  GetViewStart(&x, &y);
+  Scroll(x, GetRowTop(r) / GetScrollLineY());
+}
+
+// --- columns ------------------------------------------------------------------
+
+int FlexGrid::PixelsFromTwips(int twips) const {
+  int dpi = std::max(1, GetDPI().x);
+  return twips * dpi / kTwipsPerInch;
+}
+
+int FlexGrid::TwipsFromPixels(int pixels) const {
+  int dpi = std::max(1, GetDPI().x);
+  return pixels * kTwipsPerInch / dpi;
+}
+
+int FlexGrid::GetColWidthTwips(int col) const {
+  if (col < 0 || col >= GetCols()) return 0;
+  if (col < m_fixedCols) return TwipsFromPixels(GetRowLabelSize());
+  return TwipsFromPixels(GetColSize(col - m_fixedCols));
+}
+
+void FlexGrid::SetColWidthTwips(int col, int twips) {
+  if (col < 0 || col >= GetCols()) return;
+  if (col < m_fixedCols) SetRowLabelSize(PixelsFromTwips(twips));
+  else SetColSize(col - m_fixedCols, PixelsFromTwips(twips));
+}
+
+void FlexGrid::ApplyAlignment(int col) {
+  if (col < m_fixedCols || col >= GetCols()) return;
+  auto it = m_alignments.find(col);
+  wxGridCellAttr* attr = new wxGridCellAttr;
+  attr->SetAlignment(WxAlign(it == m_alignments.end() ? ColAlign::kLeft : it->second), wxALIGN_CENTRE);
+  SetColAttr(col - m_fixedCols, attr);
+}
+
+void FlexGrid::SetColAlignment(int col, ColAlign align) {
+  m_alignments[col] = align;
+  ApplyAlignment(col);
+  Refresh();
+}
+
+void FlexGrid::SetFormatString(const wxString& format) {
+  wxString columns = format.BeforeFirst(';');
+  wxArrayString parts = wxSplit(columns, '|', '\0');
+  SetCols(static_cast<int>(parts.size()));
+  wxClientDC dc(this);
+  dc.SetFont(GetLabelFont());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    int col = static_cast<int>(i);
+    wxString text = parts[i];
+    if (!text.empty() && (text[0] == '<' || text[0] == '^' || text[0] == '>')) {
+      ColAlign align = text[0] == '<' ? ColAlign::kLeft : text[0] == '^' ? ColAlign::kCenter : ColAlign::kRight;
+      text = text.Mid(1);
+      if (col >= m_fixedCols) SetColAlignment(col, align);
+    }
+    if (m_fixedRows > 0) SetTextMatrix(0, col, wxString(text).Trim(true).Trim(false));
+    int width = text.empty() ? kEmptyFixedWidth : dc.GetTextExtent(text).x + kCellPadding;
+    if (col < m_fixedCols) SetRowLabelSize(width);
+    else SetColSize(col - m_fixedCols, width);
+  }
+  ForceRefresh();
+}
+
+void FlexGrid::SetRowHidden(int row, bool hidden) {
+  int r = row - m_fixedRows;
+  if (r < 0 || r >= GetNumberRows()) return;
+  if (hidden) HideRow(r);
+  else ShowRow(r);
+}
+
+bool FlexGrid::IsRowHidden(int row) const {
+  int r = row - m_fixedRows;
+  return r >= 0 && r < GetNumberRows() && !IsRowShown(r);
+}
+
+void FlexGrid::SetColHidden(int col, bool hidden) {
+  if (col >= 0 && col < m_fixedCols) {
+    SetRowLabelSize(hidden ? 0 : kEmptyFixedWidth);
+    return;
+  }
+  int c = col - m_fixedCols;
+  if (c < 0 || c >= GetNumberCols()) return;
+  if (hidden) HideCol(c);
+  else ShowCol(c);
+}
+
+bool FlexGrid::IsColHidden(int col) const {
+  if (col >= 0 && col < m_fixedCols) return GetRowLabelSize() == 0;
+  int c = col - m_fixedCols;
+  return c >= 0 && c < GetNumberCols() && !IsColShown(c);
+}
+
+// --- drawing, selection, editing --------------------------------------------
+
+void FlexGrid::SetRedraw(bool redraw) {
+  if (redraw == !m_frozen) return;
+  m_frozen = !redraw;
+  if (m_frozen) {
+    Freeze();
+  } else {
+    Thaw();
+    ForceRefresh();
+  }
+}
+
+std::vector<int> FlexGrid::GetSelectedRowList() const {
+  std::vector<int> rows;
+  for (int r : GetSelectedRows()) rows.push_back(r + m_fixedRows);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void FlexGrid::SetEditable(bool editable) {
+  m_editable = editable;
+  EnableEditing(editable);
+}
+
+// --- events -----------------------------------------------------------------
+
+bool FlexGrid::CheckBoxHit(int row, int col, const wxPoint& gridPoint) const {
+  int r = 0, c = 0;
+  if (!ToData(row, col, &r, &c) || DataCheck(r, c) == CellCheck::kNone) return false;
+  wxRect cell = CellToRect(r, c);
+  wxPoint point = CalcUnscrolledPosition(gridPoint);
+  int boxWidth = wxRendererNative::Get().GetCheckBoxSize(const_cast<FlexGrid*>(this)).x;
+  return point.x >= cell.x && point.x < cell.x + 2 + boxWidth + kBoxGap;
+}
+
+void FlexGrid::OnCellLeftClick(wxGridEvent& event) {
+  int row = event.GetRow() + m_fixedRows, col = event.GetCol() + m_fixedCols;
+  if (onMouseDown) onMouseDown(1, ShiftBits(event), event.GetPosition().x, event.GetPosition().y);
+  if (CheckBoxHit(row, col, event.GetPosition())) ToggleCheck(row, col);
+  event.Skip();
+}
+
+void FlexGrid::OnCellRightClick(wxGridEvent& event) {
+  if (onMouseDown) onMouseDown(2, ShiftBits(event), event.GetPosition().x, event.GetPosition().y);
+  event.Skip();
+}
+
+void FlexGrid::OnCellDClick(wxGridEvent& event) {
+  if (onDblClick) {
+    onDblClick();
+    return;  // the window's own handling replaces in-place editing
+  }
+  event.Skip();
+}
+
+void FlexGrid::OnSelectCell(wxGridEvent& event) {
+  event.Skip();
+  // The cursor moves after this event; tell the window once it has.
+  if (onRowColChange) CallAfter([this] {
+      if (onRowColChange) onRowColChange();
+    });
+}
+
+void FlexGrid::OnEditorShown(wxGridEvent& event) {
+  int row = event.GetRow() + m_fixedRows, col = event.GetCol() + m_fixedCols;
+  bool cancel = false;
+  m_comboList.clear();
+  if (onBeforeEdit) onBeforeEdit(row, col, &cancel);
+  if (cancel) {
+    event.Veto();
+    return;
+  }
+  m_activeComboList = m_comboList;
+  m_comboList.clear();
+  m_comboIndex = -1;
+  // The editor is fetched after this event, so it can still change here.
+  if (!m_activeComboList.empty())
+    SetCellEditor(event.GetRow(), event.GetCol(), new wxGridCellChoiceEditor(wxSplit(m_activeComboList, '|', '\0')));
+  else
+    SetCellEditor(event.GetRow(), event.GetCol(), new wxGridCellTextEditor);
+  event.Skip();
+}
+
+void FlexGrid::OnCellChanged(wxGridEvent& event) {
+  int row = event.GetRow() + m_fixedRows, col = event.GetCol() + m_fixedCols;
+  if (!m_activeComboList.empty()) {
+    wxArrayString entries = wxSplit(m_activeComboList, '|', '\0');
+    m_comboIndex = entries.Index(GetCellValue(event.GetRow(), event.GetCol()));
+  }
+  if (onAfterEdit) onAfterEdit(row, col);
+  event.Skip();
+}
+
+void FlexGrid::OnKeyDown(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_SPACE && !IsCellEditControlEnabled() &&
+      GetCellChecked(GetRow(), GetCol()) != CellCheck::kNone) {
+    ToggleCheck(GetRow(), GetCol());
+    return;
+  }
+  event.Skip();
+}
+
+}  // namespace platform::ui
