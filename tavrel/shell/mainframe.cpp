@@ -1,5 +1,7 @@
 #include "mainframe.h"
 
+#include <algorithm>
+
 #include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/log.h>
@@ -10,7 +12,10 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include "accesscodedlg.h"
 #include "appsettings.h"
+#include "commsetdlg.h"
+#include "connectsetdlg.h"
 #include "doctemplate.h"
 #include "messages.h"
 #include "parvio.h"
@@ -65,6 +70,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, wxDocMDIParentFrame);
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
   EVT_SYS_COLOUR_CHANGED(CMainFrame::OnSysColourChanged)
+  EVT_TIMER(shell::kTimerConnectionPoll, CMainFrame::OnPollTimer)
+  EVT_TIMER(shell::kTimerAlarm, CMainFrame::OnAlarmTimer)
   EVT_DROP_FILES(CMainFrame::OnDropFiles)
   EVT_MENU(shell::kCmdCommSettings, CMainFrame::OnCommSettings)
   EVT_MENU(shell::kCmdNewFncData, CMainFrame::OnNewFncData)
@@ -92,9 +99,13 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
   EVT_UPDATE_UI(shell::kCmdConnectionCheck, CMainFrame::OnUpdateConnectionCheck)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_pollTimer(this, shell::kTimerConnectionPoll), m_alarmTimer(this, shell::kTimerAlarm) {}
 
 CMainFrame::~CMainFrame() {
+  // The worker posts to this window; it must be gone before the window is.
+  m_pollTimer.Stop();
+  m_alarmTimer.Stop();
+  JoinPollWorker();
   if (s_mainFrame == this) s_mainFrame = nullptr;
 }
 
@@ -124,16 +135,30 @@ bool CMainFrame::Create(wxDocManager* manager) {
   CreateStatusPanes();
   CreateToolBarFromResource();
   m_pollingOn = true;
+  m_pollTimer.Start(m_connectionCheck.GetInterval());
+  m_alarmTimer.Start(shell::kAlarmPeriodMs);
   GetInfoWindow();
   return true;
 }
 
 void CMainFrame::CreateStatusPanes() {
   CreateStatusBar(3);
-  const int widths[] = {-1, shell::kPaneWidth, shell::kPaneWidth};
+  // The panes are as wide as their longest texts, at least the usual width.
+  constexpr int kPanePadding = 16;
+  constexpr int kLastConnection = 32;
+  wxStatusBar* bar = GetStatusBar();
+  int alarmWidth = bar->GetTextExtent(wxString::FromUTF8(platform::CheckedFormat(
+                       LangText(shell::kTxtAlarmPane), "ALARM No.%d", "d", kLastConnection))).x;
+  int stateWidth = 0;
+  for (int state = shell::kPollNotProbed; state <= shell::kPollBusy + 1; ++state)
+    stateWidth = std::max(stateWidth, bar->GetTextExtent(wxString::FromUTF8(LangText(StateText(state)))).x);
+  stateWidth += bar->GetTextExtent(wxString::FromUTF8(platform::CheckedFormat(
+                    LangText(shell::kTxtStationPrefix), "No.%d ", "d", kLastConnection))).x;
+  const int widths[] = {-1, std::max(shell::kPaneWidth, alarmWidth + kPanePadding),
+                        std::max(shell::kPaneWidth, stateWidth + kPanePadding)};
   const int styles[] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
-  GetStatusBar()->SetStatusWidths(3, widths);
-  GetStatusBar()->SetStatusStyles(3, styles);
+  bar->SetStatusWidths(3, widths);
+  bar->SetStatusStyles(3, styles);
   SetStatusBarPane(shell::kPaneMenuHelp);
   UpdateStationPane();
 }
@@ -164,6 +189,84 @@ BOOL CMainFrame::SuspendPolling(BOOL suspend) {
 void CMainFrame::WaitForProbe() {
   wxBusyCursor wait;
   std::lock_guard<std::mutex> passed(m_criticalSection);
+}
+
+void CMainFrame::SetConnectionCheck(bool on, bool notify) {
+  if (!on) WaitForProbe();
+  m_connectionCheck.SetEnabled(on, notify);
+}
+
+// --- station polling --------------------------------------------------------
+
+void CMainFrame::OnPollTimer(wxTimerEvent&) {
+  if (m_pollingOn && !m_closing && !IsTrialOpen()) StartPoll();
+  UpdateStationPane();
+}
+
+void CMainFrame::StartPoll() {
+  m_pollTimer.Stop();
+  // The previous worker posted its result as its last step: it has ended
+  // or is about to.
+  JoinPollWorker();
+  int start = m_polling.StartIndex();
+  m_pollWorker = std::thread([this, start] {
+    shell::PollOutcome outcome = CStationPolling::PollNextStation(
+        start, [this](int16_t station, uint8_t* status) { return m_connectionCheck.Probe(station, status); },
+        m_pollingOn, m_criticalSection);
+    CallAfter([this, outcome] { OnPollFinished(outcome); });
+  });
+}
+
+void CMainFrame::OnPollFinished(const shell::PollOutcome& outcome) {
+  m_polling.Apply(outcome);
+  if (!m_closing) m_pollTimer.Start(m_connectionCheck.GetInterval());
+}
+
+void CMainFrame::JoinPollWorker() {
+  if (m_pollWorker.joinable()) m_pollWorker.join();
+}
+
+void CMainFrame::StopPolling() {
+  m_closing = true;
+  m_pollTimer.Stop();
+  m_alarmTimer.Stop();
+  wxBusyCursor wait;
+  JoinPollWorker();
+}
+
+void CMainFrame::RestartPolling() {
+  m_closing = false;
+  m_pollTimer.Start(m_connectionCheck.GetInterval());
+  m_alarmTimer.Start(shell::kAlarmPeriodMs);
+}
+
+void CMainFrame::OnAlarmTimer(wxTimerEvent&) {
+  shell::AlarmCheck check = m_polling.CheckAlarm();
+  if (check.raise) {
+    RaiseAlarm(check.index);
+    m_polling.AlarmAnswered(check.index);
+  }
+  ShowAlarmPane(m_polling.StepAlarmPane());
+}
+
+void CMainFrame::RaiseAlarm(int index) {
+  int connection = index + 1;
+  if (IsMonitorOpen()) {
+    std::string text = platform::CheckedFormat(LangText(shell::kTxtAlarmMonitorOpen), "No.%d: alarm", "d", connection);
+    MsgBoxIdText(shell::kTxtAlarmMonitorOpen, text, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  std::string text = platform::CheckedFormat(LangText(shell::kTxtAlarmQuestion), "No.%d: alarm", "d", connection);
+  if (MsgBoxIdText(shell::kTxtAlarmQuestion, text, MB_YESNO | MB_ICONWARNING) == IDYES)
+    OpenNewWindow(shell::kExtDriveMonitor);
+}
+
+void CMainFrame::ShowAlarmPane(const shell::AlarmPane& pane) {
+  if (!pane.changed || !GetStatusBar()) return;
+  std::string text;
+  if (pane.code == shell::kAlarmPaneText)
+    text = platform::CheckedFormat(LangText(shell::kTxtAlarmPane), "ALARM No.%d", "d", pane.index + 1);
+  SetStatusText(wxString::FromUTF8(text), shell::kPaneAlarm);
 }
 
 BOOL CMainFrame::RequestConcealLevel1() {
@@ -236,10 +339,9 @@ void CMainFrame::SavePlacement() {
 
 void CMainFrame::UpdateStationPane() {
   if (!GetStatusBar()) return;
-  int index = m_currentIndex.load();
+  int index = m_polling.CurrentIndex();
   std::string prefix = platform::CheckedFormat(LangText(shell::kTxtStationPrefix), "No.%d ", "d", index + 1);
-  int state = index >= 0 && index < shell::kStations ? m_state[index].load() : -1;
-  SetStatusText(wxString::FromUTF8(prefix + LangText(StateText(state))), shell::kPaneStation);
+  SetStatusText(wxString::FromUTF8(prefix + LangText(StateText(m_polling.State(index)))), shell::kPaneStation);
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
@@ -287,11 +389,12 @@ void CMainFrame::RunConcealLevel(int level) {
   }
 }
 
-CMainFrame::PromptResult CMainFrame::RunAccessCodePrompt(int) {
-  // The access-code prompt comes with the initialization-mode dialog; until
-  // then the request counts as cancelled and the levels stay as they are.
-  ShowNotAvailable();
-  return PromptResult::kCancelled;
+CMainFrame::PromptResult CMainFrame::RunAccessCodePrompt(int level) {
+  switch (::RunAccessCodePrompt(shell::ReadAccessCode(level), this)) {
+    case shell::kAccessRight: return PromptResult::kRight;
+    case shell::kAccessWrong: return PromptResult::kWrong;
+    default: return PromptResult::kCancelled;
+  }
 }
 
 // --- window messages ------------------------------------------------------
@@ -302,10 +405,15 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
-  m_pollingOn = false;
+  // Always wait for a running poll, check on or off: its result is posted
+  // to this window, which must outlive it.
+  StopPolling();
   SavePlacement();
-  if (m_connectionCheck.IsEnabled()) WaitForProbe();
   event.Skip();  // the document manager closes the documents, then the frame goes
+  // When a document refuses to close, the frame stays and polls again.
+  CallAfter([this] {
+    if (!wxTheApp->IsScheduledForDestruction(this)) RestartPolling();
+  });
 }
 
 void CMainFrame::OnSysColourChanged(wxSysColourChangedEvent& event) {
@@ -321,7 +429,10 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
 
 // --- commands -------------------------------------------------------------
 
-void CMainFrame::OnCommSettings(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnCommSettings(wxCommandEvent&) {
+  CCommSetDlg dialog(this, this);
+  dialog.ShowModal();
+}
 void CMainFrame::OnNewFncData(wxCommandEvent&) { ShowNotAvailable(); }
 void CMainFrame::OnHistTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtHistTrace); }
 void CMainFrame::OnRealTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtRealTrace); }
@@ -354,7 +465,12 @@ void CMainFrame::OnLauncher(wxCommandEvent&) {
   else frame->Activate();
 }
 
-void CMainFrame::OnConnSettings(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnConnSettings(wxCommandEvent&) {
+  stInvSet settings{};
+  srvPrd_Set_Rd(&settings);
+  CConnectSetDlg dialog(settings.usb != 0, this);
+  dialog.ShowModal();
+}
 void CMainFrame::OnOptionProgram(wxCommandEvent&) { ShowNotAvailable(); }
 
 void CMainFrame::OnToolBar(wxCommandEvent&) {
@@ -373,14 +489,7 @@ void CMainFrame::OnInfoWindow(wxCommandEvent&) {
   info->Show(!info->IsShown());
 }
 
-void CMainFrame::OnConnectionCheck(wxCommandEvent&) {
-  if (m_connectionCheck.IsEnabled()) {
-    WaitForProbe();
-    m_connectionCheck.SetEnabled(false, true);
-  } else {
-    m_connectionCheck.SetEnabled(true, true);
-  }
-}
+void CMainFrame::OnConnectionCheck(wxCommandEvent&) { SetConnectionCheck(!m_connectionCheck.IsEnabled(), true); }
 
 void CMainFrame::OnConcealLevel1(wxCommandEvent&) { RunConcealLevel(1); }
 void CMainFrame::OnConcealLevel2(wxCommandEvent&) {

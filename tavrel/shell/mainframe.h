@@ -13,8 +13,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "connectioncheck.h"
+#include "stationpolling.h"
 #include "wintypes.h"
 
 class CTavrelDocTemplate;
@@ -77,9 +79,14 @@ class CMainFrame : public wxDocMDIParentFrame {
   void OnUpdateFrameTitle();
 
   CConnectionCheck& GetConnectionCheck() { return m_connectionCheck; }
+  // Switches the connection check; switching it off first waits for a
+  // running probe, so that none runs once the switch is off.
+  void SetConnectionCheck(bool on, bool notify);
   bool IsPollingOn() const { return m_pollingOn.load(); }
   // Held by a running station probe.
   std::mutex& CriticalSection() { return m_criticalSection; }
+  // The polling states (window thread).
+  const CStationPolling& GetPolling() const { return m_polling; }
 
   // What the new-data command leaves for the next new parameter document.
   int GetNextGroupCount() const { return m_nextGroupCount; }
@@ -105,8 +112,18 @@ class CMainFrame : public wxDocMDIParentFrame {
   PromptResult RunAccessCodePrompt(int level);
   void WaitForProbe();
   void ShowNotAvailable();
+  void StartPoll();
+  void OnPollFinished(const shell::PollOutcome& outcome);
+  // Stops the timers and waits for a running poll to end.
+  void StopPolling();
+  void RestartPolling();
+  void JoinPollWorker();
+  void RaiseAlarm(int index);
+  void ShowAlarmPane(const shell::AlarmPane& pane);
 
   void OnClose(wxCloseEvent& event);
+  void OnPollTimer(wxTimerEvent& event);
+  void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
   void OnCommSettings(wxCommandEvent& event);
@@ -136,10 +153,15 @@ class CMainFrame : public wxDocMDIParentFrame {
   std::string m_nextInitialDataPath;
   int m_nextRegionIndex = 0;
   CConnectionCheck m_connectionCheck;
+  // The polling switch is shared with the worker; the states are kept on
+  // the window thread only (the worker posts what it found).
   std::atomic<bool> m_pollingOn{false};
-  std::array<std::atomic<int>, shell::kStations> m_state{};
-  std::atomic<int> m_currentIndex{0};
+  CStationPolling m_polling;
   std::mutex m_criticalSection;
+  std::thread m_pollWorker;
+  wxTimer m_pollTimer;
+  wxTimer m_alarmTimer;
+  bool m_closing = false;
   wxWindow* m_infoWindow = nullptr;
   int m_promptCancelled = 0;
 

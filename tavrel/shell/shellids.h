@@ -13,6 +13,11 @@ inline constexpr int kIddAbout = 10100;
 inline constexpr int kIddSplash = 10158;
 inline constexpr int kIddProgress = 10248;
 inline constexpr int kBmpSplash = 302;
+inline constexpr int kIddConnectSet = 323;
+inline constexpr int kIddInverterEntry = 325;
+inline constexpr int kIddInitMode = 327;
+inline constexpr int kIddCommSet = 10111;
+inline constexpr int kIddAccessCode = 10277;
 
 // Document templates (their document strings are the texts of the same id).
 inline constexpr int kTplParameter = 10130;
@@ -68,9 +73,26 @@ inline constexpr int kPaneAlarm = 1;
 inline constexpr int kPaneStation = 2;
 inline constexpr int kPaneWidth = 100;
 
+// Station polling: the probe reads u96; the low byte of the reply's status
+// word carries the alarm and busy bits.
+inline constexpr unsigned char kProbeCode = 96;
+inline constexpr unsigned char kProbeGroup = 250;
+inline constexpr uint8_t kStatusAlarm = 0x01;
+inline constexpr uint8_t kStatusBusy = 0x04;
+// A station's polling state.
+inline constexpr int kPollNotProbed = 0;
+inline constexpr int kPollFailed = 1;
+inline constexpr int kPollConnected = 2;
+inline constexpr int kPollBusy = 3;
+// Alarm pane codes: nothing, the text shown, blinked off.
+inline constexpr int kAlarmPaneEmpty = 0;
+inline constexpr int kAlarmPaneText = 1;
+inline constexpr int kAlarmPaneBlank = 2;
+
 // Timers.
 inline constexpr int kTimerConnectionPoll = 218;
 inline constexpr int kTimerAlarm = 219;
+inline constexpr int kAlarmPeriodMs = 300;
 inline constexpr int kTimerProgressQuery = 1001;
 inline constexpr int kTimerProgressClose = 1002;
 inline constexpr int kTimerProgressStop = 1004;
@@ -85,11 +107,42 @@ inline constexpr int kCtlProgressAnimation = 11619;
 inline constexpr int kCtlAboutName = 11418;
 inline constexpr int kCtlAboutCompany = 11419;
 inline constexpr int kCtlAboutVersion = 11086;
+// Connection list and its entry dialog.
+inline constexpr int kCtlConnectGrid = 2388;
+inline constexpr int kCtlConnectEdit = 2383;
+inline constexpr int kCtlConnectDelete = 2398;
+inline constexpr int kCtlConnectPoll = 2593;
+inline constexpr int kCtlEntryRowLabel = 2392;
+inline constexpr int kCtlEntryName = 2393;
+inline constexpr int kCtlEntryStation = 2394;
+inline constexpr int kCtlEntrySpin = 2396;
+// Communication settings.
+inline constexpr int kCtlCommUsb = 2762;
+inline constexpr int kCtlCommSerial = 2763;
+inline constexpr int kCtlCommConnections = 2766;
+inline constexpr int kCtlCommPort = 11002;
+inline constexpr int kCtlCommBaud = 11003;
+inline constexpr int kCtlCommRetries = 11004;
+inline constexpr int kCtlCommTimeout = 11005;
+inline constexpr int kCtlCommFlow = 11011;
+inline constexpr int kCtlCommCheck = 11922;
+// Initialization mode and access code.
+inline constexpr int kCtlInitModeList = 11030;
+inline constexpr int kCtlAccessCode = 11904;
 
 // Language texts.
 inline constexpr uint32_t kTxtAppTitle = 57344;
 inline constexpr uint32_t kTxtToolBarTitle = 10810;
 inline constexpr uint32_t kTxtTrialOpenAtClose = 10853;
+inline constexpr uint32_t kTxtConnListUnreadable = 10800;
+inline constexpr uint32_t kTxtConnRecordRefused = 10801;
+inline constexpr uint32_t kTxtConnListNotWritten = 10804;
+inline constexpr uint32_t kTxtConnDuplicateStation = 10806;
+inline constexpr uint32_t kTxtConnFormerStationBusy = 10807;
+inline constexpr uint32_t kTxtConnTraceOpenQuestion = 10808;
+inline constexpr uint32_t kTxtConnTraceOpenRefused = 10809;
+inline constexpr uint32_t kTxtConnDeleteQuestion = 10815;    // "%d" = the row
+inline constexpr uint32_t kTxtAlarmMonitorOpen = 10817;      // "%d" = the connection
 inline constexpr uint32_t kTxtConnectionCheckOff = 11800;
 inline constexpr uint32_t kTxtInfoWindowFailed = 14161;
 inline constexpr uint32_t kTxtFileNotFound = 14185;
@@ -103,6 +156,15 @@ inline constexpr uint32_t kTxtStateBusy = 14423;
 inline constexpr uint32_t kTxtStateOther = 14424;
 inline constexpr uint32_t kTxtStationPrefix = 14425;
 inline constexpr uint32_t kTxtLinkInUse = 14430;
+inline constexpr uint32_t kTxtEntryStationRange = 14128;
+inline constexpr uint32_t kTxtConnToolWindowsOpen = 14210;
+inline constexpr uint32_t kTxtAlarmQuestion = 14413;  // "%d" = the connection
+inline constexpr uint32_t kTxtAlarmPane = 14452;      // "%d" = the connection
+inline constexpr uint32_t kTxtAccessCodeWrong = 15436;
+inline constexpr uint32_t kTxtAccessLevelWithheld = 15483;
+inline constexpr uint32_t kTxtAccessLevelWithheldCode = 15484;
+inline constexpr uint32_t kTxtConnHeaderAll = 27501;
+inline constexpr uint32_t kTxtConnHeaderSingle = 27508;
 inline constexpr uint32_t kTxtOpenFailed = 14939;
 inline constexpr uint32_t kTxtCsvCaption = 14940;
 inline constexpr uint32_t kTxtCsvQuestion = 14941;
@@ -121,6 +183,7 @@ inline constexpr uint32_t kTxtFunctionNotAvailable = 19701;
 inline constexpr uint32_t kTxtTransferStillStopping = 19702;  // after the stop time-out
 inline constexpr uint32_t kTxtTransferBlocked = 19703;        // a new transfer while one still stops
 inline constexpr uint32_t kTxtErrorCode = 19704;              // "%d" = a status code without a text
+inline constexpr uint32_t kTxtAccessCodeNotSet = 19710;       // the installation has no code for the level
 
 // The all-files entry that ends every open filter.
 inline constexpr const char* kAllFilesFilter = "全てのファイル (*.*)|*.*||";

@@ -104,15 +104,11 @@ TEST_F(CommandTest, TraceWindowsOpenOnceEach) {
 }
 
 TEST_F(CommandTest, CommandsWithoutTheirDialogsYetSayNotAvailable) {
-  for (int command : {shell::kCmdCommSettings, shell::kCmdNewFncData, shell::kCmdConnSettings,
-                      shell::kCmdConnSettingsAlt, shell::kCmdOptionProgram, shell::kCmdInfoWindow,
-                      shell::kCmdConcealLevel1, shell::kCmdConcealLevel2}) {
+  for (int command : {shell::kCmdNewFncData, shell::kCmdOptionProgram, shell::kCmdInfoWindow}) {
     messages_->Clear();
     RunCommand(command);
     EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFunctionNotAvailable}) << command;
   }
-  EXPECT_FALSE(frame_->RequestConcealLevel1());
-  EXPECT_TRUE(frame_->IsPromptCancelled());
 }
 
 TEST_F(CommandTest, PlatformCommandsReachTheApplication) {

@@ -24,7 +24,7 @@ TEST_F(ScreenshotTest, MainWindowWithWindowsOpen) {
   ASSERT_TRUE(shelltest::SaveWindowPicture(frame, path));
   wxImage picture(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
   ASSERT_TRUE(picture.IsOk());
-  EXPECT_EQ(picture.GetSize(), frame->GetScreenRect().GetSize());
+  EXPECT_EQ(picture.GetSize(), frame->GetSize());
   // Something was drawn: the picture is not one flat colour.
   const unsigned char* data = picture.GetData();
   bool varied = false;

@@ -1,11 +1,11 @@
 #include "shelltest.h"
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <thread>
@@ -44,19 +44,76 @@ void PostCommand(wxWindow* target, int id) {
   wxPostEvent(target, event);
 }
 
+namespace {
+
+// The window drawn into an image of its own by the toolkit, so that other
+// windows on the display (tests share one) never show in the picture.
+// The toolkit's calls are looked up in the running process, which has
+// them through wx.
+struct GtkDrawing {
+  using SurfaceCreate = void* (*)(int format, int width, int height);
+  using CairoCreate = void* (*)(void* surface);
+  using WidgetDraw = void (*)(void* widget, void* cairo);
+  using WidgetSize = int (*)(void* widget);
+  using Destroy = void (*)(void*);
+  using Flush = void (*)(void*);
+  using Data = unsigned char* (*)(void*);
+  using Stride = int (*)(void*);
+
+  template <class F>
+  static F Find(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+
+  SurfaceCreate surfaceCreate = Find<SurfaceCreate>("cairo_image_surface_create");
+  CairoCreate cairoCreate = Find<CairoCreate>("cairo_create");
+  WidgetDraw widgetDraw = Find<WidgetDraw>("gtk_widget_draw");
+  WidgetSize width = Find<WidgetSize>("gtk_widget_get_allocated_width");
+  WidgetSize height = Find<WidgetSize>("gtk_widget_get_allocated_height");
+  Destroy cairoDestroy = Find<Destroy>("cairo_destroy");
+  Destroy surfaceDestroy = Find<Destroy>("cairo_surface_destroy");
+  Flush flush = Find<Flush>("cairo_surface_flush");
+  Data data = Find<Data>("cairo_image_surface_get_data");
+  Stride stride = Find<Stride>("cairo_image_surface_get_stride");
+
+  bool Ok() const {
+    return surfaceCreate && cairoCreate && widgetDraw && width && height && cairoDestroy && surfaceDestroy && flush &&
+           data && stride;
+  }
+};
+
+wxImage DrawWindow(wxWindow* window) {
+  constexpr int kArgb32 = 0;
+  GtkDrawing gtk;
+  void* widget = window->GetHandle();
+  if (!gtk.Ok() || !widget) return {};
+  int w = gtk.width(widget), h = gtk.height(widget);
+  if (w <= 0 || h <= 0) return {};
+  void* surface = gtk.surfaceCreate(kArgb32, w, h);
+  void* cairo = gtk.cairoCreate(surface);
+  gtk.widgetDraw(widget, cairo);
+  gtk.flush(surface);
+  wxImage image(w, h);
+  const unsigned char* pixels = gtk.data(surface);
+  int stride = gtk.stride(surface);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = pixels + y * stride + x * 4;  // B G R A in memory
+      image.SetRGB(x, y, p[2], p[1], p[0]);
+    }
+  gtk.cairoDestroy(cairo);
+  gtk.surfaceDestroy(surface);
+  return image;
+}
+
+}  // namespace
+
 bool SaveWindowPicture(wxWindow* window, const std::string& path) {
   if (!window) return false;
-  window->Raise();
   window->Update();
   Pump(300);
-  wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.width, rect.height);
-  {
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  }
-  return bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  wxImage image = DrawWindow(window);
+  return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 CTavrelApp& App() { return *GetTavrelApp(); }

@@ -27,7 +27,8 @@ void Pump(int ms);
 // or launcher would.
 void PostCommand(wxWindow* target, int id);
 
-// Saves what a window shows as a PNG; false when nothing could be taken.
+// Saves a picture of a window, drawn by the window itself (without its
+// frame), as a PNG; false when nothing could be drawn.
 bool SaveWindowPicture(wxWindow* window, const std::string& path);
 
 CTavrelApp& App();

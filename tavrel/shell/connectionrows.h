@@ -1,0 +1,66 @@
+// The rows of the connection list dialog apart from its grid: how a
+// record is shown, and how the shown rows go back into the connection list
+// with its checks (duplicate stations, refused records).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parvio.h"
+
+namespace shell {
+
+// Check box of a row's first column.
+enum class RowCheck { kNone, kTicked, kCleared };
+
+struct ConnectionRow {
+  RowCheck check = RowCheck::kNone;
+  std::string number;   // column 1
+  std::string state;    // column 2
+  std::string name;     // column 3
+  std::string station;  // column 4 (all-station mode only)
+};
+
+// The state texts of the list (texts 14420 in use, 14422 connected, 14421
+// not connected).
+struct ConnectionStateTexts {
+  std::string inUse;
+  std::string connected;
+  std::string notConnected;
+};
+
+// A record as the list shows it; withStates shows the polled state of a
+// connection in use instead of the in-use text.
+ConnectionRow RowOfRecord(int connection, const stConnectedSet& record, bool singleStation, bool withStates,
+                          const ConnectionStateTexts& texts);
+
+// Cuts a name to the record's 64 bytes, never inside a UTF-8 sequence.
+std::string FitConnectionName(const std::string& name);
+
+}  // namespace shell
+
+// The connection list as the dialog edits it. A connection whose station
+// is the simulator (256) cannot be stored through setConntectionInf, which
+// accepts only the stations 1 to 255 a user may enter; such a row keeps its
+// station and may still change its in-use flag, name and state here.
+class CConnectionList : public CConnectedSetData {
+ public:
+  // False when record n does not hold the simulator station.
+  bool StoreSimulatorRow(int n, const stConnectedSet& record);
+};
+
+namespace shell {
+
+struct TakeResult {
+  bool ok = true;
+  int failingRow = 0;     // the row (connection) that stopped the taking
+  uint32_t message = 0;   // the message to show for it
+};
+
+// Takes the shown rows (rows[i] is connection i + 1) into the list, in
+// order, and stops at the first row that cannot be taken.
+TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& list, bool singleStation,
+                    const ConnectionStateTexts& texts);
+
+}  // namespace shell

@@ -1,0 +1,221 @@
+#include "connectsetdlg.h"
+
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdlib>
+
+#include "flexgrid.h"
+#include "inverterentrydlg.h"
+#include "messages.h"
+#include "shellids.h"
+#include "textformat.h"
+#include "windowkinds.h"
+
+using platform::ui::CellCheck;
+
+namespace {
+
+constexpr int kLastRowCommand = 64;  // rows the row commands accept
+
+CellCheck GridCheck(shell::RowCheck check) {
+  switch (check) {
+    case shell::RowCheck::kTicked: return CellCheck::kChecked;
+    case shell::RowCheck::kCleared: return CellCheck::kUnchecked;
+    default: return CellCheck::kNone;
+  }
+}
+
+shell::RowCheck RowCheckOf(CellCheck check) {
+  switch (check) {
+    case CellCheck::kChecked: return shell::RowCheck::kTicked;
+    case CellCheck::kUnchecked: return shell::RowCheck::kCleared;
+    default: return shell::RowCheck::kNone;
+  }
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CConnectSetDlg, wxDialog)
+  EVT_BUTTON(shell::kCtlConnectEdit, CConnectSetDlg::OnEditRow)
+  EVT_BUTTON(shell::kCtlConnectDelete, CConnectSetDlg::OnDeleteRow)
+  EVT_BUTTON(shell::kCtlConnectPoll, CConnectSetDlg::OnPollStates)
+  EVT_BUTTON(wxID_OK, CConnectSetDlg::OnOK)
+wxEND_EVENT_TABLE()
+
+CConnectSetDlg::CConnectSetDlg(bool singleStation, wxWindow* parent) : m_singleStation(singleStation) {
+  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", shell::kIddConnectSet));
+  if (!m_loaded) return;
+  m_grid = new platform::ui::FlexGrid(this, shell::kCtlConnectGrid);
+  m_loaded = wxXmlResource::Get()->AttachUnknownControl(wxString::Format("%d", shell::kCtlConnectGrid), m_grid, this);
+  if (!m_loaded) return;
+  m_grid->SetSelectionMode(wxGrid::wxGridSelectRows);
+  m_grid->onDblClick = [this] { EditRow(); };
+  m_texts.inUse = LangText(shell::kTxtStateNotProbed);
+  m_texts.connected = LangText(shell::kTxtStateConnected);
+  m_texts.notConnected = LangText(shell::kTxtStateFailed);
+}
+
+int CConnectSetDlg::ShowModal() {
+  if (!m_loaded || !Initialise()) return wxID_CANCEL;
+  return wxDialog::ShowModal();
+}
+
+bool CConnectSetDlg::Initialise() {
+  if (shell::IsTraceWindowOpen() && MsgBoxId(shell::kTxtConnTraceOpenQuestion, MB_YESNO) == IDNO) return false;
+  int read = m_connections.readData();
+  bool withStates = false;
+  if (read == 0 && m_connections.IsReadingFirstTime()) {
+    PollOnline();
+    withStates = true;
+  } else if (read != 0) {
+    InfoBoxId(shell::kTxtConnListUnreadable);
+  }
+  m_startStation = m_connections.getConnectionKNo();
+  if (wxWindow* del = FindWindow(shell::kCtlConnectDelete)) del->Enable(!m_singleStation);
+  m_grid->SetFormatString(LangText(m_singleStation ? shell::kTxtConnHeaderSingle : shell::kTxtConnHeaderAll));
+  m_grid->SetRows(ShownRows() + m_grid->GetFixedRows());
+  FillGrid(withStates);
+  SelectFirstStationRow();
+  return true;
+}
+
+int CConnectSetDlg::ShownRows() const { return m_singleStation ? 1 : kConnectionCount; }
+
+void CConnectSetDlg::PollOnline() {
+  wxBusyCursor wait;
+  m_connections.readStateFromAmp();
+}
+
+void CConnectSetDlg::FillGrid(bool withStates) {
+  m_grid->SetRedraw(false);
+  for (int n = 1; n <= ShownRows(); ++n) {
+    stConnectedSet record{};
+    m_connections.getInformation(n, &record);
+    shell::ConnectionRow row = shell::RowOfRecord(n, record, m_singleStation, withStates, m_texts);
+    m_grid->SetTextMatrix(n, kColNumber, wxString::FromUTF8(row.number));
+    m_grid->SetCellChecked(n, kColNumber, GridCheck(row.check));
+    m_grid->SetTextMatrix(n, kColState, wxString::FromUTF8(row.state));
+    m_grid->SetTextMatrix(n, kColName, wxString::FromUTF8(row.name));
+    if (!m_singleStation) m_grid->SetTextMatrix(n, kColStation, wxString::FromUTF8(row.station));
+  }
+  m_grid->SetRedraw(true);
+}
+
+void CConnectSetDlg::SelectFirstStationRow() {
+  int row = 1;
+  for (int n = 1; n <= ShownRows(); ++n) {
+    stConnectedSet record{};
+    m_connections.getInformation(n, &record);
+    if (record.stationNo > 0) {
+      row = n;
+      break;
+    }
+  }
+  m_grid->SetRow(row);
+  m_grid->SetCol(kColNumber);
+}
+
+std::vector<shell::ConnectionRow> CConnectSetDlg::RowsOfGrid() const {
+  std::vector<shell::ConnectionRow> rows;
+  for (int n = 1; n <= ShownRows(); ++n) {
+    shell::ConnectionRow row;
+    row.check = RowCheckOf(m_grid->GetCellChecked(n, kColNumber));
+    row.number = m_grid->GetTextMatrix(n, kColNumber).utf8_string();
+    row.state = m_grid->GetTextMatrix(n, kColState).utf8_string();
+    row.name = m_grid->GetTextMatrix(n, kColName).utf8_string();
+    if (!m_singleStation) row.station = m_grid->GetTextMatrix(n, kColStation).utf8_string();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool CConnectSetDlg::TakeGrid() {
+  shell::TakeResult result = shell::TakeRows(RowsOfGrid(), m_connections, m_singleStation, m_texts);
+  if (result.ok) return true;
+  InfoBoxId(result.message);
+  m_grid->SetRow(result.failingRow);
+  m_grid->MakeCellVisible(result.failingRow - m_grid->GetFixedRows(), 0);
+  return false;
+}
+
+void CConnectSetDlg::EditRow() {
+  if (shell::IsAnyToolWindowOpen()) {
+    InfoBoxId(shell::kTxtConnToolWindowsOpen);
+    return;
+  }
+  int row = m_grid->GetRow();
+  if (row < 1 || row > kLastRowCommand || row > ShownRows()) return;
+  int station = 0;
+  if (m_singleStation) {
+    stConnectedSet record{};
+    m_connections.getInformation(row, &record);
+    station = record.stationNo;
+  } else {
+    station = std::atoi(m_grid->GetTextMatrix(row, kColStation).utf8_string().c_str());
+    if (station == 0) station = 1;
+  }
+  CInverterEntryDlg entry(this);
+  entry.Setup(row, m_grid->GetTextMatrix(row, kColName).utf8_string(), station, m_singleStation);
+  if (entry.ShowModal() != wxID_OK) return;
+  int chosen = entry.GetStation();
+  if (chosen < 1 || chosen > 255) return;
+  m_grid->SetTextMatrix(row, kColName, wxString::FromUTF8(entry.GetEntryName()));
+  if (!m_singleStation) {
+    m_grid->SetCellChecked(row, kColNumber, CellCheck::kChecked);
+    m_grid->SetTextMatrix(row, kColStation, wxString::Format("%d", chosen));
+  }
+  m_grid->SetTextMatrix(row, kColState, wxString::FromUTF8(m_texts.inUse));
+  TakeGrid();
+}
+
+void CConnectSetDlg::DeleteRow() {
+  int row = m_grid->GetRow();
+  if (row < 1 || row > kLastRowCommand || row > ShownRows()) return;
+  std::string question = platform::CheckedFormat(LangText(shell::kTxtConnDeleteQuestion), "No.%d", "d", row);
+  if (MsgBoxIdText(shell::kTxtConnDeleteQuestion, question, MB_OKCANCEL) != IDOK) return;
+  stConnectedSet cleared{};
+  cleared.stationNo = -1;
+  m_connections.setConntectionInf(row, &cleared);
+  FillGrid(false);
+}
+
+void CConnectSetDlg::PollStates() {
+  if (!TakeGrid()) return;
+  PollOnline();
+  // Only the states change; the other columns stay as the user left them.
+  for (int n = 1; n <= ShownRows(); ++n) {
+    stConnectedSet record{};
+    m_connections.getInformation(n, &record);
+    shell::ConnectionRow row = shell::RowOfRecord(n, record, m_singleStation, true, m_texts);
+    m_grid->SetTextMatrix(n, kColState, wxString::FromUTF8(row.state));
+  }
+}
+
+void CConnectSetDlg::OnEditRow(wxCommandEvent&) { EditRow(); }
+void CConnectSetDlg::OnDeleteRow(wxCommandEvent&) { DeleteRow(); }
+void CConnectSetDlg::OnPollStates(wxCommandEvent&) { PollStates(); }
+
+void CConnectSetDlg::OnOK(wxCommandEvent&) {
+  if (shell::IsAnyToolWindowOpen()) {
+    InfoBoxId(shell::kTxtConnToolWindowsOpen);
+    return;
+  }
+  if (!TakeGrid()) return;
+  if (m_connections.getConnectionKNo() != m_startStation) {
+    if (shell::IsTraceWindowOpen()) {
+      InfoBoxId(shell::kTxtConnTraceOpenRefused);
+      return;
+    }
+    wxBusyCursor wait;
+    if (m_connections.IsProcessing(m_startStation)) {
+      InfoBoxId(shell::kTxtConnFormerStationBusy);
+      return;
+    }
+  }
+  if (m_connections.writeData() != 0) {
+    InfoBoxId(shell::kTxtConnListNotWritten);
+    return;
+  }
+  EndModal(wxID_OK);
+}

@@ -1,0 +1,62 @@
+// The connection settings dialog (template 323): the 32 connections in a
+// grid (control 2388) with their in-use check boxes, states, names and
+// station numbers. Rows are edited in CInverterEntryDlg; the states can be
+// polled online; OK makes the edited list the connection file. In
+// single-station mode (a USB link) only connection 1 is shown and no
+// station can be entered.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <vector>
+
+#include "connectionrows.h"
+
+namespace platform::ui {
+class FlexGrid;
+}
+
+class CConnectSetDlg : public wxDialog {
+ public:
+  CConnectSetDlg(bool singleStation, wxWindow* parent);
+
+  bool IsLoaded() const { return m_loaded; }
+  // Runs the dialog; Cancel at once when the user does not want to go on
+  // while a trace window is open.
+  int ShowModal() override;
+
+  platform::ui::FlexGrid* GetGrid() const { return m_grid; }
+  const CConnectionList& GetConnections() const { return m_connections; }
+
+  // The dialog's commands.
+  void EditRow();
+  void DeleteRow();
+  void PollStates();
+
+ private:
+  enum Column { kColNumber = 1, kColState = 2, kColName = 3, kColStation = 4 };
+
+  bool Initialise();
+  int ShownRows() const;
+  void FillGrid(bool withStates);
+  std::vector<shell::ConnectionRow> RowsOfGrid() const;
+  // Takes the grid into the list; false (after its message, with the
+  // failing row current) when a row cannot be taken.
+  bool TakeGrid();
+  void SelectFirstStationRow();
+  void PollOnline();
+
+  void OnEditRow(wxCommandEvent& event);
+  void OnDeleteRow(wxCommandEvent& event);
+  void OnPollStates(wxCommandEvent& event);
+  void OnOK(wxCommandEvent& event);
+
+  bool m_loaded = false;
+  bool m_singleStation;
+  int m_startStation = 0;
+  CConnectionList m_connections;
+  shell::ConnectionStateTexts m_texts;
+  platform::ui::FlexGrid* m_grid = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

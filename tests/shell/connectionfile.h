@@ -1,0 +1,34 @@
+// Connection files for tests, written as the program writes them (the
+// simulator station included, which the library does not store).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsupport.h"
+
+namespace shelltest {
+
+struct Connection {
+  int number;  // 1 to 32
+  int enabled;
+  int station;
+  std::string name;
+  int state = 0;
+};
+
+inline void WriteConnectionFile(const std::string& folder, const std::vector<Connection>& connections,
+                                int current = 0, int readingFirstTime = 0) {
+  std::string text = "INV:RQ-NET FLAG:CONNECTED SETTING:0001," + std::to_string(current) + ",0,0," +
+                     std::to_string(readingFirstTime) + "\r\nheading\r\n";
+  for (int n = 1; n <= 32; ++n) {
+    Connection c{n, 0, 0, ""};
+    for (const Connection& given : connections)
+      if (given.number == n) c = given;
+    text += std::to_string(n) + "," + std::to_string(c.enabled) + "," + std::to_string(c.station) + ",0,0," + c.name +
+            "," + std::to_string(c.state) + "\r\n";
+  }
+  testsupport::WriteFile(folder + "QINV.CON", text);
+}
+
+}  // namespace shelltest
