@@ -138,6 +138,8 @@ TEST_F(CommandTest, AboutBoxShowsRegistryValues) {
   dialogs.labels.clear();
   RunCommand(shell::kCmdAppAbout);
   EXPECT_EQ(dialogs.labels, (std::vector<std::string>{"", "", "Version 1.0"})) << "without the key";
+  // The settings folder again, so that closing saves into the test's own.
+  platform::Registry::WriteString(platform::kProgramKey, "SettingPath", registry_.settingsFolder());
 }
 
 TEST_F(CommandTest, ToolBarAndConnectionCheckToggle) {

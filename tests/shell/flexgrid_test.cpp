@@ -1,0 +1,104 @@
+// The grid control: fixed cells, current cell, columns, check boxes and the
+// edit events, as the lists and tables drive them.
+#include "flexgrid.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "shelltest.h"
+
+namespace {
+
+using platform::ui::CellCheck;
+using platform::ui::FlexGrid;
+
+class FlexGridTest : public ::testing::Test {
+ protected:
+  FlexGridTest() : frame_(new wxFrame(nullptr, wxID_ANY, "grid")), grid_(new FlexGrid(frame_, wxID_ANY)) {
+    frame_->Show();
+  }
+  ~FlexGridTest() override { frame_->Destroy(); }
+
+  wxFrame* frame_;
+  FlexGrid* grid_;
+};
+
+TEST_F(FlexGridTest, FixedCellsAreHeadingsAndDataCellsFollow) {
+  grid_->SetFormatString("|^No.|<Name      |>Value");
+  grid_->SetRows(4);
+  EXPECT_EQ(grid_->GetCols(), 4);
+  EXPECT_EQ(grid_->GetRows(), 4);
+  EXPECT_EQ(grid_->GetTextMatrix(0, 2), "Name") << "headings are trimmed";
+  grid_->SetTextMatrix(0, 0, "corner");
+  grid_->SetTextMatrix(2, 0, "row 2");
+  grid_->SetTextMatrix(2, 3, "42");
+  EXPECT_EQ(grid_->GetTextMatrix(0, 0), "corner");
+  EXPECT_EQ(grid_->GetTextMatrix(2, 0), "row 2");
+  EXPECT_EQ(grid_->GetTextMatrix(2, 3), "42");
+  EXPECT_EQ(grid_->GetTextMatrix(9, 9), "") << "outside the grid";
+  grid_->SetTextMatrix(9, 9, "ignored");
+
+  grid_->SetRow(3);
+  grid_->SetCol(2);
+  grid_->SetText("current");
+  EXPECT_EQ(grid_->GetRow(), 3);
+  EXPECT_EQ(grid_->GetTextMatrix(3, 2), "current");
+  grid_->SetRow(0);  // a fixed row cannot be current
+  EXPECT_EQ(grid_->GetRow(), 3);
+
+  grid_->ClearTexts();
+  EXPECT_EQ(grid_->GetTextMatrix(2, 3), "");
+  EXPECT_EQ(grid_->GetTextMatrix(0, 2), "Name");
+
+  grid_->SetFixedRows(0);
+  EXPECT_EQ(grid_->GetRows(), 4);
+  grid_->SetTextMatrix(0, 1, "data");
+  EXPECT_EQ(grid_->GetTextMatrix(0, 1), "data");
+}
+
+TEST_F(FlexGridTest, ColumnsAndRowsCanBeSizedAndHidden) {
+  grid_->SetCols(3);
+  grid_->SetRows(5);
+  grid_->SetColWidthTwips(2, 1440);
+  int dpi = grid_->GetDPI().x;
+  EXPECT_EQ(grid_->GetColSize(1), dpi) << "an inch";
+  EXPECT_NEAR(grid_->GetColWidthTwips(2), 1440, 1440 / dpi + 1);
+  grid_->SetRowHidden(2, true);
+  grid_->SetColHidden(1, true);
+  EXPECT_TRUE(grid_->IsRowHidden(2));
+  EXPECT_TRUE(grid_->IsColHidden(1));
+  EXPECT_FALSE(grid_->IsRowHidden(3));
+  grid_->SetRowHidden(2, false);
+  EXPECT_FALSE(grid_->IsRowHidden(2));
+  grid_->SetRedraw(false);
+  grid_->SetRedraw(false);
+  EXPECT_FALSE(grid_->GetRedraw());
+  grid_->SetRedraw(true);
+  EXPECT_TRUE(grid_->GetRedraw());
+  EXPECT_FALSE(grid_->IsFrozen());
+}
+
+TEST_F(FlexGridTest, CheckBoxesToggleThroughTheEditEvents) {
+  grid_->SetCols(3);
+  grid_->SetRows(4);
+  grid_->SetCellChecked(2, 1, CellCheck::kUnchecked);
+  grid_->SetCellChecked(0, 1, CellCheck::kChecked);  // fixed cells carry none
+  EXPECT_EQ(grid_->GetCellChecked(0, 1), CellCheck::kNone);
+  std::vector<std::pair<int, int>> edited;
+  bool refuse = true;
+  grid_->onBeforeEdit = [&](int, int, bool* cancel) { *cancel = refuse; };
+  grid_->onAfterEdit = [&](int row, int col) { edited.emplace_back(row, col); };
+  EXPECT_FALSE(grid_->ToggleCheck(2, 1));
+  EXPECT_EQ(grid_->GetCellChecked(2, 1), CellCheck::kUnchecked);
+  refuse = false;
+  EXPECT_TRUE(grid_->ToggleCheck(2, 1));
+  EXPECT_EQ(grid_->GetCellChecked(2, 1), CellCheck::kChecked);
+  EXPECT_FALSE(grid_->ToggleCheck(3, 1)) << "no check box";
+  EXPECT_EQ(edited, (std::vector<std::pair<int, int>>{{2, 1}}));
+  // Fewer rows drop the check boxes of the rows that went.
+  grid_->SetRows(2);
+  grid_->SetRows(4);
+  EXPECT_EQ(grid_->GetCellChecked(2, 1), CellCheck::kNone);
+}
+
+}  // namespace
