@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "shell/tavrelapp.h"
 
@@ -20,11 +21,13 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   wxApp::SetInstance(new CTavrelApp);
+  // Whatever keeps the window system from starting is told on stderr.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "The window system cannot be started (no display?)\n");
+    std::fprintf(stderr, "The window system cannot be started (display \"%s\")\n",
+                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 1;
   }
-  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxSetAssertHandler(FailOnAssert);
   int result = RUN_ALL_TESTS();
   wxEntryCleanup();
