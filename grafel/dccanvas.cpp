@@ -5,6 +5,12 @@
 #include <wx/graphics.h>
 
 #include "core/grafelconst.h"
+#include "core/thinline.h"
+
+#if defined(__WXGTK3__) && defined(GRAFEL_HAVE_CAIRO)
+#include <cairo.h>
+#define GRAFEL_DIRECT_PIXELS 1
+#endif
 
 namespace grafel {
 
@@ -56,6 +62,56 @@ wxBitmap PatternBitmap(const wxColour& fore, const wxColour& back) {
   mdc.SelectObject(wxNullBitmap);
   return bitmap;
 }
+
+#if GRAFEL_DIRECT_PIXELS
+
+bool IsWhole(double v) { return v == static_cast<double>(static_cast<int32_t>(v)) && v > -(1 << 24) && v < (1 << 24); }
+
+// The image behind a memory DC when the DC draws into it 1:1, with the
+// clipping of the moment as one rectangle; nothing otherwise.
+bool ImageBehind(wxDC& dc, PixelSurface& out, cairo_surface_t*& image) {
+  if (!dynamic_cast<wxMemoryDC*>(&dc) || dc.GetLogicalFunction() != wxCOPY) return false;
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc || gc->GetAntialiasMode() != wxANTIALIAS_NONE) return false;
+  auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+  const cairo_operator_t op = cairo_get_operator(cr);
+  if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_SOURCE) return false;
+  image = cairo_get_target(cr);
+  if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(image);
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+  double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_scale(image, &scaleX, &scaleY);
+  cairo_surface_get_device_offset(image, &offsetX, &offsetY);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (scaleX != 1 || scaleY != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return false;
+  if (!IsWhole(m.x0 + offsetX) || !IsWhole(m.y0 + offsetY)) return false;
+  out.offsetX = static_cast<int32_t>(m.x0 + offsetX);
+  out.offsetY = static_cast<int32_t>(m.y0 + offsetY);
+  cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+  const bool oneBox = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles <= 1;
+  DRect clip{0, 0, 0, 0};
+  bool whole = oneBox;
+  if (oneBox && clips->num_rectangles == 1) {
+    const cairo_rectangle_t& r = clips->rectangles[0];
+    whole = IsWhole(r.x) && IsWhole(r.y) && IsWhole(r.width) && IsWhole(r.height);
+    clip = {static_cast<int32_t>(r.x) + out.offsetX, static_cast<int32_t>(r.y) + out.offsetY,
+            static_cast<int32_t>(r.x + r.width) + out.offsetX, static_cast<int32_t>(r.y + r.height) + out.offsetY};
+  }
+  cairo_rectangle_list_destroy(clips);
+  if (!whole) return false;
+  out.clip = {std::max(clip.left, 0), std::max(clip.top, 0),
+              std::min(clip.right, cairo_image_surface_get_width(image)),
+              std::min(clip.bottom, cairo_image_surface_get_height(image))};
+  cairo_surface_flush(image);
+  out.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+  out.stride = cairo_image_surface_get_stride(image) / 4;
+  return out.pixels != nullptr;
+}
+
+#endif
 
 }  // namespace
 
@@ -165,8 +221,47 @@ bool DcCanvas::Line(DPoint from, DPoint to) {
   return true;
 }
 
+bool DcCanvas::DirectPolyline(std::span<const DPoint> points) {
+#if GRAFEL_DIRECT_PIXELS
+  if (!directPixels_) return false;
+  const wxPen& pen = dc_.GetPen();
+  if (!pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID || pen.GetWidth() > 1 || pen.GetCap() != wxCAP_ROUND) return false;
+  const wxColour colour = pen.GetColour();
+  if (colour.Alpha() != wxALPHA_OPAQUE) return false;
+  // Only dense lines, two points or more to a column and never more than
+  // one column at a step: traces reduced per column, where the time goes.
+  // There the device and the pixel rule part only in the odd pixel at a
+  // line's edge; at the sharp joins of sparser lines the device fills in
+  // more, so those, fewer points anyway, draw through it as before. Far-off
+  // points would overflow the pixel arithmetic.
+  constexpr int32_t kFar = 1 << 24;
+  int32_t left = points[0].x, right = points[0].x;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const DPoint& p = points[i];
+    if (p.x <= -kFar || p.x >= kFar || p.y <= -kFar || p.y >= kFar) return false;
+    if (i > 0 && std::abs(p.x - points[i - 1].x) > 1) return false;
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+  }
+  if (points.size() < 2 * static_cast<size_t>(right - left + 1)) return false;
+  PixelSurface surface;
+  cairo_surface_t* image = nullptr;
+  if (!ImageBehind(dc_, surface, image)) return false;
+  const uint32_t pixel = 0xFF000000u | (uint32_t{colour.Red()} << 16) | (uint32_t{colour.Green()} << 8) | colour.Blue();
+  const DRect dirty = StrokeThinPolyline(surface, points, pixel);
+  if (dirty.right > dirty.left)
+    cairo_surface_mark_dirty_rectangle(image, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
+  ++directPolylines_;
+  return true;
+#else
+  (void)points;
+  return false;
+#endif
+}
+
 bool DcCanvas::Polyline(std::span<const DPoint> points) {
   if (points.size() < 2) return false;
+  if (DirectPolyline(points)) return true;
   points_.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) points_[i] = wxPoint(points[i].x, points[i].y);
   const bool solid = dc_.GetPen().GetStyle() == wxPENSTYLE_SOLID;

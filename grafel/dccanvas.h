@@ -10,6 +10,8 @@
 
 namespace grafel {
 
+struct PixelSurface;
+
 class DcCanvas : public Canvas {
  public:
   explicit DcCanvas(wxDC& dc);
@@ -37,7 +39,16 @@ class DcCanvas : public Canvas {
 
   static wxColour Colour(uint32_t rgb);
 
+  // Solid one-pixel polylines on a memory bitmap drawn 1:1 go straight into
+  // its pixels, the same pixels the device would set. Off, everything goes
+  // through the device (for comparing the two).
+  void AllowDirectPixels(bool allow) { directPixels_ = allow; }
+  // Polylines that went straight into the pixels so far.
+  size_t directPolylines() const { return directPolylines_; }
+
  private:
+  bool DirectPolyline(std::span<const DPoint> points);
+
   struct State {
     wxPen pen;
     wxBrush brush;
@@ -51,6 +62,8 @@ class DcCanvas : public Canvas {
   int32_t escapement_ = 0;
   wxColour background_ = *wxWHITE;
   std::vector<wxPoint> points_;
+  bool directPixels_ = true;
+  size_t directPolylines_ = 0;
 };
 
 }  // namespace grafel
