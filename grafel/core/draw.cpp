@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "columns.h"
 #include "model.h"
 
 namespace grafel {
@@ -289,12 +290,14 @@ bool GrafelModel::DrawPolyline(Canvas& c, std::span<const DPoint> design, bool r
   device.reserve(reduce ? std::min<size_t>(design.size(), 4 * static_cast<size_t>(std::max(1, drawWidth_)) + 4)
                         : design.size());
   int32_t lowest = INT32_MIN;
+  // Drawn 1:1 the mapping only moves points: a tight pass over the array.
+  const bool moveOnly = drawWidth_ == p_.Haba && drawHeight_ == p_.Takasa;
   if (!reduce) {
     for (const DPoint& p : design) {
       device.push_back(Dev(p));
       lowest = std::max(lowest, device.back().y);
     }
-  } else {
+  } else if (!moveOnly || !ReduceColumns(design, drawOrgX_, drawOrgY_, device, lowest)) {
     // More than two points in one device column draw as the column's first,
     // lowest, highest and last point: the same pixels, far fewer lines.
     size_t i = 0;
