@@ -81,6 +81,10 @@ TEST_F(GrafelWindow, RegistersItsClassesAndTypeLibraryAndRemovesThem) {
 }
 
 TEST_F(GrafelWindow, CreatedByClassIdAsAChildOfItsHost) {
+  // A frame stretches a sole child over its client area whenever it gets
+  // a size event, which GTK delivers when it gets round to it; a second
+  // child keeps the control at the place it was given.
+  new wxWindow(frame_, wxID_ANY, wxPoint(0, 0), wxSize(4, 4));
   pd::CreateParams params;
   params.id = 2698;
   params.hasRect = true;
@@ -92,8 +96,12 @@ TEST_F(GrafelWindow, CreatedByClassIdAsAChildOfItsHost) {
   EXPECT_EQ(window->GetParent(), frame_);
   EXPECT_EQ(window->GetId(), 2698);
   EXPECT_EQ(window->GetSize(), wxSize(600, 400));
-  // The reset that follows creation gives every property its default.
-  EXPECT_EQ(pd::InvokeHelper(*object, grafel::DISPID_Haba, pd::InvokeKind::PropertyGet, pd::VarType::I4).i4(), 300);
+  // The reset that follows creation gives every property its default. Not
+  // the design size: that follows the window's placement as soon as GTK
+  // reports it, at a time of its own.
+  EXPECT_EQ(pd::InvokeHelper(*object, grafel::DISPID_SampleTime, pd::InvokeKind::PropertyGet, pd::VarType::I4).i4(), 1);
+  EXPECT_EQ(pd::InvokeHelper(*object, grafel::DISPID_AxisXScale, pd::InvokeKind::PropertyGet, pd::VarType::I4).i4(),
+            grafel::GrafelProperties{}.AxisXScale);
   EXPECT_EQ(object->GetTypeInfo().name(), "_DGrafel");
 
   pd::DISPID id = 0;
