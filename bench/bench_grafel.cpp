@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -199,14 +200,24 @@ void BM_FullDrawOneControl(benchmark::State& state) {
 BENCHMARK(BM_FullDrawOneControl)->Unit(benchmark::kMillisecond);
 
 // The same control drawn once more after a full redraw cycle (load,
-// layout, conversion, cursors) of 4 x 1,000,000 samples.
+// layout, conversion, cursors) of 4 x 1,000,000 samples. The cycle's share
+// is mostly fresh memory for the plot records: how much of it the heap
+// hands back from earlier frees depends on what the process did before.
 void BM_DrawCycleOneControl(benchmark::State& state) {
   static const Samples samples(1000000);
   Screen screen(samples, 1, false);
+  double cycleMs = 0, drawMs = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     screen.controls[0]->FuncGrpDraw(0);
+    const auto converted = std::chrono::steady_clock::now();
     screen.Draw(screen.canvas);
+    cycleMs += std::chrono::duration<double, std::milli>(converted - start).count();
+    drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - converted).count();
   }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["cycle_ms"] = cycleMs / n;
+  state.counters["draw_ms"] = drawMs / n;
 }
 BENCHMARK(BM_DrawCycleOneControl)->Unit(benchmark::kMillisecond);
 

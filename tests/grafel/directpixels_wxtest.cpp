@@ -27,8 +27,6 @@ using grafel::Family;
 using grafeltest::Control;
 using grafeltest::Host;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
 // Trace colours of the four channels and the cursors, as 0x00BBGGRR.
 constexpr uint32_t kTraceColours[] = {0x0000C0, 0x008000, 0xC00000, 0x808000};
 constexpr uint32_t kCursorColour = 0x00FF00;
@@ -41,8 +39,9 @@ struct Picture {
   Control c;
   Host host{c.model};
   std::vector<std::vector<int16_t>> channels;
+  int width, height;
 
-  Picture(int count, bool markers) {
+  Picture(int count, bool markers, int w = 640, int h = 400) : width(w), height(h) {
     for (int ch = 0; ch < 4; ++ch) {
       std::vector<int16_t> v;
       for (int i = 0; i < count; ++i) {
@@ -79,8 +78,8 @@ struct Picture {
     p.TrgPntX = count / 2;
     host.SetCount(count);
     for (int ch = 1; ch <= 4; ++ch) host.SetChannel(ch, channels[static_cast<size_t>(ch - 1)], grafel::kInt16);
-    p.Haba = kWidth;
-    p.Takasa = kHeight;
+    p.Haba = width;
+    p.Takasa = height;
     EXPECT_EQ(c.model.FuncGrpDraw(0), 0);
   }
 };
@@ -144,7 +143,7 @@ struct Drawn {
 // Draws the picture into a fresh bitmap, with the device's origin moved and
 // clipped as asked.
 Drawn DrawInto(Picture& picture, bool direct, wxPoint origin = {0, 0}, wxRect clip = {}) {
-  wxBitmap bitmap(kWidth, kHeight, 24);
+  wxBitmap bitmap(picture.width, picture.height, 24);
   Drawn out;
   {
     wxMemoryDC dc(bitmap);
@@ -155,7 +154,7 @@ Drawn DrawInto(Picture& picture, bool direct, wxPoint origin = {0, 0}, wxRect cl
     grafel::DcCanvas canvas(dc);
     canvas.AllowDirectPixels(direct);
     SegmentRecorder recorder(canvas);
-    picture.c.model.DrawGraph(recorder, {0, 0, kWidth, kHeight});
+    picture.c.model.DrawGraph(recorder, {0, 0, picture.width, picture.height});
     out.direct = canvas.directPolylines();
     out.segments = std::move(recorder.segments);
     out.origin = origin;
@@ -201,8 +200,8 @@ Comparison Compare(const Drawn& direct, const Drawn& device) {
     const auto it = device.segments.find(colour);
     return it != device.segments.end() && TouchedBy(it->second, x - device.origin.x, y - device.origin.y);
   };
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < direct.image.GetHeight(); ++y)
+    for (int x = 0; x < direct.image.GetWidth(); ++x) {
       const uint32_t a = Rgb(direct.image, x, y), b = Rgb(device.image, x, y);
       if (a == b) {
         c.tracePixels += traces.count(a);
@@ -225,23 +224,26 @@ void SaveArtefacts(const std::string& name, const Drawn& direct, const Drawn& de
 TEST(GrafelDirectPixels, TracesMatchTheDeviceDrawing) {
   struct Case {
     const char* name;
-    int samples;  // over about 590 pixels of data area
+    int samples;
     bool markers;
+    wxSize size;
     wxPoint origin;
     wxRect clip;
     bool direct;          // the traces go straight into the pixels
     int differingPerMil;  // at most, of the trace pixels
   };
   const Case cases[] = {
-      {"dense", 40000, false, {0, 0}, {}, true, 5},
-      {"moved-clipped", 40000, false, {-37, 21}, {60, 40, 400, 250}, true, 5},
-      {"three-per-column", 1800, false, {0, 0}, {}, true, 40},
+      {"dense", 40000, false, {640, 400}, {0, 0}, {}, true, 5},
+      {"moved-clipped", 40000, false, {640, 400}, {-37, 21}, {60, 40, 400, 250}, true, 5},
+      {"three-per-column", 1800, false, {640, 400}, {0, 0}, {}, true, 40},
+      // A band of a screen of long traces.
+      {"wide-band", 100000, false, {1920, 135}, {0, 0}, {}, true, 1},
       // Sparse lines and markers go through the device: the very same picture.
-      {"sparse", 230, true, {0, 0}, {}, false, 0},
+      {"sparse", 230, true, {640, 400}, {0, 0}, {}, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Picture picture(c.samples, c.markers);
+    Picture picture(c.samples, c.markers, c.size.x, c.size.y);
     const Drawn direct = DrawInto(picture, true, c.origin, c.clip);
     const Drawn device = DrawInto(picture, false, c.origin, c.clip);
     SaveArtefacts(std::string("grafel-direct-") + c.name, direct, device);
@@ -265,12 +267,12 @@ TEST(GrafelDirectPixels, TracesMatchTheDeviceDrawing) {
 // through the device: the pixel writer knows only one-pixel pens drawn 1:1.
 TEST(GrafelDirectPixels, WidePensAndScaledDevicesGoThroughTheDevice) {
   Picture picture(5000, false);
-  wxBitmap bitmap(kWidth, kHeight, 24);
+  wxBitmap bitmap(picture.width, picture.height, 24);
   wxMemoryDC dc(bitmap);
   grafel::DcCanvas canvas(dc);
   const auto directDraws = [&] {
     const size_t before = canvas.directPolylines();
-    picture.c.model.DrawGraph(canvas, {0, 0, kWidth, kHeight});
+    picture.c.model.DrawGraph(canvas, {0, 0, picture.width, picture.height});
     return canvas.directPolylines() - before;
   };
   const size_t allThin = directDraws();

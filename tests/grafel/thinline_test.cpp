@@ -103,8 +103,9 @@ TEST(ThinLines, StayInsideTheClipAndMoveByTheOffset) {
       const bool in = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
       ASSERT_EQ(clipped.On(x, y), in && whole.On(x, y)) << x << "," << y;
       inside += clipped.On(x, y);
-      if (clipped.On(x, y))
+      if (clipped.On(x, y)) {
         EXPECT_TRUE(x >= dirty.left && x < dirty.right && y >= dirty.top && y < dirty.bottom);
+      }
     }
   EXPECT_GT(inside, 20);
   // The segment from (10, 30) to (11, -40) lands in columns 15 and 16.
