@@ -5,11 +5,15 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "displayretry.h"
+
 int main(int argc, char** argv) {
+  testsupport::KeepCommandLine(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+  if (!testsupport::StartWithDisplayRetry([&] { return wxEntryStart(argc, argv); })) return 2;
+  if (!wxTheApp->CallOnInit()) return 2;
   // Messages go to the error stream: a modal log window would block the run.
   delete wxLog::SetActiveTarget(new wxLogStderr);
   wxInitAllImageHandlers();

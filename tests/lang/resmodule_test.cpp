@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/xrc/xmlres.h>
 
 #include "testsupport.h"
@@ -34,8 +33,6 @@ TEST(ResourceModuleTest, StringTableParsing) {
 }
 
 TEST(ResourceModuleTest, DialogsAndMenusLoadIntoWx) {
-  wxInitializer init;
-  ASSERT_TRUE(init.IsOk());
   auto module = platform::ResourceModule::Load("res001.DLL");
   ASSERT_TRUE(module);
   EXPECT_TRUE(platform::ui::InstallResources(module));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "displayretry.h"
 #include "shell/tavrelapp.h"
 
 namespace {
@@ -18,12 +19,13 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 }  // namespace
 
 int main(int argc, char** argv) {
+  testsupport::KeepCommandLine(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   wxApp::SetInstance(new CTavrelApp);
   // Whatever keeps the window system from starting is told on stderr.
   delete wxLog::SetActiveTarget(new wxLogStderr);
-  if (!wxEntryStart(argc, argv)) {
+  if (!testsupport::StartWithDisplayRetry([&] { return wxEntryStart(argc, argv); })) {
     std::fprintf(stderr, "The window system cannot be started (display \"%s\")\n",
                  std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 1;
