@@ -1,3 +1,4 @@
-target_link_libraries(${name} PRIVATE portmux)
-target_compile_definitions(${name} PRIVATE TAVREL_BENCH_PROGRAM_DIR="${TAVREL_PROGRAM_DIR}/")
-add_dependencies(${name} tavrel_install_tree)
+# The round trips go to a hubvox of the benchmark's own, started the way the
+# tests start theirs.
+target_link_libraries(${name} PRIVATE portmux tavrel_testsupport)
+add_dependencies(${name} hubvox tavrel_install_tree)
