@@ -1,10 +1,6 @@
 // hubvox as a program: start, stop, the manager messages and the control
 // commands, spoken over raw TCP.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,32 +16,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A drive-link client that sends manager messages as they are on the wire.
-class RawClient {
+class RawClient : public testsupport::ManagerConnection {
  public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{10, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  }
-  ~RawClient() { ::close(fd_); }
-  bool connected() const { return connected_; }
-
-  // Sends one message and reads the reply: header and announced payload.
-  Bytes Exchange(uint8_t type, const Bytes& payload) {
-    Bytes msg = {0xFF, 0, type, 0, 0, 0, static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)};
-    msg.insert(msg.end(), payload.begin(), payload.end());
-    if (::send(fd_, msg.data(), msg.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(msg.size())) return {};
-    Bytes reply(8);
-    if (!Read(reply.data(), 8)) return {};
-    reply.resize(8 + (reply[6] | (reply[7] << 8)));
-    if (!Read(reply.data() + 8, reply.size() - 8)) return {};
-    return reply;
-  }
+  using ManagerConnection::ManagerConnection;
 
   int32_t Open(const std::string& text, uint32_t timeout = 100) {
     Bytes payload = {static_cast<uint8_t>(timeout), static_cast<uint8_t>(timeout >> 8), 0, 0};
@@ -66,19 +39,6 @@ class RawClient {
     Bytes reply = Exchange(0x50, payload);
     return reply.size() >= 12 ? Bytes(reply.begin() + 12, reply.end()) : Bytes{0xDE, 0xAD};
   }
-
- private:
-  bool Read(uint8_t* buf, size_t n) {
-    size_t got = 0;
-    while (got < n) {
-      ssize_t r = ::recv(fd_, buf + got, n - got, 0);
-      if (r <= 0) return false;
-      got += static_cast<size_t>(r);
-    }
-    return true;
-  }
-  int fd_ = -1;
-  bool connected_ = false;
 };
 
 uint8_t Sum(const Bytes& f) {

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cstring>
 #include <thread>
 
@@ -51,35 +47,6 @@ class PseudoLine {
   std::string device_;
 };
 
-// One manager exchange over raw TCP; the reply frame, or nothing.
-class Link {
- public:
-  explicit Link(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{10, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  }
-  ~Link() { ::close(fd_); }
-  Bytes Message(uint8_t type, const Bytes& payload) {
-    Bytes msg = {0xFF, 0, type, 0, 0, 0, static_cast<uint8_t>(payload.size()), 0};
-    msg.insert(msg.end(), payload.begin(), payload.end());
-    ::send(fd_, msg.data(), msg.size(), MSG_NOSIGNAL);
-    Bytes reply(8);
-    if (::recv(fd_, reply.data(), 8, MSG_WAITALL) != 8) return {};
-    reply.resize(8 + reply[6]);
-    if (reply.size() > 8) ::recv(fd_, reply.data() + 8, reply.size() - 8, MSG_WAITALL);
-    return reply;
-  }
-
- private:
-  int fd_;
-};
-
 TEST(HubvoxSerial, ForwardsFramesToTheMappedDevice) {
   PseudoLine line;
   ASSERT_FALSE(line.device().empty());
@@ -90,13 +57,13 @@ TEST(HubvoxSerial, ForwardsFramesToTheMappedDevice) {
   testsupport::HubvoxProcess hubvox(options);
   ASSERT_TRUE(hubvox.started());
 
-  Link link(hubvox.port());
+  testsupport::ManagerConnection link(hubvox.port());
   // Time-out 2 ms: far too short for 9600 baud, so hubvox waits what the line needs.
   const std::string text = "V24COM COM 7 5 9600 8 1 2 DTR 2";
   Bytes open = {2, 0, 0, 0};
   open.insert(open.end(), text.begin(), text.end());
   open.push_back(0);
-  Bytes opened = link.Message(0x10, open);
+  Bytes opened = link.Exchange(0x10, open);
   ASSERT_EQ(opened.size(), 12u);
   ASSERT_NE(opened[8], 0xFF);
 
@@ -113,13 +80,13 @@ TEST(HubvoxSerial, ForwardsFramesToTheMappedDevice) {
   });
   Bytes data = {opened[8], opened[9], opened[10], opened[11]};
   data.insert(data.end(), request.begin(), request.end());
-  Bytes reply = link.Message(0x50, data);
+  Bytes reply = link.Exchange(0x50, data);
   drive.join();
   ASSERT_EQ(reply.size(), 12u + answer.size());
   EXPECT_EQ(Bytes(reply.begin() + 12, reply.end()), answer);
 
   // A drive that stays silent gives a data reply without a frame.
-  reply = link.Message(0x50, data);
+  reply = link.Exchange(0x50, data);
   EXPECT_EQ(reply.size(), 12u);
 }
 

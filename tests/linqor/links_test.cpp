@@ -5,7 +5,7 @@ namespace linqortest {
 namespace {
 
 std::string LastOpenText(testsupport::HubvoxProcess& hubvox, uint32_t* timeout = nullptr) {
-  Bytes msg = FromHex(hubvox.Must("lastmsg open"));
+  Bytes msg = hubvox.LastMessage("open");
   if (msg.size() < 13) return {};
   if (timeout) *timeout = msg[8] | (msg[9] << 8) | (msg[10] << 16) | (static_cast<uint32_t>(msg[11]) << 24);
   return std::string(reinterpret_cast<const char*>(&msg[12]));
@@ -95,8 +95,9 @@ TEST_F(LinqorTest, RawExchangeMapsTheCheckMode) {
     EXPECT_EQ(CommExecProc(handle, kStation, request.data(), static_cast<unsigned short>(request.size()), reply, mode),
               0);
     EXPECT_EQ(Word(reply + 24), 1500);
-    std::string history = hubvox.Must("history");
-    Bytes frame = FromHex(history.substr(history.rfind(' ') + 1));
+    std::vector<Bytes> frames = hubvox.History();
+    ASSERT_FALSE(frames.empty()) << mode;
+    const Bytes& frame = frames.back();
     // A check byte only in modes 0 and 1; any other mode value sends none.
     EXPECT_EQ(frame.size(), request.size() + 3 + (mode == 0 || mode == 1 ? 1 : 0)) << mode;
   }

@@ -19,12 +19,6 @@ namespace linqortest {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes FromHex(const std::string& hex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 // The request header of a channel with a transport kind, for a command.
 inline Bytes Header(uint8_t command, uint8_t sub, uint16_t length) {
   return {0xFF, 0x7A, 0x00, 0x00, 0x11, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, command, sub, 0x00, 0x01,
@@ -64,15 +58,8 @@ class LinqorTest : public ::testing::Test {
   // The drive requests hubvox received, without their RS-232C frame (sum mode).
   std::vector<Bytes> Requests() {
     std::vector<Bytes> out;
-    std::string text = hubvox.Must("history");
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t blank = text.find(' ', pos);
-      Bytes frame = FromHex(text.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos));
+    for (const Bytes& frame : hubvox.History())
       out.push_back(frame.size() > 4 ? Bytes(frame.begin() + 3, frame.end() - 1) : Bytes{});
-      if (blank == std::string::npos) break;
-      pos = blank + 1;
-    }
     return out;
   }
   Bytes LastRequest() {

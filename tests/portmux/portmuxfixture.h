@@ -16,12 +16,6 @@ namespace portmuxtest {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes FromHex(const std::string& hex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -80,21 +74,10 @@ class PortmuxTest : public ::testing::Test {
   }
 
   // The whole last message of a kind that hubvox received ("open", "close", "data") or sent ("reply").
-  Bytes LastMessage(const std::string& kind) { return FromHex(hubvox.Must("lastmsg " + kind)); }
+  Bytes LastMessage(const std::string& kind) { return hubvox.LastMessage(kind); }
 
   // The frames of the data messages hubvox received, oldest first.
-  std::vector<Bytes> History(const std::string& target = "all") {
-    std::vector<Bytes> frames;
-    std::string text = hubvox.Must("history " + target);
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t blank = text.find(' ', pos);
-      frames.push_back(FromHex(text.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos)));
-      if (blank == std::string::npos) break;
-      pos = blank + 1;
-    }
-    return frames;
-  }
+  std::vector<Bytes> History(const std::string& target = "all") { return hubvox.History(target); }
 
   testsupport::ProgramFolderCopy folder;
   testsupport::HubvoxProcess hubvox;

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <thread>
 
+#include "sha256.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -54,33 +56,42 @@ int ExitStatusOf(int status) {
 
 }  // namespace
 
-std::string HubvoxControl::Command(const std::string& command) const {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return "error transport: no socket";
+ManagerConnection::ManagerConnection(int port) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
   timeval tv{10, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port_));
-  std::string answer = "error transport: no answer";
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    answer = "error transport: cannot connect";
-  } else {
-    std::string msg(8, '\0');
-    msg[0] = static_cast<char>(0xFF);
-    msg[2] = static_cast<char>(kControlType);
-    msg[6] = static_cast<char>(command.size() & 0xFF);
-    msg[7] = static_cast<char>((command.size() >> 8) & 0xFF);
-    msg += command;
-    uint8_t header[8];
-    if (SendAll(fd, msg) && ReadFull(fd, header, 8) && header[2] == kControlType) {
-      std::string text(static_cast<size_t>(header[6] | (header[7] << 8)), '\0');
-      if (text.empty() || ReadFull(fd, reinterpret_cast<uint8_t*>(text.data()), text.size())) answer = text;
-    }
-  }
-  ::close(fd);
-  return answer;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+}
+
+ManagerConnection::~ManagerConnection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<uint8_t> ManagerConnection::Exchange(uint8_t type, const std::vector<uint8_t>& payload) {
+  std::string msg(8, '\0');
+  msg[0] = static_cast<char>(0xFF);
+  msg[2] = static_cast<char>(type);
+  msg[6] = static_cast<char>(payload.size() & 0xFF);
+  msg[7] = static_cast<char>((payload.size() >> 8) & 0xFF);
+  msg.append(payload.begin(), payload.end());
+  std::vector<uint8_t> reply(8);
+  if (!connected_ || !SendAll(fd_, msg) || !ReadFull(fd_, reply.data(), 8)) return {};
+  reply.resize(8 + static_cast<size_t>(reply[6] | (reply[7] << 8)));
+  if (!ReadFull(fd_, reply.data() + 8, reply.size() - 8)) return {};
+  return reply;
+}
+
+std::string HubvoxControl::Command(const std::string& command) const {
+  ManagerConnection connection(port_);
+  if (!connection.connected()) return "error transport: cannot connect";
+  std::vector<uint8_t> reply = connection.Exchange(kControlType, std::vector<uint8_t>(command.begin(), command.end()));
+  if (reply.size() < 8 || reply[2] != kControlType) return "error transport: no answer";
+  return std::string(reply.begin() + 8, reply.end());
 }
 
 std::string HubvoxControl::Must(const std::string& command) const {
@@ -205,6 +216,29 @@ int HubvoxProcess::DataMessages(const std::string& target) const {
   std::string stats = Must("stats " + target);
   size_t at = stats.find("data=");
   return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + 5);
+}
+
+std::vector<std::vector<uint8_t>> HubvoxProcess::History(const std::string& target) const {
+  // One hexadecimal frame per message, each after a single blank (a message
+  // without a frame leaves an empty field).
+  std::vector<std::vector<uint8_t>> frames;
+  const std::string text = Must("history " + target);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t blank = text.find(' ', pos);
+    std::vector<uint8_t> frame;
+    platform::FromHex(text.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos), &frame);
+    frames.push_back(std::move(frame));
+    if (blank == std::string::npos) break;
+    pos = blank + 1;
+  }
+  return frames;
+}
+
+std::vector<uint8_t> HubvoxProcess::LastMessage(const std::string& kind) const {
+  std::vector<uint8_t> message;
+  platform::FromHex(Must("lastmsg " + kind), &message);
+  return message;
 }
 
 }  // namespace testsupport

@@ -20,6 +20,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,27 @@ struct HubvoxOptions {
   std::string dataFile;     // empty: the installed Hubvox/SimDrive.ini
   std::string iniFile;      // empty: the installed Hubvox/Hubvox.ini (no port mapped)
   std::vector<std::string> extraArgs;
+};
+
+// A raw connection to a hubvox's manager port, for tests that speak the
+// manager messages as they are on the wire. Replies are awaited for at most
+// 10 s.
+class ManagerConnection {
+ public:
+  explicit ManagerConnection(int port);
+  ~ManagerConnection();
+  ManagerConnection(const ManagerConnection&) = delete;
+  ManagerConnection& operator=(const ManagerConnection&) = delete;
+
+  bool connected() const { return connected_; }
+  // Sends one request message (mark 0xFF, the type, the payload's length)
+  // and reads the reply: its 8-byte header and the payload the header
+  // announces. Empty when it could not be sent or no whole reply came.
+  std::vector<uint8_t> Exchange(uint8_t type, const std::vector<uint8_t>& payload);
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
 };
 
 // Sends control commands to a running hubvox, one connection per command.
@@ -72,6 +94,11 @@ class HubvoxProcess {
   void ClearFaults() const;
   // Data messages hubvox received for a target ("all", "station=5", ...).
   int DataMessages(const std::string& target = "all") const;
+  // The frames of those data messages, oldest first.
+  std::vector<std::vector<uint8_t>> History(const std::string& target = "all") const;
+  // The whole last message of a kind that hubvox received ("open", "close",
+  // "data") or sent ("reply").
+  std::vector<uint8_t> LastMessage(const std::string& kind) const;
 
   // Stops hubvox now; its exit status (-1 when it could not be reaped).
   int Stop();
