@@ -135,7 +135,7 @@ TAVREL_EXPORT int Onc_RealTraceDat_Rd(int handle, unsigned char station, int, un
   rq.Word(18, count);
   rq.Length(4);
   Reply reply = Exchange(handle, station, rq, 20);
-  if (reply.result != 0) return kTraceReadFailed;
+  if (reply.result != 0) return kOncTraceReadFailed;
   reply.CopyOut(20, out, count);
   LogCall("Onc_RealTraceDat_Rd", 0, nullptr, 0, out, count);
   return 0;
@@ -148,7 +148,7 @@ TAVREL_EXPORT int Onc_RealTraceDat_Rd2(int handle, unsigned char station, unsign
   rq.Word(20, count);
   rq.Length(6);
   Reply reply = Exchange(handle, station, rq, 22);
-  if (reply.result != 0) return kTraceReadFailed;
+  if (reply.result != 0) return kOncTraceReadFailed;
   reply.CopyOut(17, out, count);
   LogCall("Onc_RealTraceDat_Rd2", 0, nullptr, 0, out, count);
   return 0;
@@ -165,7 +165,7 @@ TAVREL_EXPORT int Onc_HisTraceDat_Rd(int handle, unsigned char station, unsigned
   rq.Word(20, asked);
   rq.Length(6);
   Reply reply = Exchange(handle, station, rq, 22);
-  if (reply.result != 0) return kTraceReadFailed;
+  if (reply.result != 0) return kOncTraceReadFailed;
   const int announced = reply.bytes[kLengthOffset];  // its low byte
   if (announced >= 8) {
     const size_t copied = reply.Available(22, std::min<size_t>(static_cast<size_t>(announced - 6), asked));
@@ -220,12 +220,13 @@ TAVREL_EXPORT int Onc_PhysicalAdrs_Wt(int handle, unsigned char station, uint32_
 
 TAVREL_EXPORT int Onc_Mon_Rd(int handle, unsigned char station, const unsigned char* items, short* status,
                              unsigned char* replyData) {
-  return Monitor("Onc_Mon_Rd", kSubMonitorRead, kMaxMonitorReadItems, 4, handle, station, items, status, replyData);
+  return Monitor("Onc_Mon_Rd", kSubMonitorRead, kOncMaxMonitorReadItems, 4, handle, station, items, status,
+                 replyData);
 }
 
 TAVREL_EXPORT int Onc_Mon_Wt(int handle, unsigned char station, const unsigned char* items, short* status,
                              unsigned char* replyData) {
-  return Monitor("Onc_Mon_Wt", kSubMonitorWrite, kMaxMonitorWriteItems, 6, handle, station, items, status,
+  return Monitor("Onc_Mon_Wt", kSubMonitorWrite, kOncMaxMonitorWriteItems, 6, handle, station, items, status,
                  replyData);
 }
 
@@ -233,7 +234,7 @@ TAVREL_EXPORT int Onc_FuncTable_Rd(int handle, unsigned char station, const unsi
                                    unsigned char* output) {
   if (!request || !output) return 1;
   const int blocks = request[1];
-  if (blocks > kMaxTableBlocks || blocks + request[2] > kMaxTableEnd) return 1;
+  if (blocks > kOncMaxTableBlocks || blocks + request[2] > kMaxTableEnd) return 1;
   Request rq(handle, kCmdFunction, kSubFunctionTable);
   rq.Data(16, request, 6);
   rq.Length(6);

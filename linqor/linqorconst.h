@@ -6,7 +6,6 @@
 
 namespace linqor {
 
-inline constexpr size_t kHeaderSize = 16;
 inline constexpr size_t kBufferSize = 256;  // request and reply buffers
 
 // Header bytes.
@@ -17,7 +16,6 @@ inline constexpr uint8_t kFixed13 = 0x01;
 inline constexpr size_t kCommandOffset = 10;
 inline constexpr size_t kSubOffset = 11;
 inline constexpr size_t kLengthOffset = 14;
-inline constexpr size_t kDataOffset = 16;
 
 // Commands and sub-commands.
 inline constexpr uint8_t kCmdFunction = 99;
@@ -41,15 +39,10 @@ inline constexpr uint8_t kTraceParameterBytes[4] = {3, 15, 81, 253};
 inline constexpr uint8_t kHistoricalSelector = 15;
 inline constexpr uint8_t kTraceData2Bytes[4] = {15, 0, 0, 5};
 
-// Limits of the local checks.
-inline constexpr int kMaxMonitorReadItems = 21;
-inline constexpr int kMaxMonitorWriteItems = 14;
+// Limits of the local checks beside those of linqor.h.
 inline constexpr int kMaxHistoricalBlocks = 10;
-inline constexpr int kMaxTableBlocks = 5;
 inline constexpr int kMaxTableEnd = 100;
 inline constexpr size_t kTableRecordSize = 14;
-
-inline constexpr int kTraceReadFailed = 0xFFFF;
 
 // Per-call log.
 inline constexpr const char* kLogMarker = "KEMRIN.ONC";

@@ -7,6 +7,7 @@
 #include "linqorconst.h"
 #include "oncprotocol.h"
 #include "paths.h"
+#include "textfile.h"
 #include "textformat.h"
 
 namespace linqor {
@@ -30,16 +31,6 @@ std::string HexBytes(const uint8_t* bytes, size_t count) {
   return out;
 }
 
-std::string WithCrlf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string Entry(int result, const uint8_t* request, size_t requestCount, const uint8_t* reply,
                   size_t replyCount) {
   std::time_t now = std::time(nullptr);
@@ -51,23 +42,16 @@ std::string Entry(int result, const uint8_t* request, size_t requestCount, const
 
   std::string out = "*************************************>>>\n";
   out += Heading(kTextTitle, "%s %s Result: %d\n", "ssd", date, time, result);
-  const int reqCount = static_cast<int>(requestCount), repCount = static_cast<int>(replyCount);
-  if (requestCount == 0) {
-    out += Heading(kTextRequestHeading, "Request: %d bytes\n", "d", 0);
+  out += Heading(kTextRequestHeading, "Request: %d bytes\n", "d", static_cast<int>(requestCount));
+  if (requestCount == 0)
     out += Heading(kTextNoRequest, "(no request data)\n\n", "");
-  } else {
-    out += Heading(kTextRequestHeading, "Request: %d bytes\n", "d", reqCount);
-    out += Heading(kTextRequestBytes, "Request bytes:\n", "");
-    out += HexBytes(request, requestCount) + "\n\n";
-  }
-  if (replyCount == 0) {
-    out += Heading(kTextReplyHeading, "Reply: %d bytes\n", "d", 0);
+  else
+    out += Heading(kTextRequestBytes, "Request bytes:\n", "") + HexBytes(request, requestCount) + "\n\n";
+  out += Heading(kTextReplyHeading, "Reply: %d bytes\n", "d", static_cast<int>(replyCount));
+  if (replyCount == 0)
     out += Heading(kTextNoReply, "(no reply data)\n", "");
-  } else {
-    out += Heading(kTextReplyHeading, "Reply: %d bytes\n", "d", repCount);
-    out += Heading(kTextReplyBytes, "Reply bytes:\n", "");
-    out += HexBytes(reply, replyCount) + "\n";
-  }
+  else
+    out += Heading(kTextReplyBytes, "Reply bytes:\n", "") + HexBytes(reply, replyCount) + "\n";
   out += "<<<*************************************\n\n";
   return out;
 }
@@ -82,7 +66,9 @@ void LogCall(const char* callName, int result, const uint8_t* request, size_t re
   const long long size = platform::FileSize(path);
   FILE* f = std::fopen(path.c_str(), size >= 0 && size < kLogRestartSize ? "ab" : "wb");
   if (!f) return;
-  const std::string entry = WithCrlf(Entry(result, request, requestCount, reply, replyCount));
+  // Text-mode writing as on the system the log is read on: lines end with CRLF.
+  const std::string entry =
+      platform::JoinLinesCrlf(platform::SplitLines(Entry(result, request, requestCount, reply, replyCount)));
   std::fwrite(entry.data(), 1, entry.size(), f);
   std::fclose(f);
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "portmux.h"
+
 namespace portmux {
 
 // Manager messages: 8-byte header, at most 1,024 bytes in all.
@@ -18,8 +20,10 @@ inline constexpr uint8_t kDataType = 0x50;
 // Data replies: header, 32-bit handle, then the reply frame.
 inline constexpr size_t kDataReplyFrameOffset = 12;
 inline constexpr size_t kMaxReplyFrame = 256;
+// A stripped reply frame goes whole into the caller's reply buffer.
+static_assert(kMaxReplyFrame <= kPortmuxReplyBufferSize);
 inline constexpr size_t kMaxFrame = 268;
-inline constexpr int kMaxRequest = 253;
+inline constexpr int kMaxRequest = kPortmuxMaxRequest;
 
 inline constexpr size_t kOpenTextSize = 100;
 inline constexpr size_t kPortKeySize = 32;  // 31 characters and the NUL
@@ -52,16 +56,16 @@ inline constexpr uint8_t kFollowUpCommand = 5;
 inline constexpr uint8_t kFirstSeriesSub = 2;
 inline constexpr uint8_t kSecondSeriesSub = 3;
 
-// Transport kinds.
+// Transport kinds (those GetCommMethod reports).
 inline constexpr int kKindNone = 0;
-inline constexpr int kKindRs232c = 1;
-inline constexpr int kKindRs485 = 2;
-inline constexpr int kKindUsb = 3;
+inline constexpr int kKindRs232c = kPortmuxRs232c;
+inline constexpr int kKindRs485 = kPortmuxRs485;
+inline constexpr int kKindUsb = kPortmuxUsb;
 
-// Check modes.
-inline constexpr int kCheckSum = 0;
-inline constexpr int kCheckCrc = 1;
-inline constexpr int kCheckNone = 2;
+// Check modes of CommSend.
+inline constexpr int kCheckSum = kPortmuxCheckSum;
+inline constexpr int kCheckCrc = kPortmuxCheckCrc;
+inline constexpr int kCheckNone = kPortmuxCheckNone;
 
 // Files beside the program.
 inline constexpr const char* kSettingsFile = "CommInf.ini";

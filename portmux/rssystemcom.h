@@ -38,9 +38,6 @@ class CRSSystemCom : public CCommChannel {
   // One data message and its reply; the reply frame must pass the check.
   int DataExchange(const uint8_t* frame, int frameLength, uint8_t* replyFrame, int* replyFrameLength, int checkMode);
 
-  const char* OpenMessageText() const { return m_openText; }
-  int ManagerHandle() const { return m_managerHandle; }
-
  protected:
   int m_transmitStation = 0;  // station of the transmit in progress
 

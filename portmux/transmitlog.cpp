@@ -4,22 +4,9 @@
 
 #include "paths.h"
 #include "portmuxconst.h"
+#include "textfile.h"
 
 namespace portmux {
-namespace {
-
-// Text-mode writing as on the system the log is read on: LF becomes CRLF.
-std::string WithCrlf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string FormatTransmitLogEntry(const std::tm& when, const std::string& title, const uint8_t* bytes, int count) {
   char date[16], time[16];
@@ -51,7 +38,9 @@ void WriteTransmitLog(const std::string& folder, const std::string& title, const
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string entry = WithCrlf(FormatTransmitLogEntry(local, title, bytes, count));
+  // Text-mode writing as on the system the log is read on: lines end with CRLF.
+  const std::string entry =
+      platform::JoinLinesCrlf(platform::SplitLines(FormatTransmitLogEntry(local, title, bytes, count)));
   std::fwrite(entry.data(), 1, entry.size(), f);
   std::fclose(f);
 }
