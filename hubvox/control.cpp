@@ -17,16 +17,23 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-bool Number(const std::string& text, long lo, long hi, long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtol(text.c_str(), &end, 0);
-  return *end == '\0' && out >= lo && out <= hi;
-}
-
 std::string Error(const std::string& why) { return "error " + why; }
 
+// The target of a command that may name one in its second word; all
+// channels when it names none, nullopt for a target it cannot read.
+std::optional<FaultTarget> OptionalTarget(const std::vector<std::string>& w) {
+  if (w.size() < 2) return FaultTarget{};
+  return ParseFaultTarget(w[1]);
+}
+
 }  // namespace
+
+bool ControlNumber(const std::string& text, long long lo, long long hi, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 0);
+  return *end == '\0' && out >= lo && out <= hi;
+}
 
 std::string Server::Control(const std::string& command) {
   std::vector<std::string> w = Words(command);
@@ -83,8 +90,8 @@ std::string Server::Control(const std::string& command) {
 // set <station> <code> <value>: changes a code of a simulated drive without
 // any of the drive's own checks.
 std::string Server::SetCode(const std::vector<std::string>& w) {
-  long station = 0, value = 0;
-  if (w.size() != 4 || !Number(w[1], 0, 65535, station) || !Number(w[3], -32768, 65535, value))
+  long long station = 0, value = 0;
+  if (w.size() != 4 || !ControlNumber(w[1], 0, 65535, station) || !ControlNumber(w[3], -32768, 65535, value))
     return Error("usage: set <station> <code> <value>");
   auto address = ParseCodeName(w[2]);
   if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
@@ -95,8 +102,8 @@ std::string Server::SetCode(const std::vector<std::string>& w) {
 
 // get <station> <code>: the code's raw word, unsigned.
 std::string Server::GetCode(const std::vector<std::string>& w) {
-  long station = 0;
-  if (w.size() != 3 || !Number(w[1], 0, 65535, station)) return Error("usage: get <station> <code>");
+  long long station = 0;
+  if (w.size() != 3 || !ControlNumber(w[1], 0, 65535, station)) return Error("usage: get <station> <code>");
   auto address = ParseCodeName(w[2]);
   if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
   uint16_t value = 0;
@@ -113,8 +120,8 @@ std::string Server::Fault(const std::vector<std::string>& w) {
   auto rule = ParseFaultRule(*target, w[2], why);
   if (!rule) return Error(why);
   if (w.size() == 4) {
-    long times = 0;
-    if (w[3].rfind("times=", 0) != 0 || !Number(w[3].substr(6), 1, 1000000, times))
+    long long times = 0;
+    if (w[3].rfind("times=", 0) != 0 || !ControlNumber(w[3].substr(6), 1, 1000000, times))
       return Error("usage: times=K with K at least 1");
     rule->remaining = static_cast<int>(times);
   }
@@ -124,15 +131,11 @@ std::string Server::Fault(const std::vector<std::string>& w) {
 
 // stats [target]: messages received so far, by kind.
 std::string Server::Stats(const std::vector<std::string>& w) {
-  FaultTarget target;
-  if (w.size() > 1) {
-    auto t = ParseFaultTarget(w[1]);
-    if (!t) return Error("bad target \"" + w[1] + "\"");
-    target = *t;
-  }
+  const std::optional<FaultTarget> target = OptionalTarget(w);
+  if (!target) return Error("bad target \"" + w[1] + "\"");
   int opens = 0, closes = 0, data = 0;
   for (const Event& e : events_) {
-    if (!target.Matches(e.channel)) continue;
+    if (!target->Matches(e.channel)) continue;
     opens += e.type == kOpenMessage;
     closes += e.type == kCloseMessage;
     data += e.type == kDataMessage;
@@ -142,15 +145,11 @@ std::string Server::Stats(const std::vector<std::string>& w) {
 
 // history [target]: the frames of the data messages received, oldest first.
 std::string Server::History(const std::vector<std::string>& w) {
-  FaultTarget target;
-  if (w.size() > 1) {
-    auto t = ParseFaultTarget(w[1]);
-    if (!t) return Error("bad target \"" + w[1] + "\"");
-    target = *t;
-  }
+  const std::optional<FaultTarget> target = OptionalTarget(w);
+  if (!target) return Error("bad target \"" + w[1] + "\"");
   std::string out = "ok";
   for (const Event& e : events_) {
-    if (e.type != kDataMessage || !target.Matches(e.channel)) continue;
+    if (e.type != kDataMessage || !target->Matches(e.channel)) continue;
     const size_t skip = kMessageHeaderSize + 4;
     out += " " + (e.message.size() > skip ? Hex(e.message.data() + skip, e.message.size() - skip) : std::string());
   }

@@ -17,10 +17,6 @@ constexpr size_t kParamOffset = 16;  // p16..p19 of the single-code and table co
 constexpr size_t kDataOffset = 22;   // status word or first data byte of most replies
 constexpr size_t kRecordSize = 14;   // one function-table record
 
-uint8_t At(const Bytes& r, size_t i) { return i < r.size() ? r[i] : 0; }
-uint16_t Word(const Bytes& r, size_t i) { return static_cast<uint16_t>(At(r, i) | (At(r, i + 1) << 8)); }
-uint32_t DWord(const Bytes& r, size_t i) { return Word(r, i) | (static_cast<uint32_t>(Word(r, i + 2)) << 16); }
-
 // Room for n data bytes after the given reply prefix inside one frame.
 size_t Fit(size_t prefix, size_t n) { return prefix + n > kMaxDriveReply ? 0 : n; }
 

@@ -32,6 +32,10 @@ inline constexpr int kTurnaroundMs = 2;
 // line of that baud rate: 11 bits a byte and the turnaround, in microseconds.
 int64_t LineTimeUs(size_t bytes, int baud);
 
+// A number argument of a control command (decimal, or 0x... hexadecimal)
+// within lo to hi.
+bool ControlNumber(const std::string& text, long long lo, long long hi, long long& out);
+
 class Server {
  public:
   Server(Options options, DriveTable table);

@@ -76,6 +76,12 @@ class SimDrive {
   uint8_t nextPendingId_ = 1;
 };
 
+// Request readers shared by the command handlers: a byte, word or double
+// word that the request does not carry reads as 0.
+inline uint8_t At(const Bytes& r, size_t i) { return i < r.size() ? r[i] : 0; }
+inline uint16_t Word(const Bytes& r, size_t i) { return static_cast<uint16_t>(At(r, i) | (At(r, i + 1) << 8)); }
+inline uint32_t DWord(const Bytes& r, size_t i) { return Word(r, i) | (static_cast<uint32_t>(Word(r, i + 2)) << 16); }
+
 // Reply helpers shared by the command handlers.
 Bytes ReplyHead(const Bytes& request);        // the request header with byte 0 = 0x00
 void EchoRequestBytes(Bytes& reply, const Bytes& request, size_t from, size_t to);

@@ -11,9 +11,6 @@ constexpr uint8_t kShortFormMark = 15;  // 100/0 with 15, 0, 0, 5 and a count at
 constexpr size_t kHistoricalDataOffset = 24;
 constexpr size_t kSampleBytes = 8;
 
-uint8_t At(const Bytes& r, size_t i) { return i < r.size() ? r[i] : 0; }
-uint16_t Word(const Bytes& r, size_t i) { return static_cast<uint16_t>(At(r, i) | (At(r, i + 1) << 8)); }
-
 void Append(Bytes& reply, const Bytes& data, size_t count) {
   for (size_t i = 0; i < count; ++i) reply.push_back(i < data.size() ? data[i] : 0);
 }

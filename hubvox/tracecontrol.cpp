@@ -1,26 +1,14 @@
 // The control command "trace": the state of a simulated drive's traces and
 // the switches of its trace simulation.
-#include <cstdlib>
-
 #include "server.h"
 
 namespace hubvox {
-namespace {
-
-bool Number(const std::string& text, long long lo, long long hi, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtoll(text.c_str(), &end, 0);
-  return *end == '\0' && out >= lo && out <= hi;
-}
-
-}  // namespace
 
 // trace <station> [clock=free|real] [length=N] [prepare=MS] [buffer=N]
 //       [limit=N] [gap] [rearm=N]
 std::string Server::Trace(const std::vector<std::string>& w) {
   long long station = 0;
-  if (w.size() < 2 || !Number(w[1], 0, 65535, station))
+  if (w.size() < 2 || !ControlNumber(w[1], 0, 65535, station))
     return "error usage: trace <station> [clock=free|real] [length=N] [prepare=MS] [buffer=N] [limit=N] [gap] [rearm=N]";
   TraceSimulation& trace = DriveFor(static_cast<int>(station)).trace;
   for (size_t i = 2; i < w.size(); ++i) {
@@ -31,11 +19,11 @@ std::string Server::Trace(const std::vector<std::string>& w) {
     long long n = 0;
     if (key == "gap" && eq == std::string::npos) trace.ForceGap();
     else if (key == "clock" && (value == "free" || value == "real")) trace.SetFreeRunning(value == "free");
-    else if (key == "length" && Number(value, 0, 65535, n)) trace.SetHistoricalLength(static_cast<uint32_t>(n));
-    else if (key == "prepare" && Number(value, 0, 3600000, n)) trace.SetPreparingTime(static_cast<int>(n));
-    else if (key == "buffer" && Number(value, 10, 1 << 24, n)) trace.SetBufferSamples(static_cast<uint32_t>(n));
-    else if (key == "limit" && Number(value, 0, 1LL << 40, n)) trace.SetLimit(static_cast<uint64_t>(n));
-    else if (key == "rearm" && Number(value, 1, 1 << 20, n)) trace.RearmAfter(static_cast<int>(n));
+    else if (key == "length" && ControlNumber(value, 0, 65535, n)) trace.SetHistoricalLength(static_cast<uint32_t>(n));
+    else if (key == "prepare" && ControlNumber(value, 0, 3600000, n)) trace.SetPreparingTime(static_cast<int>(n));
+    else if (key == "buffer" && ControlNumber(value, 10, 1 << 24, n)) trace.SetBufferSamples(static_cast<uint32_t>(n));
+    else if (key == "limit" && ControlNumber(value, 0, 1LL << 40, n)) trace.SetLimit(static_cast<uint64_t>(n));
+    else if (key == "rearm" && ControlNumber(value, 1, 1 << 20, n)) trace.RearmAfter(static_cast<int>(n));
     else return "error bad trace setting \"" + setting + "\"";
   }
   return "ok " + trace.Describe();

@@ -2,7 +2,6 @@
 // has with its function-table record, and the account of what the line
 // carried, which tells a client how close it came to the line's own speed.
 #include <cstdio>
-#include <cstdlib>
 
 #include "server.h"
 
@@ -11,9 +10,8 @@ namespace hubvox {
 // codes <station>: one line per code, "name value factory upper lower format
 // unit flags" (numbers as the drive holds them: raw words, decimal).
 std::string Server::DriveCodes(const std::vector<std::string>& w) {
-  char* end = nullptr;
-  long station = w.size() == 2 ? std::strtol(w[1].c_str(), &end, 0) : -1;
-  if (w.size() != 2 || *end != '\0' || station < 0 || station > 65535) return "error usage: codes <station>";
+  long long station = 0;
+  if (w.size() != 2 || !ControlNumber(w[1], 0, 65535, station)) return "error usage: codes <station>";
   std::string out = "ok";
   for (const auto& [address, r] : DriveFor(static_cast<int>(station)).Codes()) {
     char line[96];
