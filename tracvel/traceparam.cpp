@@ -85,18 +85,18 @@ std::vector<Field> ChannelFields() {
   return fields;
 }
 
-bool WriteValue(const std::string& file, const std::string& section, const std::string& key, int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return platform::Profile::Write(file, section.c_str(), key.c_str(), text);
-}
-
 void ReadField(const std::string& file, stTraceParam& block, const Field& f) {
   const int value = platform::Profile::GetInt(file, f.section, f.key, 0);
   PlaceBits(block, f, static_cast<unsigned>(value));
 }
 
 }  // namespace
+
+bool WriteSettingsValue(const std::string& file, const std::string& section, const std::string& key, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  return platform::Profile::Write(file, section.c_str(), key.c_str(), text);
+}
 
 std::string SettingsFilePath(int mode, const char* folder) {
   std::string path = folder != nullptr ? folder : "";
@@ -129,19 +129,19 @@ void ReadTraceParam(const std::string& file, stTraceParam& block) {
 
 bool WriteTraceParam(const std::string& file, const stTraceParam& block, const short codes[8]) {
   for (const Field& f : Para1Fields())
-    if (!WriteValue(file, f.section, f.key, ValueOf(block, f))) return false;
+    if (!WriteSettingsValue(file, f.section, f.key, ValueOf(block, f))) return false;
   DigitalConditionBits bits;  // a code the file cannot express repeats the bit before
   for (int i = 0; i < 8; ++i) {
     DigitalConditionBits own;
     if (codes != nullptr && ConditionBits(codes[i], own)) bits = own;
-    if (!WriteValue(file, "dtrglv", Numbered("dtlmsk", i), bits.levelMask) ||
-        !WriteValue(file, "dtrglv", Numbered("dtlptn", i), bits.levelPattern) ||
-        !WriteValue(file, "dtrgedg", Numbered("dtemsk", i), bits.edgeMask) ||
-        !WriteValue(file, "dtrgedg", Numbered("dteptn", i), bits.edgePattern))
+    if (!WriteSettingsValue(file, "dtrglv", Numbered("dtlmsk", i), bits.levelMask) ||
+        !WriteSettingsValue(file, "dtrglv", Numbered("dtlptn", i), bits.levelPattern) ||
+        !WriteSettingsValue(file, "dtrgedg", Numbered("dtemsk", i), bits.edgeMask) ||
+        !WriteSettingsValue(file, "dtrgedg", Numbered("dteptn", i), bits.edgePattern))
       return false;
   }
   for (const Field& f : ChannelFields())
-    if (!WriteValue(file, f.section, f.key, ValueOf(block, f))) return false;
+    if (!WriteSettingsValue(file, f.section, f.key, ValueOf(block, f))) return false;
   return true;
 }
 

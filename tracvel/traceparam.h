@@ -19,6 +19,10 @@ void ReadTraceParam(const std::string& file, stTraceParam& block);
 // first write that fails (later keys are not written).
 bool WriteTraceParam(const std::string& file, const stTraceParam& block, const short codes[8]);
 
+// Writes one key of a settings file as a decimal number; false when the
+// file cannot be written.
+bool WriteSettingsValue(const std::string& file, const std::string& section, const std::string& key, int value);
+
 // The four digital condition bits (level mask, level pattern, edge mask,
 // edge pattern) of one condition code; false for a code the file cannot
 // express.

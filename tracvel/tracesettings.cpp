@@ -1,8 +1,5 @@
 // Exports of the settings files: reading a mode's block, writing it with
 // its digital conditions, and writing single keys.
-#include <cstdio>
-
-#include "profile.h"
 #include "traceaccess.h"
 #include "traceparam.h"
 #include "tracvel.h"
@@ -31,9 +28,7 @@ BOOL PutTrsData(const char* section, const char* key, int value) {
   if (section == nullptr || key == nullptr) return FALSE;
   const std::string path = Trace().SettingsPath();
   if (path.empty()) return FALSE;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return platform::Profile::Write(path, section, key, text) ? TRUE : FALSE;
+  return tracvel::WriteSettingsValue(path, section, key, value) ? TRUE : FALSE;
 }
 
 }  // extern "C"
