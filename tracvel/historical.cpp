@@ -40,25 +40,11 @@ bool SetUp(stMultiInvTraceCommand* cmd, stTraceArea* area, stDigitalArea* digita
   CTraceAccess& t = Trace();
   if (cmd == nullptr || area == nullptr || !t.Connected()) return false;
   int id = 0;
-  if (area->tag[0] != 'S' || !TagIdentifier(*area, id) || id < kFirstAreaId || id > kLastAreaId) return false;
+  if (!TraceIdentifier(*area, 'S', id)) return false;
   if (cmd->nCurrent < 0 || cmd->nCurrent >= 8) return false;
   t.digital1 = digital1;
   t.digital2 = digital2;
-  t.runningId[kHistoricalIndex] = id;
-  t.FreeAreaArrays(area);
-  if (!t.AllocateArea(id, area, static_cast<unsigned>(total) * 4u, true)) return false;
-  area->capacity = total;
-  area->count = 0;
-  area->first = 0;
-  area->last = 0;
-  area->state = kAreaSetUp;
-  area->ch4Source = (t.ParamCopy(kModeHistorical).b[1] >> 5) & 1;
-  t.Register(id, area, true);
-  area->state = kAreaRunning;
-  t.stopState[kHistoricalIndex] = kStopSetUp;
-  // A new read searches its own samples from the start.
-  t.searchStart[kHistoricalIndex] = 0;
-  return true;
+  return t.SetUpArea(kModeHistorical, id, area, static_cast<unsigned>(total) * 4u, total);
 }
 
 bool Stopped(const CTraceAccess& t) {
@@ -99,11 +85,7 @@ void StoreBlock(Read& r, int n) {
   n = std::min({n, carried, r.area->capacity - r.area->count});
   if (n <= 0) return;
   RawSample samples[drive::kSamplesPerRead];
-  for (int s = 0; s < n; ++s)
-    for (int k = 0; k < 4; ++k) {
-      const uint8_t* p = r.reply + 2 + s * drive::kSampleBytes + 2 * k;
-      samples[s].channel[k] = static_cast<uint16_t>(p[0] | (p[1] << 8));
-    }
+  DecodeSamples(r.reply + 2, n, samples);
   const bool all[4] = {true, true, true, true};
   StoreSamples(*r.area, all, samples, n, false, true, r.converter, false);
 }

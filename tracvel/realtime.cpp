@@ -41,32 +41,19 @@ bool SetUp(stMultiInvTraceCommand* cmd, stTraceArea* area, stDigitalArea* digita
   CTraceAccess& t = Trace();
   if (cmd == nullptr || area == nullptr || !t.Connected()) return false;
   int id = 0;
-  if (area->tag[0] != 'R' || !TagIdentifier(*area, id) || id < kFirstAreaId || id > kLastAreaId) return false;
+  if (!TraceIdentifier(*area, 'R', id)) return false;
   const int32_t size = cmd->nBufferSize;
   if (size < static_cast<int32_t>(sizeof(int32_t))) return false;
   // A worker of an earlier trace must be gone before its areas are reused.
   if (!t.RetireWorker()) return false;
   t.digital1 = digital1;
   t.digital2 = digital2;
-  t.runningId[kRealTimeIndex] = id;
   t.period = period;
   if (!t.AllocBank(static_cast<unsigned>(size))) {
     t.errorCode = kErrAllocation;
     return false;
   }
-  t.FreeAreaArrays(area);
-  if (!t.AllocateArea(id, area, static_cast<unsigned>(size), false)) return false;
-  area->capacity = size / 4;
-  area->count = 0;
-  area->first = 0;
-  area->last = 0;
-  area->state = kAreaSetUp;
-  area->ch4Source = (t.ParamCopy(kModeRealTime).b[1] >> 5) & 1;
-  t.Register(id, area, false);
-  area->state = kAreaRunning;
-  t.stopState[kRealTimeIndex] = kStopSetUp;
-  // A new trace searches its own samples from the start.
-  t.searchStart[kRealTimeIndex] = 0;
+  if (!t.SetUpArea(kModeRealTime, id, area, static_cast<unsigned>(size), size / 4)) return false;
   t.status = 0;
   return true;
 }
@@ -118,24 +105,21 @@ void ShiftForTrigger(stTraceArea& area, int32_t triggerSample) {
 
 // ------------------------------------------------ trace-buffer worker
 
-void DecodeSamples(const uint8_t* data, RawSample* samples) {
-  for (int s = 0; s < drive::kSamplesPerRead; ++s)
-    for (int k = 0; k < 4; ++k) {
-      const uint8_t* p = data + s * drive::kSampleBytes + 2 * k;
-      samples[s].channel[k] = static_cast<uint16_t>(p[0] | (p[1] << 8));
-    }
+// The distinct stations a worker visits, their number written to the
+// request; without any the area ends at once.
+std::vector<StationEntry> WorkerStations(stMultiInvTraceCommand& cmd, stTraceArea& area) {
+  std::vector<StationEntry> stations = DistinctStations(cmd);
+  cmd.nDistinct = static_cast<int32_t>(stations.size());
+  if (stations.empty()) SetAreaState(area, kAreaEnded);
+  return stations;
 }
 
 void BufferWorker(RealTimeJob job) {
   CTraceAccess& t = Trace();
   stMultiInvTraceCommand& cmd = *job.cmd;
   stTraceArea& area = *job.area;
-  const std::vector<StationEntry> stations = DistinctStations(cmd);
-  cmd.nDistinct = static_cast<int32_t>(stations.size());
-  if (stations.empty()) {
-    SetAreaState(area, kAreaEnded);
-    return;
-  }
+  const std::vector<StationEntry> stations = WorkerStations(cmd, area);
+  if (stations.empty()) return;
   const SampleConverter converter(cmd);
   const bool single = stations.size() == 1;
   uint8_t reply[drive::kReplyBufferBytes];
@@ -162,7 +146,7 @@ void BufferWorker(RealTimeJob job) {
         return;
       }
       if (reply[1] & kFlagNoSamples) continue;  // the same station again
-      DecodeSamples(reply + 2, samples);
+      DecodeSamples(reply + 2, drive::kSamplesPerRead, samples);
       if (single && (reply[1] & kFlagGapBefore)) {
         StoreSamples(area, s.channels, samples, drive::kSamplesPerRead, true, lastOfPass, converter, true);
         // The gap block may leave too little room for the samples after it.
@@ -209,12 +193,8 @@ void PollingWorker(RealTimeJob job) {
   CTraceAccess& t = Trace();
   stMultiInvTraceCommand& cmd = *job.cmd;
   stTraceArea& area = *job.area;
-  const std::vector<StationEntry> stations = DistinctStations(cmd);
-  cmd.nDistinct = static_cast<int32_t>(stations.size());
-  if (stations.empty()) {
-    SetAreaState(area, kAreaEnded);
-    return;
-  }
+  const std::vector<StationEntry> stations = WorkerStations(cmd, area);
+  if (stations.empty()) return;
   const SampleConverter converter(cmd);
   const int main = MainEntryCount(cmd);
   RawSample sample;  // channel values persist from pass to pass

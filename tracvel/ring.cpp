@@ -4,19 +4,17 @@
 #include <cstring>
 
 namespace tracvel {
-namespace {
 
-bool ParseIdentifier(const char* tag, int& id) {
+bool TagIdentifier(const stTraceArea& area, int& id) {
   char text[10];
-  std::memcpy(text, tag + 1, 9);
+  std::memcpy(text, area.tag + 1, 9);
   text[9] = '\0';
   return std::sscanf(text, "%d", &id) == 1;
 }
 
-}  // namespace
-
-bool TagIdentifier(const stTraceArea& area, int& id) { return ParseIdentifier(area.tag, id); }
-bool TagIdentifier(const stDigitalArea& area, int& id) { return ParseIdentifier(area.tag, id); }
+bool TraceIdentifier(const stTraceArea& area, char kind, int& id) {
+  return area.tag[0] == kind && TagIdentifier(area, id) && id >= kFirstAreaId && id <= kLastAreaId;
+}
 
 int TagModeIndex(const char* tag) {
   if (tag[0] == 'R') return 0;

@@ -11,7 +11,10 @@ namespace tracvel {
 // The identifier of an area's tag ("R12" gives 12); false when the text
 // after the kind letter is no number.
 bool TagIdentifier(const stTraceArea& area, int& id);
-bool TagIdentifier(const stDigitalArea& area, int& id);
+
+// The identifier 1-100 of an area that a trace of kind letter kind may
+// fill; false for another letter or identifier.
+bool TraceIdentifier(const stTraceArea& area, char kind, int& id);
 
 // The mode index (0 real-time, 1 historical) of an area's kind letter, or
 // -1 for another letter.

@@ -1,7 +1,9 @@
 #include "ringmanager.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "linklayer.h"
 #include "ring.h"
 #include "traceaccess.h"
 
@@ -43,6 +45,14 @@ void ShiftArrays(stTraceArea& area, int32_t shift, int32_t newLast) {
 }
 
 }  // namespace
+
+void DecodeSamples(const uint8_t* data, int n, RawSample* samples) {
+  for (int s = 0; s < n; ++s)
+    for (int k = 0; k < 4; ++k) {
+      const uint8_t* p = data + s * drive::kSampleBytes + 2 * k;
+      samples[s].channel[k] = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+}
 
 void StoreSamples(stTraceArea& area, const bool channels[4], const RawSample* samples, int n, bool gap, bool advance,
                   const SampleConverter& converter, bool bankToo) {
@@ -93,15 +103,10 @@ void ManageRing(stTraceArea& area, stMultiInvTraceCommand& cmd) {
     }
   } else {
     // Keep the newest half of the buffer.
-    const int32_t kept = cmd.nBufferSize / 8;
-    const int32_t shift = std::max(0, area.last - kept + 1);
-    const int32_t newLast = area.last - shift;
-    ShiftArrays(area, shift, newLast);
-    area.first = 0;
-    area.last = newLast;
-    area.count = newLast + 1;
-    ShiftLanes(t.digital1.load(), shift, newLast);
-    ShiftLanes(t.digital2.load(), shift, newLast);
+    const int32_t shift = std::clamp(area.last - cmd.nBufferSize / 8 + 1, 0, area.last);
+    ShiftToFront(area, shift);
+    ShiftLanes(t.digital1.load(), shift, area.last);
+    ShiftLanes(t.digital2.load(), shift, area.last);
   }
   t.SetFlags(kTrgShifted);
   t.ClearFlags(kTrgShifting);

@@ -14,6 +14,10 @@ struct RawSample {
   uint16_t channel[4] = {};
 };
 
+// Reads n samples of a drive reply: four little-endian 16-bit channel
+// values each.
+void DecodeSamples(const uint8_t* data, int n, RawSample* samples);
+
 // Stores n samples from the next store position on, into the channels
 // marked in channels; gap samples store -1 and mark their bank entries.
 // With advance the ring moves on after each sample. Samples that would lie

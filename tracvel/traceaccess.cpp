@@ -44,16 +44,16 @@ CTraceAccess& Trace() {
 
 // ---------------------------------------------------------------- arrays
 
-void* CTraceAccess::AllocOwned(size_t bytes, bool zeroed) {
+int32_t* CTraceAccess::AllocChannel(size_t bytes, bool zeroed) {
   if (bytes == 0) bytes = 1;
   void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
   if (p == nullptr) return nullptr;
   std::lock_guard<std::mutex> lock(allocMutex_);
   owned_.insert(p);
-  return p;
+  return static_cast<int32_t*>(p);
 }
 
-bool CTraceAccess::FreeOwned(void* p) {
+bool CTraceAccess::FreeChannel(int32_t* p) {
   if (p == nullptr) return false;
   {
     std::lock_guard<std::mutex> lock(allocMutex_);
@@ -65,28 +65,15 @@ bool CTraceAccess::FreeOwned(void* p) {
   return true;
 }
 
-int32_t* CTraceAccess::AllocChannel(size_t bytes, bool zeroed) {
-  return static_cast<int32_t*>(AllocOwned(bytes, zeroed));
-}
-
-bool CTraceAccess::FreeChannel(void* p) { return FreeOwned(p); }
-
 void CTraceAccess::FreeAreaArrays(stTraceArea* area) {
   if (area == nullptr) return;
   for (int32_t*& channel : area->data) {
-    int32_t* p = channel;
-    FreeChannel(p);
+    FreeChannel(channel);
     channel = nullptr;
   }
 }
 
 // ---------------------------------------------------------------- tables
-
-void CTraceAccess::Register(int id, stTraceArea* area, bool historical) {
-  if (id < kFirstAreaId || id > kLastAreaId) return;
-  std::lock_guard<std::mutex> lock(tableMutex_);
-  (historical ? historicalAreas_ : realTimeAreas_)[id] = area;
-}
 
 bool CTraceAccess::AllocateArea(int id, stTraceArea* area, unsigned size, bool historical) {
   if (id < kFirstAreaId || id > kLastAreaId || area == nullptr) return false;
@@ -101,7 +88,8 @@ bool CTraceAccess::AllocateArea(int id, stTraceArea* area, unsigned size, bool h
     }
   }
   for (int k = 0; k < 4; ++k) area->data[k] = arrays[k];
-  Register(id, area, historical);
+  std::lock_guard<std::mutex> lock(tableMutex_);
+  (historical ? historicalAreas_ : realTimeAreas_)[id] = area;
   return true;
 }
 
@@ -113,6 +101,23 @@ bool CTraceAccess::DeleteArea(int id, bool historical) {
     area = (historical ? historicalAreas_ : realTimeAreas_)[id];
   }
   FreeAreaArrays(area);
+  return true;
+}
+
+bool CTraceAccess::SetUpArea(int mode, int id, stTraceArea* area, unsigned bytes, int32_t capacity) {
+  const int m = ModeIndex(mode);
+  FreeAreaArrays(area);
+  if (!AllocateArea(id, area, bytes, m == kHistoricalIndex)) return false;
+  runningId[m] = id;
+  area->capacity = capacity;
+  area->count = 0;
+  area->first = 0;
+  area->last = 0;
+  area->ch4Source = (ParamCopy(mode).b[1] >> 5) & 1;
+  area->state = kAreaRunning;
+  stopState[m] = kStopSetUp;
+  // A new trace searches its own samples from the start.
+  searchStart[m] = 0;
   return true;
 }
 
@@ -209,11 +214,11 @@ bool CTraceAccess::RetireWorker() {
   return true;
 }
 
-bool CTraceAccess::WaitOrStop(int mode, int ms, bool honourStopState) {
+bool CTraceAccess::WaitOrStop(int mode, int ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     if (AbortRequested()) return true;
-    if (honourStopState && stopState[ModeIndex(mode)].load() == kStopRequested) return true;
+    if (stopState[ModeIndex(mode)].load() == kStopRequested) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return false;
     const auto step = std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(kStopPollMs));

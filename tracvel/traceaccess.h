@@ -57,17 +57,20 @@ class CTraceAccess {
   // --- channel arrays: the library frees only what it allocated itself
   int32_t* AllocChannel(size_t bytes, bool zeroed);
   // Frees p when the library allocated it; true when it did.
-  bool FreeChannel(void* p);
-  void* AllocOwned(size_t bytes, bool zeroed);
-  bool FreeOwned(void* p);
+  bool FreeChannel(int32_t* p);
 
   // --- area tables
+  // Gives the area four arrays of size bytes (zeroed for the real-time
+  // table) and registers it under id.
   bool AllocateArea(int id, stTraceArea* area, unsigned size, bool historical);
   bool DeleteArea(int id, bool historical);
-  void Register(int id, stTraceArea* area, bool historical);
   // Frees the four arrays of an area (only those of the library) and
   // clears their addresses.
   void FreeAreaArrays(stTraceArea* area);
+  // Gives the area of a new trace of mode fresh arrays of bytes each,
+  // registers it under id and marks it running with an empty window of
+  // capacity samples.
+  bool SetUpArea(int mode, int id, stTraceArea* area, unsigned bytes, int32_t capacity);
 
   // --- bank status array
   bool AllocBank(unsigned size);
@@ -106,10 +109,9 @@ class CTraceAccess {
   bool RetireWorker();
   template <class F>
   bool StartWorker(F&& body);
-  bool WorkerRunning() const { return workerRunning_.load(); }
   // Waits up to ms for the stop state of the mode or library shutdown; true
   // when the wait was cut short.
-  bool WaitOrStop(int mode, int ms, bool honourStopState = true);
+  bool WaitOrStop(int mode, int ms);
   // True when the library unloads or a new trace retires the worker: every
   // worker loop ends then, whatever its stop rules say.
   bool AbortRequested() const { return shutdown_.load() || retire_.load(); }
