@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include "tracvel.h"
@@ -25,7 +24,7 @@ struct OwnArea {
 
   // Stores the values of one channel from position 0 on and makes them the
   // window.
-  void Fill(int channel, std::initializer_list<int32_t> values) {
+  void Fill(int channel, const std::vector<int32_t>& values) {
     int32_t pos = 0;
     for (int32_t v : values) channels[channel - 1][static_cast<size_t>(pos++)] = v;
     area.first = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "areafixture.h"
+#include "casename.h"
 #include "tracvel.h"
 
 namespace {
@@ -37,9 +38,7 @@ TEST_P(SignalSearchTest, FindsTheCondition) {
   const SignalCase& c = GetParam();
   NoPreTrigger();
   OwnArea a("R1", 64);
-  for (size_t k = 0; k < c.samples.size(); ++k) a.channels[3][k] = c.samples[k];
-  a.area.last = static_cast<int32_t>(c.samples.size()) - 1;
-  a.area.count = static_cast<int32_t>(c.samples.size());
+  a.Fill(4, c.samples);
   int found = -1;
   short position = -1;
   char state = -1;
@@ -65,12 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"high twice", 1, 8, {S1, S1 | C1, S1, S1}, true, 3},
                       SignalCase{"unknown type", 1, 9, {0, S1, 0, S1}, false, 0},
                       SignalCase{"signal 3 rising", 3, 2, {S1, 0x4 | S1, 0, 0x4}, true, 1}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+    tracvel_test::CaseName());
 
 struct CombinedCase {
   const char* name;
@@ -93,9 +87,7 @@ TEST_P(CombinedSearchTest, DecidesByTheConditions) {
   WriteSourceInf(0, 0, 0, 0, 0.0f, 1, c.preTrigger, 4, enables, codes);
   TrgInit();
   OwnArea a("S2", 64);
-  for (size_t k = 0; k < c.samples.size(); ++k) a.channels[1][k] = c.samples[k];
-  a.area.last = static_cast<int32_t>(c.samples.size()) - 1;
-  a.area.count = static_cast<int32_t>(c.samples.size());
+  a.Fill(2, c.samples);
   char found = -1;
   unsigned position = 99;
   short condition = -1;
@@ -121,12 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         CombinedCase{"level and edge", {2, 4, 10, 10, 10, 10, 10, 10}, {S2, 0, 0, S1}, 0, true, 3, 2},
         CombinedCase{"level without its edge", {2, 4, 10, 10, 10, 10, 10, 10}, {S2, 0, 0, 0}, 0, false, 0, 0},
         CombinedCase{"no code in use", {10, 6, 9, 10, 10, 10, 10, 10}, {0, S1, 0, S1}, 0, false, 0, 0}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == ' ' || ch == '-') ch = '_';
-      return name;
-    });
+    tracvel_test::CaseName());
 
 struct AnalogCase {
   const char* name;
@@ -152,9 +139,7 @@ TEST_P(AnalogSearchTest, FindsTheCrossing) {
   stMultiInvTraceCommand cmd{};
   cmd.nChDataFormat[0] = c.attribute;
   OwnArea a("S1", 64);
-  for (size_t k = 0; k < c.samples.size(); ++k) a.channels[0][k] = c.samples[k];
-  a.area.last = static_cast<int32_t>(c.samples.size()) - 1;
-  a.area.count = static_cast<int32_t>(c.samples.size());
+  a.Fill(1, c.samples);
   int found = -1, value = 0;
   short position = -1;
   ASSERT_TRUE(
@@ -178,12 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnalogCase{"decimal places", 5, 0, 12.5f, 0, {1200, 1249, 1250}, true, 2},
                       AnalogCase{"signed", 2, 1, -5.0f, 0, {0, -4, -6}, true, 2},
                       AnalogCase{"below the pre-trigger count", 1, 0, 10.0f, 3, {5, 11, 5, 5, 11}, true, 4}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == ' ' || ch == '-') ch = '_';
-      return name;
-    });
+    tracvel_test::CaseName());
 
 TEST(DetectionTest, GapSamplesOfTheRealTimeTraceAreSkipped) {
   const short enables[8] = {};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "casename.h"
 #include "profile.h"
 #include "testsupport.h"
 #include "tracvel.h"
@@ -55,12 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2, 0x04}, {3, 0x80}, {4, 0x01}, {5, 0x02}}},
         ReadCase{"level", "[para2]\natrglv=-2\n", {{28, 0xFE}, {29, 0xFF}}},
         ReadCase{"missing file", nullptr, {}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+    tracvel_test::CaseName());
 
 TEST(TraceParamFileTest, BitsWithoutKeyKeepTheCallersValues) {
   TempDir dir;
