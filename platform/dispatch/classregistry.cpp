@@ -100,7 +100,6 @@ HRESULT UnregisterTypeLibrary(const Guid& libId, uint16_t major, uint16_t minor)
   if (Registry::KeyExists(versionKey)) ok = Registry::DeleteKeyTree(versionKey);
   if (Registry::KeyExists(libKey) && Registry::SubKeys(libKey).empty()) ok = Registry::DeleteKeyTree(libKey) && ok;
   const std::string interfaces = std::string(kClassesRoot) + "\\Interface";
-  const std::string libText = libId.ToString();
   for (const std::string& iid : Registry::SubKeys(interfaces)) {
     std::string named;
     if (Registry::ReadString(Join(Join(interfaces, iid), "TypeLib"), "@", named) && Guid::Parse(named) == libId)

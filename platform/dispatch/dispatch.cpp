@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "textfile.h"
+
 namespace platform::dispatch {
 
 namespace {
@@ -154,11 +156,9 @@ std::string PropertyBag::ToText() const {
 
 bool PropertyBag::FromText(std::string_view text, PropertyBag& out) {
   PropertyBag bag;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 1;
+  for (const std::string& full : SplitLines(std::string(text))) {
+    std::string_view line = full;
+    // A last line that lost its LF still ends in CR.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     size_t eq = line.find('=');

@@ -43,7 +43,7 @@ TEST(HandleRegistry, NeverHandsOutZeroOrSmallNumbersAndIgnoresUnknownOnes) {
 }
 
 TEST(HandleRegistry, LentMemoryReturnsItsHandleWhenItGoes) {
-  char buffer[16];
+  char buffer[16] = {};
   uint32_t h = 0;
   {
     pd::LentMemory lent(buffer, sizeof buffer);

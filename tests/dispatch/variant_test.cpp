@@ -45,7 +45,9 @@ TEST(Variant, ConvertsBetweenTheInterfaceTypes) {
   for (const Conversion& c : cases) {
     Variant out;
     EXPECT_EQ(c.from.ChangeType(c.to, out), c.result) << pd::VarTypeName(c.from.type()) << " -> " << pd::VarTypeName(c.to);
-    if (c.result == pd::S_OK) EXPECT_EQ(out, c.expected) << pd::VarTypeName(c.from.type()) << " -> " << pd::VarTypeName(c.to);
+    if (c.result == pd::S_OK) {
+      EXPECT_EQ(out, c.expected) << pd::VarTypeName(c.from.type()) << " -> " << pd::VarTypeName(c.to);
+    }
   }
 }
 
