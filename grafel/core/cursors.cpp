@@ -87,10 +87,6 @@ const stPlotData* GrafelModel::FirstPlotOf(const stGraphInfo& g) const {
   return nullptr;
 }
 
-int32_t GrafelModel::CursorX(int32_t index) const {
-  return SampleX(index);
-}
-
 int32_t GrafelModel::UpdateTimeCursor(bool b) {
   TimeCursorRefs c = TimeRefs(b);
   stCursorData& r = c.record;
@@ -142,7 +138,7 @@ int32_t GrafelModel::UpdateTimeCursor(bool b) {
   const int64_t end = start + p_.AxisXScale;
   if (c.xdat >= start && c.xdat <= end) {
     r.shown = 1;
-    r.line.x1 = r.line.x2 = CursorX(r.sampleIndex);
+    r.line.x1 = r.line.x2 = SampleX(r.sampleIndex);
   } else {
     r.shown = 0;
   }
@@ -165,7 +161,7 @@ int32_t GrafelModel::MoveTimeCursor(bool b, int32_t n) {
     return 0;
   }
   r.shown = 1;
-  r.line.x1 = r.line.x2 = CursorX(r.sampleIndex);
+  r.line.x1 = r.line.x2 = SampleX(r.sampleIndex);
   if (p_.DispForm == 0) {
     if (p_.DigiPack != 0) {
       for (const stGraphInfo& g : graphs_) {

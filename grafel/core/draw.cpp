@@ -33,7 +33,12 @@ PenSpec GrafelModel::SubGridPen() const {
   return {p_.SubXAxisLn, p_.SubXAxisBo * zoomFactor_, TranslateColor(p_.SubXAxisCl)};
 }
 
-FontSpec GrafelModel::AxisFont(int32_t escapement) const { return {p_.XYTxtFont, p_.XYTxtFontSize, escapement}; }
+bool GrafelModel::SelectAxisText(Canvas& c, int32_t escapement) const {
+  if (!c.SelectFont({p_.XYTxtFont, p_.XYTxtFontSize, escapement})) return false;
+  c.SetTextColor(TranslateColor(p_.XYTxtClr));
+  c.SetTransparent(true);
+  return true;
+}
 
 void GrafelModel::LowerRefreshBottom(int32_t deviceY) { refresh_.bottom = std::max(refresh_.bottom, deviceY); }
 
@@ -92,8 +97,7 @@ void GrafelModel::DrawTitles(Canvas& c) {
       c.SetTextColor(TranslateColor(p_.SampleTxtClr));
       c.SetTransparent(true);
       // A point font has no width of its own: half its height on this device.
-      const int32_t fontHeight =
-          static_cast<int32_t>((std::llabs(static_cast<int64_t>(p_.SampleFontSize)) * c.PixelsPerInch() + 360) / 720);
+      const int32_t fontHeight = PointFontHeight(p_.SampleFontSize, c.PixelsPerInch());
       const int32_t w = fontHeight != 0 ? fontHeight / 2 : kFallbackFontWidth;
       const int32_t x = DevX(p_.Haba - kRightMargin) - w * TextColumns(p_.SampleText);
       c.Text({x, DevY(kTopMargin)}, p_.SampleText);
@@ -120,9 +124,7 @@ void GrafelModel::DrawXTicks(Canvas& c, const stGraphInfo& g) {
 void GrafelModel::DrawFrameTexts(Canvas& c, const stGraphInfo& g) {
   {
     CanvasScope scope(c);
-    if (!c.SelectFont(AxisFont())) return;
-    c.SetTextColor(TranslateColor(p_.XYTxtClr));
-    c.SetTransparent(true);
+    if (!SelectAxisText(c)) return;
     for (int i = 0; i < g.labelCount && i < kLabelSlots; ++i)
       c.Text(Dev(g.labelPos[static_cast<size_t>(i)]), g.labels[static_cast<size_t>(i)]);
     if (g.xLabelFlag) {
@@ -135,9 +137,7 @@ void GrafelModel::DrawFrameTexts(Canvas& c, const stGraphInfo& g) {
   }
   if (p_.L(Family::YDim, g.number) != 0) {
     CanvasScope scope(c);
-    if (!c.SelectFont(AxisFont(900))) return;
-    c.SetTextColor(TranslateColor(p_.XYTxtClr));
-    c.SetTransparent(true);
+    if (!SelectAxisText(c, 900)) return;
     c.Text(Dev(g.labelPos[3]), g.labels[3]);
   }
 }
@@ -170,9 +170,7 @@ void GrafelModel::DrawAnalogFrame(Canvas& c, const stGraphInfo& g) {
   const std::string& text = p_.S(Family::YText, g.number);
   if (!text.empty()) {
     CanvasScope scope(c);
-    if (!c.SelectFont(AxisFont(900))) return;
-    c.SetTextColor(TranslateColor(p_.XYTxtClr));
-    c.SetTransparent(true);
+    if (!SelectAxisText(c, 900)) return;
     DrawTurnedBox(c, DevX(layout_.columnText), g, text);
   }
 }
@@ -195,9 +193,7 @@ void GrafelModel::DrawDigitalFrame(Canvas& c, const stGraphInfo& g) {
   const std::string& text = p_.S(Family::YText, g.number);
   if (text.empty()) return;
   CanvasScope scope(c);
-  if (!c.SelectFont(AxisFont(900))) return;
-  c.SetTextColor(TranslateColor(p_.XYTxtClr));
-  c.SetTransparent(true);
+  if (!SelectAxisText(c, 900)) return;
   if (g.packCount == 0) {
     DrawTurnedBox(c, DevX(layout_.columnText), g, text);
     return;
@@ -245,9 +241,7 @@ void GrafelModel::DrawFramedGrid(Canvas& c) {
     }
   }
   CanvasScope scope(c);
-  if (!c.SelectFont(AxisFont())) return;
-  c.SetTextColor(TranslateColor(p_.XYTxtClr));
-  c.SetTransparent(true);
+  if (!SelectAxisText(c)) return;
   for (const stGraphInfo& g : graphs_) {
     if (!g.hasContent) continue;
     for (int i = 0; i < g.labelCount && i < kLabelSlots; ++i) {
@@ -265,9 +259,7 @@ void GrafelModel::DrawFramedXLabels(Canvas& c) {
   c.FillRect({boundsRect_.left, DevY(layout_.graphAreaHeight), DevX(p_.Haba), DevY(p_.Takasa)},
              TranslateColor(p_.XYTxtBkClr));
   CanvasScope scope(c);
-  if (!c.SelectFont(AxisFont())) return;
-  c.SetTextColor(TranslateColor(p_.XYTxtClr));
-  c.SetTransparent(true);
+  if (!SelectAxisText(c)) return;
   for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j) {
     if (!c.Text(Dev({axis_.labelX[static_cast<size_t>(j)], layout_.graphAreaHeight}),
                 axis_.labelText[static_cast<size_t>(j)]))

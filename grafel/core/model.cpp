@@ -37,6 +37,17 @@ const char* TypeNameOf(PropType type) {
   return "long";
 }
 
+// A value already of the property's own type into its member.
+void Store(GrafelProperties& props, const PropertyInfo& p, const Variant& value) {
+  switch (p.type) {
+    case PropType::Text: props.*(p.textMember) = value.bstr(); break;
+    case PropType::Float: props.*(p.floatMember) = value.r4(); break;
+    case PropType::Bool: props.*(p.longMember) = value.boolean() ? 1 : 0; break;
+    case PropType::Long:
+    case PropType::Color: props.*(p.longMember) = value.i4(); break;
+  }
+}
+
 MemberInfo PropertyMember(int32_t id, const char* name, PropType type) {
   return MemberInfo{id, name, MemberKind::Property, VarTypeOf(type), TypeNameOf(type), {}};
 }
@@ -189,13 +200,7 @@ pd::HRESULT GrafelModel::PutMember(pd::DISPID id, const Variant& value) {
   }
   const PropertyInfo* p = FindProperty(id);
   if (!p) return pd::DISP_E_MEMBERNOTFOUND;
-  switch (p->type) {
-    case PropType::Text: p_.*(p->textMember) = value.bstr(); break;
-    case PropType::Float: p_.*(p->floatMember) = value.r4(); break;
-    case PropType::Bool: p_.*(p->longMember) = value.boolean() ? 1 : 0; break;
-    case PropType::Long:
-    case PropType::Color: p_.*(p->longMember) = value.i4(); break;
-  }
+  Store(p_, *p, value);
   // The writes that do more than store.
   switch (id) {
     case DISPID_Version: p_.Version = kVersionText; break;
@@ -248,17 +253,8 @@ pd::HRESULT GrafelModel::Load(const pd::PropertyBag& bag) {
   Variant value;
   backColor_ = pd::Succeeded(bag.Read(kBackColorEntry, VarType::I4, value)) ? value.i4() : ambientBackColor_;
   for (const PropertyInfo& p : AllProperties()) {
-    if (pd::Failed(bag.Read(p.savedName, VarTypeOf(p.type), value))) {
-      ResetProperty(p_, p);
-      continue;
-    }
-    switch (p.type) {
-      case PropType::Text: p_.*(p.textMember) = value.bstr(); break;
-      case PropType::Float: p_.*(p.floatMember) = value.r4(); break;
-      case PropType::Bool: p_.*(p.longMember) = value.boolean() ? 1 : 0; break;
-      case PropType::Long:
-      case PropType::Color: p_.*(p.longMember) = value.i4(); break;
-    }
+    if (pd::Succeeded(bag.Read(p.savedName, VarTypeOf(p.type), value))) Store(p_, p, value);
+    else ResetProperty(p_, p);
   }
   modified_ = false;
   return pd::S_OK;
@@ -278,22 +274,6 @@ pd::HRESULT GrafelModel::Save(pd::PropertyBag& bag) const {
 }
 
 // --- Methods --------------------------------------------------------------
-
-namespace {
-// Runs a step with the wait cursor when the host asks for it.
-class BusyScope {
- public:
-  BusyScope(ControlSite* site, bool busy) : site_(busy ? site : nullptr) {
-    if (site_) site_->BeginBusy();
-  }
-  ~BusyScope() {
-    if (site_) site_->EndBusy();
-  }
-
- private:
-  ControlSite* site_;
-};
-}  // namespace
 
 bool GrafelModel::DivisorsUsable() const {
   return p_.SampleTime > 0 && p_.Haba > 0 && p_.Takasa > 0 && p_.AxKankaku >= 1 && p_.BnCkSet >= 0 && SpanUsable();

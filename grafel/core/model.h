@@ -39,6 +39,22 @@ class ControlSite {
   virtual void ShowAboutBox() {}
 };
 
+// Runs a step with the wait cursor when the host asks for it.
+class BusyScope {
+ public:
+  BusyScope(ControlSite* site, bool busy) : site_(busy ? site : nullptr) {
+    if (site_) site_->BeginBusy();
+  }
+  ~BusyScope() {
+    if (site_) site_->EndBusy();
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  ControlSite* site_;
+};
+
 class GrafelModel {
  public:
   // moduleFolder: folder of the control's own module, which holds
@@ -174,6 +190,8 @@ class GrafelModel {
   bool SpanUsable() const;
 
   void LoadUnitNames(const std::string& moduleFolder);
+  // Channel 3 or 4 carries digital signals: the lanes are loaded.
+  bool DigitalLanesUsed() const;
   int32_t CountFromHost() const;
   int32_t ClampCountToLentSpans(int32_t count) const;
   int32_t FillSamples(int channel, int32_t type, stChannelSlot& slot, int32_t count);
@@ -189,7 +207,6 @@ class GrafelModel {
   int32_t MoveLevelCursor(bool cursorB, int32_t n);
   int32_t AnalogMarkerY(const stGraphInfo& g, int64_t level) const;
   const stPlotData* FirstPlotOf(const stGraphInfo& g) const;
-  int32_t CursorX(int32_t index) const;
 
   int32_t SetVisibleCount(int32_t count);
   int32_t FreePlotRecord();
@@ -209,7 +226,9 @@ class GrafelModel {
   DPoint Dev(DPoint p) const { return {DevX(p.x), DevY(p.y)}; }
   PenSpec AxisPen() const;
   PenSpec SubGridPen() const;
-  FontSpec AxisFont(int32_t escapement = 0) const;
+  // The axis text font, colour and transparent background; false when the
+  // font cannot be made.
+  bool SelectAxisText(Canvas& c, int32_t escapement = 0) const;
   void DrawTitles(Canvas& c);
   void DrawColumnGraphs(Canvas& c);
   void DrawAnalogFrame(Canvas& c, const stGraphInfo& g);

@@ -7,12 +7,6 @@
 namespace grafel {
 
 namespace {
-int32_t PointFontHeight(int32_t tenthsOfPoint) {
-  int64_t tenths = std::llabs(static_cast<int64_t>(tenthsOfPoint));
-  // Rounded like the platform's multiply-divide.
-  return static_cast<int32_t>((tenths * kScreenDpi + 360) / 720);
-}
-
 // Standard system colours by index, 0x00BBGGRR.
 constexpr uint32_t kSystemColors[] = {
     0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
@@ -21,15 +15,20 @@ constexpr uint32_t kSystemColors[] = {
     0xF0F0F0};
 }  // namespace
 
+int32_t PointFontHeight(int32_t tenthsOfPoint, int32_t pixelsPerInch) {
+  const int64_t tenths = std::llabs(static_cast<int64_t>(tenthsOfPoint));
+  return static_cast<int32_t>((tenths * pixelsPerInch + 360) / 720);
+}
+
 FontMetrics MeasureFont(int32_t tenthsOfPoint) {
   FontMetrics m;
-  m.height = PointFontHeight(tenthsOfPoint);
+  m.height = PointFontHeight(tenthsOfPoint, kScreenDpi);
   m.width = m.height != 0 ? m.height / 2 : kFallbackFontWidth;
   return m;
 }
 
 FontMetrics MeasureAxisFont(int32_t tenthsOfPoint) {
-  if (PointFontHeight(tenthsOfPoint) == 0) return {kFallbackFontHeight, kFallbackFontWidth};
+  if (PointFontHeight(tenthsOfPoint, kScreenDpi) == 0) return {kFallbackFontHeight, kFallbackFontWidth};
   return MeasureFont(tenthsOfPoint);
 }
 

@@ -13,6 +13,10 @@ struct FontMetrics {
   int32_t width = 0;
 };
 
+// Height in pixels of a point font (size in tenths of a point) made for a
+// device of the resolution, rounded like the platform's multiply-divide.
+int32_t PointFontHeight(int32_t tenthsOfPoint, int32_t pixelsPerInch);
+
 // Height of a point font on the screen (its size in tenths of a point at
 // the screen resolution); width its character width, which a point font
 // leaves 0, so half the height, or 6 when the height is 0 as well.

@@ -5,12 +5,12 @@
 #include <type_traits>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "dispatch/handles.h"
 #include "model.h"
 #include "paths.h"
+#include "samples.h"
 
 namespace grafel {
 
@@ -86,6 +86,10 @@ void GrafelModel::FreeTraceData() {
   for (auto& lane : data_.grg) lane = DigitalLane{};
 }
 
+bool GrafelModel::DigitalLanesUsed() const {
+  return (p_.DChCh4Enable != 0 && p_.Ch4Enable == 0) || (p_.DChCh3Enable != 0 && p_.Ch3Enable == 0);
+}
+
 int32_t GrafelModel::CountFromHost() const {
   const int32_t handle = p_.TraceSelect != 0 ? p_.TraceRealCont : p_.TraceHistCont;
   const LentSpan span = Lent(handle);
@@ -112,8 +116,7 @@ int32_t GrafelModel::ClampCountToLentSpans(int32_t count) const {
     if (type < 0 || type >= kSampleTypeCount) continue;
     clamp(p_.L(Family::TraceMemCh, n), SampleSize(type));
   }
-  const bool digital = (p_.DChCh4Enable != 0 && p_.Ch4Enable == 0) || (p_.DChCh3Enable != 0 && p_.Ch3Enable == 0);
-  if (digital) {
+  if (DigitalLanesUsed()) {
     for (int m = 1; m <= kDigitalSignalCount; ++m) {
       clamp(p_.L(Family::TraceMemDg, m), 1);
       clamp(p_.L(Family::TraceMemGrg, m), 1);
@@ -123,15 +126,7 @@ int32_t GrafelModel::ClampCountToLentSpans(int32_t count) const {
 }
 
 int32_t GrafelModel::LoadTraceData() {
-  struct Busy {
-    ControlSite* site;
-    explicit Busy(ControlSite* s, bool on) : site(on ? s : nullptr) {
-      if (site) site->BeginBusy();
-    }
-    ~Busy() {
-      if (site) site->EndBusy();
-    }
-  } busy(site_, p_.TraceBsy != 0);
+  BusyScope busy(site_, p_.TraceBsy != 0);
 
   FreeTraceData();
   data_.hasStatus = false;
@@ -192,22 +187,18 @@ int32_t GrafelModel::LoadAnalogChannels() {
       slot = stChannelSlot{};
       return r;
     }
-    std::visit(
-        [&](const auto& v) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) {
-            if (v.empty()) return;
-            float hi = static_cast<float>(v[0]);
-            float lo = hi;
-            for (auto s : v) {
-              const float f = static_cast<float>(s);
-              if (f > hi) hi = f;
-              if (f < lo) lo = f;
-            }
-            maxima[static_cast<size_t>(n - 1)] = hi;
-            minima[static_cast<size_t>(n - 1)] = lo;
-          }
-        },
-        slot.samples);
+    WithSamples(slot.samples, [&](const auto& v) {
+      if (v.empty()) return;
+      float hi = static_cast<float>(v[0]);
+      float lo = hi;
+      for (auto s : v) {
+        const float f = static_cast<float>(s);
+        if (f > hi) hi = f;
+        if (f < lo) lo = f;
+      }
+      maxima[static_cast<size_t>(n - 1)] = hi;
+      minima[static_cast<size_t>(n - 1)] = lo;
+    });
   }
   for (int n = 1; n <= kAnalogChannelCount; ++n) {
     p_.F(Family::ChDataMax, n) = maxima[static_cast<size_t>(n - 1)];
@@ -234,8 +225,7 @@ int32_t GrafelModel::FillLane(const std::string& fileName, int32_t handle, Digit
 }
 
 int32_t GrafelModel::LoadDigitalSignals() {
-  const bool digital = (p_.DChCh4Enable != 0 && p_.Ch4Enable == 0) || (p_.DChCh3Enable != 0 && p_.Ch3Enable == 0);
-  if (!digital) return kResultOk;
+  if (!DigitalLanesUsed()) return kResultOk;
   for (int m = 1; m <= kDigitalSignalCount; ++m) {
     auto& dg = data_.dg[static_cast<size_t>(m - 1)];
     int32_t r = FillLane(p_.S(Family::TraceFileDg, m), p_.L(Family::TraceMemDg, m), dg, data_.count);
