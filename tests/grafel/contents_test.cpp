@@ -11,19 +11,7 @@ namespace {
 using grafel::Family;
 using grafeltest::Control;
 using grafeltest::Host;
-
-// Channel 1 (int16) alone in graph 1, channel 4 not digital.
-struct OneChannel {
-  Control c;
-  Host host{c.model};
-  std::vector<int16_t> samples;
-  explicit OneChannel(std::vector<int16_t> s, bool realTime = false) : samples(std::move(s)) {
-    c.p().Ch2Enable = 0;
-    c.p().DChCh4Enable = 0;
-    host.SetCount(static_cast<int32_t>(samples.size()), realTime);
-    host.SetChannel(1, samples, grafel::kInt16);
-  }
-};
+using grafeltest::OneChannel;
 
 TEST(GraphContents, ConversionTextsGiveMultiplierDivisorOffsetAndDecimals) {
   OneChannel t({0, 100});
@@ -34,8 +22,6 @@ TEST(GraphContents, ConversionTextsGiveMultiplierDivisorOffsetAndDecimals) {
   EXPECT_EQ(g.rawMax, 100);
   EXPECT_FLOAT_EQ(g.physMax, 250.0f);
 
-  t.c.p().CH1Conv = "1/1-2048:0";
-  t.samples = {2048, 4096, 0};
   OneChannel offset({2048, 4096, 0});
   offset.c.p().CH1Conv = "1/1-2048:0";
   ASSERT_EQ(offset.c.model.FuncGrpDraw(0), 0);
@@ -211,7 +197,9 @@ TEST(XAxis, AdvancingTheWindowKeepsTheNewestSampleInView) {
     t.c.model.AdvanceWindow();
     EXPECT_EQ(t.c.model.visStart(), k.expected) << k.count;
     EXPECT_LT(t.c.model.visStart(), k.count);
-    if (k.expected != k.start) EXPECT_EQ(t.c.p().AxisXOffset, k.expected * 3);
+    if (k.expected != k.start) {
+      EXPECT_EQ(t.c.p().AxisXOffset, k.expected * 3);
+    }
   }
 }
 

@@ -248,7 +248,9 @@ TEST(GrafelDirectPixels, TracesMatchTheDeviceDrawing) {
     const Drawn device = DrawInto(picture, false, c.origin, c.clip);
     SaveArtefacts(std::string("grafel-direct-") + c.name, direct, device);
     // Four traces and time cursor A's line straight into the pixels.
-    if (c.direct) EXPECT_GE(direct.direct, 5u);
+    if (c.direct) {
+      EXPECT_GE(direct.direct, 5u);
+    }
     else EXPECT_EQ(direct.direct, 1u);
     EXPECT_EQ(device.direct, 0u);
     ASSERT_EQ(direct.segments, device.segments);

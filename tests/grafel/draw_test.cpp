@@ -16,24 +16,9 @@ using grafeltest::Host;
 using grafeltest::RecordingCanvas;
 namespace pd = platform::dispatch;
 
-// Channel 1 (0 to 100) in graph 1, channel 2 (-50 to 150) in graph 2, 101
-// samples of 1 ms: the worked column layout.
-struct Picture {
-  Control c;
-  Host host{c.model};
-  std::vector<int16_t> ch1, ch2;
+// The worked column layout drawn on a recording canvas.
+struct Picture : grafeltest::TwoAnalog {
   RecordingCanvas canvas;
-  Picture() {
-    for (int i = 0; i <= 100; ++i) {
-      ch1.push_back(static_cast<int16_t>(i));
-      ch2.push_back(static_cast<int16_t>(i * 2 - 50));
-    }
-    c.p().DChCh4Enable = 0;
-    c.p().SubXAxisWd = 10;
-    host.SetCount(101);
-    host.SetChannel(1, ch1, grafel::kInt16);
-    host.SetChannel(2, ch2, grafel::kInt16);
-  }
   void Draw(DRect bounds = {0, 0, 300, 300}) {
     canvas.calls.clear();
     c.model.DrawGraph(canvas, bounds);
@@ -83,7 +68,9 @@ TEST(Drawing, ColumnLayoutFramesTextsGridAndTraces) {
       EXPECT_EQ(text->textColor, 0u);
       EXPECT_TRUE(text->transparent);
     }
-    if (text->text == "[ms]") EXPECT_EQ(text->points[0], (DPoint{266, 250}));
+    if (text->text == "[ms]") {
+      EXPECT_EQ(text->points[0], (DPoint{266, 250}));
+    }
   }
   EXPECT_EQ(xLabels, 1);
   // The sub-grid: ten dotted lines over the stacked graphs.
@@ -163,7 +150,9 @@ TEST(Drawing, LongBrokenLinesGoOutInOverlappingChunks) {
   size_t total = 0;
   for (size_t i = 0; i < chunks.size(); ++i) {
     total += chunks[i]->points.size();
-    if (i > 0) EXPECT_EQ(chunks[i]->points.front(), chunks[i - 1]->points.back());
+    if (i > 0) {
+      EXPECT_EQ(chunks[i]->points.front(), chunks[i - 1]->points.back());
+    }
   }
   EXPECT_EQ(total, 20000u + 2);
 }

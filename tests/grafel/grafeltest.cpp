@@ -53,6 +53,25 @@ void Host::SetStatus(const std::vector<uint16_t>& words) {
   model_.props().TraceStatus = static_cast<int32_t>(Lend(words.data(), words.size() * sizeof(uint16_t)));
 }
 
+OneChannel::OneChannel(std::vector<int16_t> s, bool realTime) : samples(std::move(s)) {
+  c.p().Ch2Enable = 0;
+  c.p().DChCh4Enable = 0;
+  host.SetCount(static_cast<int32_t>(samples.size()), realTime);
+  host.SetChannel(1, samples, grafel::kInt16);
+}
+
+TwoAnalog::TwoAnalog() {
+  for (int i = 0; i <= 100; ++i) {
+    ch1.push_back(static_cast<int16_t>(i));
+    ch2.push_back(static_cast<int16_t>(i * 2 - 50));
+  }
+  c.p().DChCh4Enable = 0;
+  c.p().SubXAxisWd = 10;
+  host.SetCount(101);
+  host.SetChannel(1, ch1, grafel::kInt16);
+  host.SetChannel(2, ch2, grafel::kInt16);
+}
+
 void RecordingCanvas::Save() {
   saved_.push_back(state_);
   ++depth;

@@ -77,6 +77,25 @@ class Host {
   int32_t count_ = 0;
 };
 
+// Channel 1 (int16) alone in graph 1, channel 4 not digital; real-time
+// data when asked.
+struct OneChannel {
+  Control c;
+  Host host{c.model};
+  std::vector<int16_t> samples;
+  explicit OneChannel(std::vector<int16_t> s, bool realTime = false);
+};
+
+// Channel 1 (0 to 100) in graph 1 and channel 2 (-50 to 150) in graph 2,
+// 101 samples of 1 ms, axis font 9 pt (12 x 6 units): the worked column
+// layout.
+struct TwoAnalog {
+  Control c;
+  Host host{c.model};
+  std::vector<int16_t> ch1, ch2;
+  TwoAnalog();
+};
+
 // One drawing call, with the state it was made in.
 struct Call {
   std::string what;  // "line", "polyline", "polygon", "fill", "box", "rect", "ellipse", "text", "textbox"

@@ -8,27 +8,9 @@ namespace {
 using grafel::DPoint;
 using grafeltest::Control;
 using grafeltest::Host;
+using grafeltest::TwoAnalog;
 
 std::vector<int32_t> Box(const grafel::stGraphInfo& g) { return {g.left, g.top, g.right, g.bottom}; }
-
-// Channel 1 (0 to 100) in graph 1 and channel 2 (-50 to 150) in graph 2,
-// 101 samples of 1 ms, axis font 9 pt (12 x 6 units).
-struct TwoAnalog {
-  Control c;
-  Host host{c.model};
-  std::vector<int16_t> ch1, ch2;
-  TwoAnalog() {
-    for (int i = 0; i <= 100; ++i) {
-      ch1.push_back(static_cast<int16_t>(i));
-      ch2.push_back(static_cast<int16_t>(i * 2 - 50));
-    }
-    c.p().DChCh4Enable = 0;
-    c.p().SubXAxisWd = 10;
-    host.SetCount(101);
-    host.SetChannel(1, ch1, grafel::kInt16);
-    host.SetChannel(2, ch2, grafel::kInt16);
-  }
-};
 
 TEST(ColumnLayout, TwoAnalogGraphsStackInEqualHeights) {
   TwoAnalog t;

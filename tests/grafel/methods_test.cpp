@@ -13,16 +13,9 @@ using grafeltest::Host;
 namespace pd = platform::dispatch;
 
 // Channel 1 (int16) in graph 1 with n samples; real-time when asked.
-struct Trace {
-  Control c;
-  Host host{c.model};
-  std::vector<int16_t> samples;
-  Trace(int32_t n, bool realTime = false) : samples(static_cast<size_t>(n), 1) {
-    c.p().Ch2Enable = 0;
-    c.p().DChCh4Enable = 0;
-    host.SetCount(n, realTime);
-    host.SetChannel(1, samples, grafel::kInt16);
-  }
+struct Trace : grafeltest::OneChannel {
+  explicit Trace(int32_t n, bool realTime = false)
+      : OneChannel(std::vector<int16_t>(static_cast<size_t>(n), 1), realTime) {}
 };
 
 TEST(Methods, XMoveScrollsByWholeSamplesInsideTheData) {

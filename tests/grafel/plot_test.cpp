@@ -13,18 +13,11 @@ using grafeltest::Control;
 using grafeltest::Host;
 
 // Channel 1 (int16) in graph 1, a window of exactly the samples.
-struct Analog {
-  Control c;
-  Host host{c.model};
-  std::vector<int16_t> samples;
-  Analog(std::vector<int16_t> s, int32_t dispForm) : samples(std::move(s)) {
+struct Analog : grafeltest::OneChannel {
+  Analog(std::vector<int16_t> s, int32_t dispForm) : OneChannel(std::move(s)) {
     c.p().DispForm = dispForm;
-    c.p().Ch2Enable = 0;
-    c.p().DChCh4Enable = 0;
     c.p().ScaleX = 1;
     c.p().AxisXScale = static_cast<int32_t>(samples.size()) - 1;
-    host.SetCount(static_cast<int32_t>(samples.size()));
-    host.SetChannel(1, samples, grafel::kInt16);
   }
   const grafel::stPlotData& plot(int k = 0) { return c.model.plots()[static_cast<size_t>(k)]; }
   std::vector<DPoint> points(int piece = 0) { return plot().Pieces[static_cast<size_t>(piece)].points; }
