@@ -35,6 +35,8 @@ long long HandedOut(const testsupport::HubvoxProcess& hubvox) {
 }
 
 void BM_RealTimeWorkerStores(benchmark::State& state) {
+  // "CommInf.ini" of the installation names the transport of the drive link.
+  testsupport::ScopedEnv programFolder("TAVREL_PROGRAM_DIR", testsupport::InstalledProgramFolder());
   testsupport::TestRegistry registry;
   testsupport::HubvoxProcess hubvox;
   if (!hubvox.started()) {
