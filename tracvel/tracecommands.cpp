@@ -59,8 +59,7 @@ BOOL WriteTraceParameter(int handle, int station, short mode, const char* folder
 
 BOOL TraceStop(int handle, int station) {
   if (!ResolveStation(station)) return FALSE;
-  int16_t status = 0;
-  return drive::SendControl(handle, station, drive::Control::Stop, &status) == 0 ? TRUE : FALSE;
+  return drive::SendControl(handle, station, drive::Control::Stop, nullptr) == 0 ? TRUE : FALSE;
 }
 
 int TrgTraceCtrl(int handle, int station, int on, short mode, short* status) {
