@@ -15,6 +15,7 @@
 #include "paths.h"
 #include "settingsfiles.h"
 #include "textfile.h"
+#include "textlines.h"
 
 extern "C" {
 const char kConnectionFileWordInv[] = "INV";
@@ -67,7 +68,7 @@ bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record
   record.stationNo2 = KeepInRange(ReadNumber(field(3)), 1, kStationSimulator);
   record.flag = ReadNumber(field(4)) == 1 ? 1 : 0;
   size_t nameStart = commas[4] + 1;
-  CopyText(line.substr(nameStart, commas.back() - nameStart), record.name, sizeof record.name);
+  CopyField(record.name, sizeof record.name, line.substr(nameStart, commas.back() - nameStart));
   record.nState = KeepInRange(ReadNumber(line.substr(commas.back() + 1)), kConnectionUnknown, kConnectionConnected);
   return true;
 }
@@ -137,7 +138,7 @@ int CConnectedSetData::IsConnectionFile(const char* line) {
 int CConnectedSetData::readData(const char* filePath) {
   initMember();
   std::string target = filePath ? filePath : DefaultPath();
-  CopyText(target, path, sizeof path);
+  CopyField(path, sizeof path, target);
   bool ok = false;
   fileStat = FileStatus(target, &ok);
 
@@ -207,7 +208,7 @@ int CConnectedSetData::IsChange() {
 int CConnectedSetData::IsReadingFirstTime() { return readingFirstTime != 0 ? 1 : 0; }
 
 int CConnectedSetData::getPath(char* out) {
-  CopyText(platform::ProgramFolder(), out, MAX_PATH);
+  CopyField(out, MAX_PATH, platform::ProgramFolder());
   return 0;
 }
 
@@ -263,7 +264,8 @@ int CConnectedSetData::setConntectionInf(int n, const stConnectedSet* record, in
   } else {
     return -1;
   }
-  CopyText(std::string(record->name, strnlen(record->name, kConnectionNameChars)), target.name, sizeof target.name);
+  std::string name(record->name, strnlen(record->name, kConnectionNameChars));
+  CopyField(target.name, sizeof target.name, name);
   return 0;
 }
 

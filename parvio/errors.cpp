@@ -2,31 +2,22 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "countryinfo.h"
+#include "textlines.h"
 
 namespace {
 
-// Copies text into out, cut to length characters with the NUL.
-void CopyCut(const std::string& text, int length, char* out) {
-  size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-}
-
 std::string Label(CCountryInfo& country, int id) {
-  std::string label = country.LoadText(id);
-  if (label.size() > kErrorLabelChars) label.resize(kErrorLabelChars);
-  return label;
+  return parvio::CutText(country.LoadText(id), kErrorLabelChars);
 }
 
 // Writes text id into out; false when the module or the text is missing.
 bool LoadInto(CCountryInfo& country, int id, int length, char* out) {
   std::string text = country.LoadText(id);
   if (text.empty()) return false;
-  CopyCut(text, length, out);
+  parvio::CopyField(out, static_cast<size_t>(length), text);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "registry.h"
+#include "textlines.h"
 
 namespace parvio {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // as control characters.
 bool IsControl(char c) { return static_cast<signed char>(c) < ' '; }
 
-void CopyPath(const std::string& path, char* out) { std::snprintf(out, MAX_PATH, "%s", path.c_str()); }
+void CopyPath(const std::string& path, char* out) { CopyField(out, MAX_PATH, path); }
 
 int KindOfExtension(const std::string& path) {
   static const struct {
@@ -70,9 +71,8 @@ int ReadProgramIni(char* out, const char* section, const char* key, const char* 
 }
 
 std::string ReadProgramIni(const std::string& section, const std::string& key, const std::string& fileName) {
-  std::string value = platform::Profile::GetString(platform::JoinPath(ProgramFolder(), fileName), section, key, "");
-  if (value.size() > kProgramIniChars) value.resize(kProgramIniChars);
-  return value;
+  return CutText(platform::Profile::GetString(platform::JoinPath(ProgramFolder(), fileName), section, key, ""),
+                 kProgramIniChars);
 }
 
 std::string ProgramFolder() { return platform::ProgramFolder(); }
@@ -87,8 +87,7 @@ using parvio::ProgramFolder;
 extern "C" int srvPrd_GetSettingFilePath(char* out) {
   std::string folder;
   if (!platform::Registry::ReadString(platform::kProgramKey, "SettingPath", folder)) return 0;
-  if (folder.size() >= MAX_PATH) folder.resize(MAX_PATH - 1);
-  std::memcpy(out, folder.c_str(), folder.size() + 1);
+  parvio::CopyField(out, MAX_PATH, folder);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "parvio/fileservices.h"
 #include "settingsfiles.h"
 #include "textfile.h"
+#include "textlines.h"
 
 namespace parvio {
 namespace {

@@ -1,7 +1,6 @@
 #include "parvio/models.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include "parvio/funcnames.h"
 #include "paths.h"
 #include "profile.h"
+#include "textlines.h"
 
 namespace parvio {
 namespace {
@@ -143,7 +143,7 @@ std::optional<ModelFile> ResolveModelFile(const std::string& key, int voltage, i
 void SetModelKey(stParaSet* set) {
   std::string key = BaseCapaKey(SetVersion(set) < kRavoRVersion ? kModelSelectDefault : kModelSelectRavoR);
   if (IsListed("EnableRavoF", DefinitionFileName(set))) key = BaseCapaKey(kModelSelectRavoF);
-  std::snprintf(set->modelName, sizeof set->modelName, "%s", key.c_str());
+  CopyField(set->modelName, sizeof set->modelName, key);
 }
 
 int VoltageClassOf(const stParaSet* set, const std::string& code) {
@@ -168,8 +168,7 @@ std::vector<std::string> LoadUnitNames() {
       if (n < kBuiltInUnitCount) names[n] = kBuiltInUnits[n];
       continue;
     }
-    std::string name = Basic("UnitName", n);
-    if (name.size() > kUnitNameChars - 1) name.resize(kUnitNameChars - 1);
+    std::string name = CutText(Basic("UnitName", n), kUnitNameChars - 1);
     names[n] = name.empty() ? "-" : name;
   }
   return names;

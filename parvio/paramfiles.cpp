@@ -78,8 +78,7 @@ std::string HeaderLine(const stParaSet& set) {
 
 std::string HeadingLine() {
   CCountryInfo country;
-  std::string heading = country.LoadText(kTextFncHeading);
-  if (heading.size() > kFncHeadingChars) heading.resize(kFncHeadingChars);
+  std::string heading = CutText(country.LoadText(kTextFncHeading), kFncHeadingChars);
   if (heading.empty()) return kDefaultFncHeading;
   if (heading.back() != '\n') heading += '\n';
   return heading;

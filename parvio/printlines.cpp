@@ -41,7 +41,7 @@ struct Listing {
     if (lines.size() >= capacity) return;  // the block has no room for more
     if (line.size() > kPrintLineChars - 1) {
       bool lineBreak = line.back() == '\n';  // a cut CSV line keeps its end
-      line.resize(kPrintLineChars - 1 - (lineBreak ? 1 : 0));
+      line = CutText(line, kPrintLineChars - 1 - (lineBreak ? 1 : 0));
       if (lineBreak) line += '\n';
     }
     lines.push_back(std::move(line));
@@ -65,8 +65,7 @@ bool Listed(const stParaEntry& e, const Options& o) {
 
 std::string Heading(const Options& o, CCountryInfo& country) {
   if (o.csv) {
-    std::string heading = country.LoadText(kTextPrintCsvHeading);
-    if (heading.size() > kPrintCsvHeadingChars) heading.resize(kPrintCsvHeadingChars);
+    std::string heading = CutText(country.LoadText(kTextPrintCsvHeading), kPrintCsvHeadingChars);
     if (heading.empty()) heading = kCsvHeadingFallback;
     return heading + "\n";
   }
@@ -100,8 +99,8 @@ void Build(const stParaSet& set, const Options& o, Listing& out) {
   out.heading = Heading(o, country);
   out.title = country.LoadText(kTextPrintTitle) + std::string(set.comment, strnlen(set.comment, sizeof set.comment));
   if (o.csv) out.title += "\n";
-  std::string csvFormat = o.csv ? country.LoadText(kTextPrintCsvLine) : std::string();
-  if (csvFormat.size() > kPrintCsvLineFormatChars) csvFormat.resize(kPrintCsvLineFormatChars);
+  std::string csvFormat;
+  if (o.csv) csvFormat = CutText(country.LoadText(kTextPrintCsvLine), kPrintCsvLineFormatChars);
 
   char group = '\0';
   const int count = ParaSetEntryLimit(&set);

@@ -35,8 +35,12 @@ class TextLines {
 // The text without its final line break.
 std::string_view WithoutLineBreak(std::string_view line);
 
+// The first maxBytes bytes of text, cut back so that no UTF-8 character is
+// split.
+std::string CutText(std::string_view text, size_t maxBytes);
+
 // Copies text into a fixed field of size bytes, cut to size - 1 characters
-// and NUL-terminated; a cut never splits a UTF-8 character.
+// as CutText cuts and NUL-terminated.
 void CopyField(char* field, size_t size, std::string_view text);
 
 // Numbers of the text formats: "0x"/"0X" hexadecimal, else decimal (an

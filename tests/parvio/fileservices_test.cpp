@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "registry.h"
 #include "testsupport.h"
 
 namespace {
@@ -70,6 +71,18 @@ TEST(SettingPathTest, ReadsRegistryOrLeavesOutUntouched) {
   testsupport::TestRegistry registry;
   EXPECT_EQ(srvPrd_GetSettingFilePath(out), 1);
   EXPECT_EQ(std::string(out), registry.settingsFolder());
+}
+
+// A folder longer than the caller's buffer is cut before a whole character:
+// a cut through a two-byte character would hand back broken text.
+TEST(SettingPathTest, OverlongFolderIsCutBeforeAWholeCharacter) {
+  testsupport::TestRegistry registry;
+  std::string folder;
+  for (int i = 0; i < 150; ++i) folder += "\xC3\xA9";
+  ASSERT_TRUE(platform::Registry::WriteString(platform::kProgramKey, "SettingPath", folder));
+  char out[MAX_PATH];
+  EXPECT_EQ(srvPrd_GetSettingFilePath(out), 1);
+  EXPECT_EQ(std::string(out), folder.substr(0, MAX_PATH - 2));
 }
 
 class FileCheckTest : public ::testing::Test {
