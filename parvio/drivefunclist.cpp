@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "drivelink.h"
 #include "fieldreaders.h"
 #include "functionini.h"
 #include "initdatainternal.h"
@@ -34,11 +35,6 @@ namespace parvio {
 namespace {
 
 using SetPtr = std::unique_ptr<stParaSet, void (*)(stParaSet*)>;
-
-constexpr unsigned char kCommandCodes = 99;
-constexpr unsigned char kSubRead = 0;
-constexpr unsigned char kSubWrite = 17;
-constexpr unsigned char kCodeAccess = 3;  // first parameter byte of code accesses
 
 // Group 247: writing a page number to its code 0 selects which bitmaps its
 // codes give.
@@ -76,7 +72,6 @@ constexpr int kCodeU96 = 96, kCodeU97 = 97, kCodeU98 = 98, kCodeF03 = 3, kCodeK6
 constexpr BYTE kCancelBitNotSet = 0x81;
 constexpr BYTE kCancelBitZero = 0x82;
 
-WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 void PutWord(BYTE* p, WORD w) {
   p[0] = static_cast<BYTE>(w);
   p[1] = static_cast<BYTE>(w >> 8);
@@ -384,10 +379,6 @@ void TakeOverKeepingTransferFields(stParaSet& set, const stParaSet& definition) 
 
 }  // namespace
 
-int RequestStatus(int exchange, const unsigned char* replyData) {
-  return exchange != 0 ? exchange : srvPrd_Onc_STR_ERR_Chk(replyData);
-}
-
 int StationOfConnection(const char* connectionText, int& station) {
   int connection = connectionText ? std::atoi(connectionText) : 0;
   int count = 0, stationNo = 0, state = 0;
@@ -399,12 +390,6 @@ int StationOfConnection(const char* connectionText, int& station) {
     return kPrdNoStation;
   station = stationNo;
   return kPrdOk;
-}
-
-TransferLink::TransferLink(int station) { open_ = srvPrd_Onc_Net_Open(static_cast<int16_t>(station), &handle_) == 0; }
-
-TransferLink::~TransferLink() {
-  if (open_) Onc_Net_Close(handle_);  // its result is of no use here
 }
 
 int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSet& set) {

@@ -28,7 +28,7 @@ constexpr WORD kTableWhileRunning = 0x0100;  // clear: run-locked
 constexpr WORD kTableNotSet = 0x0400;        // the code has the "not set" marker
 constexpr WORD kTableZeroAccepted = 0x0800;  // 0 is accepted outside the range
 
-// Station checks and the link of one transfer.
+// Station checks of a transfer.
 constexpr int kStationNone = 0;
 constexpr int kStationUnusable = 999;
 constexpr int kStationHighest = 256;  // the simulator
@@ -37,24 +37,6 @@ constexpr int kStationHighest = 256;  // the simulator
 // the connection file's status, or -19 for a record without a usable
 // station (none, 999, or a number no drive can have).
 int StationOfConnection(const char* connectionText, int& station);
-
-// A link for the length of one transfer; closed whatever happened.
-class TransferLink {
- public:
-  explicit TransferLink(int station);
-  ~TransferLink();
-  TransferLink(const TransferLink&) = delete;
-  TransferLink& operator=(const TransferLink&) = delete;
-  bool open() const { return open_; }
-  int handle() const { return handle_; }
-
- private:
-  int handle_ = -1;
-  bool open_ = false;
-};
-
-// A request's status: the exchange's failure, else the reply status check.
-int RequestStatus(int exchange, const unsigned char* replyData);
 
 // The whole drive read into the set: the set is rebuilt from its kept
 // definition, the drive's bitmaps, table and values are read into the work

@@ -2,47 +2,23 @@
 
 #include <vector>
 
-#include "linqor.h"
+#include "drivelink.h"
 #include "onlineconstants.h"
 #include "parvio/attributes.h"
-#include "parvio/linkopen.h"
 #include "parvio/models.h"
 
 namespace parvio {
 namespace {
 
-constexpr unsigned char kCommandCodes = 99;
-constexpr unsigned char kSubRead = 0;
-constexpr unsigned char kSubWrite = 17;
-constexpr unsigned char kCodeAccess = 3;  // first parameter byte of code accesses
 constexpr unsigned char kOneCode = 1;
 
-// Formats whose step depends on u98 or F03; an entry of a set carries the
-// step those values gave it.
-constexpr int kFormatByU98 = 19;
-constexpr int kFormatByF03 = 22;
+// Values of u98 and F03 that give the coarse step of the formats scaled by
+// them.
 constexpr double kCoarseStep = 0.1;
 constexpr double kU98CoarseHint = 14;    // any u98 above 13
 constexpr double kF03CoarseHint = 7201;  // any F03 above 7200
 
-int16_t WordAt(const unsigned char* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-// A link for the length of one call; closed whatever the exchange gave.
-class Link {
- public:
-  explicit Link(int16_t station) : open_(srvPrd_Onc_Net_Open(station, &handle_) == 0) {}
-  ~Link() {
-    if (open_) Onc_Net_Close(handle_);
-  }
-  Link(const Link&) = delete;
-  Link& operator=(const Link&) = delete;
-  bool open() const { return open_; }
-  int handle() const { return handle_; }
-
- private:
-  int handle_ = -1;
-  bool open_;
-};
+int16_t WordAt(const unsigned char* p) { return static_cast<int16_t>(Word(p)); }
 
 unsigned char StationByte(int16_t station) { return static_cast<unsigned char>(station); }
 
@@ -53,8 +29,8 @@ WORD RawOfEntry(const stParaEntry& entry) {
   int format = entry.attribute & 0xFF;
   double step = entry.resolution;
   bool coarse = step > kCoarseStep * 0.5;
-  double u98 = (format == kFormatByU98 && coarse) ? kU98CoarseHint : 0.0;
-  double f03 = (format == kFormatByF03 && coarse) ? kF03CoarseHint : 0.0;
+  double u98 = (format == kFormatCapacityU98 && coarse) ? kU98CoarseHint : 0.0;
+  double f03 = (format == kFormatFrequencyF03 && coarse) ? kF03CoarseHint : 0.0;
   WORD raw = 0;
   srvPrd_wZokusei_XRd(entry.attribute, 0, nullptr, entry.value, &raw, nullptr, nullptr, nullptr, f03, 0, u98,
                       entry.cancelFlags);
@@ -94,19 +70,19 @@ extern "C" int srvPrd_Para_OneFuncComRd(int16_t station, unsigned char code, uns
   unsigned char reply[4] = {};
   int result;
   {
-    Link link(station);
+    TransferLink link(station);
     if (!link.open()) return kStatusLinkOpen;
     result = Onc_Primitive_Acs(link.handle(), StationByte(station), kCommandCodes, kSubRead, kCodeAccess, kOneCode,
                                code, group, 0, nullptr, 0, nullptr, sizeof reply, reply);
   }
   if (status) *status = WordAt(reply);
   if (value) *value = WordAt(reply + 2);
-  return result == 0 ? srvPrd_Onc_STR_ERR_Chk(reply) : result;
+  return RequestStatus(result, reply);
 }
 
 extern "C" int srvPrd_Para_OneFuncComWt(int16_t station, const stParaEntry* entry, int16_t* status) {
   if (!entry) return kStatusBadArgument;
-  Link link(station);
+  TransferLink link(station);
   if (!link.open()) return kStatusLinkOpen;
   WORD raw = RawOfEntry(*entry);
   unsigned char word[2] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8)};
@@ -121,7 +97,7 @@ extern "C" int srvPrd_Para_OneFuncComWt(int16_t station, const stParaEntry* entr
 
 extern "C" int srvPrd_Para_FuncComRd(int16_t station, unsigned char code, unsigned char group, unsigned char count,
                                      int16_t* values, int16_t* status) {
-  Link link(station);
+  TransferLink link(station);
   if (!link.open()) return kStatusLinkOpen;
   std::vector<unsigned char> reply(2 * static_cast<size_t>(count) + 2, 0);
   int result = Onc_Primitive_Acs(link.handle(), StationByte(station), kCommandCodes, kSubRead, kCodeAccess, count,
@@ -135,7 +111,7 @@ extern "C" int srvPrd_Para_FuncComRd(int16_t station, unsigned char code, unsign
 extern "C" int srvPrd_Para_InverterType(int16_t station, char* modelText) {
   if (!modelText) return kStatusBadArgument;
   // The outer link keeps the channel open for the monitor read's own link.
-  Link link(station);
+  TransferLink link(station);
   if (!link.open()) return kStatusLinkOpen;
   const unsigned char codes[] = {kCodeM23, kCodeU98, kCodeK69};
   const unsigned char groups[] = {kGroupM, kGroupU, kGroupK};
@@ -151,7 +127,7 @@ extern "C" int srvPrd_Para_MonFuncComRd(int16_t station, int n, const unsigned c
                                         const unsigned char* groups, int* count, int16_t* status, int16_t* values,
                                         int16_t* statuses) {
   if (n > kMonitorItemsMax || n < 0 || (n > 0 && (!codes || !groups))) return kStatusBadArgument;
-  Link link(station);
+  TransferLink link(station);
   if (!link.open()) return kStatusLinkOpen;
   return MonitorRead(link.handle(), station, n, codes, groups, count, status, values, statuses);
 }

@@ -13,6 +13,7 @@
 
 #include "conversion.h"
 #include "drivefunclist.h"
+#include "drivelink.h"
 #include "fieldreaders.h"
 #include "linqor.h"
 #include "modeltables.h"
@@ -28,11 +29,6 @@
 namespace parvio {
 namespace {
 
-constexpr unsigned char kCommandCodes = 99;
-constexpr unsigned char kSubRead = 0;
-constexpr unsigned char kSubWrite = 17;
-constexpr unsigned char kCodeAccess = 3;
-
 // The run state: M14, bits 0-1 of its value set while the drive runs.
 constexpr unsigned char kCodeM14 = 14, kGroupM = 8;
 constexpr WORD kRunBits = 0x0003;
@@ -41,8 +37,6 @@ constexpr WORD kStatusWordRunBit = 0x0002;  // the reply's status word says so t
 constexpr int kRequestCodesRavo = 39;   // codes one write request carries for sets of a type
 constexpr int kRequestCodesPlain = 16;  // ... and for sets of type 0
 constexpr size_t kRunMax = 100;         // a write-all run is sent once it holds this many codes
-
-WORD Word(const unsigned char* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
 bool Named(const stParaEntry& e, const char* name) { return std::strcmp(e.name, name) == 0; }
 
