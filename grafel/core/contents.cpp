@@ -9,15 +9,11 @@
 #include "paths.h"
 #include "profile.h"
 #include "samples.h"
+#include "truncate.h"
 
 namespace grafel {
 
 namespace {
-
-int32_t ClampToInt32(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
 
 int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -136,8 +132,8 @@ void GrafelModel::ComputeYRanges() {
       g.physMax = p_.F(Family::AxisYPScale, n);
       g.physMin = p_.F(Family::AxisYNScale, n);
       if (g.multiplier != 0) {
-        g.rawMax = ClampToInt32(std::trunc(static_cast<double>(g.divisor) * g.physMax / g.multiplier) + g.offset);
-        g.rawMin = ClampToInt32(std::trunc(static_cast<double>(g.divisor) * g.physMin / g.multiplier) + g.offset);
+        g.rawMax = TruncToInt32(std::trunc(static_cast<double>(g.divisor) * g.physMax / g.multiplier) + g.offset);
+        g.rawMin = TruncToInt32(std::trunc(static_cast<double>(g.divisor) * g.physMin / g.multiplier) + g.offset);
       } else {
         g.rawMax = g.rawMin = g.offset;
       }

@@ -5,6 +5,7 @@
 
 #include "model.h"
 #include "samples.h"
+#include "truncate.h"
 
 namespace grafel {
 
@@ -78,7 +79,7 @@ int32_t GrafelModel::AnalogMarkerY(const stGraphInfo& g, int64_t level) const {
   const double span = static_cast<double>(g.physMax - g.physMin) * g.divisor;
   if (span == 0) return g.zeroY;
   const double dy = static_cast<double>(level - g.offset) * (g.bottom - g.top) * g.multiplier / span;
-  return g.zeroY - static_cast<int32_t>(std::clamp(std::trunc(dy), -1e9, 1e9));
+  return g.zeroY - TruncToCoordinate(dy);
 }
 
 const stPlotData* GrafelModel::FirstPlotOf(const stGraphInfo& g) const {
@@ -222,8 +223,7 @@ int32_t GrafelModel::UpdateLevelCursor(bool b) {
     r.line.x2 = layout_.dataRight;
     r.color = TranslateColor(c.colour);
   }
-  const double y = std::trunc(static_cast<double>(c.ydat));
-  r.line.y1 = r.line.y2 = static_cast<int32_t>(std::clamp(y, -1e9, 1e9));
+  r.line.y1 = r.line.y2 = TruncToCoordinate(c.ydat);
   MoveLevelCursor(b, 0);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model.h"
+#include "truncate.h"
 
 namespace grafel {
 
@@ -12,11 +13,6 @@ namespace {
 constexpr int32_t kD = kFramedDivision;
 
 bool DifferentSigns(float p, float n) { return (p > 0 && n < 0) || (p < 0 && n > 0); }
-
-int32_t Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
 
 std::string ChLabel(int number) { return "Ch" + std::to_string(number) + " 0"; }
 
@@ -70,10 +66,10 @@ void GrafelModel::SetGraphLabelGeometry(stGraphInfo& g) const {
     g.labelBottomY = g.bottom;
   } else if (P < 0) {
     g.labelBottomY = g.bottom;
-    g.labelTopY = g.bottom - Trunc(h * (N - P) / N);
+    g.labelTopY = g.bottom - TruncToInt32(h * (N - P) / N);
   } else {
     g.labelTopY = g.top;
-    g.labelBottomY = g.top + Trunc(h * (P - N) / P);
+    g.labelBottomY = g.top + TruncToInt32(h * (P - N) / P);
   }
 }
 
@@ -170,7 +166,7 @@ void GrafelModel::LayoutColumns() {
       if (N == 0) g.zeroY = g.bottom;
       else if (-N == P) g.zeroY = g.middle;
       else if (P == 0) g.zeroY = g.top;
-      else if (DifferentSigns(P, N)) g.zeroY = g.top + Trunc(h * P / (P - N));
+      else if (DifferentSigns(P, N)) g.zeroY = g.top + TruncToInt32(h * P / (P - N));
       else g.zeroY = P < 0 ? g.top : g.bottom;
       g.referenceY = DifferentSigns(P, N) && N != 0 && -N != P && P != 0 && p_.ScaleThrx == 0 ? g.middle : g.zeroY;
       g.bandY = g.referenceY + kAxisBand;
@@ -262,8 +258,8 @@ void GrafelModel::LayoutFramed() {
         g.bottom = ref + kD * a;
         g.middle = ref + kD / 2;
       } else if (DifferentSigns(P, N)) {
-        const int32_t u = std::abs(Trunc(static_cast<double>(kD) * P / (P - N)));
-        const int32_t d = std::abs(Trunc(static_cast<double>(kD) * N / (P - N)));
+        const int32_t u = std::abs(TruncToInt32(static_cast<double>(kD) * P / (P - N)));
+        const int32_t d = std::abs(TruncToInt32(static_cast<double>(kD) * N / (P - N)));
         if (p_.ScaleThrx == 0) {
           g.middle = ref;
           g.top = ref - kD / 2 - u * (a - 1);

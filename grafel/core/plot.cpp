@@ -4,20 +4,14 @@
 
 #include "model.h"
 #include "samples.h"
+#include "truncate.h"
 
 namespace grafel {
-
-namespace {
-int32_t TruncToInt(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), -1e9, 1e9));
-}
-}  // namespace
 
 // The scale is single precision and so is the product, as the positions
 // have always been computed.
 int32_t GrafelModel::SampleX(int64_t index) const {
-  return layout_.dataLeft + TruncToInt(static_cast<float>(index - visStart_) * axis_.xPerSample);
+  return layout_.dataLeft + TruncToCoordinate(static_cast<float>(index - visStart_) * axis_.xPerSample);
 }
 
 bool GrafelModel::RealTimeGaps() const { return p_.TraceSelect == 1 && p_.BnCkFnc != 0 && data_.hasStatus; }
@@ -136,7 +130,7 @@ struct YMap {
   double scale;  // H / R, or 0 for a flat line
   int32_t bias;
   int32_t operator()(int32_t v) const {
-    return zeroY - TruncToInt((static_cast<double>(v) - offset) * scale) - bias;
+    return zeroY - TruncToCoordinate((static_cast<double>(v) - offset) * scale) - bias;
   }
 };
 }  // namespace
@@ -153,7 +147,7 @@ void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double r
     points.resize(static_cast<size_t>(visCount_));
     const auto* src = v.data() + visStart_;
     for (int32_t k = 0; k < visCount_; ++k) {
-      points[static_cast<size_t>(k)] = {left + TruncToInt(static_cast<float>(k) * xs), y(RawValue(src[k]))};
+      points[static_cast<size_t>(k)] = {left + TruncToCoordinate(static_cast<float>(k) * xs), y(RawValue(src[k]))};
     }
   });
 }

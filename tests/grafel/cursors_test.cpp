@@ -1,6 +1,8 @@
 // Time and level cursors: geometry and readouts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "grafeltest.h"
 
 namespace {
@@ -199,6 +201,19 @@ TEST(LevelCursors, LineAtTheTruncatedHeightAndReadoutsInRawUnits) {
   EXPECT_EQ(c.p().YkCursolYDat, 120.0f);
   EXPECT_EQ(c.model.FuncGrpYkCurMove(5, 1), 1);
   EXPECT_EQ(c.model.FuncGrpYkCurMoveB(0, 1), 0);  // B is off: nothing to do
+}
+
+TEST(LevelCursors, ALevelThatIsNoNumberLeavesTheLineAtTheTopAndTheReadoutsAlone) {
+  grafeltest::OneChannel t({0, 100});
+  t.c.p().DispForm = 1;
+  t.c.p().YkCursolEnable = 1;
+  t.c.p().YkCursolYDat = std::numeric_limits<float>::quiet_NaN();
+  t.c.p().YkY1CsYDat = 7.0f;
+  ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+  EXPECT_EQ(t.c.model.levelCursorA().line.y1, 0);
+  EXPECT_EQ(t.c.model.levelCursorA().line.y2, 0);
+  EXPECT_EQ(t.c.model.MoveLevelCursorA(1), 1);
+  EXPECT_EQ(t.c.p().YkY1CsYDat, 7.0f);
 }
 
 TEST(CursorMethods, ResultsForUnknownCursorsDependOnTheEnableFlag) {
