@@ -1,13 +1,11 @@
 #include "grafelctrl.h"
 
-#include <wx/busyinfo.h>
 #include <wx/dcbuffer.h>
 #include <wx/utils.h>
 
 #include <atomic>
 
 #include "dccanvas.h"
-#include "dispatch/factory.h"
 #include "grafelaboutdlg.h"
 #include "paths.h"
 
@@ -87,12 +85,8 @@ void CGrafelCtrl::DestroyObject() { wxWindow::Destroy(); }
 
 void CGrafelCtrl::DrawInto(wxDC& dc, const DRect& bounds) {
   DcCanvas canvas(dc);
-  if (model_.props().TraceBsy != 0) {
-    wxBusyCursor busy;
-    model_.DrawGraph(canvas, bounds);
-  } else {
-    model_.DrawGraph(canvas, bounds);
-  }
+  BusyScope busy(this, model_.props().TraceBsy != 0);
+  model_.DrawGraph(canvas, bounds);
 }
 
 pd::HRESULT CGrafelCtrl::Draw(wxDC& dc, const pd::Rect& bounds) {
