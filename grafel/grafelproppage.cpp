@@ -16,8 +16,6 @@ CGrafelPropPage::CGrafelPropPage(wxWindow* parent, const pd::CreateParams& param
   SetSizerAndFit(sizer);
 }
 
-const char* CGrafelPropPage::Caption() { return kPropPageCaption; }
-
 const pd::TypeInfo& CGrafelPropPage::GetTypeInfo() const {
   static const pd::TypeInfo info("CGrafelPropPage", pd::Guid{}, {});
   return info;

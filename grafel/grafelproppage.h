@@ -11,8 +11,6 @@ class CGrafelPropPage : public wxPanel, public platform::dispatch::DispatchObjec
  public:
   CGrafelPropPage(wxWindow* parent, const platform::dispatch::CreateParams& params);
 
-  static const char* Caption();
-
   const platform::dispatch::TypeInfo& GetTypeInfo() const override;
   platform::dispatch::HRESULT Invoke(platform::dispatch::DISPID id, platform::dispatch::InvokeKind kind,
                                      std::span<platform::dispatch::Variant> args,
