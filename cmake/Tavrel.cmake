@@ -70,8 +70,25 @@ function(tavrel_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/;TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini;TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts"
       LABELS "${T_LABELS}"
       ${_resource_lock}
       TIMEOUT 300)
+  tavrel_set_test_environment(${name}
+    "TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/"
+    "TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini"
+    "TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts")
+endfunction()
+
+# Gives every discovered test of a suite its environment. Discovery writes
+# the properties it is handed as a flat list, so a list of several variables
+# would reach the test as its first one only; a file included after the
+# discovered tests sets the whole list on each of them instead.
+function(tavrel_set_test_environment name)
+  set(_environment "${ARGN}")
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${_file}"
+    "foreach(_test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${_test}\" PROPERTIES ENVIRONMENT \"${_environment}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_file}")
 endfunction()

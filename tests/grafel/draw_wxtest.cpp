@@ -67,6 +67,7 @@ class GrafelDrawing : public ::testing::Test {
     DrawBoth();
   }
 
+  testsupport::TestRegistry store_;  // the control's registration goes here
   wxFrame* frame_ = nullptr;
   pd::DispatchObject* control_ = nullptr;
   grafel::GrafelModel model_{nullptr, ""};
