@@ -24,13 +24,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int16_t kSim = 256;
 
-Bytes FromHex(const std::string& hex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 class OnlineTest : public ::testing::Test {
  protected:
   testsupport::TestRegistry registry;
@@ -43,16 +36,15 @@ class OnlineTest : public ::testing::Test {
   }
   // What hubvox received in the last open message: the text and its time-out.
   std::string LastOpenText(uint32_t* timeout = nullptr) {
-    Bytes msg = FromHex(hubvox.Must("lastmsg open"));
+    Bytes msg = hubvox.LastMessage("open");
     if (msg.size() < 13) return {};
     if (timeout) *timeout = msg[8] | (msg[9] << 8) | (msg[10] << 16) | (static_cast<uint32_t>(msg[11]) << 24);
     return std::string(reinterpret_cast<const char*>(&msg[12]));
   }
   // The last drive request without its RS-232C frame.
   Bytes LastRequest() {
-    std::string text = hubvox.Must("history");
-    size_t last = text.find_last_of(' ');
-    Bytes frame = FromHex(last == std::string::npos ? text : text.substr(last + 1));
+    std::vector<Bytes> frames = hubvox.History();
+    Bytes frame = frames.empty() ? Bytes{} : frames.back();
     return frame.size() > 4 ? Bytes(frame.begin() + 3, frame.end() - 1) : Bytes{};
   }
   int Opens() {

@@ -44,13 +44,6 @@ struct Request {
   std::vector<uint16_t> words;  // the data words of a write
 };
 
-Bytes FromHex(const std::string& hex) {
-  Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 // The connection list of the tests: 1 the simulator (current), 2 a record
 // marked unusable, 3 a record without a station, 4 station 300.
 void WriteConnectionFile(const std::string& settingsFolder) {
@@ -96,9 +89,7 @@ class WholeSetTest : public ::testing::Test {
 
   std::vector<Request> Requests() {
     std::vector<Request> out;
-    std::istringstream in(hubvox.Must("history"));
-    for (std::string hex; in >> hex;) {
-      Bytes f = FromHex(hex);
+    for (const Bytes& f : hubvox.History()) {
       if (f.size() < 4 + 20) continue;
       Bytes p(f.begin() + 3, f.end() - 1);
       Request r{p[10], p[11], p[17], p[18], p[19], {}};
