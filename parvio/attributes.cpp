@@ -30,6 +30,11 @@ WORD Low16(double integer) {
   return static_cast<WORD>(low);
 }
 
+int32_t U97Word(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0)));
+}
+
 std::string FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) return "0";
   char text[400];
@@ -321,8 +326,7 @@ extern "C" int srvPrd_Fnc_Dsp_XChg(stParaSet* set, int index) {
     set->f03Value = entry->value;
     RenewDisplayWords(set, kFormatFrequencyF03, kFormatSpeed);
   } else if (std::strcmp(entry->name, "u97") == 0) {
-    double value = entry->value;
-    set->u97Value = static_cast<int32_t>(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0)));
+    set->u97Value = parvio::U97Word(entry->value);
   } else if (std::strcmp(entry->name, "u98") == 0) {
     set->u98Value = entry->value;
     RenewDisplayWords(set, kFormatCapacityU98, kFormatCapacityU98);
@@ -336,12 +340,6 @@ WORD EntryRaw(const stParaEntry& entry, double value, double f03, double u98, BY
   WORD raw = 0;
   srvPrd_wZokusei_XRd(entry.attribute, 0, nullptr, value, &raw, nullptr, nullptr, nullptr, f03, 0, u98, cancelFlags);
   return raw;
-}
-
-double EntryValue(const stParaEntry& entry, WORD raw, double f03, double u98, BYTE cancelFlags) {
-  double value = 0;
-  srvPrd_wZokusei_XRd(entry.attribute, raw, &value, 0.0, nullptr, nullptr, nullptr, nullptr, f03, 0, u98, cancelFlags);
-  return value;
 }
 
 std::string EntryText(const stParaEntry& entry, double value, double f03, int u97, double u98, BYTE cancelFlags) {

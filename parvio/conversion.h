@@ -23,10 +23,13 @@ WORD Low16(double integer);
 // "%.<decimals>f" of value in the C form, whatever the process locale.
 std::string FormatFixed(double value, int decimals);
 
-// Raw word of value, and value of raw, by the entry's attribute and cancel
-// flags with the given F03 and u98 values.
+// u97's value as the set's header keeps it: toward zero, within the range
+// of int32_t, 0 for a value that is not a number.
+int32_t U97Word(double value);
+
+// Raw word of value by the entry's attribute and cancel flags with the
+// given F03 and u98 values.
 WORD EntryRaw(const stParaEntry& entry, double value, double f03, double u98, BYTE cancelFlags);
-double EntryValue(const stParaEntry& entry, WORD raw, double f03, double u98, BYTE cancelFlags);
 
 // The value turned into its raw word and back into text, the way listings
 // and comparisons show it.

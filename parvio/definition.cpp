@@ -1,11 +1,11 @@
 // The definition file reader: builds a set's entries, every value at its
 // factory setting, from a definition file, and fills the group table from
 // "FNC_PARM.INI".
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "conversion.h"
 #include "countryinfo.h"
 #include "definitionreader.h"
 #include "fieldcursor.h"
@@ -135,7 +135,7 @@ void ReadRecord(const std::string& record, stParaSet& set, stParaEntry& e, int c
   e.value = e.initialValue = e.referenceValue = e.factoryDefault;
   e.defined = 1;
   e.codeNo = e.name[0] ? std::atoi(e.name + 1) : 0;
-  if (std::strcmp(e.name, "u97") == 0) set.u97Value = static_cast<int32_t>(std::trunc(std::fmax(-2e9, std::fmin(2e9, e.value))));
+  if (std::strcmp(e.name, "u97") == 0) set.u97Value = U97Word(e.value);
   else if (std::strcmp(e.name, "u98") == 0) set.u98Value = e.value;
   else if (std::strcmp(e.name, "F03") == 0) set.f03Value = e.value;
 }
@@ -171,12 +171,13 @@ int ReadGroupFile(stParaSet& set) {
   return kPrdOk;
 }
 
-}  // namespace
-
+// The country the set's title and text columns are chosen by.
 int CurrentCountry() {
   CCountryInfo country;
   return country.GetCountry(1);
 }
+
+}  // namespace
 
 int ReadGroupRecords(TextLines& lines, stParaGroup* table) {
   int count = 0;

@@ -12,7 +12,4 @@ namespace parvio {
 // record after the last one read gets first = -1. Returns the number read.
 int ReadGroupRecords(TextLines& lines, stParaGroup* table);
 
-// The country the set's title and text columns are chosen by.
-int CurrentCountry();
-
 }  // namespace parvio

@@ -39,17 +39,6 @@ double K69Value(stParaSet& set) {
   return k69 ? k69->value : 0.0;
 }
 
-// The version of a set: the four digits after "fnc_vx3t_" in the name of
-// its definition file.
-int SetVersion(const stParaSet& set) {
-  std::string path(set.definitionPath, strnlen(set.definitionPath, sizeof set.definitionPath));
-  size_t slash = path.find_last_of("\\/");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  size_t prefix = std::strlen(kInitDataPrefix);
-  if (name.size() < prefix || strncasecmp(name.c_str(), kInitDataPrefix, prefix) != 0) return 0;
-  return std::atoi(name.substr(prefix, 4).c_str());
-}
-
 // Field 1 (which 1) or field 2 (which 0) of the first record of
 // "comment.csv"; four blanks when it is empty or the file is missing.
 std::string ReadCommentText(int which) {
@@ -93,6 +82,15 @@ std::string FirstMatch(const char* format, int a, int b = 0, int c = 0) {
 }
 
 }  // namespace
+
+int SetVersion(const stParaSet& set) {
+  std::string path(set.definitionPath, strnlen(set.definitionPath, sizeof set.definitionPath));
+  size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t prefix = std::strlen(kInitDataPrefix);
+  if (name.size() < prefix || strncasecmp(name.c_str(), kInitDataPrefix, prefix) != 0) return 0;
+  return std::atoi(name.substr(prefix, 4).c_str());
+}
 
 void ApplyH30TextAfterDriveRead(stParaSet& set) {
   stParaEntry* h30 = EntryNamed(set, "H30");

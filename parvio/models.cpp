@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fieldreaders.h"
+#include "initdatainternal.h"
 #include "modeltables.h"
 #include "parvio/attributes.h"
 #include "parvio/funcnames.h"
@@ -19,9 +20,7 @@ namespace {
 
 constexpr const char* kKemrinIni = "Kemrin.INI";
 constexpr const char* kBasicInfoTable = "IniFile\\BasicInfoTable.ini";
-constexpr const char* kDefinitionPrefix = "fnc_vx3t_";
 constexpr int kRavoRVersion = 5000;
-constexpr int kAttributeCapacityCode = 28;
 constexpr const char* kTrue = "TRUE";
 constexpr const char* kFalse = "FALSE";
 
@@ -36,29 +35,25 @@ constexpr int kBuiltInUnitCount = 32;
 
 std::string Item(int n) { return "Item" + std::to_string(n); }
 
-std::string ProgramIni(const std::string& section, const std::string& key, const std::string& file) {
-  return ReadProgramIni(section, key, file);
-}
-
-std::string Basic(const char* section, int n) { return ProgramIni(section, Item(n), kBasicInfoTable); }
+std::string Basic(const char* section, int n) { return ReadProgramIni(section, Item(n), kBasicInfoTable); }
 
 std::string BaseCapaKey(int which) {
   if (which < 0 || which > 2) return "";
-  return ProgramIni(kBaseCapaSections[which], "ModelName", kKemrinIni);
+  return ReadProgramIni(kBaseCapaSections[which], "ModelName", kKemrinIni);
 }
 
-std::string SelectorFile() { return ProgramIni("BaseCapaIniFile", "Path", kKemrinIni); }
+std::string SelectorFile() { return ReadProgramIni("BaseCapaIniFile", "Path", kKemrinIni); }
 
 std::string ModelFileOfKey(const std::string& key) {
   std::string selector = SelectorFile();
   if (selector.empty() || key.empty()) return "";
-  return ProgramIni("SelectFile", key, selector);
+  return ReadProgramIni("SelectFile", key, selector);
 }
 
 std::string TypeText(int typeWord, int modelSelect) {
   std::string modelFile = ModelFileOfKey(BaseCapaKey(modelSelect));
   if (modelFile.empty()) return "";
-  return ProgramIni("InvNameList", Item((typeWord >> 12) & 0xF), modelFile);
+  return ReadProgramIni("InvNameList", Item((typeWord >> 12) & 0xF), modelFile);
 }
 
 std::string OrQuestionMark(const std::string& text) { return text.empty() ? "?" : text; }
@@ -70,9 +65,9 @@ int CopyOut(const std::string& text, char* out) {
 
 // The items Item0 to Item<ItemCount - 1> of a section of "Kemrin.INI".
 bool IsListed(const char* section, const std::string& name) {
-  int count = std::atoi(ProgramIni(section, "ItemCount", kKemrinIni).c_str());
+  int count = std::atoi(ReadProgramIni(section, "ItemCount", kKemrinIni).c_str());
   for (int i = 0; i < count; ++i)
-    if (ProgramIni(section, Item(i), kKemrinIni) == name) return true;
+    if (ReadProgramIni(section, Item(i), kKemrinIni) == name) return true;
   return false;
 }
 
@@ -80,14 +75,6 @@ std::string DefinitionFileName(const stParaSet* set) {
   std::string path(set->definitionPath, strnlen(set->definitionPath, sizeof set->definitionPath));
   size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The set's version: the four characters after "fnc_vx3t_" in its
-// definition file name, as a decimal number.
-int SetVersion(const stParaSet* set) {
-  std::string name = DefinitionFileName(set);
-  if (name.compare(0, std::strlen(kDefinitionPrefix), kDefinitionPrefix) != 0) return 0;
-  return std::atoi(name.substr(std::strlen(kDefinitionPrefix), 4).c_str());
 }
 
 double EntryValue(const stParaSet* set, const char* name, int* attribute = nullptr) {
@@ -130,18 +117,19 @@ std::optional<ModelFile> ResolveModelFile(const std::string& key, int voltage, i
   std::string selector = SelectorFile();
   if (selector.empty()) return std::nullopt;
   ModelFile model;
-  model.voltageName = ProgramIni("ValueToVoltage", Item(voltage), selector);
-  model.capacityName = ProgramIni("ValueToCapa", Item(capacity), selector);
-  model.file = key.empty() ? "" : ProgramIni("SelectFile", key, selector);
+  model.voltageName = ReadProgramIni("ValueToVoltage", Item(voltage), selector);
+  model.capacityName = ReadProgramIni("ValueToCapa", Item(capacity), selector);
+  model.file = key.empty() ? "" : ReadProgramIni("SelectFile", key, selector);
   if (model.file.empty() || !platform::FileExists(platform::NativePath(platform::JoinPath(ProgramFolder(), model.file))))
     return std::nullopt;
-  if (ProgramIni("VoltageEnable", model.voltageName, model.file) == kFalse) return std::nullopt;
-  if (ProgramIni("CapacityEnable_" + model.voltageName, model.capacityName, model.file) == kFalse) return std::nullopt;
+  if (ReadProgramIni("VoltageEnable", model.voltageName, model.file) == kFalse) return std::nullopt;
+  if (ReadProgramIni("CapacityEnable_" + model.voltageName, model.capacityName, model.file) == kFalse)
+    return std::nullopt;
   return model;
 }
 
 void SetModelKey(stParaSet* set) {
-  std::string key = BaseCapaKey(SetVersion(set) < kRavoRVersion ? kModelSelectDefault : kModelSelectRavoR);
+  std::string key = BaseCapaKey(SetVersion(*set) < kRavoRVersion ? kModelSelectDefault : kModelSelectRavoR);
   if (IsListed("EnableRavoF", DefinitionFileName(set))) key = BaseCapaKey(kModelSelectRavoF);
   CopyField(set->modelName, sizeof set->modelName, key);
 }
@@ -149,10 +137,10 @@ void SetModelKey(stParaSet* set) {
 int VoltageClassOf(const stParaSet* set, const std::string& code) {
   std::optional<ModelFile> model = ResolveModelFile(CurrentBaseCapaKey(), set->voltageCode, set->capacityCode);
   if (!model) return 0;
-  int count = std::atoi(ProgramIni("FunctionList", "ItemCount", model->file).c_str());
+  int count = std::atoi(ReadProgramIni("FunctionList", "ItemCount", model->file).c_str());
   for (int i = 0; i < count; ++i) {
-    if (ProgramIni("FunctionList", Item(i), model->file) != code) continue;
-    return ProgramIni(model->voltageName + "_" + code, "Voltage", model->file) == kTrue ? 1 : 2;
+    if (ReadProgramIni("FunctionList", Item(i), model->file) != code) continue;
+    return ReadProgramIni(model->voltageName + "_" + code, "Voltage", model->file) == kTrue ? 1 : 2;
   }
   return 0;
 }
@@ -200,7 +188,7 @@ extern "C" int srvPrd_Para_getInvModelString(const stParaSet* set, char* out) {
   int u98Attribute = 0;
   double u98 = EntryValue(set, "u98", &u98Attribute);
   int capacity = 0;
-  if ((u98Attribute & 0xFF) == kAttributeCapacityCode) {
+  if ((u98Attribute & 0xFF) == kFormatCapacityCode) {
     capacity = static_cast<int>(std::trunc(u98));
   } else {
     WORD raw = 0;
@@ -225,25 +213,25 @@ extern "C" int srvPrd_Para_ChangeVoltCapa(stParaSet* set, int voltageChanged, in
   std::string key(set->modelName, strnlen(set->modelName, sizeof set->modelName));
   std::optional<ModelFile> model = ResolveModelFile(key, voltage, capacity);
   if (!model) return -1;
-  int count = std::atoi(ProgramIni("FunctionList", "ItemCount", model->file).c_str());
+  int count = std::atoi(ReadProgramIni("FunctionList", "ItemCount", model->file).c_str());
   for (int i = 0; i < count; ++i) {
-    std::string code = ProgramIni("FunctionList", Item(i), model->file);
+    std::string code = ReadProgramIni("FunctionList", Item(i), model->file);
     std::string section = model->voltageName + "_" + code;
-    if (!voltageChanged && ProgramIni(section, "Voltage", model->file) == kTrue) continue;
+    if (!voltageChanged && ReadProgramIni(section, "Voltage", model->file) == kTrue) continue;
     stParaEntry* entry = FindEntry(set, code);
     if (!entry) continue;
     // A table without a value for this capacity leaves the code alone
     // rather than setting it to 0.
-    std::string setting = ProgramIni(section, model->capacityName, model->file);
+    std::string setting = ReadProgramIni(section, model->capacityName, model->file);
     if (!setting.empty()) {
       double value = std::atof(setting.c_str());
       entry->value = value;
       entry->factoryDefault = value;
       entry->referenceValue = value;
     }
-    if (ProgramIni(section, "CapaMaxMin", model->file) == kTrue) {
-      std::string maxText = ProgramIni(section + "_Max", model->capacityName, model->file);
-      std::string minText = ProgramIni(section + "_Min", model->capacityName, model->file);
+    if (ReadProgramIni(section, "CapaMaxMin", model->file) == kTrue) {
+      std::string maxText = ReadProgramIni(section + "_Max", model->capacityName, model->file);
+      std::string minText = ReadProgramIni(section + "_Min", model->capacityName, model->file);
       if (!maxText.empty()) entry->maxValue = std::atof(maxText.c_str());
       if (!minText.empty()) entry->minValue = std::atof(minText.c_str());
     }

@@ -6,7 +6,6 @@
 #include "parvio/wholeset.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,7 +70,7 @@ ConversionValues ConversionValuesOf(const stParaSet& set) {
   for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
     const stParaEntry& e = set.entries[i];
     if (Named(e, "F03")) v.f03 = e.value;
-    else if (Named(e, "u97")) v.u97 = static_cast<int>(std::trunc(std::fmax(-2e9, std::fmin(2e9, e.value))));
+    else if (Named(e, "u97")) v.u97 = U97Word(e.value);
     else if (Named(e, "u98")) v.u98 = e.value;
   }
   return v;

@@ -28,6 +28,7 @@ TEST_F(ModelTablesTest, ModelKeyByVersionAndRavoFList) {
   } cases[] = {
       {"fnc_vx3t_4999.def", "RAVO"},
       {"fnc_vx3t_5000.def", "RAVOR"},
+      {"FNC_VX3T_5000.DEF", "RAVOR"},  // file names match in any case, as the initial data's do
       {"fnc_vx3t_4200F.def", "RAVOF"},  // listed: below 5000 all the same
       {"other.def", "RAVO"},
   };
