@@ -22,12 +22,8 @@ constexpr int kSettingsKind = 4;
 constexpr int kLineChars = 500;
 constexpr size_t kFirstLineChars = 200;
 constexpr size_t kHeadingChars = 150;
-constexpr int kPortIndexMax = 254;
 // Heading used when the language module has no text for it.
 constexpr const char* kFallbackHeading = "Serial settings";
-
-const char* const kBaudTexts[] = {"2400", "4800", "9600", "19200", "38400"};
-constexpr int kBaudCount = 5;
 
 stInvSet Defaults() {
   stInvSet s{};
@@ -137,10 +133,10 @@ std::string TimeoutText(int ms) {
 
 std::string SettingsLine(const std::string& name, const stInvSet& s, const stInvSet& old) {
   int port = (s.portIndex < 0 || s.portIndex > kPortIndexMax) ? 1 : s.portIndex + 1;
-  const char* baud = (s.baudIndex >= 0 && s.baudIndex < kBaudCount) ? kBaudTexts[s.baudIndex] : kBaudTexts[4];
   char line[kLineChars + 300];
-  std::snprintf(line, sizeof line, "%s, COM%d,%s,%d,%s,%d,%d,%d,%d,%d,%d", name.c_str(), port, baud, s.retries,
-                TimeoutText(s.timeout).c_str(), old.spare1, old.spare2, old.spare3, old.spare4, s.flowControl, s.usb);
+  std::snprintf(line, sizeof line, "%s, COM%d,%s,%d,%s,%d,%d,%d,%d,%d,%d", name.c_str(), port, BaudText(s.baudIndex),
+                s.retries, TimeoutText(s.timeout).c_str(), old.spare1, old.spare2, old.spare3, old.spare4, s.flowControl,
+                s.usb);
   return line;
 }
 

@@ -3,14 +3,12 @@
 #include <cstdio>
 
 #include "linqor.h"
+#include "onlineconstants.h"
 #include "parvio/invset.h"
 
 namespace {
 
-constexpr int kPortIndexMax = 254;
 constexpr const char* kFallbackPort = "COM2";
-const char* const kBaudTexts[] = {"2400", "4800", "9600", "19200"};
-constexpr const char* kFallbackBaud = "38400";
 
 }  // namespace
 
@@ -20,11 +18,10 @@ extern "C" int srvPrd_Onc_Net_Open(int16_t station, int* handle) {
 
   stOncOpenParam param{};
   if (settings.usb != 0) std::snprintf(param.port, sizeof param.port, "USB");
-  else if (settings.portIndex >= 0 && settings.portIndex <= kPortIndexMax)
+  else if (settings.portIndex >= 0 && settings.portIndex <= parvio::kPortIndexMax)
     std::snprintf(param.port, sizeof param.port, "%s%d", "COM", settings.portIndex + 1);
   else std::snprintf(param.port, sizeof param.port, "%s", kFallbackPort);
-  bool knownBaud = settings.baudIndex >= 0 && settings.baudIndex < 4;
-  std::snprintf(param.baud, sizeof param.baud, "%s", knownBaud ? kBaudTexts[settings.baudIndex] : kFallbackBaud);
+  std::snprintf(param.baud, sizeof param.baud, "%s", parvio::BaudText(settings.baudIndex));
   std::snprintf(param.retries, sizeof param.retries, "%d", settings.retries);
   std::snprintf(param.timeout, sizeof param.timeout, "%d", settings.timeout);
   param.spare = settings.spare4;

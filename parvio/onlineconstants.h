@@ -26,6 +26,15 @@ constexpr uint32_t kTextSerialSettingsHeading = 27001;
 constexpr const char* kConnectionFileName = "QINV.CON";
 constexpr const char* kSerialSettingsFileName = "INV.SET";
 
+// Serial settings: port indexes 0 to 254 name "COM1" to "COM255"; baud
+// indexes 0 to 4 name the rates, and any other index means the highest.
+constexpr int kPortIndexMax = 254;
+constexpr const char* kBaudTexts[] = {"2400", "4800", "9600", "19200", "38400"};
+constexpr int kBaudCount = 5;
+constexpr const char* BaudText(int baudIndex) {
+  return kBaudTexts[(baudIndex >= 0 && baudIndex < kBaudCount) ? baudIndex : kBaudCount - 1];
+}
+
 constexpr int kConnectionFileVersion = 1;
 constexpr int kConnectionHeaderChars = 1024;
 
