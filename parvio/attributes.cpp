@@ -185,7 +185,6 @@ void WriteFixed(char* textOut, double value, int decimals) {
 WORD EncodePlain(int format, const PlainFormat& f, double value) {
   if (format == 11) return value <= 600.0 ? Low16(static_cast<double>(Nearest(value * 100.0)))
                                           : Low16(TruncSteps(value + 60000.0));
-  if (format == 19) return Low16(TruncSteps(value / f.scale));
   if (f.encode == Encode::Nearest) return Low16(static_cast<double>(Nearest(value / f.scale)));
   return Low16(TruncSteps(value / f.scale));
 }

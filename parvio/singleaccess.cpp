@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "conversion.h"
 #include "drivelink.h"
 #include "onlineconstants.h"
 #include "parvio/attributes.h"
@@ -31,10 +32,7 @@ WORD RawOfEntry(const stParaEntry& entry) {
   bool coarse = step > kCoarseStep * 0.5;
   double u98 = (format == kFormatCapacityU98 && coarse) ? kU98CoarseHint : 0.0;
   double f03 = (format == kFormatFrequencyF03 && coarse) ? kF03CoarseHint : 0.0;
-  WORD raw = 0;
-  srvPrd_wZokusei_XRd(entry.attribute, 0, nullptr, entry.value, &raw, nullptr, nullptr, nullptr, f03, 0, u98,
-                      entry.cancelFlags);
-  return raw;
+  return EntryRaw(entry, entry.value, f03, u98, entry.cancelFlags);
 }
 
 int MonitorRead(int handle, int16_t station, int n, const unsigned char* codes, const unsigned char* groups,
