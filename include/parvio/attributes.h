@@ -19,7 +19,6 @@ constexpr int DisplayDecimals(WORD displayWord) { return (displayWord & kDisplay
 constexpr int kFormatFrequencyF03 = 22;  // scale by F03
 constexpr int kFormatCapacityU98 = 19;   // scale by u98
 constexpr int kFormatSpeed = 37;         // packed speed, by F03
-constexpr int kFormatNotShown = 25;
 constexpr int kFormatStepList = 10;    // whole attribute 10: only 0.75 and 1 to 15
 constexpr int kFormatCapacityCode = 28;
 
