@@ -30,7 +30,7 @@ WORD Low16(double integer) {
   return static_cast<WORD>(low);
 }
 
-int32_t U97Word(double value) {
+int32_t U97Value(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<int32_t>(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0)));
 }
@@ -325,7 +325,7 @@ extern "C" int srvPrd_Fnc_Dsp_XChg(stParaSet* set, int index) {
     set->f03Value = entry->value;
     RenewDisplayWords(set, kFormatFrequencyF03, kFormatSpeed);
   } else if (std::strcmp(entry->name, "u97") == 0) {
-    set->u97Value = parvio::U97Word(entry->value);
+    set->u97Value = parvio::U97Value(entry->value);
   } else if (std::strcmp(entry->name, "u98") == 0) {
     set->u98Value = entry->value;
     RenewDisplayWords(set, kFormatCapacityU98, kFormatCapacityU98);

@@ -25,7 +25,7 @@ std::string FormatFixed(double value, int decimals);
 
 // u97's value as the set's header keeps it: toward zero, within the range
 // of int32_t, 0 for a value that is not a number.
-int32_t U97Word(double value);
+int32_t U97Value(double value);
 
 // Raw word of value by the entry's attribute and cancel flags with the
 // given F03 and u98 values.

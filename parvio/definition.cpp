@@ -135,7 +135,7 @@ void ReadRecord(const std::string& record, stParaSet& set, stParaEntry& e, int c
   e.value = e.initialValue = e.referenceValue = e.factoryDefault;
   e.defined = 1;
   e.codeNo = e.name[0] ? std::atoi(e.name + 1) : 0;
-  if (std::strcmp(e.name, "u97") == 0) set.u97Value = U97Word(e.value);
+  if (std::strcmp(e.name, "u97") == 0) set.u97Value = U97Value(e.value);
   else if (std::strcmp(e.name, "u98") == 0) set.u98Value = e.value;
   else if (std::strcmp(e.name, "F03") == 0) set.f03Value = e.value;
 }

@@ -233,7 +233,7 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set) {
   }
   values->entryCount = count;
   if (int u97 = srvPrd_Func_Get(values.get(), "u97"); u97 > 0)
-    values->u97Value = U97Word(values->entries[u97 - 1].value);
+    values->u97Value = U97Value(values->entries[u97 - 1].value);
   // The progress counters belong to the running transfer, not to the copy.
   values->progressDone = ParaSetProgressDone(&set);
   values->progressTotal = ParaSetProgressTotal(&set);

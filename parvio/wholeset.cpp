@@ -70,7 +70,7 @@ ConversionValues ConversionValuesOf(const stParaSet& set) {
   for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
     const stParaEntry& e = set.entries[i];
     if (Named(e, "F03")) v.f03 = e.value;
-    else if (Named(e, "u97")) v.u97 = U97Word(e.value);
+    else if (Named(e, "u97")) v.u97 = U97Value(e.value);
     else if (Named(e, "u98")) v.u98 = e.value;
   }
   return v;
