@@ -41,38 +41,8 @@ class RawClient : public testsupport::ManagerConnection {
   }
 };
 
-uint8_t Sum(const Bytes& f) {
-  uint8_t s = 0;
-  for (size_t i = 1; i < f.size(); ++i) s = static_cast<uint8_t>(s + f[i]);
-  return static_cast<uint8_t>(-s);
-}
-
-uint8_t Crc(const Bytes& f) {
-  uint16_t crc = 0xFFFF;
-  for (uint8_t b : f) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-  }
-  return static_cast<uint8_t>(crc);
-}
-
-Bytes Frame232(Bytes payload, int mode) {
-  const size_t n = payload.size() + (mode == 2 ? 0 : 1);
-  Bytes f = {0x5A, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
-  f.insert(f.end(), payload.begin(), payload.end());
-  if (mode == 0) f.push_back(Sum(f));
-  if (mode == 1) f.push_back(Crc(f));
-  return f;
-}
-
-Bytes Frame485(uint8_t station, Bytes payload, int mode) {
-  const size_t n = payload.size() + (mode == 2 ? 4 : 5);
-  Bytes f = {0x96, 0xFA, station, 0, 0, 0, 0, 0, static_cast<uint8_t>(n), 0, 0xFB, 0x01, 0x80, 0x00};
-  f.insert(f.end(), payload.begin(), payload.end());
-  if (mode == 0) f.push_back(Sum(f));
-  if (mode == 1) f.push_back(Crc(f));
-  return f;
-}
+using testsupport::Frame232;
+using testsupport::Frame485;
 
 // A drive request: header, command, sub-command and data from offset 16.
 Bytes Request(uint8_t command, uint8_t sub, const Bytes& data) {
@@ -279,7 +249,7 @@ TEST_F(HubvoxTest, FaultsApplyToTheirTargetAndWearOff) {
   hubvox.Must("fault all badcheck times=1");
   Bytes bad = client.Data(b, frame);
   ASSERT_FALSE(bad.empty());
-  EXPECT_NE(bad.back(), Sum(Bytes(bad.begin(), bad.end() - 1)));
+  EXPECT_NE(bad.back(), testsupport::SumCheckByte(Bytes(bad.begin(), bad.end() - 1)));
   hubvox.Must("fault all truncate=5 times=1");
   EXPECT_EQ(client.Data(b, frame).size(), 3u + 5u + 1u);
 }

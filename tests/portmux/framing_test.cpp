@@ -10,23 +10,6 @@ Bytes F03Reply() {
           0x03, 0x01, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0xDC, 0x05};
 }
 
-Bytes Frame232(const Bytes& payload, int checkMode) {
-  const size_t length = payload.size() + (checkMode == 2 ? 0 : 1);
-  Bytes f = Concat({{0x5A, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)}, payload});
-  if (checkMode == 0) f.push_back(Sum(f));
-  if (checkMode == 1) f.push_back(Crc(f));
-  return f;
-}
-
-Bytes Frame485(uint8_t station, const Bytes& payload, int checkMode) {
-  const size_t length = payload.size() + (checkMode == 2 ? 4 : 5);
-  Bytes f = Concat({{0x96, 0xFA, station, 0, 0, 0, 0, 0, static_cast<uint8_t>(length), 0, 0xFB, 0x01, 0x80, 0x00},
-                    payload});
-  if (checkMode == 0) f.push_back(Sum(f));
-  if (checkMode == 1) f.push_back(Crc(f));
-  return f;
-}
-
 class FramingTest : public PortmuxTest {
  protected:
   // The reply frame of the last data reply hubvox sent.

@@ -41,7 +41,7 @@ TEST_F(PortmuxTest, CloseAndDataMessagesCarryTheManagerHandle) {
   Bytes reply;
   ASSERT_EQ(Send(handle, 5, ReadF03Request(), reply), 0);
   Bytes frame = Concat({{0x5A, 23, 0}, ReadF03Request()});
-  frame.push_back(Sum(frame));
+  frame.push_back(SumCheckByte(frame));
   EXPECT_EQ(LastMessage("data"),
             Concat({{0xFF, 0, 0x50, 0, 0, 0, static_cast<uint8_t>(frame.size() + 4), 0}, {managerHandle, 0, 0, 0}, frame}));
 

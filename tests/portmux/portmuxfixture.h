@@ -22,20 +22,9 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-inline uint8_t Sum(const Bytes& frame) {  // over every byte after the first
-  uint8_t s = 0;
-  for (size_t i = 1; i < frame.size(); ++i) s = static_cast<uint8_t>(s + frame[i]);
-  return static_cast<uint8_t>(-s);
-}
-
-inline uint8_t Crc(const Bytes& frame) {
-  uint16_t crc = 0xFFFF;
-  for (uint8_t b : frame) {
-    crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-  }
-  return static_cast<uint8_t>(crc);
-}
+using testsupport::Frame232;
+using testsupport::Frame485;
+using testsupport::SumCheckByte;
 
 // A single-code read of F03 (code 3, group 0): request header, 99/0, p16-p19 = 3 1 3 0, reply length 4.
 inline Bytes ReadF03Request() {

@@ -56,6 +56,44 @@ int ExitStatusOf(int status) {
 
 }  // namespace
 
+uint8_t SumCheckByte(const std::vector<uint8_t>& frame) {
+  uint8_t sum = 0;
+  for (size_t i = 1; i < frame.size(); ++i) sum = static_cast<uint8_t>(sum + frame[i]);
+  return static_cast<uint8_t>(-sum);
+}
+
+uint8_t CrcCheckByte(const std::vector<uint8_t>& frame) {
+  uint16_t crc = 0xFFFF;
+  for (uint8_t b : frame) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  }
+  return static_cast<uint8_t>(crc);
+}
+
+namespace {
+std::vector<uint8_t> WithCheckByte(std::vector<uint8_t> frame, int checkMode) {
+  if (checkMode == 0) frame.push_back(SumCheckByte(frame));
+  if (checkMode == 1) frame.push_back(CrcCheckByte(frame));
+  return frame;
+}
+}  // namespace
+
+std::vector<uint8_t> Frame232(const std::vector<uint8_t>& payload, int checkMode) {
+  const size_t length = payload.size() + (checkMode == 2 ? 0 : 1);
+  std::vector<uint8_t> f = {0x5A, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
+  f.insert(f.end(), payload.begin(), payload.end());
+  return WithCheckByte(std::move(f), checkMode);
+}
+
+std::vector<uint8_t> Frame485(uint8_t station, const std::vector<uint8_t>& payload, int checkMode) {
+  const size_t length = payload.size() + (checkMode == 2 ? 4 : 5);
+  std::vector<uint8_t> f = {0x96, 0xFA, station, 0, 0, 0, 0, 0, static_cast<uint8_t>(length), 0,
+                            0xFB, 0x01, 0x80, 0x00};
+  f.insert(f.end(), payload.begin(), payload.end());
+  return WithCheckByte(std::move(f), checkMode);
+}
+
 ManagerConnection::ManagerConnection(int port) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return;

@@ -36,6 +36,18 @@ struct HubvoxOptions {
   std::vector<std::string> extraArgs;
 };
 
+// Device frames as the drive link sends them, written out here apart from
+// both the library and hubvox so that tests compare against bytes of their
+// own. Check modes: 0 sum, 1 CRC, 2 none.
+// Two's complement of the 8-bit sum of every byte but the first.
+uint8_t SumCheckByte(const std::vector<uint8_t>& frame);
+// Low byte of CRC-16/MODBUS over every byte.
+uint8_t CrcCheckByte(const std::vector<uint8_t>& frame);
+// 0x5A, the length, the payload and the check byte (RS-232C and USB).
+std::vector<uint8_t> Frame232(const std::vector<uint8_t>& payload, int checkMode);
+// 0x96 0xFA, the station, the length, fixed bytes, the payload and the check byte.
+std::vector<uint8_t> Frame485(uint8_t station, const std::vector<uint8_t>& payload, int checkMode);
+
 // A raw connection to a hubvox's manager port, for tests that speak the
 // manager messages as they are on the wire. Replies are awaited for at most
 // 10 s.
