@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "paths.h"
+#include "textfile.h"
 
 namespace platform {
 namespace {
@@ -38,15 +39,10 @@ void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NO
 
 std::vector<std::pair<uint32_t, std::string>> ParseStringTable(std::string_view text) {
   std::vector<std::pair<uint32_t, std::string>> entries;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string& line : SplitLines(std::string(text))) {
     if (line.empty() || line.front() == '#') continue;
     size_t eq = line.find('=');
-    if (eq == std::string_view::npos || eq == 0) continue;
+    if (eq == std::string::npos || eq == 0) continue;
     uint32_t id = 0;
     bool numeric = true;
     for (char c : line.substr(0, eq)) {
