@@ -23,6 +23,7 @@
 #include "stockids.h"
 #include "tavrelapp.h"
 #include "textformat.h"
+#include "windowkinds.h"
 #include "wxresources.h"
 
 int g_bConcealLevel1 = 0;
@@ -38,19 +39,23 @@ constexpr int kDefaultHeight = 600;
 constexpr int kScreenMargin = 50;
 constexpr int kMinWindowSide = 100;
 
-wxString AppTitle() {
-  wxString title = platform::ui::LoadText(shell::kTxtAppTitle);
-  return title.empty() ? wxString("Tavrel") : title;
-}
-
 uint32_t StateText(int state) {
   switch (state) {
-    case 0: return shell::kTxtStateNotProbed;
-    case 1: return shell::kTxtStateFailed;
-    case 2: return shell::kTxtStateConnected;
-    case 3: return shell::kTxtStateBusy;
+    case shell::kPollNotProbed: return shell::kTxtStateNotProbed;
+    case shell::kPollFailed: return shell::kTxtStateFailed;
+    case shell::kPollConnected: return shell::kTxtStateConnected;
+    case shell::kPollBusy: return shell::kTxtStateBusy;
     default: return shell::kTxtStateOther;
   }
+}
+
+// The texts of the status panes for a connection number.
+std::string AlarmPaneText(int connection) {
+  return platform::CheckedFormat(LangText(shell::kTxtAlarmPane), "ALARM No.%d", "d", connection);
+}
+
+std::string StationPrefix(int connection) {
+  return platform::CheckedFormat(LangText(shell::kTxtStationPrefix), "No.%d ", "d", connection);
 }
 
 }  // namespace
@@ -117,7 +122,7 @@ bool CMainFrame::Create(wxDocManager* manager) {
     menuBar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
   }
   if (!menuBar) return false;
-  if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, AppTitle(), wxDefaultPosition,
+  if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(AppTitle()), wxDefaultPosition,
                                    wxSize(kDefaultWidth, kDefaultHeight),
                                    wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU)) {
     delete menuBar;
@@ -145,15 +150,12 @@ void CMainFrame::CreateStatusPanes() {
   CreateStatusBar(3);
   // The panes are as wide as their longest texts, at least the usual width.
   constexpr int kPanePadding = 16;
-  constexpr int kLastConnection = 32;
   wxStatusBar* bar = GetStatusBar();
-  int alarmWidth = bar->GetTextExtent(wxString::FromUTF8(platform::CheckedFormat(
-                       LangText(shell::kTxtAlarmPane), "ALARM No.%d", "d", kLastConnection))).x;
+  int alarmWidth = bar->GetTextExtent(wxString::FromUTF8(AlarmPaneText(kConnectionCount))).x;
   int stateWidth = 0;
   for (int state = shell::kPollNotProbed; state <= shell::kPollBusy + 1; ++state)
     stateWidth = std::max(stateWidth, bar->GetTextExtent(wxString::FromUTF8(LangText(StateText(state)))).x);
-  stateWidth += bar->GetTextExtent(wxString::FromUTF8(platform::CheckedFormat(
-                    LangText(shell::kTxtStationPrefix), "No.%d ", "d", kLastConnection))).x;
+  stateWidth += bar->GetTextExtent(wxString::FromUTF8(StationPrefix(kConnectionCount))).x;
   const int widths[] = {-1, std::max(shell::kPaneWidth, alarmWidth + kPanePadding),
                         std::max(shell::kPaneWidth, stateWidth + kPanePadding)};
   const int styles[] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
@@ -264,8 +266,7 @@ void CMainFrame::RaiseAlarm(int index) {
 void CMainFrame::ShowAlarmPane(const shell::AlarmPane& pane) {
   if (!pane.changed || !GetStatusBar()) return;
   std::string text;
-  if (pane.code == shell::kAlarmPaneText)
-    text = platform::CheckedFormat(LangText(shell::kTxtAlarmPane), "ALARM No.%d", "d", pane.index + 1);
+  if (pane.code == shell::kAlarmPaneText) text = AlarmPaneText(pane.index + 1);
   SetStatusText(wxString::FromUTF8(text), shell::kPaneAlarm);
 }
 
@@ -283,13 +284,13 @@ BOOL CMainFrame::ConfirmLinkInUse() {
   bool busy = m_connectionCheck.IsEnabled();
   for (const char* ext : {shell::kExtTrialRun, shell::kExtDriveMonitor, shell::kExtParameter, shell::kExtParameterOld,
                           shell::kExtHistTrace})
-    busy = busy || HasOpenDocument(ext);
+    busy = busy || shell::IsKindOpen(ext);
   if (!busy) return TRUE;
   return MsgBoxId(shell::kTxtLinkInUse, MB_YESNO | MB_ICONWARNING) == IDYES ? TRUE : FALSE;
 }
 
-BOOL CMainFrame::IsTrialOpen() const { return HasOpenDocument(shell::kExtTrialRun) ? TRUE : FALSE; }
-BOOL CMainFrame::IsMonitorOpen() const { return HasOpenDocument(shell::kExtDriveMonitor) ? TRUE : FALSE; }
+BOOL CMainFrame::IsTrialOpen() const { return shell::IsKindOpen(shell::kExtTrialRun) ? TRUE : FALSE; }
+BOOL CMainFrame::IsMonitorOpen() const { return shell::IsKindOpen(shell::kExtDriveMonitor) ? TRUE : FALSE; }
 
 wxWindow* CMainFrame::GetInfoWindow() {
   // The function-code information window comes with parameter editing;
@@ -340,12 +341,12 @@ void CMainFrame::SavePlacement() {
 void CMainFrame::UpdateStationPane() {
   if (!GetStatusBar()) return;
   int index = m_polling.CurrentIndex();
-  std::string prefix = platform::CheckedFormat(LangText(shell::kTxtStationPrefix), "No.%d ", "d", index + 1);
-  SetStatusText(wxString::FromUTF8(prefix + LangText(StateText(m_polling.State(index)))), shell::kPaneStation);
+  std::string text = StationPrefix(index + 1) + LangText(StateText(m_polling.State(index)));
+  SetStatusText(wxString::FromUTF8(text), shell::kPaneStation);
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
-  wxString title = AppTitle();
+  wxString title = wxString::FromUTF8(AppTitle());
   if (wxMDIChildFrame* child = GetActiveChild()) {
     if (!child->GetTitle().empty()) title += " - " + child->GetTitle();
   }
@@ -354,12 +355,6 @@ void CMainFrame::OnUpdateFrameTitle() {
 
 // --- helpers ------------------------------------------------------------
 
-bool CMainFrame::HasOpenDocument(const char* ext) const {
-  CTavrelApp* app = GetTavrelApp();
-  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
-  return tmpl && tmpl->HasOpenDocument();
-}
-
 wxDocument* CMainFrame::OpenNewWindow(const char* ext) {
   CTavrelApp* app = GetTavrelApp();
   CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
@@ -367,7 +362,7 @@ wxDocument* CMainFrame::OpenNewWindow(const char* ext) {
 }
 
 void CMainFrame::OpenTraceWindow(const char* ext) {
-  if (HasOpenDocument(ext)) {
+  if (shell::IsKindOpen(ext)) {
     InfoBoxId(shell::kTxtTraceWindowOpen);
     return;
   }
@@ -499,8 +494,8 @@ void CMainFrame::OnConcealLevel2(wxCommandEvent&) {
 
 void CMainFrame::OnDefaultHelp(wxCommandEvent&) { ShowNotAvailable(); }
 
-void CMainFrame::OnUpdateHistTrace(wxUpdateUIEvent& event) { event.Enable(!HasOpenDocument(shell::kExtHistTrace)); }
-void CMainFrame::OnUpdateRealTrace(wxUpdateUIEvent& event) { event.Enable(!HasOpenDocument(shell::kExtRealTrace)); }
+void CMainFrame::OnUpdateHistTrace(wxUpdateUIEvent& event) { event.Enable(!shell::IsKindOpen(shell::kExtHistTrace)); }
+void CMainFrame::OnUpdateRealTrace(wxUpdateUIEvent& event) { event.Enable(!shell::IsKindOpen(shell::kExtRealTrace)); }
 
 void CMainFrame::OnUpdateTrialRun(wxUpdateUIEvent& event) {
   CTavrelApp* app = GetTavrelApp();

@@ -8,9 +8,7 @@
 #include <wx/docmdi.h>
 #include <wx/timer.h>
 
-#include <array>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,7 +28,6 @@ extern int g_nNewDocReadStation;
 
 namespace shell {
 
-inline constexpr int kStations = 32;
 inline constexpr int kShowNormal = 1;
 inline constexpr int kShowMaximized = 3;
 
@@ -106,7 +103,6 @@ class CMainFrame : public wxDocMDIParentFrame {
   void CreateStatusPanes();
   void CreateToolBarFromResource();
   void AttachRecentFiles(wxDocManager* manager);
-  bool HasOpenDocument(const char* ext) const;
   void OpenTraceWindow(const char* ext);
   void RunConcealLevel(int level);
   PromptResult RunAccessCodePrompt(int level);

@@ -28,9 +28,7 @@ long IconStyle(UINT type) {
 }
 
 wxString Caption(const MessageRequest& request) {
-  if (!request.caption.empty()) return wxString::FromUTF8(request.caption);
-  wxString title = platform::ui::LoadText(shell::kTxtAppTitle);
-  return title.empty() ? wxString("Tavrel") : title;
+  return wxString::FromUTF8(request.caption.empty() ? AppTitle() : request.caption);
 }
 
 // A wx message dialog shaped like the requested button set; the second
@@ -82,6 +80,11 @@ wxWindow* OwnerOf(const MessageRequest& request) {
 }
 
 }  // namespace
+
+std::string AppTitle() {
+  std::string title = platform::ui::LoadText(shell::kTxtAppTitle).utf8_string();
+  return title.empty() ? "Tavrel" : title;
+}
 
 CMessageService& GetMessageService() {
   static CWxMessageService windowed;

@@ -73,6 +73,10 @@ class CMessageService {
   virtual void Beep() {}
 };
 
+// The application title (UTF-8): the language module's, else "Tavrel". It
+// is the caption of every message and the start of the main window title.
+std::string AppTitle();
+
 // The installed service; the windowed one unless another was installed.
 CMessageService& GetMessageService();
 // Installs a service and returns the one it replaces (null for the

@@ -60,11 +60,7 @@ inline constexpr int kCmdConcealLevel2 = 32883;
 // Platform commands by their numbers (see stockids.h for the wx ids).
 inline constexpr int kCmdFileNew = 57600;
 inline constexpr int kCmdFileOpen = 57601;
-inline constexpr int kCmdPrintSetup = 57606;
-inline constexpr int kCmdPrintPreview = 57609;
-inline constexpr int kCmdEditUndo = 57643;
 inline constexpr int kCmdAppAbout = 57664;
-inline constexpr int kCmdAppExit = 57665;
 inline constexpr int kCmdDefaultHelp = 57671;
 
 // Status bar panes of the main frame.
@@ -144,7 +140,6 @@ inline constexpr uint32_t kTxtConnTraceOpenRefused = 10809;
 inline constexpr uint32_t kTxtConnDeleteQuestion = 10815;    // "%d" = the row
 inline constexpr uint32_t kTxtAlarmMonitorOpen = 10817;      // "%d" = the connection
 inline constexpr uint32_t kTxtConnectionCheckOff = 11800;
-inline constexpr uint32_t kTxtInfoWindowFailed = 14161;
 inline constexpr uint32_t kTxtFileNotFound = 14185;
 inline constexpr uint32_t kTxtRealTraceTitle = 14270;
 inline constexpr uint32_t kTxtHistTraceTitle = 14271;
@@ -198,7 +193,6 @@ inline constexpr int kInverterNameChars = 20;
 inline constexpr int kRecentFiles = 6;
 
 inline constexpr const char* kInstanceMutex = "MarvaneTavrel";
-inline constexpr const char* kMakerKey = "Marvane";
 
 // Status codes of the application.
 inline constexpr int kErrInternal = -6;

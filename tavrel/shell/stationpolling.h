@@ -12,11 +12,12 @@
 #include <functional>
 #include <mutex>
 
+#include "parvio/connectedset.h"
 #include "shellids.h"
 
 namespace shell {
 
-inline constexpr int kPolledStations = 32;
+inline constexpr int kPolledStations = kConnectionCount;
 
 // What one poll found, handed from the worker to the window thread.
 struct PollOutcome {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shellids.h"
 #include "wintypes.h"
 
 class CMainFrame;
@@ -98,8 +99,8 @@ class CTavrelApp : public wxApp {
   int m_fileType = 0;
   int m_trialRunEnabled = 0;
   int m_inverterTypeCount = 0;
-  std::array<std::array<char, 20>, 10> m_inverterTypeNames{};
-  std::array<int, 10> m_inverterTypeEnabled{};
+  std::array<std::array<char, shell::kInverterNameChars>, shell::kMaxInverterTypes> m_inverterTypeNames{};
+  std::array<int, shell::kMaxInverterTypes> m_inverterTypeEnabled{};
 
   std::unique_ptr<platform::NamedMutex> m_instanceMutex;
   CTavrelDocManager* m_docManager = nullptr;
