@@ -19,6 +19,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents);
 // without an end is kept.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// The text cut to at most maxBytes bytes, never inside a UTF-8 sequence
+// (a character that does not fit whole is left out whole).
+std::string CutUtf8(std::string text, size_t maxBytes);
+
 // Joins lines with CRLF after each, the way text files of the system are
 // written so that they move to and from Windows unchanged.
 std::string JoinLinesCrlf(const std::vector<std::string>& lines);

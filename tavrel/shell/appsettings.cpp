@@ -10,19 +10,14 @@
 #include "paths.h"
 #include "profile.h"
 #include "shellids.h"
+#include "textfile.h"
 
 namespace {
 
 constexpr size_t kValueChars = 200;  // buffer of the value, NUL included
 
 // Cuts a value to what fits the buffer, never inside a UTF-8 sequence.
-std::string FitValue(std::string value) {
-  if (value.size() < kValueChars) return value;
-  size_t end = kValueChars - 1;
-  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
-  value.resize(end);
-  return value;
-}
+std::string FitValue(std::string value) { return platform::CutUtf8(std::move(value), kValueChars - 1); }
 
 std::string ProgramFile(const char* fileName) {
   return platform::NativePath(platform::ProgramFolder() + (fileName ? fileName : ""));

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "shellids.h"
+#include "textfile.h"
 
 namespace {
 constexpr int kFirstStation = 1;
@@ -30,12 +31,7 @@ bool CConnectionList::StoreSimulatorRow(int n, const stConnectedSet& record) {
 
 namespace shell {
 
-std::string FitConnectionName(const std::string& name) {
-  if (name.size() <= static_cast<size_t>(kConnectionNameChars)) return name;
-  size_t end = kConnectionNameChars;
-  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-  return name.substr(0, end);
-}
+std::string FitConnectionName(const std::string& name) { return platform::CutUtf8(name, kConnectionNameChars); }
 
 ConnectionRow RowOfRecord(int connection, const stConnectedSet& record, bool singleStation, bool withStates,
                           const ConnectionStateTexts& texts) {

@@ -45,6 +45,15 @@ TEST(TextFileTest, AtomicWriteAndLineSplitting) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(TextFileTest, CutsNeverSplitACharacter) {
+  const std::string text = "ab\xC3\xA9\xE2\x82\xAC";  // "ab", then a 2-byte and a 3-byte character
+  const struct {
+    size_t maxBytes;
+    std::string expected;
+  } cases[] = {{0, ""}, {2, "ab"}, {3, "ab"}, {4, "ab\xC3\xA9"}, {6, "ab\xC3\xA9"}, {7, text}, {50, text}};
+  for (const auto& c : cases) EXPECT_EQ(platform::CutUtf8(text, c.maxBytes), c.expected) << c.maxBytes;
+}
+
 TEST(LockFileTest, SecondHolderIsRefusedEvenInTheSameProcess) {
   testsupport::TempDir dir;
   platform::LockFile first(dir.file("WENDX_TR.IL"));
