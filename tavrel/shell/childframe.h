@@ -17,8 +17,6 @@ class CChildFrame : public wxDocMDIChildFrame {
   void OnUpdateFrameTitle(bool addToTitle);
   bool Destroy() override;
 
-  int GetWindowNumber() const { return m_nWindow; }
-
   // Numbers the frames of a document in the order of its views (0 for a
   // document with one frame) and refreshes their titles.
   static void UpdateFrameCounts(wxDocument* doc);

@@ -36,7 +36,6 @@ class CCommSetDlg : public wxDialog {
 
   bool IsLoaded() const { return m_loaded; }
   int ShowModal() override;
-  const stInvSet& GetSettings() const { return m_settings; }
 
   // Button 2766: the connection list with the dialog's settings.
   void OpenConnections();

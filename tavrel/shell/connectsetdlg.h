@@ -25,9 +25,6 @@ class CConnectSetDlg : public wxDialog {
   // while a trace window is open.
   int ShowModal() override;
 
-  platform::ui::FlexGrid* GetGrid() const { return m_grid; }
-  const CConnectionList& GetConnections() const { return m_connections; }
-
   // The dialog's commands.
   void EditRow();
   void DeleteRow();

@@ -49,8 +49,6 @@ class CInitModeDlg : public wxDialog {
   // After the dialog ended with OK: the value to write, the function kind
   // in *funcKind.
   int GetSelection(int* funcKind) const;
-  int GetChosenPosition() const { return m_chosen; }
-  const std::vector<shell::InitModeEntry>& GetEntries() const { return m_entries; }
 
  private:
   void Initialise();

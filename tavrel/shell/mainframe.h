@@ -80,8 +80,6 @@ class CMainFrame : public wxDocMDIParentFrame {
   // running probe, so that none runs once the switch is off.
   void SetConnectionCheck(bool on, bool notify);
   bool IsPollingOn() const { return m_pollingOn.load(); }
-  // Held by a running station probe.
-  std::mutex& CriticalSection() { return m_criticalSection; }
   // The polling states (window thread).
   const CStationPolling& GetPolling() const { return m_polling; }
 

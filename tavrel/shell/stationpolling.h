@@ -74,7 +74,6 @@ class CStationPolling {
   uint8_t StatusByte(int index) const { return Valid(index) ? m_statusBytes[index] : 0; }
   bool PolledNow(int index) const { return Valid(index) && m_polledNow[index] != 0; }
   bool AlarmShown(int index) const { return Valid(index) && m_alarmShown[index] != 0; }
-  int LastPaneCode() const { return m_lastPaneCode; }
 
  private:
   static bool Valid(int index) { return index >= 0 && index < shell::kPolledStations; }
