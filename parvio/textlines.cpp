@@ -48,26 +48,13 @@ std::string_view WithoutLineBreak(std::string_view line) {
   return line;
 }
 
-namespace {
-
-// Length of text cut to maxBytes, backed up to the start of a UTF-8
-// character the cut would split.
-size_t CutLength(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text.size();
-  size_t n = maxBytes;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return n;
-}
-
-}  // namespace
-
 std::string CutText(std::string_view text, size_t maxBytes) {
-  return std::string(text.substr(0, CutLength(text, maxBytes)));
+  return std::string(text.substr(0, platform::Utf8CutLength(text, maxBytes)));
 }
 
 void CopyField(char* field, size_t size, std::string_view text) {
   if (size == 0) return;
-  size_t n = CutLength(text, size - 1);
+  size_t n = platform::Utf8CutLength(text, size - 1);
   std::memcpy(field, text.data(), n);
   field[n] = '\0';
 }

@@ -67,11 +67,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-std::string CutUtf8(std::string text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
+size_t Utf8CutLength(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text.size();
   size_t end = maxBytes;
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
+  return end;
+}
+
+std::string CutUtf8(std::string text, size_t maxBytes) {
+  text.resize(Utf8CutLength(text, maxBytes));
   return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,6 +23,9 @@ std::vector<std::string> SplitLines(const std::string& text);
 // The text cut to at most maxBytes bytes, never inside a UTF-8 sequence
 // (a character that does not fit whole is left out whole).
 std::string CutUtf8(std::string text, size_t maxBytes);
+
+// How many bytes of text CutUtf8 keeps, for copies into fixed fields.
+size_t Utf8CutLength(std::string_view text, size_t maxBytes);
 
 // Joins lines with CRLF after each, the way text files of the system are
 // written so that they move to and from Windows unchanged.
