@@ -21,10 +21,7 @@ class RawClient : public testsupport::ManagerConnection {
   using ManagerConnection::ManagerConnection;
 
   int32_t Open(const std::string& text, uint32_t timeout = 100) {
-    Bytes payload = {static_cast<uint8_t>(timeout), static_cast<uint8_t>(timeout >> 8), 0, 0};
-    payload.insert(payload.end(), text.begin(), text.end());
-    payload.push_back(0);
-    Bytes reply = Exchange(0x10, payload);
+    Bytes reply = Exchange(0x10, testsupport::OpenPayload(timeout, text));
     if (reply.size() != 12) return -99;
     int32_t handle;
     std::memcpy(&handle, &reply[8], 4);

@@ -60,10 +60,7 @@ TEST(HubvoxSerial, ForwardsFramesToTheMappedDevice) {
   testsupport::ManagerConnection link(hubvox.port());
   // Time-out 2 ms: far too short for 9600 baud, so hubvox waits what the line needs.
   const std::string text = "V24COM COM 7 5 9600 8 1 2 DTR 2";
-  Bytes open = {2, 0, 0, 0};
-  open.insert(open.end(), text.begin(), text.end());
-  open.push_back(0);
-  Bytes opened = link.Exchange(0x10, open);
+  Bytes opened = link.Exchange(0x10, testsupport::OpenPayload(2, text));
   ASSERT_EQ(opened.size(), 12u);
   ASSERT_NE(opened[8], 0xFF);
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +93,13 @@ std::vector<uint8_t> Frame485(uint8_t station, const std::vector<uint8_t>& paylo
                             0xFB, 0x01, 0x80, 0x00};
   f.insert(f.end(), payload.begin(), payload.end());
   return WithCheckByte(std::move(f), checkMode);
+}
+
+std::vector<uint8_t> OpenPayload(uint32_t timeoutMs, const std::string& text) {
+  std::vector<uint8_t> payload(4 + text.size() + 1, 0);
+  for (int i = 0; i < 4; ++i) payload[i] = static_cast<uint8_t>(timeoutMs >> (8 * i));
+  std::copy(text.begin(), text.end(), payload.begin() + 4);
+  return payload;
 }
 
 ManagerConnection::ManagerConnection(int port) {

@@ -47,6 +47,9 @@ uint8_t CrcCheckByte(const std::vector<uint8_t>& frame);
 std::vector<uint8_t> Frame232(const std::vector<uint8_t>& payload, int checkMode);
 // 0x96 0xFA, the station, the length, fixed bytes, the payload and the check byte.
 std::vector<uint8_t> Frame485(uint8_t station, const std::vector<uint8_t>& payload, int checkMode);
+// The payload of an open message: the time-out in ms as a little-endian
+// double word, then the open text and its NUL.
+std::vector<uint8_t> OpenPayload(uint32_t timeoutMs, const std::string& text);
 
 // A raw connection to a hubvox's manager port, for tests that speak the
 // manager messages as they are on the wire. Replies are awaited for at most
