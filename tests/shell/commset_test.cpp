@@ -122,7 +122,7 @@ TEST_F(CommSetDlgTest, MissingFileShowsTheDefaultsAndOkCreatesIt) {
 
 TEST_F(CommSetDlgTest, UsbDisablesThePortListsAndOpensTheListForOneStation) {
   WriteSettings("drive, COM2,9600,5,500ms,0,0,0,0,0,0");
-  shelltest::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 7, "usb drive"}}, 1);
+  testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 7, "usb drive"}}, 1);
   stInvSet before = Read();
   int listRows = 0;
   shelltest::ModalScript script;

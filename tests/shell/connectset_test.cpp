@@ -21,8 +21,8 @@
 namespace {
 
 using platform::ui::CellCheck;
-using shelltest::Connection;
-using shelltest::WriteConnectionFile;
+using testsupport::Connection;
+using testsupport::WriteConnectionFile;
 using shell::RowCheck;
 
 const shell::ConnectionStateTexts kTexts{"in use", "connected", "not connected"};

@@ -25,8 +25,8 @@
 
 namespace {
 
-using shelltest::Connection;
-using shelltest::WriteConnectionFile;
+using testsupport::Connection;
+using testsupport::WriteConnectionFile;
 
 int Count(const std::string& stats, const char* key) {
   size_t at = stats.find(key);

@@ -7,7 +7,7 @@
 
 #include "testsupport.h"
 
-namespace shelltest {
+namespace testsupport {
 
 struct Connection {
   int number;  // 1 to 32
@@ -31,4 +31,4 @@ inline void WriteConnectionFile(const std::string& folder, const std::vector<Con
   testsupport::WriteFile(folder + "QINV.CON", text);
 }
 
-}  // namespace shelltest
+}  // namespace testsupport
