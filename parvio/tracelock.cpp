@@ -116,6 +116,12 @@ extern "C" int srvPrd_TraceUnlock(int kind) {
   return kStatusOk;
 }
 
+extern "C" int srvPrd_TraceLockHeld(int kind) {
+  HeldLock& held = Held();
+  std::lock_guard<std::mutex> guard(held.mutex);
+  return held.lock && held.lock->IsLocked() && held.kind == kind ? 1 : 0;
+}
+
 extern "C" int srvPrd_TraceLockUnlockCheck(int* kind) {
   std::string path;
   int status = 0;

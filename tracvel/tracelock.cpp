@@ -10,6 +10,12 @@ constexpr int kTraceLockKind = 1;
 extern "C" {
 
 short TrgTraceLock(int* ownerKind) {
+  // Asked again by the program that holds it, the lock is this program's:
+  // taken, as for a free lock.
+  if (srvPrd_TraceLockHeld(kTraceLockKind) == 1) {
+    if (ownerKind != nullptr) *ownerKind = kTraceLockKind;
+    return 0;
+  }
   int owner = 0;
   const int check = srvPrd_TraceLockUnlockCheck(&owner);
   if (ownerKind != nullptr) *ownerKind = owner;

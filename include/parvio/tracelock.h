@@ -19,4 +19,9 @@ TAVREL_EXPORT int srvPrd_TraceUnlock(int kind);
 // with *kind := the kind named in the file; -1 an unknown letter; -3 the
 // file cannot be opened or created.
 TAVREL_EXPORT int srvPrd_TraceLockUnlockCheck(int* kind);
+
+// 1 when this process holds the lock as the given kind, else 0. The check
+// above sees a lock this process holds as taken (it probes with a
+// descriptor of its own); a holder asks here first.
+TAVREL_EXPORT int srvPrd_TraceLockHeld(int kind);
 }

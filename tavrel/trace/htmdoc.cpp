@@ -1,6 +1,7 @@
 #include "htmdoc.h"
 
 #include "shell/shellids.h"
+#include "trace/core/traceids.h"
 #include "wxresources.h"
 
 namespace {
@@ -10,8 +11,8 @@ wxString& Title() {
 }
 }  // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(CHtmDoc, CPendingDoc);
+wxIMPLEMENT_DYNAMIC_CLASS(CHtmDoc, CTraceDoc);
 
-CHtmDoc::CHtmDoc() { Title() = platform::ui::LoadText(shell::kTxtHistTraceTitle); }
+CHtmDoc::CHtmDoc() : CTraceDoc(trace::kModeHistorical) { Title() = platform::ui::LoadText(shell::kTxtHistTraceTitle); }
 
 const wxString& CHtmDoc::GetDocTitle() { return Title(); }

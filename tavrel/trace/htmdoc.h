@@ -1,10 +1,10 @@
-// The historical trace document (".HIM"). The window title of every
+// The historical trace document (".HIM", mode 0). The window title of every
 // historical trace window is the process-wide title this class keeps.
 #pragma once
 
-#include "shell/pendingdoc.h"
+#include "trace/tracedoc.h"
 
-class CHtmDoc : public CPendingDoc {
+class CHtmDoc : public CTraceDoc {
  public:
   CHtmDoc();
   // The title of historical trace windows (language text 14271).

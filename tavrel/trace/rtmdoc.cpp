@@ -1,6 +1,7 @@
 #include "rtmdoc.h"
 
 #include "shell/shellids.h"
+#include "trace/core/traceids.h"
 #include "wxresources.h"
 
 namespace {
@@ -10,8 +11,8 @@ wxString& Title() {
 }
 }  // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(CRtmDoc, CPendingDoc);
+wxIMPLEMENT_DYNAMIC_CLASS(CRtmDoc, CTraceDoc);
 
-CRtmDoc::CRtmDoc() { Title() = platform::ui::LoadText(shell::kTxtRealTraceTitle); }
+CRtmDoc::CRtmDoc() : CTraceDoc(trace::kModeRealTime) { Title() = platform::ui::LoadText(shell::kTxtRealTraceTitle); }
 
 const wxString& CRtmDoc::GetDocTitle() { return Title(); }

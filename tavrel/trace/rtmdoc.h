@@ -1,14 +1,16 @@
-// The real-time trace document (".RTM"). The window title of every
+// The real-time trace document (".RTM", mode 1). The window title of every
 // real-time trace window is the process-wide title this class keeps.
 #pragma once
 
-#include "shell/pendingdoc.h"
+#include "trace/tracedoc.h"
 
-class CRtmDoc : public CPendingDoc {
+class CRtmDoc : public CTraceDoc {
  public:
   CRtmDoc();
   // The title of real-time trace windows (language text 14270).
   static const wxString& GetDocTitle();
+  // The acquired sample count at the last real-time save or load.
+  int32_t SavedSampleCount() const { return nSavedSampleCount; }
 
  private:
   wxDECLARE_DYNAMIC_CLASS(CRtmDoc);

@@ -59,8 +59,10 @@ TEST_F(DocumentTest, MissingFileIsReported) {
 }
 
 TEST_F(DocumentTest, TraceFileGoesIntoTheOpenWindowOfItsKind) {
-  testsupport::WriteFile(files_.file("first.rtm"), "x");
-  testsupport::WriteFile(files_.file("Second.RTM"), "y");
+  // Two real-time trace files without samples: the header alone.
+  const std::string emptyTrace(1570, '\0');
+  testsupport::WriteFile(files_.file("first.rtm"), emptyTrace);
+  testsupport::WriteFile(files_.file("Second.RTM"), emptyTrace);
   wxDocument* first = App().OpenDocumentFile(wxString::FromUTF8(files_.file("FIRST.RTM")));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetFilename(), wxString::FromUTF8(files_.file("first.rtm"))) << "the name as the file system has it";

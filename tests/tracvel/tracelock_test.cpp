@@ -52,4 +52,26 @@ TEST(TraceLockTest, AnotherProcessHoldingTheLockIsNamed) {
   std::remove(path.c_str());
 }
 
+TEST(TraceLockTest, TakenAgainByItsHolderIsSuccessAndStaysTaken) {
+  const std::string path = LockPath();
+  std::remove(path.c_str());
+  int owner = -1;
+  ASSERT_EQ(TrgTraceLock(&owner), 0);
+  EXPECT_EQ(TrgTraceLock(&owner), 0);
+  EXPECT_EQ(owner, 1);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int kind = 0;
+    ::_exit(srvPrd_TraceLockUnlockCheck(&kind) == -18 && kind == 1 ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process still sees the lock taken";
+
+  EXPECT_TRUE(TrgTraceUnlock());
+  EXPECT_FALSE(TrgTraceUnlock());
+  std::remove(path.c_str());
+}
+
 }  // namespace

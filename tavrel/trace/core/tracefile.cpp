@@ -1,0 +1,282 @@
+#include "trace/core/tracefile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "paths.h"
+#include "textfile.h"
+#include "textformat.h"
+#include "trace/core/traceids.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "tracvel.h"
+
+namespace trace {
+namespace {
+
+constexpr int kDigitalCarrier = 4;  // the channel array that carries the digital word
+constexpr int32_t kAreaLoaded = 2;
+constexpr size_t kTimeStampChars = 23;
+
+template <size_t N>
+bool Terminated(const char (&text)[N]) {
+  return std::memchr(text, '\0', N) != nullptr;
+}
+
+bool TextsTerminated(const stTraceInfo& info) {
+  const stWaveSetting& w = info.stWave;
+  if (!Terminated(info.szMachineType) || !Terminated(w.szTrgLevelUnit)) return false;
+  for (const auto& name : w.szChName)
+    if (!Terminated(name)) return false;
+  for (const auto& text : w.szStationText)
+    if (!Terminated(text)) return false;
+  return true;
+}
+
+int32_t HistCapacity(const stTraceInfo& info) { return info.nCapacity > 0 ? info.nCapacity : kDefaultHistCapacity; }
+
+void AppendBytes(std::string& out, const void* data, size_t size) {
+  out.append(static_cast<const char*>(data), size);
+}
+
+void AppendSamples(std::string& out, const stTraceInfo& info, const stTraceArea& area, uint32_t first, uint32_t n) {
+  for (uint32_t i = first; i < first + n; ++i)
+    for (int k = 0; k < kAnalogCount; ++k)
+      if (SlotPresent(info.stWave, k)) {
+        const int32_t v = area.data[k] != nullptr && static_cast<int32_t>(i) < area.capacity ? area.data[k][i] : 0;
+        AppendBytes(out, &v, sizeof v);
+      }
+}
+
+std::string TraceTitleStamp(int mode, const std::string& path) {
+  struct stat st {};
+  if (::stat(platform::NativePath(path).c_str(), &st) != 0) return {};
+  std::tm local{};
+  localtime_r(&st.st_mtime, &local);
+  std::string format = Services().Text(IsRealTime(mode) ? kTextRealTimeStamp : kTextHistTimeStamp);
+  if (format.empty()) format = "%Y/%m/%d %H:%M:%S";
+  char text[128] = "";
+  if (std::strftime(text, sizeof text, format.c_str(), &local) == 0) return {};
+  return platform::CutUtf8(text, kTimeStampChars);
+}
+
+bool AllocateArea(int mode, const stTraceInfo& header, int32_t realChannelBytes) {
+  stTraceArea& area = *GetModeTraceArea(mode);
+  const bool real = IsRealTime(mode);
+  const int32_t capacity = real ? realChannelBytes / 4 : HistCapacity(header);
+  const unsigned bytes = static_cast<unsigned>(capacity) * 4u;
+  if (real) {
+    if (!GetTraceDataArea(kTraceAreaId, &area, bytes)) {
+      Services().InfoId(kTextNoTraceArea);
+      return false;
+    }
+    if (!GetBnkStsArea(static_cast<unsigned>(realChannelBytes))) {
+      Services().InfoId(kTextNoStatusArea);
+      DeleteIDTraceArea(kTraceAreaId, static_cast<short>(mode));
+      return false;
+    }
+    pBankStatus = getBankBuff();
+  } else if (!GetHstTraceDataArea(kTraceAreaId, &area, bytes)) {
+    return false;
+  }
+  for (auto* data : area.data)
+    if (data) std::memset(data, 0, bytes);
+  const uint32_t n = header.nSampleCount;
+  std::strncpy(area.tag, real ? kRealAreaTag : kHistAreaTag, sizeof area.tag - 1);
+  area.capacity = capacity;
+  area.count = static_cast<int32_t>(n);
+  area.first = 0;
+  area.last = static_cast<int32_t>(n) - 1;
+  area.state = kAreaLoaded;
+  return true;
+}
+
+void ClearAreas(int mode) {
+  const char* tag = IsRealTime(mode) ? kRealAreaTag : kHistAreaTag;
+  DeleteModeTraceArea(mode);
+  for (stDigitalArea* d : {GetDigitalArea1(mode), GetDigitalArea2(mode)}) {
+    *d = stDigitalArea{};
+    std::strncpy(d->tag, tag, sizeof d->tag - 1);
+  }
+  stTraceArea& area = *GetModeTraceArea(mode);
+  area = stTraceArea{};
+  std::strncpy(area.tag, tag, sizeof area.tag - 1);
+}
+
+}  // namespace
+
+bool SlotPresent(const stWaveSetting& s, int k) {
+  if (k < 3) return s.nAnalogCh >= k + 1;
+  return k == 3 && (s.nAnalogCh >= 4 || s.nDigitalCh >= 1);
+}
+
+int SampleValues(const stWaveSetting& s) {
+  int n = 0;
+  for (int k = 0; k < kAnalogCount; ++k) n += SlotPresent(s, k) ? 1 : 0;
+  return n;
+}
+
+uint64_t TraceFileBytes(const stTraceInfo& info, bool withStatusWords) {
+  const uint64_t n = info.nSampleCount;
+  return kTraceInfoBytes + n * SampleValues(info.stWave) * 4 + (withStatusWords ? n * 2 : 0);
+}
+
+uint32_t RealTimeSaveCount(uint32_t acquired) {
+  const stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  if (w.nRecMode != 1) return acquired;
+  const int sampling = GetSamplingMs(kModeRealTime);
+  return sampling > 0 ? static_cast<uint32_t>(GetTraceSpanMs(kModeRealTime) / sampling) : acquired;
+}
+
+SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampleCount) {
+  stTraceInfo& info = *GetTraceInfo(mode);
+  if (info.nSampleCount == 0) {
+    Services().Ask(Services().Text(kTextNothingToSave), kTextNothingToSave, Buttons::Ok);
+    return SaveOutcome::NothingToSave;
+  }
+  const stTraceArea& area = *GetModeTraceArea(mode);
+  std::string bytes;
+  if (!IsRealTime(mode)) {
+    // Never past the samples the area holds.
+    const uint32_t n = std::min<uint32_t>(info.nSampleCount, static_cast<uint32_t>(std::max(area.capacity, 0)));
+    stTraceInfo header = info;
+    header.nSampleCount = n;
+    AppendBytes(bytes, &header, sizeof header);
+    AppendSamples(bytes, header, area, 0, n);
+  } else {
+    const uint32_t acquired = GetTraceSampleCount(mode);
+    if (savedSampleCount) *savedSampleCount = static_cast<int32_t>(acquired);
+    uint32_t n = RealTimeSaveCount(acquired);
+    uint32_t first = 0;
+    if (info.stWave.nRecMode == 1) {
+      if (Services().Ask(Services().Text(kTextSaveOneSpan), kTextSaveOneSpan, Buttons::OkCancel) != kAnswerOk)
+        return SaveOutcome::Cancelled;
+      const int sampling = GetSamplingMs(mode);
+      first = sampling > 0 ? info.nViewStartMs / static_cast<uint32_t>(sampling) : 0;
+      if (info.nTrgFound != 0 && first <= info.nTrgPos) info.nTrgPos -= first;
+      n = first >= acquired ? 0 : std::min(n, acquired - first);
+    }
+    const uint32_t held = static_cast<uint32_t>(std::max(area.capacity, 0));
+    if (first >= held) n = 0;
+    else n = std::min(n, held - first);
+    stTraceInfo header = info;
+    header.nSampleCount = n;
+    AppendBytes(bytes, &header, sizeof header);
+    AppendSamples(bytes, header, area, first, n);
+    if (const uint16_t* status = pBankStatus.load()) AppendBytes(bytes, status + first, n * sizeof(uint16_t));
+  }
+  if (!platform::WriteFileAtomic(path, bytes)) return SaveOutcome::Failed;
+  TraceUnsaved(mode) = 0;
+  return SaveOutcome::Saved;
+}
+
+LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* out) {
+  if (bytes.size() < kTraceInfoBytes) return LoadOutcome::Damaged;
+  stTraceInfo header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (!ChannelCountsValid(header.stWave) || !TextsTerminated(header)) return LoadOutcome::Damaged;
+  const bool real = IsRealTime(mode);
+  if (!real && header.nCapacity > kMaxHistCapacity) return LoadOutcome::Damaged;
+  const int64_t capacity = real ? realChannelBytes / 4 : HistCapacity(header);
+  if (header.nSampleCount > capacity) return LoadOutcome::Damaged;
+  const uint64_t size = bytes.size();
+  const bool exact = size == TraceFileBytes(header, false) || (real && size == TraceFileBytes(header, true));
+  if (!exact) return LoadOutcome::Damaged;
+  if (out) *out = header;
+  return LoadOutcome::Loaded;
+}
+
+LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes) {
+  stTraceInfo header;
+  const LoadOutcome check = CheckTraceImage(mode, bytes, realChannelBytes, &header);
+  if (check != LoadOutcome::Loaded) return check;
+  ClampWaveSetting(header.stWave);
+
+  ClearAreas(mode);
+  stTraceInfo& info = *GetTraceInfo(mode);
+  info = header;
+  setWaveInfForPrintMcnType(static_cast<short>(mode), info.szMachineType);
+  if (!AllocateArea(mode, header, realChannelBytes)) {
+    // Nothing was loaded: the header must not promise samples.
+    info.nSampleCount = 0;
+    info.nValid = 0;
+    return LoadOutcome::NoArea;
+  }
+
+  stTraceArea& area = *GetModeTraceArea(mode);
+  const int values = SampleValues(header.stWave);
+  const char* record = bytes.data() + kTraceInfoBytes;
+  for (uint32_t i = 0; i < header.nSampleCount; ++i) {
+    for (int k = 0; k < kAnalogCount; ++k) {
+      if (!SlotPresent(header.stWave, k)) continue;
+      std::memcpy(&area.data[k][i], record, sizeof(int32_t));
+      record += sizeof(int32_t);
+    }
+  }
+  if (IsRealTime(mode)) {
+    const size_t statusBytes = bytes.size() - kTraceInfoBytes - static_cast<size_t>(header.nSampleCount) * values * 4;
+    if (uint16_t* status = pBankStatus.load()) {
+      std::memset(status, 0, static_cast<size_t>(realChannelBytes));
+      std::memcpy(status, record, statusBytes);
+    }
+  }
+  if (header.stWave.nDigitalCh > 0)
+    TrgDigitalMemSeparation(&area, kDigitalCarrier, GetDigitalArea1(mode), GetDigitalArea2(mode));
+  TraceUnsaved(mode) = 0;
+  return LoadOutcome::Loaded;
+}
+
+LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes) {
+  const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  if (!bytes) return LoadOutcome::Unreadable;
+  const LoadOutcome outcome = LoadTraceImage(mode, *bytes, realChannelBytes);
+  if (outcome == LoadOutcome::Loaded) SetPrintInformation(mode, path);
+  return outcome;
+}
+
+void SetPrintTriggerInfo(int mode) {
+  const stTraceInfo& info = *GetTraceInfo(mode);
+  const stWaveSetting& w = info.stWave;
+  for (int s = 0; s < kSlotCount; ++s) {
+    int level = 0;
+    int scaled = 0;
+    int scale = 1;
+    if (s < w.nAnalogCh && s < kAnalogCount && w.nTrgOn[s] != 0) {
+      level = w.nTrgLevel[s];
+      const int decimals = std::min(info.nFormat[s] & 0x7FFF, 6);
+      for (int d = 0; d < decimals; ++d) scale *= 10;
+      // The level in display units as a fraction: value over scale.
+      scaled = static_cast<int>(static_cast<double>(w.fTrgLevelValue[s]) * scale);
+    }
+    const bool analog = s < kAnalogCount;
+    setWaveInfForPrintTrgInf(static_cast<short>(mode), static_cast<short>(s), w.nChKind[s], w.nTrgOn[s], w.nTrgCond[s],
+                             analog ? w.nChFunc[s] : 0, analog ? w.nFilter[s] : 0, w.nHistOption,
+                             static_cast<short>(level), scaled, scale);
+  }
+}
+
+void SetPrintInformation(int mode, const std::string& path) {
+  const short m = static_cast<short>(mode);
+  setWaveInfForPrintTimeStamp(m, TraceTitleStamp(mode, path).c_str());
+  setWaveInfForPrintFileName(m, platform::FileNameOf(path).c_str());
+  const std::string span = platform::Format("%d[ms]", GetTraceSpanMs(mode));
+  const std::string sampling = platform::Format("%d[ms]", GetSamplingMs(mode));
+  const stWaveSetting& w = GetTraceInfo(mode)->stWave;
+  int conditions[4];
+  int functions[4];
+  // The 16 bytes of the trigger conditions, and of the channel functions
+  // followed by the filters, as the print record keeps them.
+  const char* record = reinterpret_cast<const char*>(&w);
+  std::memcpy(conditions, record + offsetof(stWaveSetting, nTrgCond), sizeof conditions);
+  std::memcpy(functions, record + offsetof(stWaveSetting, nChFunc), sizeof functions);
+  setWaveInfForPrintGraph(m, span.c_str(), sampling.c_str(), conditions, functions);
+  SetPrintTriggerInfo(mode);
+}
+
+}  // namespace trace

@@ -1,0 +1,62 @@
+// Trace files: ".HIM" (historical, mode 0) and ".RTM" (real-time, mode 1).
+// A file is the mode's whole stTraceInfo (1,570 bytes) followed by N sample
+// records of S signed 32-bit values (one per present slot: analog channels
+// 1 to 3, and slot 4 for a fourth analog channel or the digital word), and,
+// in a real-time file, N status words. Files carry no signature or length,
+// so the reader checks the header against the file's size and the records'
+// limits before anything of the open trace changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "trace/core/tracerecords.h"
+
+namespace trace {
+
+inline constexpr int32_t kDefaultHistCapacity = 512;
+// The largest historical capacity a file may ask for (samples per channel):
+// far above any drive's trace memory, small enough to allocate.
+inline constexpr int32_t kMaxHistCapacity = 1 << 22;
+
+// Number of values in one sample record (0 to 4).
+int SampleValues(const stWaveSetting& setting);
+// Whether channel array k (0..3) is stored in the sample records.
+bool SlotPresent(const stWaveSetting& setting, int k);
+// Size of the file a header describes.
+uint64_t TraceFileBytes(const stTraceInfo& info, bool withStatusWords);
+
+enum class SaveOutcome { Saved, NothingToSave, Cancelled, Failed };
+
+// Writes the mode's trace to path through a temporary file. Real-time
+// saves in trigger-save mode ask text 14880 first and write one span from
+// the first sample the view shows. Nothing to save shows text 14140; a
+// failure leaves any existing file untouched. savedSampleCount receives
+// the acquired count (real-time).
+SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampleCount = nullptr);
+// The number of samples a real-time save writes before the acquired count
+// limits it.
+uint32_t RealTimeSaveCount(uint32_t acquired);
+
+enum class LoadOutcome { Loaded, Damaged, NoArea, Unreadable };
+
+// Reads a trace file into the mode's records and areas. The header is
+// checked in a copy (channel counts, texts terminated, sample count within
+// the receiving area, file size as the header describes it) and the open
+// trace changes only when all holds; otherwise the result says why and the
+// open trace stays as it was. realChannelBytes: bytes of each real-time
+// channel array ("Real_Max_Trace_ByteSize").
+LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
+// The same for a file image already in memory.
+LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes);
+// Checks a file image as LoadTraceFile does, without touching any record.
+LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header);
+
+// Hands the trigger conditions of all 8 slots of the mode's header to the
+// wave-print record.
+void SetPrintTriggerInfo(int mode);
+// The whole print information after a load: time stamp, file name,
+// span and sampling texts, trigger conditions.
+void SetPrintInformation(int mode, const std::string& path);
+
+}  // namespace trace

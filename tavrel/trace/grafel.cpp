@@ -1,0 +1,81 @@
+#include "trace/grafel.h"
+
+#include <wx/window.h>
+
+#include "dispatch/factory.h"
+#include "grafel/grafelids.h"
+#include "paths.h"
+
+namespace pd = platform::dispatch;
+
+namespace {
+
+class NoControl : public pd::DispatchObject {
+ public:
+  const pd::TypeInfo& GetTypeInfo() const override {
+    static const pd::TypeInfo none("_DGrafel", pd::Guid{}, {});
+    return none;
+  }
+  pd::HRESULT Invoke(pd::DISPID, pd::InvokeKind, std::span<pd::Variant>, pd::Variant* result) override {
+    if (result) *result = pd::Variant::I4(0);
+    return pd::S_OK;
+  }
+  void DestroyObject() override {}
+};
+
+pd::HRESULT CreateControl(const pd::CreateParams& params, pd::DispatchObject** out) {
+  const pd::Guid clsid = *pd::Guid::Parse(grafel::kControlClsid);
+  pd::HRESULT hr = pd::CreateInstance(clsid, params, out);
+  // A program run from its folder without an installation registers the
+  // control it ships with, once.
+  if (hr == pd::REGDB_E_CLASSNOTREG && pd::Succeeded(RegisterGraphControl())) hr = pd::CreateInstance(clsid, params, out);
+  return hr;
+}
+
+}  // namespace
+
+int32_t RegisterGraphControl() {
+  return pd::RegisterServer(platform::JoinPath(platform::ProgramFolder(), "libgrafel.so"));
+}
+
+CGrafel::CGrafel() = default;
+
+CGrafel::~CGrafel() {
+  if (HasControl()) control_->DestroyObject();
+}
+
+const char* CGrafel::GetClsid() { return grafel::kControlClsid; }
+
+bool CGrafel::Create(const char*, const char* windowName, long style, const wxRect& rect, wxWindow* parent, int id,
+                     void*) {
+  return Create(windowName, style, rect, parent, id, nullptr, false);
+}
+
+bool CGrafel::Create(const char* windowName, long style, const wxRect& rect, wxWindow* parent, int id,
+                     const pd::PropertyBag* properties, bool) {
+  if (HasControl()) return false;
+  pd::CreateParams params;
+  params.parentWindow = parent;
+  params.id = id;
+  params.hasRect = true;
+  params.rect = {rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+  params.windowName = windowName ? windowName : "";
+  params.style = static_cast<int32_t>(style);
+  params.properties = properties;
+  pd::DispatchObject* object = nullptr;
+  if (pd::Failed(CreateControl(params, &object)) || object == nullptr) return false;
+  control_ = object;
+  window_ = static_cast<wxWindow*>(object->NativeWindow());
+  return true;
+}
+
+wxWindow* CGrafel::GetWindow() const {
+  return HasControl() ? window_.get() : nullptr;
+}
+
+pd::ViewObject* CGrafel::GetViewObject() const { return HasControl() ? control_->AsViewObject() : nullptr; }
+
+pd::DispatchObject& CGrafel::GrafelDispatch() {
+  static NoControl none;
+  return HasControl() ? *control_ : none;
+}

@@ -1,0 +1,154 @@
+#include "trace/tracedoc.h"
+
+#include "paths.h"
+#include "shell/messages.h"
+#include "shell/tavrelapp.h"
+#include "trace/core/tracecsv.h"
+#include "trace/core/tracedocument.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/shelltraceservices.h"
+
+namespace {
+
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+}  // namespace
+
+wxIMPLEMENT_ABSTRACT_CLASS(CTraceDoc, wxDocument);
+
+CTraceDoc::CTraceDoc(int mode) : mode_(mode) {
+  trace::EnsureShellTraceServices();
+  nChannelBytes = setting_.GetRealMaxTraceByteSize();
+}
+
+CTraceDoc::~CTraceDoc() { links_.Release(); }
+
+bool CTraceDoc::Running() const { return trace::TraceRunning(mode_); }
+
+bool CTraceDoc::IsModified() const { return trace::TraceUnsaved(mode_) == 1 || wxDocument::IsModified(); }
+
+bool CTraceDoc::OnSaveDocument(const wxString& path) {
+  switch (trace::SaveFormatOf(Utf8(path), mode_)) {
+    case trace::SaveFormat::Csv:
+      trace::WriteTraceCsv(mode_, Utf8(path));
+      SetFilename(path, true);
+      return true;
+    case trace::SaveFormat::OtherExtension:
+      MsgBoxId(trace::kTextOtherExtension, MB_OK);
+      break;
+    case trace::SaveFormat::TraceFile:
+      break;
+  }
+  if (!DoSaveDocument(path)) return false;
+  Modify(false);
+  SetFilename(path, true);
+  SetDocumentSaved(true);
+  return true;
+}
+
+bool CTraceDoc::DoSaveDocument(const wxString& path) {
+  switch (trace::SaveTraceFile(mode_, Utf8(path), &nSavedSampleCount)) {
+    case trace::SaveOutcome::Saved:
+      return true;
+    case trace::SaveOutcome::Failed:
+      InfoBoxId(trace::kTextSaveFailed);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool CTraceDoc::Save() {
+  if (Running()) {
+    InfoBoxId(trace::kTextSaveRunning);
+    return false;
+  }
+  if (trace::GetTraceInfo(mode_)->nSampleCount == 0) {
+    MsgBoxId(trace::kTextNothingToSave, MB_OK);
+    return false;
+  }
+  if (GetFilename().empty()) return SaveAs();
+  return OnSaveDocument(GetFilename());
+}
+
+bool CTraceDoc::SaveAs() {
+  if (Running()) {
+    InfoBoxId(trace::kTextSaveRunning);
+    return true;
+  }
+  if (trace::GetTraceInfo(mode_)->nSampleCount == 0) {
+    MsgBoxId(trace::kTextNothingToSave, MB_OK);
+    return false;
+  }
+  auto* app = wxDynamicCast(wxTheApp, CTavrelApp);
+  const wxString path = app ? app->PromptSaveAsName(this) : wxString();
+  if (path.empty()) return false;
+  // A failed save is reported where it failed; the document keeps its name.
+  if (OnSaveDocument(path)) SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));
+  return true;
+}
+
+bool CTraceDoc::CanCloseFrame() {
+  if (Running()) {
+    InfoBoxId(trace::kTextCloseRunning);
+    return false;
+  }
+  return true;
+}
+
+bool CTraceDoc::OnSaveModified() {
+  if (Running()) {
+    InfoBoxId(trace::kTextCloseRunning);
+    return false;
+  }
+  Modify(trace::TraceUnsaved(mode_) == 1);
+  if (trace::TraceUnsaved(mode_) != 1 || !wxDocument::IsModified()) return true;
+  wxString title = GetTitle();
+  if (title.empty()) title = GetUserReadableName();
+  wxString question = wxString::FromUTF8(LangText(trace::kTextSaveQuestion));
+  question.Replace("%1", title);
+  switch (MsgBoxIdText(trace::kTextSaveQuestion, Utf8(question), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return SaveAs();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTraceDoc::Close() {
+  if (!CanCloseFrame()) return false;
+  if (!wxDocument::Close()) return false;
+  links_.Release();
+  return true;
+}
+
+void CTraceDoc::SetFilename(const wxString& path, bool notifyViews) {
+  if (path.empty()) return;
+  wxDocument::SetFilename(path, notifyViews);
+}
+
+bool CTraceDoc::DoOpenDocument(const wxString& path) {
+  const std::string file = Utf8(path);
+  // An empty file reads nothing: the open trace stays, the document takes
+  // the file's name.
+  if (platform::FileSize(file) == 0) return true;
+  switch (trace::LoadTraceFile(mode_, file, nChannelBytes)) {
+    case trace::LoadOutcome::Loaded:
+      if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);
+      return true;
+    case trace::LoadOutcome::Damaged:
+      InfoBoxId(trace::kTextFileDamaged);
+      return false;
+    case trace::LoadOutcome::Unreadable:
+      InfoBoxId(trace::kTextFileDamaged);
+      return false;
+    case trace::LoadOutcome::NoArea:
+      return false;
+  }
+  return false;
+}

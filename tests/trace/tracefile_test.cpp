@@ -1,0 +1,287 @@
+// Trace files on disk: sizes, save and load of every field and sample,
+// damaged files refused with the open trace intact, the trigger-save mode,
+// and the CSV export line for line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "paths.h"
+#include "textfile.h"
+#include "trace/core/tracecsv.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "tracetest.h"
+
+namespace {
+
+using namespace trace;
+using tracetest::TraceFixture;
+
+constexpr int32_t kChannelBytes = 4096;  // 1,024 real-time samples
+
+// Puts a trace of n samples into the mode's records: sample i of channel k
+// is (k + 1) * 1000 + i (negative for channel 2); the digital word toggles
+// bit j every j + 1 samples.
+void RecordTrace(int mode, int analog, int digital, uint32_t n) {
+  ClearTraceInfo(mode);
+  stTraceInfo& info = *GetTraceInfo(mode);
+  info.nValid = 1;
+  info.nTraceKind = IsRealTime(mode) ? 1 : 0;
+  info.nTrgFound = 1;
+  info.nTrgPos = 7;
+  info.nSampleMs = 10;
+  info.nSampleCount = n;
+  info.nCapacity = 512;
+  std::strcpy(info.szMachineType, "ZVR18.5LM-4C");
+  info.fGain[0] = 0.5f;
+  info.dHistMax[1] = 1500.0;
+  stWaveSetting& w = info.stWave;
+  w.nAnalogCh = static_cast<int16_t>(analog);
+  w.nDigitalCh = static_cast<int16_t>(digital);
+  for (int i = 0; i < analog + digital; ++i) {
+    w.nChKind[i] = i < analog ? kSlotAnalog : kSlotDigital;
+    std::snprintf(w.szChName[i], sizeof w.szChName[i], "Ch%d", i + 1);
+    std::snprintf(w.szStationText[i], sizeof w.szStationText[i], "No. 1[SIM] Sim");
+  }
+  w.nSamplingIdx = 3;
+  w.nSpanIdx = 2;
+  stTraceArea& area = *GetModeTraceArea(mode);
+  ASSERT_TRUE(IsRealTime(mode) ? GetTraceDataArea(kTraceAreaId, &area, kChannelBytes)
+                               : GetHstTraceDataArea(kTraceAreaId, &area, 512 * 4));
+  area.capacity = IsRealTime(mode) ? kChannelBytes / 4 : 512;
+  area.count = static_cast<int32_t>(n);
+  area.last = static_cast<int32_t>(n) - 1;
+  std::strcpy(area.tag, IsRealTime(mode) ? "R1" : "S1");
+  for (uint32_t i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) area.data[k][i] = (k == 1 ? -1 : 1) * ((k + 1) * 1000 + static_cast<int32_t>(i));
+    int32_t word = 0;
+    for (int j = 0; j < 8; ++j)
+      if ((i / (j + 1)) % 2) word |= 1 << j;
+    area.data[3][i] = digital > 0 ? word : 4000 + static_cast<int32_t>(i);
+  }
+  if (digital > 0) TrgDigitalMemSeparation(&area, 4, GetDigitalArea1(mode), GetDigitalArea2(mode));
+  TraceUnsaved(mode) = 1;
+}
+
+std::string Bytes(const std::string& path) { return platform::ReadWholeFile(path).value_or(""); }
+
+TEST(TraceFiles, SizesFollowTheHeader) {
+  struct Case {
+    int mode, analog, digital;
+    uint32_t samples;
+    uint64_t bytes;
+  };
+  for (const Case& c : std::vector<Case>{{kModeHistorical, 3, 0, 100, 2770},
+                                         {kModeRealTime, 3, 0, 100, 2970},
+                                         {kModeHistorical, 2, 3, 10, 1570 + 120},
+                                         {kModeRealTime, 0, 0, 10, 1570 + 20},
+                                         {kModeHistorical, 4, 0, 1, 1586},
+                                         {kModeRealTime, 1, 1, 0, 1570}}) {
+    stTraceInfo info{};
+    info.nSampleCount = c.samples;
+    info.stWave.nAnalogCh = static_cast<int16_t>(c.analog);
+    info.stWave.nDigitalCh = static_cast<int16_t>(c.digital);
+    EXPECT_EQ(TraceFileBytes(info, IsRealTime(c.mode)), c.bytes) << c.analog << "/" << c.digital;
+  }
+}
+
+TEST(TraceFiles, SaveAndLoadKeepEveryFieldAndSample) {
+  TraceFixture f("");
+  testsupport::TempDir dir;
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    SCOPED_TRACE(mode);
+    RecordTrace(mode, 2, 3, 100);
+    uint16_t* status = nullptr;
+    if (IsRealTime(mode)) {
+      ASSERT_TRUE(GetBnkStsArea(kChannelBytes));
+      pBankStatus = status = getBankBuff();
+      status[5] = 1;
+    }
+    const stTraceInfo saved = *GetTraceInfo(mode);
+    const std::string path = dir.file(IsRealTime(mode) ? "t.RTM" : "t.HIM");
+    int32_t acquired = 0;
+    ASSERT_EQ(SaveTraceFile(mode, path, &acquired), SaveOutcome::Saved);
+    EXPECT_EQ(TraceUnsaved(mode), 0);
+    EXPECT_EQ(platform::FileSize(path), static_cast<long long>(TraceFileBytes(saved, IsRealTime(mode))));
+    if (IsRealTime(mode)) {
+      EXPECT_EQ(acquired, 100);  // the digital area's count
+    }
+
+    RecordTrace(mode, 1, 0, 3);  // something else open
+    TraceUnsaved(mode) = 1;
+    ASSERT_EQ(LoadTraceFile(mode, path, kChannelBytes), LoadOutcome::Loaded);
+    EXPECT_EQ(std::memcmp(GetTraceInfo(mode), &saved, sizeof saved), 0);
+    EXPECT_EQ(TraceUnsaved(mode), 0);
+    const stTraceArea& area = *GetModeTraceArea(mode);
+    EXPECT_EQ(area.count, 100);
+    EXPECT_EQ(area.state, 2);
+    EXPECT_EQ(area.capacity, IsRealTime(mode) ? kChannelBytes / 4 : 512);
+    EXPECT_STREQ(area.tag, IsRealTime(mode) ? "R1" : "S1");
+    EXPECT_EQ(area.data[0][99], 1099);
+    EXPECT_EQ(area.data[1][42], -2042);
+    EXPECT_EQ(area.data[2][0], 0);  // slot 3 is not stored with 2 analog channels
+    // The digital lanes are rebuilt from the fourth channel.
+    EXPECT_EQ(GetDigitalArea1(mode)->count, 100);
+    EXPECT_EQ(GetDigitalLaneByte(mode, 0, 1), 1);
+    EXPECT_EQ(GetDigitalLaneByte(mode, 1, 1), 0);
+    EXPECT_EQ(GetDigitalLaneByte(mode, 1, 2), 1);
+    if (IsRealTime(mode)) {
+      EXPECT_EQ(pBankStatus.load()[5], 1);
+      EXPECT_EQ(pBankStatus.load()[6], 0);
+    }
+    stWaveInfForPrint print{};
+    getWaveInfForPrint(static_cast<short>(mode), &print);
+    EXPECT_STREQ(print.fileName, IsRealTime(mode) ? "t.RTM" : "t.HIM");
+    EXPECT_STREQ(print.machineType, "ZVR18.5LM-4C");
+    EXPECT_STREQ(print.graphTitle2, "10[ms]");
+    EXPECT_EQ(std::strlen(print.timeStamp), 19u);
+    DeleteModeTraceArea(mode);
+  }
+  pBankStatus = nullptr;
+}
+
+TEST(TraceFiles, DamagedFilesAreRefusedAndTheOpenTraceStays) {
+  TraceFixture f("");
+  testsupport::TempDir dir;
+  RecordTrace(kModeHistorical, 3, 0, 20);
+  const std::string good = dir.file("good.HIM");
+  ASSERT_EQ(SaveTraceFile(kModeHistorical, good), SaveOutcome::Saved);
+  const std::string image = Bytes(good);
+  RecordTrace(kModeHistorical, 1, 1, 5);
+  const stTraceInfo open = *GetTraceInfo(kModeHistorical);
+  const int32_t* openData = GetModeTraceArea(kModeHistorical)->data[0];
+
+  auto with = [&](size_t offset, const void* bytes, size_t n) {
+    std::string copy = image;
+    std::memcpy(copy.data() + offset, bytes, n);
+    return copy;
+  };
+  const uint32_t huge = 0x7FFFFFFF;
+  const uint32_t more = 21;
+  const int16_t five = 5;
+  const int32_t hugeCapacity = 1 << 30;
+  std::string unterminated = image;
+  std::memset(unterminated.data() + kTraceInfoWaveOffset + offsetof(stWaveSetting, szChName), 'A', 60);
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"empty", ""},
+      {"header cut short", image.substr(0, 1000)},
+      {"samples cut short", image.substr(0, image.size() - 4)},
+      {"trailing bytes", image + "xx"},
+      {"more samples than stored", with(offsetof(stTraceInfo, nSampleCount), &more, 4)},
+      {"huge sample count", with(offsetof(stTraceInfo, nSampleCount), &huge, 4)},
+      {"huge capacity", with(offsetof(stTraceInfo, nCapacity), &hugeCapacity, 4)},
+      {"impossible channel count", with(kTraceInfoWaveOffset, &five, 2)},
+      {"unterminated channel name", unterminated},
+  };
+  for (const auto& [what, bytes] : damaged) {
+    SCOPED_TRACE(what);
+    const std::string path = dir.file("bad.HIM");
+    testsupport::WriteFile(path, bytes);
+    EXPECT_NE(LoadTraceFile(kModeHistorical, path, kChannelBytes), LoadOutcome::Loaded);
+    EXPECT_EQ(std::memcmp(GetTraceInfo(kModeHistorical), &open, sizeof open), 0);
+    EXPECT_EQ(GetModeTraceArea(kModeHistorical)->data[0], openData);
+    EXPECT_EQ(GetModeTraceArea(kModeHistorical)->count, 5);
+  }
+  // A real-time trace longer than its area is refused too.
+  std::string real = image;
+  EXPECT_EQ(LoadTraceImage(kModeRealTime, real, 40), LoadOutcome::Damaged);
+  // A historical header with capacity 0 is read into 512 samples.
+  const int32_t zero = 0;
+  ASSERT_EQ(LoadTraceImage(kModeHistorical, with(offsetof(stTraceInfo, nCapacity), &zero, 4), kChannelBytes),
+            LoadOutcome::Loaded);
+  EXPECT_EQ(GetModeTraceArea(kModeHistorical)->capacity, 512);
+  DeleteModeTraceArea(kModeHistorical);
+}
+
+TEST(TraceFiles, TriggerSaveModeWritesOneSpanFromTheShownSample) {
+  TraceFixture f("");
+  testsupport::TempDir dir;
+  RecordTrace(kModeRealTime, 1, 0, 1000);
+  ASSERT_TRUE(GetBnkStsArea(kChannelBytes));
+  pBankStatus = getBankBuff();
+  for (int i = 0; i < 1000; ++i) pBankStatus.load()[i] = static_cast<uint16_t>(i);
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  info.stWave.nRecMode = 1;
+  info.stWave.nSamplingIdx = 5;  // 50 ms
+  info.stWave.nSpanIdx = 4;      // 20,000 ms: 400 samples
+  info.nViewStartMs = 300 * 50;
+  info.nTrgPos = 350;
+  const std::string path = dir.file("span.RTM");
+
+  f.services.answers = {kAnswerCancel};
+  EXPECT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::Cancelled);
+  EXPECT_FALSE(platform::FileExists(path));
+
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::Saved);
+  EXPECT_EQ(f.services.shown, (std::vector<uint32_t>{kTextSaveOneSpan, kTextSaveOneSpan}));
+  const std::string bytes = Bytes(path);
+  ASSERT_EQ(bytes.size(), 1570u + 400 * 4 + 400 * 2);
+  stTraceInfo head;
+  std::memcpy(&head, bytes.data(), sizeof head);
+  EXPECT_EQ(head.nSampleCount, 400u);
+  EXPECT_EQ(head.nTrgPos, 50u);
+  EXPECT_EQ(info.nTrgPos, 50u);  // the live header keeps the reduced position
+  EXPECT_EQ(info.nSampleCount, 1000u);
+  int32_t first = 0;
+  std::memcpy(&first, bytes.data() + 1570, 4);
+  EXPECT_EQ(first, 1300);
+  uint16_t status = 0;
+  std::memcpy(&status, bytes.data() + 1570 + 1600, 2);
+  EXPECT_EQ(status, 300);
+
+  info.nViewStartMs = 900 * 50;  // near the end: fewer than one span
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::Saved);
+  EXPECT_EQ(Bytes(path).size(), 1570u + 100 * 6);
+
+  info.nSampleCount = 0;
+  EXPECT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::NothingToSave);
+  EXPECT_EQ(f.services.shown.back(), kTextNothingToSave);
+  DeleteModeTraceArea(kModeRealTime);
+  DeleteBnkStsArea();
+  pBankStatus = nullptr;
+}
+
+TEST(TraceCsv, ExportLineForLine) {
+  TraceFixture f("");
+  RecordTrace(kModeHistorical, 3, 5, 3);
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  info.nFormat[0] = 2;
+  info.fGain[0] = 0.1f;
+  info.fOffset[0] = 0.5f;
+  info.fGain[1] = 0.5f;
+  info.fGain[2] = 1.0f;
+  GetModeTraceArea(kModeHistorical)->data[0][0] = 123;
+  GetModeTraceArea(kModeHistorical)->data[1][0] = -7;
+  const std::string text = TraceCsvText(kModeHistorical);
+  const std::vector<std::string> lines = platform::SplitLines(text);
+  const std::vector<std::string> want = {
+      "Historical trace", "Status,0", "Trigger found,1", "Trigger position,7", "Trigger channel,0", "",
+      "[Settings]", "Time unit,0", "Sampling [ms],10", "Span [ms],0", "Grid [ms],0", "", "[Channels]",
+      "Analog channels,3", "Digital channels,5", "Channel kind,1,1,1,2,2,2,2,2", "Signal,0,0,0,0,0,0,0,0",
+      "File number,0,0,0,0,0,0,0,0", "Trigger on,0,0,0,0,0,0,0,0", "Channel function,0,0,0,0", "Filter,0,0,0,0",
+      "Trigger level,0,0,0,0", "Trigger condition,0,0,0,0,0,0,0,0", "Sampling index,3", "Pre-trigger samples,0",
+      "Record mode,0", "Span index,2", "Zoom,0,0,0,0,0,0,0,0", "Position,0,0,0,0,0,0,0,0", "", "[Data]",
+      "Samples,3",
+      "Stations,CH1 No. 1[SIM] Sim,CH2 No. 1[SIM] Sim,CH3 No. 1[SIM] Sim,CH4 No. 1[SIM] Sim,,CH5 No. 1[SIM] Sim,,"
+      "CH6 No. 1[SIM] Sim,,CH7 No. 1[SIM] Sim,,CH8 No. 1[SIM] Sim,,",
+      "Kind,Analog,Analog,Analog,Digital,Digital,Digital,Digital,Digital", "",
+      "Time [ms],Ch1,Ch2,Ch3,Ch4,Ch5,Ch6,Ch7,Ch8",
+      "0,12.80,-3,3000,0,0,0,0,0", "10,100.60,-1000,3001,1,0,0,0,0", "20,100.70,-1001,3002,0,1,0,0,0"};
+  EXPECT_EQ(lines, want);
+  EXPECT_NE(text.find("Samples,3\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);  // every line end is CR LF
+
+  testsupport::TempDir dir;
+  EXPECT_EQ(WriteTraceCsv(kModeHistorical, dir.file("t.csv")), 1);
+  EXPECT_EQ(Bytes(dir.file("t.csv")), text);
+  EXPECT_EQ(WriteTraceCsv(kModeHistorical, dir.file("missing/t.csv")), 0);
+  EXPECT_EQ(f.services.shown, std::vector<uint32_t>{kTextCsvNotCreated});
+
+  info.nSampleCount = 0;
+  EXPECT_EQ(platform::SplitLines(TraceCsvText(kModeHistorical)).back(), "Time [ms],Ch1,Ch2,Ch3,Ch4,Ch5,Ch6,Ch7,Ch8");
+  DeleteModeTraceArea(kModeHistorical);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Shared pieces of the trace tests: services that read a real "Kemrin.INI"
+// and "LoaderSetting.INI" on disk, take their texts from the language
+// module's trace strings and record every message, with scripted answers.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testsupport.h"
+#include "trace/core/traceservices.h"
+
+namespace tracetest {
+
+class TestServices : public trace::TraceServices {
+ public:
+  // appIni: the "Kemrin.INI" to read; settings go to settingsFolder.
+  TestServices(std::string appIni, std::string settingsFolder);
+  ~TestServices() override;
+
+  int AppIniInt(const char* section, const char* key, int def) override;
+  std::string AppIniString(const char* section, const char* key) override;
+  std::string IniString(const char* section, const char* key, const char* fileName) override;
+  int SettingInt(const char* section, const char* key, int def) override;
+  std::string SettingString(const char* section, const char* key) override;
+  void WriteSettingInt(const char* section, const char* key, int value) override;
+  void WriteSettingString(const char* section, const char* key, const std::string& text) override;
+  std::string Text(uint32_t id) override;
+  void InfoId(uint32_t id) override { shown.push_back(id); }
+  void Info(const std::string& text) override { shownTexts.push_back(text); }
+  int Ask(const std::string& text, uint32_t textId, trace::Buttons buttons) override;
+
+  std::vector<uint32_t> shown;          // InfoId and Ask text ids, in order
+  std::vector<std::string> shownTexts;  // ready texts
+  std::deque<int> answers;              // answers of Ask; OK when empty
+  std::string iniFolder;                // folder of files named by IniString
+
+ private:
+  std::string appIni_;
+  std::string settingIni_;
+  trace::TraceServices* previous_;
+};
+
+// The language module's trace strings (lang/res001/strings/trace.txt).
+const std::map<uint32_t, std::string>& TraceTexts();
+
+// A fresh registry with a settings folder, a "Kemrin.INI" of the given text
+// and the test services installed.
+struct TraceFixture {
+  explicit TraceFixture(const std::string& kemrin);
+  testsupport::TestRegistry registry;
+  testsupport::TempDir program;
+  TestServices services;
+};
+
+// The sample installation's "Kemrin.INI" text.
+std::string SampleKemrin();
+
+}  // namespace tracetest
