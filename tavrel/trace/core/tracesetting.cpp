@@ -34,7 +34,6 @@ constexpr int kValueTextChars = 64;
 constexpr int32_t kDefaultColors[8] = {0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x0000FF, 0xFFFFFF, 0xFF0000, 0x0080FF};
 constexpr int32_t kDefaultGridColor = 0xFFFFFF;
 
-std::string Key(const char* a, const char* b) { return std::string(a) + b; }
 std::string Key(const char* a, const char* b, int n) { return std::string(a) + b + std::to_string(n); }
 
 // Copies an INI text into a fixed field, cut on a character boundary and
