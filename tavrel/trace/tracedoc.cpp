@@ -127,9 +127,9 @@ bool CTraceDoc::Close() {
   return true;
 }
 
-void CTraceDoc::SetFilename(const wxString& path, bool notifyViews) {
+void CTraceDoc::SetPathName(const wxString& path, bool notifyViews) {
   if (path.empty()) return;
-  wxDocument::SetFilename(path, notifyViews);
+  SetFilename(path, notifyViews);
 }
 
 bool CTraceDoc::DoOpenDocument(const wxString& path) {

@@ -27,8 +27,11 @@ class CTraceDoc : public wxDocument {
   // Asked before a window of the document closes.
   bool CanCloseFrame();
   bool Close() override;
-  // An empty path is ignored (the document keeps its path).
-  void SetFilename(const wxString& path, bool notifyViews = false) override;
+  // The views set the automatic-save file name through this at their first
+  // update; an empty path is ignored (the document keeps its path). The
+  // recent-files list is the shell's, so the flag only says whether the
+  // views hear of the new name.
+  void SetPathName(const wxString& path, bool notifyViews = false);
   bool IsModified() const override;
 
   // The trace setting object and trace command record of the window, and
