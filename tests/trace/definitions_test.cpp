@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "trace/core/traceids.h"
@@ -114,6 +115,7 @@ TEST(TraceDefinitions, WithoutTraceEnableNumNothingIsRead) {
 
 TEST(TraceDefinitions, LookupsAndTheNmaxRule) {
   TraceFixture f("");
+  std::filesystem::create_directories(f.program.file("IniFile"));
   testsupport::WriteFile(f.program.file("IniFile/BasicInfoTable.ini"), "[UnitName]\nItem1=Hz\nItem2=\n");
   CTraceSetting setting;
   EXPECT_EQ(setting.GetUnitName(1), "[Hz]");
@@ -194,7 +196,7 @@ TEST(TraceDefinitions, LineStylesBackColourAndAutomaticTrace) {
   EXPECT_EQ(on, 0);
 }
 
-// A signed signal of -100 to 100 and an unsigned one of 0 to 200 whose
+// A signed integer signal of -100 to 100 and an unsigned one of 0 to 200 whose
 // second range (format 37, drives above 7200) is 400.
 struct LevelTable {
   stAnalogSignalDef table[kAnalogSignals] = {};
@@ -203,7 +205,7 @@ struct LevelTable {
     table[0].nSign = 1;
     table[0].fMaxValue = 100;
     table[0].fMinValue = -100;
-    table[0].nDataFormat = 1;
+    table[0].nDataFormat = 2;  // signed integer
     table[1].fMaxValue = 200;
     table[1].fMaxValue2 = 400;
     table[1].nDataFormat = 37;

@@ -97,7 +97,9 @@ TEST(TraceParamBlock, EachSettingChangesOnlyItsBits) {
        [](stWaveSetting& s) { s.nAnalogCh = 4; },
        {{6, 0x04}, {7, 0x04}, {8, 0x04}, {9, 0x04}, {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0},
         {16, 0}, {17, 0}}},
-      {"sampling index outside the table keeps smpltsel", [](stWaveSetting& s) { s.nSamplingIdx = 9; }, {}},
+      {"sampling index outside the table keeps smpltsel",
+       [](stWaveSetting& s) { s.nSamplingIdx = 9; },
+       {{1, 0x60 | (0xA5 & 0x0F)}}},  // the reference wrote index 0 over the base's 5
       {"historical analog trigger, falling edge",
        [](stWaveSetting& s) {
          s.nAnalogCh = 2;

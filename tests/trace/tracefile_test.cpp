@@ -265,8 +265,8 @@ TEST(TraceCsv, ExportLineForLine) {
       "Record mode,0", "Span index,2", "Zoom,0,0,0,0,0,0,0,0", "Position,0,0,0,0,0,0,0,0", "", "[Data]",
       "Samples,3",
       "Stations,CH1 No. 1[SIM] Sim,CH2 No. 1[SIM] Sim,CH3 No. 1[SIM] Sim,CH4 No. 1[SIM] Sim,,CH5 No. 1[SIM] Sim,,"
-      "CH6 No. 1[SIM] Sim,,CH7 No. 1[SIM] Sim,,CH8 No. 1[SIM] Sim,,",
-      "Kind,Analog,Analog,Analog,Digital,Digital,Digital,Digital,Digital", "",
+      "CH6 No. 1[SIM] Sim,,CH7 No. 1[SIM] Sim,,CH8 No. 1[SIM] Sim,",  // a digital entry ends in ","
+      "Kind,Analog,Analog,Analog,Digital,Digital,Digital,Digital,Digital",
       "Time [ms],Ch1,Ch2,Ch3,Ch4,Ch5,Ch6,Ch7,Ch8",
       "0,12.80,-3,3000,0,0,0,0,0", "10,100.60,-1000,3001,1,0,0,0,0", "20,100.70,-1001,3002,0,1,0,0,0"};
   EXPECT_EQ(lines, want);

@@ -1,28 +1,15 @@
 #include "tracetest.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "profile.h"
+#include "resmodule.h"
 #include "textfile.h"
 
 namespace tracetest {
 namespace {
 
 constexpr uint32_t kValueChars = 201;
-
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out += text[i];
-      continue;
-    }
-    const char c = text[++i];
-    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
-  }
-  return out;
-}
 
 std::string ReadValue(const char* section, const char* key, const std::string& file) {
   char out[kValueChars] = "";
@@ -78,13 +65,13 @@ int TestServices::Ask(const std::string&, uint32_t textId, trace::Buttons) {
 }
 
 const std::map<uint32_t, std::string>& TraceTexts() {
+  // The trace windows also show texts the shell owns (the window titles), so
+  // the whole module's string files are read.
   static const std::map<uint32_t, std::string> texts = [] {
     std::map<uint32_t, std::string> map;
-    const auto file = platform::ReadWholeFile(testsupport::SourceFolder() + "lang/res001/strings/trace.txt");
-    for (const std::string& line : platform::SplitLines(file.value_or(""))) {
-      const size_t eq = line.find('=');
-      if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
-      map[static_cast<uint32_t>(std::stoul(line.substr(0, eq)))] = Unescape(line.substr(eq + 1));
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceFolder() + "lang/res001/strings")) {
+      const auto file = platform::ReadWholeFile(entry.path().string());
+      for (auto& [id, text] : platform::ParseStringTable(file.value_or(""))) map[id] = std::move(text);
     }
     return map;
   }();

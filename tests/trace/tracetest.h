@@ -43,7 +43,7 @@ class TestServices : public trace::TraceServices {
   trace::TraceServices* previous_;
 };
 
-// The language module's trace strings (lang/res001/strings/trace.txt).
+// The language module's strings (every file of lang/res001/strings).
 const std::map<uint32_t, std::string>& TraceTexts();
 
 // A fresh registry with a settings folder, a "Kemrin.INI" of the given text

@@ -104,7 +104,8 @@ void ClampWaveSetting(stWaveSetting& s) {
   for (auto& text : s.szStationText) Terminate(text);
   for (int i = 0; i < kSlotCount; ++i) {
     KeepWithin(s.nChKind[i], kSlotEmpty, kSlotDigital, kSlotEmpty);
-    KeepWithin(s.nConnNo[i], 1, kConnectionSlots, 1);
+    // 0 is a slot without a station (its lists fall back to type 0).
+    KeepWithin(s.nConnNo[i], 0, kConnectionSlots, 1);
     KeepWithin(s.nInvType[i], 0, kInverterTypes - 1, 0);
     KeepWithin(s.nTrgCond[i], 0, kHighestCondition, 0);
     const int highestSignal = s.nChKind[i] == kSlotDigital ? kHighestBit : kSignalPositions - 1;
