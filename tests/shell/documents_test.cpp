@@ -59,10 +59,8 @@ TEST_F(DocumentTest, MissingFileIsReported) {
 }
 
 TEST_F(DocumentTest, TraceFileGoesIntoTheOpenWindowOfItsKind) {
-  // Two real-time trace files without samples: the header alone.
-  const std::string emptyTrace(1570, '\0');
-  testsupport::WriteFile(files_.file("first.rtm"), emptyTrace);
-  testsupport::WriteFile(files_.file("Second.RTM"), emptyTrace);
+  testsupport::WriteFile(files_.file("first.rtm"), shelltest::EmptyTraceFile());
+  testsupport::WriteFile(files_.file("Second.RTM"), shelltest::EmptyTraceFile());
   wxDocument* first = App().OpenDocumentFile(wxString::FromUTF8(files_.file("FIRST.RTM")));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetFilename(), wxString::FromUTF8(files_.file("first.rtm"))) << "the name as the file system has it";
@@ -91,7 +89,7 @@ TEST_F(DocumentTest, ParameterFileSetsTheFileType) {
 }
 
 TEST_F(DocumentTest, OpenDialogOpensTheChosenFileOrSaysWhyNot) {
-  testsupport::WriteFile(files_.file("a.him"), "x");
+  testsupport::WriteFile(files_.file("a.him"), shelltest::EmptyTraceFile());
   messages_->QueueFile(files_.file("a.him"));
   App().PromptOpenFile(".HIM");
   ASSERT_EQ(messages_->FileRequests().size(), 1u);

@@ -33,6 +33,10 @@ bool SaveWindowPicture(wxWindow* window, const std::string& path);
 
 CTavrelApp& App();
 
+// A trace file (".RTM" or ".HIM") without channels and samples: the header
+// record alone, all zero, which the trace documents read as an empty trace.
+inline std::string EmptyTraceFile() { return std::string(1570, '\0'); }
+
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest();

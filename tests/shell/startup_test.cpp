@@ -158,7 +158,7 @@ class CommandLineTest : public shelltest::ShellTest {
 };
 
 TEST_F(CommandLineTest, FileOnTheCommandLineOpensInsteadOfTheLauncher) {
-  testsupport::WriteFile(files_.file("day.HIM"), std::string(1570, '\0'));  // a trace file without samples
+  testsupport::WriteFile(files_.file("day.HIM"), shelltest::EmptyTraceFile());
   ASSERT_TRUE(StartWith(files_.file("day.HIM")));
   shelltest::Pump(200);
   EXPECT_TRUE(App().FindTemplateByExt(".HIM")->HasOpenDocument());
