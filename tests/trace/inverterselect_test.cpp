@@ -2,7 +2,7 @@
 // the translations between list positions and connections.
 #include <gtest/gtest.h>
 
-#include "../shell/connectionfile.h"
+#include "connectionfile.h"
 #include "trace/core/inverterselect.h"
 #include "tracetest.h"
 
@@ -15,7 +15,7 @@ const char* kIni = "[Trace]\nTraceEnableNum=5\nTraceEnable_Inverter4=0\n";
 
 TEST(InverterSelect, ListsEnabledConnectionsWithAStation) {
   TraceFixture f(kIni);
-  shelltest::WriteConnectionFile(f.registry.settingsFolder(), {{1, 1, 256, "Simulator"},
+  testsupport::WriteConnectionFile(f.registry.settingsFolder(), {{1, 1, 256, "Simulator"},
                                                                {2, 1, 0, "No station"},
                                                                {3, 1, 12, "North"},
                                                                {4, 0, 13, "Disabled"},
@@ -66,7 +66,7 @@ TEST(InverterSelect, CurrentConnectionAndAMissingFile) {
     EXPECT_EQ(combo.Count(), 0);
     EXPECT_EQ(select.SelectedPosition(), -1);
   }
-  shelltest::WriteConnectionFile(f.registry.settingsFolder(), {{2, 1, 5, "A"}, {3, 1, 6, "B"}}, 3);
+  testsupport::WriteConnectionFile(f.registry.settingsFolder(), {{2, 1, 5, "A"}, {3, 1, 6, "B"}}, 3);
   CInverterSelect select;
   TextChoiceList combo;
   select.FillCombo(combo, false, nullptr);
