@@ -13,6 +13,54 @@ function(tavrel_glob_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
+# The window-free core of an area of the application: the sources of
+# tavrel/<area>/core/ as the static library tavrel_<area>_core, without wx.
+# Its headers are included by folder ("shell/core/messages.h"); the windows
+# of the application (tavrel_app) link it.
+#   tavrel_area_core(<area> [LIBS <libraries it uses>...])
+function(tavrel_area_core area)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  tavrel_glob_sources(_src ${PROJECT_SOURCE_DIR}/tavrel/${area}/core)
+  add_library(tavrel_${area}_core STATIC ${_src})
+  target_include_directories(tavrel_${area}_core PUBLIC ${PROJECT_SOURCE_DIR}/tavrel)
+  target_link_libraries(tavrel_${area}_core PUBLIC platform_core Threads::Threads ${A_LIBS})
+  if(TARGET tavrel_app)
+    target_link_libraries(tavrel_app PUBLIC tavrel_${area}_core)
+  endif()
+endfunction()
+
+# The tests of an area, from tests/<area>/:
+#   <area>_tests         *_test.cpp with the area's core only, no display;
+#   <area>_window_tests  *_wxtest.cpp inside the application under Xvfb,
+#                        with the windowed test support (tests/support/wx).
+#   tavrel_area_tests(<area> [LIBS ...] [SOURCES ...] [WINDOW_SOURCES ...]
+#                     [RESOURCE_LOCK ...])
+# LIBS: further libraries both suites link (another area's core, say).
+# SOURCES, WINDOW_SOURCES: helper files (not tests) of the core suite and of
+# the windowed suite, relative to the folder.
+function(tavrel_area_tests area)
+  cmake_parse_arguments(A "" "" "LIBS;SOURCES;WINDOW_SOURCES;RESOURCE_LOCK" ${ARGN})
+  list(TRANSFORM A_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(TRANSFORM A_WINDOW_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set(_lock "")
+  if(A_RESOURCE_LOCK)
+    set(_lock RESOURCE_LOCK ${A_RESOURCE_LOCK})
+  endif()
+  file(GLOB _core CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(_core)
+    set(_libs ${A_LIBS})
+    if(TARGET tavrel_${area}_core)
+      list(APPEND _libs tavrel_${area}_core)
+    endif()
+    tavrel_add_test(${area}_tests SOURCES ${_core} ${A_SOURCES} LIBS ${_libs} LABELS ${area} ${_lock})
+  endif()
+  file(GLOB _windowed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_wxtest.cpp)
+  if(_windowed)
+    tavrel_add_test(${area}_window_tests SOURCES ${_windowed} ${A_WINDOW_SOURCES} LIBS tavrel_wxtestsupport ${A_LIBS}
+                    LABELS ${area} OWN_MAIN ${_lock})
+  endif()
+endfunction()
+
 # Embeds files into a generated C++ source as a resource table.
 #   tavrel_embed(<output.cpp> <symbol> KIND <kind> FILES <f>... [KIND <kind> FILES ...])
 function(tavrel_embed output symbol)
@@ -56,6 +104,7 @@ function(tavrel_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
+    BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TAVREL_PROGRAM_DIR}")
   target_link_libraries(${name} PRIVATE tavrel_testsupport ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   if(NOT T_OWN_MAIN)

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "paths.h"
 #include "textfile.h"
@@ -35,7 +36,35 @@ std::string Unescape(std::string_view text) {
 
 void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
+// Workers read texts too (error texts of a transfer), so the module is
+// handed out under a lock.
+std::mutex& InstalledLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<ResourceModule>& Installed() {
+  static std::shared_ptr<ResourceModule> module;
+  return module;
+}
+
 }  // namespace
+
+void InstallLanguageModule(std::shared_ptr<ResourceModule> module) {
+  std::lock_guard<std::mutex> hold(InstalledLock());
+  Installed() = std::move(module);
+}
+
+std::shared_ptr<ResourceModule> InstalledLanguageModule() {
+  std::lock_guard<std::mutex> hold(InstalledLock());
+  return Installed();
+}
+
+std::string LanguageText(uint32_t id) {
+  std::string text;
+  if (auto module = InstalledLanguageModule()) module->FindString(id, text);
+  return text;
+}
 
 std::vector<std::pair<uint32_t, std::string>> ParseStringTable(std::string_view text) {
   std::vector<std::pair<uint32_t, std::string>> entries;

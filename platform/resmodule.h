@@ -48,6 +48,14 @@ class ResourceModule {
   std::vector<uint32_t> duplicates_;
 };
 
+// The language module the program runs with, for code without windows;
+// the windowed part installs its dialogs and pictures as well
+// (platform/ui/wxresources.h). Null until one is installed.
+void InstallLanguageModule(std::shared_ptr<ResourceModule> module);
+std::shared_ptr<ResourceModule> InstalledLanguageModule();
+// A text of the installed module (UTF-8), "" when it has none.
+std::string LanguageText(uint32_t id);
+
 // Parses one string file: lines "id=text", blank lines and lines starting
 // with '#' skipped; "\n", "\r", "\t" and "\\" in texts are escapes.
 std::vector<std::pair<uint32_t, std::string>> ParseStringTable(std::string_view text);

@@ -13,11 +13,6 @@
 namespace platform::ui {
 namespace {
 
-std::shared_ptr<ResourceModule>& Installed() {
-  static std::shared_ptr<ResourceModule> module;
-  return module;
-}
-
 wxImage DecodePng(const TavrelResourceEntry* entry) {
   if (!entry) return {};
   wxMemoryInputStream stream(entry->data, entry->size);
@@ -55,27 +50,25 @@ bool InstallResources(const std::shared_ptr<ResourceModule>& module) {
       ok = false;
     }
   }
-  Installed() = module;
+  InstallLanguageModule(module);
   return ok;
 }
 
-std::shared_ptr<ResourceModule> InstalledModule() { return Installed(); }
+std::shared_ptr<ResourceModule> InstalledModule() { return InstalledLanguageModule(); }
 
-wxString LoadText(uint32_t id) {
-  std::string text;
-  if (Installed() && Installed()->FindString(id, text)) return wxString::FromUTF8(text.c_str());
-  return {};
-}
+wxString LoadText(uint32_t id) { return wxString::FromUTF8(LanguageText(id).c_str()); }
 
 wxBitmap LoadBitmap(uint32_t id) {
-  if (!Installed()) return {};
-  wxImage image = DecodePng(Installed()->Find("bitmap", std::to_string(id)));
+  auto module = InstalledLanguageModule();
+  if (!module) return {};
+  wxImage image = DecodePng(module->Find("bitmap", std::to_string(id)));
   return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
 wxIcon LoadIcon(uint32_t id) {
-  if (!Installed()) return {};
-  wxImage image = DecodePng(Installed()->Find("icon", std::to_string(id)));
+  auto module = InstalledLanguageModule();
+  if (!module) return {};
+  wxImage image = DecodePng(module->Find("icon", std::to_string(id)));
   wxIcon icon;
   if (image.IsOk()) icon.CopyFromBitmap(wxBitmap(image));
   return icon;

@@ -1,14 +1,14 @@
-#include "aboutdlg.h"
+#include "shell/aboutdlg.h"
 
 #include <wx/stattext.h>
-#include <wx/xrc/xmlres.h>
 
+#include "dialogs.h"
 #include "registry.h"
-#include "shellids.h"
+#include "shell/core/shellids.h"
 #include "wxresources.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent) {
-  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", shell::kIddAbout));
+  m_loaded = platform::ui::LoadDialog(this, parent, shell::kIddAbout);
   if (m_loaded) FillFromRegistry();
 }
 
@@ -18,7 +18,7 @@ void CAboutDlg::FillFromRegistry() {
   using platform::Registry;
   if (!Registry::KeyExists(platform::kProgramKey)) return;
   auto show = [this](int control, uint32_t label, const char* value) {
-    auto* text = wxDynamicCast(FindWindow(control), wxStaticText);
+    auto* text = platform::ui::FindControl<wxStaticText>(this, control);
     if (!text) return;
     std::string read;
     bool found = Registry::ReadString(platform::kProgramKey, value, read);

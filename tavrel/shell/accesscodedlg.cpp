@@ -1,14 +1,14 @@
-#include "accesscodedlg.h"
+#include "shell/accesscodedlg.h"
 
 #include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
 
-#include "messages.h"
-#include "shellids.h"
+#include "dialogs.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
 
 CAccessCodeDlg::CAccessCodeDlg(wxWindow* parent) {
-  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", shell::kIddAccessCode));
-  if (m_loaded) m_edit = wxDynamicCast(FindWindow(shell::kCtlAccessCode), wxTextCtrl);
+  m_loaded = platform::ui::LoadDialog(this, parent, shell::kIddAccessCode);
+  if (m_loaded) m_edit = platform::ui::FindControl<wxTextCtrl>(this, shell::kCtlAccessCode);
 }
 
 int CAccessCodeDlg::ShowModal() {

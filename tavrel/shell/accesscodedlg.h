@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "accesscode.h"
+#include "shell/core/accesscode.h"
 
 class wxTextCtrl;
 

@@ -1,12 +1,11 @@
-#include "childframe.h"
+#include "shell/childframe.h"
 
 #include <wx/app.h>
 
 #include <algorithm>
 
-#include "mainframe.h"
-#include "trace/htmdoc.h"
-#include "trace/rtmdoc.h"
+#include "shell/mainframe.h"
+#include "shell/tavreldoc.h"
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent)
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, DocumentTitle(doc)), m_doc(doc) {
@@ -15,8 +14,7 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent
 
 wxString CChildFrame::DocumentTitle(wxDocument* doc) {
   if (!doc) return {};
-  if (wxDynamicCast(doc, CRtmDoc)) return CRtmDoc::GetDocTitle();
-  if (wxDynamicCast(doc, CHtmDoc)) return CHtmDoc::GetDocTitle();
+  if (auto* own = wxDynamicCast(doc, CTavrelDoc)) return own->GetFrameTitle();
   return doc->GetUserReadableName();
 }
 

@@ -1,5 +1,5 @@
-// The one child window frame of every window kind. Its title follows the
-// document kind (a trace window shows the trace's own title), numbered
+// The one child window frame of every window kind. Its title is the
+// document's frame title (CTavrelDoc::GetFrameTitle), numbered
 // ":1", ":2" ... when a document has more than one window, and it may be
 // made as small as the user likes.
 #pragma once

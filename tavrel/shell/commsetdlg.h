@@ -11,28 +11,19 @@
 #include <vector>
 
 #include "parvio.h"
+#include "shell/core/shellservices.h"
+#include "shell/core/timeouts.h"
 
-class CMainFrame;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
 
-namespace shell {
-// The entries of the time-out list, in order: 100, 300 and 500 ms, 1.0 to
-// 1.9 s, 2.0 to 9.0 s, then 10.0 to 60.0 s.
-std::vector<std::string> TimeoutEntries();
-// An entry's value in ms: the leading number of an entry with "ms", else
-// its decimal number of seconds times 1,000, cut toward zero.
-int TimeoutEntryValue(const std::string& entry);
-// The last entry whose value is ms; the first entry when none is.
-int TimeoutEntryIndex(const std::vector<std::string>& entries, int ms);
-}  // namespace shell
 
 class CCommSetDlg : public wxDialog {
  public:
-  // owner: the main frame whose connection check the dialog switches.
-  CCommSetDlg(CMainFrame* owner, wxWindow* parent);
+  // services: the main window, whose connection check the dialog switches.
+  CCommSetDlg(shell::ShellServices& services, wxWindow* parent);
 
   bool IsLoaded() const { return m_loaded; }
   int ShowModal() override;
@@ -54,7 +45,7 @@ class CCommSetDlg : public wxDialog {
   void OnOK(wxCommandEvent& event);
 
   bool m_loaded = false;
-  CMainFrame* m_owner;
+  shell::ShellServices& m_services;
   stInvSet m_settings{};
   stInvSet m_saved{};
   std::vector<std::string> m_timeouts;

@@ -1,16 +1,15 @@
-#include "connectsetdlg.h"
+#include "shell/connectsetdlg.h"
 
 #include <wx/utils.h>
-#include <wx/xrc/xmlres.h>
 
 #include <cstdlib>
 
+#include "dialogs.h"
 #include "flexgrid.h"
-#include "inverterentrydlg.h"
-#include "messages.h"
-#include "shellids.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "shell/inverterentrydlg.h"
 #include "textformat.h"
-#include "windowkinds.h"
 
 using platform::ui::CellCheck;
 
@@ -43,11 +42,12 @@ wxBEGIN_EVENT_TABLE(CConnectSetDlg, wxDialog)
   EVT_BUTTON(wxID_OK, CConnectSetDlg::OnOK)
 wxEND_EVENT_TABLE()
 
-CConnectSetDlg::CConnectSetDlg(bool singleStation, wxWindow* parent) : m_singleStation(singleStation) {
-  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", shell::kIddConnectSet));
+CConnectSetDlg::CConnectSetDlg(shell::ShellServices& services, bool singleStation, wxWindow* parent)
+    : m_services(services), m_singleStation(singleStation) {
+  m_loaded = platform::ui::LoadDialog(this, parent, shell::kIddConnectSet);
   if (!m_loaded) return;
   m_grid = new platform::ui::FlexGrid(this, shell::kCtlConnectGrid);
-  m_loaded = wxXmlResource::Get()->AttachUnknownControl(wxString::Format("%d", shell::kCtlConnectGrid), m_grid, this);
+  m_loaded = platform::ui::AttachControl(this, m_grid, shell::kCtlConnectGrid);
   if (!m_loaded) return;
   m_grid->SetSelectionMode(wxGrid::wxGridSelectRows);
   m_grid->onDblClick = [this] { EditRow(); };
@@ -62,7 +62,8 @@ int CConnectSetDlg::ShowModal() {
 }
 
 bool CConnectSetDlg::Initialise() {
-  if (shell::IsTraceWindowOpen() && MsgBoxId(shell::kTxtConnTraceOpenQuestion, MB_YESNO) == IDNO) return false;
+  // Only Yes goes on: Escape is no answer to go on with.
+  if (m_services.IsTraceWindowOpen() && MsgBoxId(shell::kTxtConnTraceOpenQuestion, MB_YESNO) != IDYES) return false;
   int read = m_connections.readData();
   bool withStates = false;
   if (read == 0 && m_connections.IsReadingFirstTime()) {
@@ -140,7 +141,7 @@ bool CConnectSetDlg::TakeGrid() {
 }
 
 void CConnectSetDlg::EditRow() {
-  if (shell::IsAnyToolWindowOpen()) {
+  if (m_services.IsAnyToolWindowOpen()) {
     InfoBoxId(shell::kTxtConnToolWindowsOpen);
     return;
   }
@@ -197,13 +198,13 @@ void CConnectSetDlg::OnDeleteRow(wxCommandEvent&) { DeleteRow(); }
 void CConnectSetDlg::OnPollStates(wxCommandEvent&) { PollStates(); }
 
 void CConnectSetDlg::OnOK(wxCommandEvent&) {
-  if (shell::IsAnyToolWindowOpen()) {
+  if (m_services.IsAnyToolWindowOpen()) {
     InfoBoxId(shell::kTxtConnToolWindowsOpen);
     return;
   }
   if (!TakeGrid()) return;
   if (m_connections.getConnectionKNo() != m_startStation) {
-    if (shell::IsTraceWindowOpen()) {
+    if (m_services.IsTraceWindowOpen()) {
       InfoBoxId(shell::kTxtConnTraceOpenRefused);
       return;
     }

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-#include "connectionrows.h"
+#include "shell/core/connectionrows.h"
+#include "shell/core/shellservices.h"
 
 namespace platform::ui {
 class FlexGrid;
@@ -18,7 +19,7 @@ class FlexGrid;
 
 class CConnectSetDlg : public wxDialog {
  public:
-  CConnectSetDlg(bool singleStation, wxWindow* parent);
+  CConnectSetDlg(shell::ShellServices& services, bool singleStation, wxWindow* parent);
 
   bool IsLoaded() const { return m_loaded; }
   // Runs the dialog; Cancel at once when the user does not want to go on
@@ -49,6 +50,7 @@ class CConnectSetDlg : public wxDialog {
   void OnOK(wxCommandEvent& event);
 
   bool m_loaded = false;
+  shell::ShellServices& m_services;
   bool m_singleStation;
   int m_startStation = 0;
   CConnectionList m_connections;

@@ -1,12 +1,12 @@
-#include "doctemplate.h"
+#include "shell/doctemplate.h"
 
 #include <wx/filehistory.h>
+#include <wx/mdi.h>
 #include <wx/tokenzr.h>
 
-#include "childframe.h"
-#include "mainframe.h"
-#include "shellids.h"
-#include "tavrelapp.h"
+#include "shell/childframe.h"
+#include "shell/core/shellids.h"
+#include "shell/core/shellservices.h"
 #include "wxresources.h"
 
 namespace {
@@ -20,17 +20,18 @@ wxString OrDefault(const wxString& text, const wxString& def) { return text.empt
 
 }  // namespace
 
-CTavrelDocTemplate::CTavrelDocTemplate(wxDocManager* manager, int resourceId, const char* filterExt,
-                                       wxClassInfo* docClass, wxClassInfo* viewClass, bool windowOnly)
+CTavrelDocTemplate::CTavrelDocTemplate(wxDocManager* manager, const WindowKind& kind)
     : wxDocTemplate(manager,
-                    OrDefault(DocStringOf(resourceId, kFilterName), OrDefault(DocStringOf(resourceId, kDocName), filterExt)),
-                    wxString("*") + filterExt, wxEmptyString, wxString(filterExt).Mid(1),
-                    OrDefault(DocStringOf(resourceId, kDocName), filterExt),
-                    OrDefault(DocStringOf(resourceId, kDocName), filterExt), docClass, viewClass,
-                    windowOnly ? wxTEMPLATE_INVISIBLE : wxTEMPLATE_VISIBLE),
-      m_resourceId(resourceId),
-      m_filterExt(filterExt),
-      m_windowOnly(windowOnly) {}
+                    OrDefault(DocStringOf(kind.templateId, kFilterName),
+                              OrDefault(DocStringOf(kind.templateId, kDocName), kind.ext)),
+                    wxString("*") + kind.ext, wxEmptyString, wxString(kind.ext).Mid(1),
+                    OrDefault(DocStringOf(kind.templateId, kDocName), kind.ext),
+                    OrDefault(DocStringOf(kind.templateId, kDocName), kind.ext), kind.docClass, kind.viewClass,
+                    kind.windowOnly ? wxTEMPLATE_INVISIBLE : wxTEMPLATE_VISIBLE),
+      m_resourceId(kind.templateId),
+      m_filterExt(kind.ext),
+      m_windowOnly(kind.windowOnly),
+      m_shellIcon(kind.shellIcon) {}
 
 wxString CTavrelDocTemplate::GetDocString(DocString index) const { return DocStringOf(m_resourceId, index); }
 
@@ -48,7 +49,8 @@ wxString CTavrelDocTemplate::NextUntitledTitle() {
 }
 
 wxView* CTavrelDocTemplate::CreateView(wxDocument* doc, long flags) {
-  CMainFrame* main = GetMainFrame();
+  auto* manager = dynamic_cast<CTavrelDocManager*>(GetDocumentManager());
+  wxMDIParentFrame* main = manager ? manager->GetParentFrame() : nullptr;
   if (!main) return nullptr;
   wxView* view = DoCreateView();
   if (!view) return nullptr;
@@ -71,6 +73,25 @@ wxBEGIN_EVENT_TABLE(CTavrelDocManager, wxDocManager)
 wxEND_EVENT_TABLE()
 
 CTavrelDocManager::CTavrelDocManager() : wxDocManager(0, false) { Initialize(); }
+
+shell::ShellServices* CTavrelDocManager::Services() const {
+  return dynamic_cast<shell::ShellServices*>(m_parent.get());
+}
+
+CTavrelDocTemplate* CTavrelDocManager::AddKind(const WindowKind& kind) { return new CTavrelDocTemplate(this, kind); }
+
+CTavrelDocTemplate* CTavrelDocManager::FindTemplateByExt(const wxString& ext) const {
+  for (wxDocTemplate* t : GetTemplatesVector()) {
+    auto* tmpl = dynamic_cast<CTavrelDocTemplate*>(t);
+    if (tmpl && tmpl->GetFilterExt().IsSameAs(ext, false)) return tmpl;
+  }
+  return nullptr;
+}
+
+bool CTavrelDocManager::IsKindOpen(const wxString& ext) const {
+  CTavrelDocTemplate* tmpl = FindTemplateByExt(ext);
+  return tmpl && tmpl->HasOpenDocument();
+}
 
 wxFileHistory* CTavrelDocManager::OnCreateFileHistory() { return new wxFileHistory(shell::kRecentFiles); }
 
@@ -114,17 +135,16 @@ wxDocument* CTavrelDocManager::OpenDocumentWith(wxDocTemplate* tmpl, const wxStr
 }
 
 void CTavrelDocManager::OnFileNew(wxCommandEvent&) {
-  if (CTavrelApp* app = GetTavrelApp()) app->OnFileNew();
+  if (m_hooks.fileNew) m_hooks.fileNew();
 }
 
 void CTavrelDocManager::OnFileOpen(wxCommandEvent&) {
-  if (CTavrelApp* app = GetTavrelApp()) app->PromptOpenFile(wxEmptyString);
+  if (m_hooks.fileOpen) m_hooks.fileOpen();
 }
 
 void CTavrelDocManager::OnRecentFile(wxCommandEvent& event) {
   size_t index = event.GetId() - wxID_FILE1;
   if (index >= GetHistoryFilesCount()) return;
   wxString path = GetHistoryFile(index);
-  CTavrelApp* app = GetTavrelApp();
-  if (app && !app->OpenDocumentFile(path)) RemoveFileFromHistory(index);
+  if (m_hooks.openFile && !m_hooks.openFile(path)) RemoveFileFromHistory(index);
 }

@@ -10,6 +10,16 @@
 #pragma once
 
 #include <wx/docview.h>
+#include <wx/mdi.h>
+#include <wx/weakref.h>
+
+#include <functional>
+
+#include "shell/windowkind.h"
+
+namespace shell {
+class ShellServices;
+}
 
 class CTavrelDocTemplate : public wxDocTemplate {
  public:
@@ -23,12 +33,10 @@ class CTavrelDocTemplate : public wxDocTemplate {
     kRegFileTypeName = 6,
   };
 
-  // windowOnly: a kind that only shows a window and keeps no file; it is
-  // left out of the file dialogs.
-  CTavrelDocTemplate(wxDocManager* manager, int resourceId, const char* filterExt, wxClassInfo* docClass,
-                     wxClassInfo* viewClass, bool windowOnly);
+  CTavrelDocTemplate(wxDocManager* manager, const WindowKind& kind);
 
   int GetResourceId() const { return m_resourceId; }
+  int GetShellIcon() const { return m_shellIcon; }
   const wxString& GetFilterExt() const { return m_filterExt; }
   bool IsWindowOnly() const { return m_windowOnly; }
   // One of the document strings, "" when the module has none.
@@ -47,15 +55,37 @@ class CTavrelDocTemplate : public wxDocTemplate {
   int m_resourceId;
   wxString m_filterExt;
   bool m_windowOnly;
+  int m_shellIcon;
   int m_untitledCount = 0;
 };
 
-// The document manager of the application: it names new documents by their
-// kind, and hands the platform's new, open and recent-file commands to the
-// application object.
+// The document manager of the application: it keeps the window kinds,
+// names new documents by their kind, makes their windows children of its
+// parent frame, and hands the platform's new, open and recent-file
+// commands to the hooks the application sets.
 class CTavrelDocManager : public wxDocManager {
  public:
+  struct Hooks {
+    std::function<void()> fileNew;                        // the platform's file new
+    std::function<void()> fileOpen;                       // the platform's file open: the open dialog
+    std::function<wxDocument*(const wxString&)> openFile;  // a recent or dropped file; null on failure
+  };
+
   CTavrelDocManager();
+
+  void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+  const Hooks& GetHooks() const { return m_hooks; }
+  // The main window, whose children the views' frames are.
+  void SetParentFrame(wxMDIParentFrame* frame) { m_parent = frame; }
+  wxMDIParentFrame* GetParentFrame() const { return m_parent.get(); }
+  // The parent frame's services; null without one.
+  shell::ShellServices* Services() const;
+
+  // Registers a window kind.
+  CTavrelDocTemplate* AddKind(const WindowKind& kind);
+  // The first kind whose filter extension is ext (any case), or null.
+  CTavrelDocTemplate* FindTemplateByExt(const wxString& ext) const;
+  bool IsKindOpen(const wxString& ext) const;
 
   wxString MakeNewDocumentName() override;
   wxFileHistory* OnCreateFileHistory() override;
@@ -73,6 +103,8 @@ class CTavrelDocManager : public wxDocManager {
   void OnRecentFile(wxCommandEvent& event);
 
   wxDocument* m_creating = nullptr;
+  Hooks m_hooks;
+  wxWeakRef<wxMDIParentFrame> m_parent;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,16 +1,16 @@
-#include "inverterentrydlg.h"
+#include "shell/inverterentrydlg.h"
 
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "messages.h"
+#include "dialogs.h"
+#include "shell/core/messages.h"
 #include "parvio.h"
-#include "shellids.h"
+#include "shell/core/shellids.h"
 
 namespace {
 constexpr int kFirstStation = 1;
@@ -25,12 +25,12 @@ wxBEGIN_EVENT_TABLE(CInverterEntryDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CInverterEntryDlg::CInverterEntryDlg(wxWindow* parent) {
-  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", shell::kIddInverterEntry));
+  m_loaded = platform::ui::LoadDialog(this, parent, shell::kIddInverterEntry);
   if (!m_loaded) return;
-  m_spin = wxDynamicCast(FindWindow(shell::kCtlEntrySpin), wxSpinButton);
-  m_nameEdit = wxDynamicCast(FindWindow(shell::kCtlEntryName), wxTextCtrl);
-  m_rowLabel = wxDynamicCast(FindWindow(shell::kCtlEntryRowLabel), wxStaticText);
-  m_stationEdit = wxDynamicCast(FindWindow(shell::kCtlEntryStation), wxTextCtrl);
+  m_spin = platform::ui::FindControl<wxSpinButton>(this, shell::kCtlEntrySpin);
+  m_nameEdit = platform::ui::FindControl<wxTextCtrl>(this, shell::kCtlEntryName);
+  m_rowLabel = platform::ui::FindControl<wxStaticText>(this, shell::kCtlEntryRowLabel);
+  m_stationEdit = platform::ui::FindControl<wxTextCtrl>(this, shell::kCtlEntryStation);
   m_loaded = m_spin && m_nameEdit && m_rowLabel && m_stationEdit;
 }
 

@@ -1,4 +1,4 @@
-#include "mainframe.h"
+#include "shell/mainframe.h"
 
 #include <algorithm>
 
@@ -12,70 +12,26 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include "accesscodedlg.h"
-#include "appsettings.h"
-#include "commsetdlg.h"
-#include "connectsetdlg.h"
-#include "doctemplate.h"
-#include "messages.h"
 #include "parvio.h"
-#include "shellids.h"
+#include "shell/accesscodedlg.h"
+#include "shell/commsetdlg.h"
+#include "shell/connectsetdlg.h"
+#include "shell/core/appsettings.h"
+#include "shell/core/appstate.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "shell/core/statuspanes.h"
+#include "shell/doctemplate.h"
+#include "shell/tavrelapp.h"
 #include "stockids.h"
-#include "tavrelapp.h"
 #include "textformat.h"
-#include "windowkinds.h"
 #include "wxresources.h"
-
-int g_bConcealLevel1 = 0;
-int g_bConcealLevel2 = 0;
-int g_nNewDocReadStation = -1;
-
-namespace {
-
-CMainFrame* s_mainFrame = nullptr;
-
-constexpr int kDefaultWidth = 800;
-constexpr int kDefaultHeight = 600;
-constexpr int kScreenMargin = 50;
-constexpr int kMinWindowSide = 100;
-
-uint32_t StateText(int state) {
-  switch (state) {
-    case shell::kPollNotProbed: return shell::kTxtStateNotProbed;
-    case shell::kPollFailed: return shell::kTxtStateFailed;
-    case shell::kPollConnected: return shell::kTxtStateConnected;
-    case shell::kPollBusy: return shell::kTxtStateBusy;
-    default: return shell::kTxtStateOther;
-  }
-}
-
-// The texts of the status panes for a connection number.
-std::string AlarmPaneText(int connection) {
-  return platform::CheckedFormat(LangText(shell::kTxtAlarmPane), "ALARM No.%d", "d", connection);
-}
-
-std::string StationPrefix(int connection) {
-  return platform::CheckedFormat(LangText(shell::kTxtStationPrefix), "No.%d ", "d", connection);
-}
-
-}  // namespace
-
-namespace shell {
-
-bool PlacementFits(const WindowPlacement& p, int screenWidth, int screenHeight) {
-  return p.x >= 0 && p.y >= 0 && p.x < screenWidth - kScreenMargin && p.y < screenHeight - kScreenMargin &&
-         p.width >= kMinWindowSide && p.height >= kMinWindowSide;
-}
-
-}  // namespace shell
-
-CMainFrame* GetMainFrame() { return s_mainFrame; }
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainFrame, wxDocMDIParentFrame);
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
   EVT_SYS_COLOUR_CHANGED(CMainFrame::OnSysColourChanged)
-  EVT_TIMER(shell::kTimerConnectionPoll, CMainFrame::OnPollTimer)
+  EVT_IDLE(CMainFrame::OnIdle)
   EVT_TIMER(shell::kTimerAlarm, CMainFrame::OnAlarmTimer)
   EVT_DROP_FILES(CMainFrame::OnDropFiles)
   EVT_MENU(shell::kCmdCommSettings, CMainFrame::OnCommSettings)
@@ -104,17 +60,19 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
   EVT_UPDATE_UI(shell::kCmdConnectionCheck, CMainFrame::OnUpdateConnectionCheck)
 wxEND_EVENT_TABLE()
 
-CMainFrame::CMainFrame() : m_pollTimer(this, shell::kTimerConnectionPoll), m_alarmTimer(this, shell::kTimerAlarm) {}
+CMainFrame::CMainFrame()
+    : m_alarmTimer(this, shell::kTimerAlarm),
+      m_poller(shell::kTimerConnectionPoll,
+               {[this] { return OnPollTick(); },
+                [link = m_link](const shell::StopToken&) { return Poll(*link); },
+                [this](shell::PollOutcome outcome) { m_polling.Apply(outcome); }}) {}
 
 CMainFrame::~CMainFrame() {
-  // The worker posts to this window; it must be gone before the window is.
-  m_pollTimer.Stop();
   m_alarmTimer.Stop();
-  JoinPollWorker();
-  if (s_mainFrame == this) s_mainFrame = nullptr;
+  shell::SetBeforeErrorBox(nullptr);
 }
 
-bool CMainFrame::Create(wxDocManager* manager) {
+bool CMainFrame::Create(CTavrelDocManager* manager) {
   wxMenuBar* menuBar = nullptr;
   {
     // Without the language module start-up has said so already.
@@ -123,12 +81,11 @@ bool CMainFrame::Create(wxDocManager* manager) {
   }
   if (!menuBar) return false;
   if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(AppTitle()), wxDefaultPosition,
-                                   wxSize(kDefaultWidth, kDefaultHeight),
+                                   wxSize(shell::kDefaultWindowWidth, shell::kDefaultWindowHeight),
                                    wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU)) {
     delete menuBar;
     return false;
   }
-  s_mainFrame = this;
   // Closing must first see whether a trial run forbids it; handlers bound
   // later run first, so this one precedes the document manager's.
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -139,25 +96,32 @@ bool CMainFrame::Create(wxDocManager* manager) {
   AttachRecentFiles(manager);
   CreateStatusPanes();
   CreateToolBarFromResource();
-  m_pollingOn = true;
-  m_pollTimer.Start(m_connectionCheck.GetInterval());
+  shell::SetBeforeErrorBox([this] { UpdateStationPane(); });
+  m_link->pollingOn = true;
+  m_poller.Start(m_link->check.GetInterval());
   m_alarmTimer.Start(shell::kAlarmPeriodMs);
   GetInfoWindow();
   return true;
 }
 
+CTavrelDocManager* CMainFrame::DocManager() const {
+  return dynamic_cast<CTavrelDocManager*>(GetDocumentManager());
+}
+
 void CMainFrame::CreateStatusPanes() {
   CreateStatusBar(3);
   // The panes are as wide as their longest texts, at least the usual width.
+  // The last pane also holds the size grip, as wide as the bar is high.
   constexpr int kPanePadding = 16;
   wxStatusBar* bar = GetStatusBar();
-  int alarmWidth = bar->GetTextExtent(wxString::FromUTF8(AlarmPaneText(kConnectionCount))).x;
+  auto extent = [bar](const std::string& text) { return bar->GetTextExtent(wxString::FromUTF8(text)).x; };
+  int alarmWidth = extent(shell::AlarmPaneText(kConnectionCount));
   int stateWidth = 0;
   for (int state = shell::kPollNotProbed; state <= shell::kPollBusy + 1; ++state)
-    stateWidth = std::max(stateWidth, bar->GetTextExtent(wxString::FromUTF8(LangText(StateText(state)))).x);
-  stateWidth += bar->GetTextExtent(wxString::FromUTF8(StationPrefix(kConnectionCount))).x;
+    stateWidth = std::max(stateWidth, extent(shell::StationPaneText(kConnectionCount - 1, state)));
+  int grip = bar->GetSize().y;
   const int widths[] = {-1, std::max(shell::kPaneWidth, alarmWidth + kPanePadding),
-                        std::max(shell::kPaneWidth, stateWidth + kPanePadding)};
+                        std::max(shell::kPaneWidth, stateWidth + kPanePadding + grip)};
   const int styles[] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
   bar->SetStatusWidths(3, widths);
   bar->SetStatusStyles(3, styles);
@@ -182,63 +146,47 @@ void CMainFrame::AttachRecentFiles(wxDocManager* manager) {
 
 // --- services ---------------------------------------------------------
 
-BOOL CMainFrame::SuspendPolling(BOOL suspend) {
-  m_pollingOn = !suspend;
+bool CMainFrame::SuspendPolling(bool suspend) {
+  m_link->pollingOn = !suspend;
   if (suspend) WaitForProbe();
-  return m_pollingOn ? TRUE : FALSE;
+  return m_link->pollingOn.load();
 }
 
 void CMainFrame::WaitForProbe() {
   wxBusyCursor wait;
-  std::lock_guard<std::mutex> passed(m_criticalSection);
+  std::lock_guard<std::mutex> passed(m_link->criticalSection);
 }
 
 void CMainFrame::SetConnectionCheck(bool on, bool notify) {
   if (!on) WaitForProbe();
-  m_connectionCheck.SetEnabled(on, notify);
+  m_link->check.SetEnabled(on, notify);
 }
 
 // --- station polling --------------------------------------------------------
 
-void CMainFrame::OnPollTimer(wxTimerEvent&) {
-  if (m_pollingOn && !m_closing && !IsTrialOpen()) StartPoll();
+bool CMainFrame::OnPollTick() {
+  bool start = m_link->pollingOn && !m_closing && !IsTrialOpen();
   UpdateStationPane();
+  if (start) m_link->startIndex = m_polling.StartIndex();
+  return start;
 }
 
-void CMainFrame::StartPoll() {
-  m_pollTimer.Stop();
-  // The previous worker posted its result as its last step: it has ended
-  // or is about to.
-  JoinPollWorker();
-  int start = m_polling.StartIndex();
-  m_pollWorker = std::thread([this, start] {
-    shell::PollOutcome outcome = CStationPolling::PollNextStation(
-        start, [this](int16_t station, uint8_t* status) { return m_connectionCheck.Probe(station, status); },
-        m_pollingOn, m_criticalSection);
-    CallAfter([this, outcome] { OnPollFinished(outcome); });
-  });
-}
-
-void CMainFrame::OnPollFinished(const shell::PollOutcome& outcome) {
-  m_polling.Apply(outcome);
-  if (!m_closing) m_pollTimer.Start(m_connectionCheck.GetInterval());
-}
-
-void CMainFrame::JoinPollWorker() {
-  if (m_pollWorker.joinable()) m_pollWorker.join();
+shell::PollOutcome CMainFrame::Poll(PollLink& link) {
+  return CStationPolling::PollNextStation(
+      link.startIndex, [&link](int16_t station, uint8_t* status) { return link.check.Probe(station, status); },
+      link.pollingOn, link.criticalSection);
 }
 
 void CMainFrame::StopPolling() {
   m_closing = true;
-  m_pollTimer.Stop();
   m_alarmTimer.Stop();
   wxBusyCursor wait;
-  JoinPollWorker();
+  m_poller.StopAndJoin(shell::kWorkerJoinLimitMs);
 }
 
 void CMainFrame::RestartPolling() {
   m_closing = false;
-  m_pollTimer.Start(m_connectionCheck.GetInterval());
+  m_poller.Start(m_link->check.GetInterval());
   m_alarmTimer.Start(shell::kAlarmPeriodMs);
 }
 
@@ -266,7 +214,7 @@ void CMainFrame::RaiseAlarm(int index) {
 void CMainFrame::ShowAlarmPane(const shell::AlarmPane& pane) {
   if (!pane.changed || !GetStatusBar()) return;
   std::string text;
-  if (pane.code == shell::kAlarmPaneText) text = AlarmPaneText(pane.index + 1);
+  if (pane.code == shell::kAlarmPaneText) text = shell::AlarmPaneText(pane.index + 1);
   SetStatusText(wxString::FromUTF8(text), shell::kPaneAlarm);
 }
 
@@ -280,17 +228,19 @@ BOOL CMainFrame::RequestConcealLevel2() {
   return !m_promptCancelled && g_bConcealLevel2 ? TRUE : FALSE;
 }
 
-BOOL CMainFrame::ConfirmLinkInUse() {
-  bool busy = m_connectionCheck.IsEnabled();
-  for (const char* ext : {shell::kExtTrialRun, shell::kExtDriveMonitor, shell::kExtParameter, shell::kExtParameterOld,
-                          shell::kExtHistTrace})
-    busy = busy || shell::IsKindOpen(ext);
-  if (!busy) return TRUE;
-  return MsgBoxId(shell::kTxtLinkInUse, MB_YESNO | MB_ICONWARNING) == IDYES ? TRUE : FALSE;
+bool CMainFrame::ConfirmLinkInUse() {
+  bool busy = m_link->check.IsEnabled();
+  for (const char* ext : shell::kLinkUserKinds) busy = busy || IsKindOpen(ext);
+  if (!busy) return true;
+  return MsgBoxId(shell::kTxtLinkInUse, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-BOOL CMainFrame::IsTrialOpen() const { return shell::IsKindOpen(shell::kExtTrialRun) ? TRUE : FALSE; }
-BOOL CMainFrame::IsMonitorOpen() const { return shell::IsKindOpen(shell::kExtDriveMonitor) ? TRUE : FALSE; }
+bool CMainFrame::IsKindOpen(const std::string& ext) const {
+  CTavrelDocManager* manager = DocManager();
+  return manager && manager->IsKindOpen(wxString::FromUTF8(ext));
+}
+
+bool CMainFrame::OpenKind(const std::string& ext) { return OpenNewWindow(ext.c_str()) != nullptr; }
 
 wxWindow* CMainFrame::GetInfoWindow() {
   // The function-code information window comes with parameter editing;
@@ -299,22 +249,17 @@ wxWindow* CMainFrame::GetInfoWindow() {
 }
 
 int CMainFrame::NewFncFromDrive(int connection, const char* ext) {
-  CTavrelApp* app = GetTavrelApp();
-  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
+  CTavrelDocManager* manager = DocManager();
+  CTavrelDocTemplate* tmpl = manager ? manager->FindTemplateByExt(ext) : nullptr;
   if (!tmpl || g_nNewDocReadStation >= 0) return shell::kErrNoTemplate;
   g_nNewDocReadStation = connection;
-  wxDocument* doc = app->OpenNewDocument(tmpl);
+  wxDocument* doc = manager->OpenNewDocument(tmpl);
   g_nNewDocReadStation = -1;
   return doc ? 0 : shell::kErrNoTemplate;
 }
 
 void CMainFrame::RestorePlacement(int showState) {
-  shell::WindowPlacement p;
-  p.zoomed = ReadSettingInt("Display", "MainWndZoomed", 0) != 0;
-  p.x = ReadSettingInt("Display", "MainWndX", -1);
-  p.y = ReadSettingInt("Display", "MainWndY", -1);
-  p.width = ReadSettingInt("Display", "MainWndW", kDefaultWidth);
-  p.height = ReadSettingInt("Display", "MainWndH", kDefaultHeight);
+  shell::WindowPlacement p = shell::ReadPlacement();
   if (p.zoomed || showState == shell::kShowMaximized) {
     Maximize(true);
     Show();
@@ -326,43 +271,35 @@ void CMainFrame::RestorePlacement(int showState) {
 }
 
 void CMainFrame::SavePlacement() {
-  if (IsMaximized()) {
-    WriteSettingInt("Display", "MainWndZoomed", 1);
-    return;
-  }
   wxRect rect = GetRect();
-  WriteSettingInt("Display", "MainWndZoomed", 0);
-  WriteSettingInt("Display", "MainWndX", rect.x);
-  WriteSettingInt("Display", "MainWndY", rect.y);
-  WriteSettingInt("Display", "MainWndW", rect.width);
-  WriteSettingInt("Display", "MainWndH", rect.height);
+  shell::WritePlacement({IsMaximized(), rect.x, rect.y, rect.width, rect.height});
 }
 
 void CMainFrame::UpdateStationPane() {
   if (!GetStatusBar()) return;
   int index = m_polling.CurrentIndex();
-  std::string text = StationPrefix(index + 1) + LangText(StateText(m_polling.State(index)));
+  std::string text = shell::StationPaneText(index, m_polling.State(index));
   SetStatusText(wxString::FromUTF8(text), shell::kPaneStation);
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
   wxString title = wxString::FromUTF8(AppTitle());
-  if (wxMDIChildFrame* child = GetActiveChild()) {
-    if (!child->GetTitle().empty()) title += " - " + child->GetTitle();
-  }
+  wxMDIChildFrame* child = GetActiveChild();
+  // A closed window may still be on its way out.
+  if (child && !child->IsBeingDeleted() && !child->GetTitle().empty()) title += " - " + child->GetTitle();
   if (GetTitle() != title) wxDocMDIParentFrame::SetTitle(title);
 }
 
 // --- helpers ------------------------------------------------------------
 
 wxDocument* CMainFrame::OpenNewWindow(const char* ext) {
-  CTavrelApp* app = GetTavrelApp();
-  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(ext) : nullptr;
-  return tmpl ? app->OpenNewDocument(tmpl) : nullptr;
+  CTavrelDocManager* manager = DocManager();
+  CTavrelDocTemplate* tmpl = manager ? manager->FindTemplateByExt(ext) : nullptr;
+  return tmpl ? manager->OpenNewDocument(tmpl) : nullptr;
 }
 
 void CMainFrame::OpenTraceWindow(const char* ext) {
-  if (shell::IsKindOpen(ext)) {
+  if (IsKindOpen(ext)) {
     InfoBoxId(shell::kTxtTraceWindowOpen);
     return;
   }
@@ -411,21 +348,27 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   });
 }
 
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  // The title follows the active window, also when the last one closed.
+  OnUpdateFrameTitle();
+}
+
 void CMainFrame::OnSysColourChanged(wxSysColourChangedEvent& event) {
   event.Skip();
   ReadMenuColor();
 }
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
-  CTavrelApp* app = GetTavrelApp();
-  if (!app) return;
-  for (int i = 0; i < event.GetNumberOfFiles(); ++i) app->OpenDocumentFile(event.GetFiles()[i]);
+  CTavrelDocManager* manager = DocManager();
+  if (!manager || !manager->GetHooks().openFile) return;
+  for (int i = 0; i < event.GetNumberOfFiles(); ++i) manager->GetHooks().openFile(event.GetFiles()[i]);
 }
 
 // --- commands -------------------------------------------------------------
 
 void CMainFrame::OnCommSettings(wxCommandEvent&) {
-  CCommSetDlg dialog(this, this);
+  CCommSetDlg dialog(*this, this);
   dialog.ShowModal();
 }
 void CMainFrame::OnNewFncData(wxCommandEvent&) { ShowNotAvailable(); }
@@ -445,12 +388,12 @@ void CMainFrame::OnTrialRun(wxCommandEvent&) {
 }
 
 void CMainFrame::OnLauncher(wxCommandEvent&) {
-  CTavrelApp* app = GetTavrelApp();
-  CTavrelDocTemplate* tmpl = app ? app->FindTemplateByExt(shell::kExtLauncher) : nullptr;
+  CTavrelDocManager* manager = DocManager();
+  CTavrelDocTemplate* tmpl = manager ? manager->FindTemplateByExt(shell::kExtLauncher) : nullptr;
   if (!tmpl) return;
   wxDocument* open = tmpl->FirstDocument();
   if (!open) {
-    app->OpenNewDocument(tmpl);
+    manager->OpenNewDocument(tmpl);
     return;
   }
   wxView* view = open->GetFirstView();
@@ -463,7 +406,7 @@ void CMainFrame::OnLauncher(wxCommandEvent&) {
 void CMainFrame::OnConnSettings(wxCommandEvent&) {
   stInvSet settings{};
   srvPrd_Set_Rd(&settings);
-  CConnectSetDlg dialog(settings.usb != 0, this);
+  CConnectSetDlg dialog(*this, settings.usb != 0, this);
   dialog.ShowModal();
 }
 void CMainFrame::OnOptionProgram(wxCommandEvent&) { ShowNotAvailable(); }
@@ -484,7 +427,7 @@ void CMainFrame::OnInfoWindow(wxCommandEvent&) {
   info->Show(!info->IsShown());
 }
 
-void CMainFrame::OnConnectionCheck(wxCommandEvent&) { SetConnectionCheck(!m_connectionCheck.IsEnabled(), true); }
+void CMainFrame::OnConnectionCheck(wxCommandEvent&) { SetConnectionCheck(!m_link->check.IsEnabled(), true); }
 
 void CMainFrame::OnConcealLevel1(wxCommandEvent&) { RunConcealLevel(1); }
 void CMainFrame::OnConcealLevel2(wxCommandEvent&) {
@@ -494,13 +437,10 @@ void CMainFrame::OnConcealLevel2(wxCommandEvent&) {
 
 void CMainFrame::OnDefaultHelp(wxCommandEvent&) { ShowNotAvailable(); }
 
-void CMainFrame::OnUpdateHistTrace(wxUpdateUIEvent& event) { event.Enable(!shell::IsKindOpen(shell::kExtHistTrace)); }
-void CMainFrame::OnUpdateRealTrace(wxUpdateUIEvent& event) { event.Enable(!shell::IsKindOpen(shell::kExtRealTrace)); }
+void CMainFrame::OnUpdateHistTrace(wxUpdateUIEvent& event) { event.Enable(!IsKindOpen(shell::kExtHistTrace)); }
+void CMainFrame::OnUpdateRealTrace(wxUpdateUIEvent& event) { event.Enable(!IsKindOpen(shell::kExtRealTrace)); }
 
-void CMainFrame::OnUpdateTrialRun(wxUpdateUIEvent& event) {
-  CTavrelApp* app = GetTavrelApp();
-  event.Enable(app && app->IsTrialRunEnabled() && !IsTrialOpen());
-}
+void CMainFrame::OnUpdateTrialRun(wxUpdateUIEvent& event) { event.Enable(m_trialRunEnabled && !IsTrialOpen()); }
 
 void CMainFrame::OnUpdateToolBar(wxUpdateUIEvent& event) { event.Check(GetToolBar() && GetToolBar()->IsShown()); }
 
@@ -512,4 +452,4 @@ void CMainFrame::OnUpdateInfoWindow(wxUpdateUIEvent& event) {
   event.Enable(visible || (tmpl && tmpl->GetResourceId() == shell::kTplParameter));
 }
 
-void CMainFrame::OnUpdateConnectionCheck(wxUpdateUIEvent& event) { event.Check(m_connectionCheck.IsEnabled()); }
+void CMainFrame::OnUpdateConnectionCheck(wxUpdateUIEvent& event) { event.Check(m_link->check.IsEnabled()); }

@@ -1,68 +1,54 @@
 // The main window: menus, tool bar and accelerators from resource 10128 of
 // the language module, a three-pane status bar, the commands that open the
-// windows of every kind, the concealed levels, and the services other
-// windows call (suspend polling around drive writes, ask before a trace
-// takes the link, is a trial-run or drive-monitor window open).
+// windows of every kind, the concealed levels, the station polling, and the
+// services other windows call (shell::ShellServices).
 #pragma once
 
 #include <wx/docmdi.h>
 #include <wx/timer.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "connectioncheck.h"
-#include "stationpolling.h"
+#include "shell/core/connectioncheck.h"
+#include "shell/core/placement.h"
+#include "shell/core/shellservices.h"
+#include "shell/core/stationpolling.h"
+#include "shell/periodicworker.h"
 #include "wintypes.h"
 
-class CTavrelDocTemplate;
+class CTavrelDocManager;
 
-// Concealed function-code levels, switched on by an access code.
-extern int g_bConcealLevel1;
-extern int g_bConcealLevel2;
-// The connection whose drive the next new parameter document reads; -1 for
-// none (the document is built from the initial data).
-extern int g_nNewDocReadStation;
-
-namespace shell {
-
-inline constexpr int kShowNormal = 1;
-inline constexpr int kShowMaximized = 3;
-
-struct WindowPlacement {
-  bool zoomed = false;
-  int x = -1, y = -1, width = 800, height = 600;
-};
-
-// Whether a saved rectangle is used on a screen of that size: both corners
-// at least 0, the left and top edges 50 pixels inside the screen, and at
-// least 100 pixels wide and high.
-bool PlacementFits(const WindowPlacement& p, int screenWidth, int screenHeight);
-
-}  // namespace shell
-
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
  public:
   CMainFrame();
   ~CMainFrame() override;
 
   // Builds the window from resource 10128; false when the language module
   // does not have it.
-  bool Create(wxDocManager* manager);
+  bool Create(CTavrelDocManager* manager);
+  // The trial-run command is offered only when the installation allows it.
+  void SetTrialRunEnabled(bool enabled) { m_trialRunEnabled = enabled; }
 
-  // Services for other windows.
-  // Stops (TRUE) or resumes (FALSE) the station polling; stopping waits
-  // until a running probe has finished. Returns the new polling switch.
-  BOOL SuspendPolling(BOOL suspend);
+  // shell::ShellServices.
+  bool IsKindOpen(const std::string& ext) const override;
+  bool OpenKind(const std::string& ext) override;
+  bool ConfirmLinkInUse() override;
+  bool IsConnectionCheckOn() const override { return m_link->check.IsEnabled(); }
+  // Switching the check off first waits for a running probe, so that none
+  // runs once the switch is off.
+  void SetConnectionCheck(bool on, bool notify) override;
+  bool SuspendPolling(bool suspend) override;
+  void RefreshStationPane() override { UpdateStationPane(); }
+
+  // The services under the names other windows know them by.
+  BOOL SuspendPolling(BOOL suspend) { return SuspendPolling(suspend != FALSE) ? TRUE : FALSE; }
   BOOL RequestConcealLevel1();
   BOOL RequestConcealLevel2();
-  // Asks before a trace takes the drive link while another drive window is
-  // open or the connection check is on; TRUE to go on.
-  BOOL ConfirmLinkInUse();
-  BOOL IsTrialOpen() const;
-  BOOL IsMonitorOpen() const;
+  BOOL IsTrialOpen() const { return ShellServices::IsTrialOpen() ? TRUE : FALSE; }
+  BOOL IsMonitorOpen() const { return ShellServices::IsMonitorOpen() ? TRUE : FALSE; }
   // The function-code information window; null while there is none.
   wxWindow* GetInfoWindow();
   // A new parameter document that reads the drive of a connection; 0, or
@@ -75,11 +61,8 @@ class CMainFrame : public wxDocMDIParentFrame {
   // The frame title: the application title and that of the active window.
   void OnUpdateFrameTitle();
 
-  CConnectionCheck& GetConnectionCheck() { return m_connectionCheck; }
-  // Switches the connection check; switching it off first waits for a
-  // running probe, so that none runs once the switch is off.
-  void SetConnectionCheck(bool on, bool notify);
-  bool IsPollingOn() const { return m_pollingOn.load(); }
+  CConnectionCheck& GetConnectionCheck() { return m_link->check; }
+  bool IsPollingOn() const { return m_link->pollingOn.load(); }
   // The polling states (window thread).
   const CStationPolling& GetPolling() const { return m_polling; }
 
@@ -98,6 +81,16 @@ class CMainFrame : public wxDocMDIParentFrame {
  private:
   enum class PromptResult { kRight, kWrong, kCancelled };
 
+  // What the polling worker shares with the window. A worker that outlives
+  // the window (it did not end within the join limit) keeps it alive.
+  struct PollLink {
+    CConnectionCheck check;
+    std::atomic<bool> pollingOn{false};
+    std::atomic<int> startIndex{0};  // where the next poll starts its search
+    std::mutex criticalSection;      // held by a running probe
+  };
+
+  CTavrelDocManager* DocManager() const;
   void CreateStatusPanes();
   void CreateToolBarFromResource();
   void AttachRecentFiles(wxDocManager* manager);
@@ -106,17 +99,16 @@ class CMainFrame : public wxDocMDIParentFrame {
   PromptResult RunAccessCodePrompt(int level);
   void WaitForProbe();
   void ShowNotAvailable();
-  void StartPoll();
-  void OnPollFinished(const shell::PollOutcome& outcome);
+  bool OnPollTick();
+  static shell::PollOutcome Poll(PollLink& link);
   // Stops the timers and waits for a running poll to end.
   void StopPolling();
   void RestartPolling();
-  void JoinPollWorker();
   void RaiseAlarm(int index);
   void ShowAlarmPane(const shell::AlarmPane& pane);
 
   void OnClose(wxCloseEvent& event);
-  void OnPollTimer(wxTimerEvent& event);
+  void OnIdle(wxIdleEvent& event);
   void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
@@ -146,22 +138,16 @@ class CMainFrame : public wxDocMDIParentFrame {
   int m_nextGroupCount = 0;
   std::string m_nextInitialDataPath;
   int m_nextRegionIndex = 0;
-  CConnectionCheck m_connectionCheck;
-  // The polling switch is shared with the worker; the states are kept on
-  // the window thread only (the worker posts what it found).
-  std::atomic<bool> m_pollingOn{false};
-  CStationPolling m_polling;
-  std::mutex m_criticalSection;
-  std::thread m_pollWorker;
-  wxTimer m_pollTimer;
+  bool m_trialRunEnabled = false;
+  std::shared_ptr<PollLink> m_link = std::make_shared<PollLink>();
+  CStationPolling m_polling;  // window thread only; the worker hands over what it found
   wxTimer m_alarmTimer;
   bool m_closing = false;
   wxWindow* m_infoWindow = nullptr;
   int m_promptCancelled = 0;
+  // Last, so that a running poll is stopped before the rest goes.
+  CPeriodicWorker<shell::PollOutcome> m_poller;
 
   wxDECLARE_DYNAMIC_CLASS(CMainFrame);
   wxDECLARE_EVENT_TABLE();
 };
-
-// The main window of the running application, or null.
-CMainFrame* GetMainFrame();

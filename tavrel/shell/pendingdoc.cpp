@@ -1,6 +1,6 @@
-#include "pendingdoc.h"
+#include "shell/pendingdoc.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPendingDoc, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CPendingDoc, CTavrelDoc);
 
 bool CPendingDoc::OnOpenDocument(const wxString& path) {
   SetFilename(path, true);

@@ -2,9 +2,9 @@
 // yet. It keeps no data and writes no file; opening a file only names it.
 #pragma once
 
-#include <wx/docview.h>
+#include "shell/tavreldoc.h"
 
-class CPendingDoc : public wxDocument {
+class CPendingDoc : public CTavrelDoc {
  public:
   bool OnOpenDocument(const wxString& path) override;
   bool OnSaveDocument(const wxString& path) override;

@@ -1,11 +1,11 @@
-#include "pendingview.h"
+#include "shell/pendingview.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "doctemplate.h"
-#include "shellids.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
 #include "textformat.h"
 #include "wxresources.h"
 

@@ -1,16 +1,16 @@
-#include "progressdlg.h"
+#include "shell/progressdlg.h"
 
 #include <wx/animate.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/xrc/xmlres.h>
 
-#include "messages.h"
+#include "dialogs.h"
+#include "shell/core/messages.h"
 #include "paths.h"
-#include "shellids.h"
-#include "transfergate.h"
+#include "shell/core/shellids.h"
+#include "shell/core/transfergate.h"
 #include "wxresources.h"
 
 namespace {
@@ -30,13 +30,13 @@ CProgressDlg::CProgressDlg(wxWindow* parent)
       m_queryTimer(this, shell::kTimerProgressQuery),
       m_closeTimer(this, shell::kTimerProgressClose),
       m_stopTimer(this, shell::kTimerProgressStop) {
-  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", shell::kIddProgress));
+  m_loaded = platform::ui::LoadDialog(this, parent, shell::kIddProgress);
   if (!m_loaded) return;
-  m_messageCtrl = wxDynamicCast(FindWindow(shell::kCtlProgressMessage), wxStaticText);
-  m_iconCtrl = wxDynamicCast(FindWindow(shell::kCtlProgressIcon), wxStaticBitmap);
-  m_animationCtrl = wxDynamicCast(FindWindow(shell::kCtlProgressAnimation), wxAnimationCtrl);
-  m_gauge = wxDynamicCast(FindWindow(shell::kCtlProgressBar), wxGauge);
-  m_cancelButton = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton);
+  m_messageCtrl = platform::ui::FindControl<wxStaticText>(this, shell::kCtlProgressMessage);
+  m_iconCtrl = platform::ui::FindControl<wxStaticBitmap>(this, shell::kCtlProgressIcon);
+  m_animationCtrl = platform::ui::FindControl<wxAnimationCtrl>(this, shell::kCtlProgressAnimation);
+  m_gauge = platform::ui::FindControl<wxGauge>(this, shell::kCtlProgressBar);
+  m_cancelButton = platform::ui::FindControl<wxButton>(this, wxID_CANCEL);
 }
 
 CProgressDlg::~CProgressDlg() {

@@ -1,11 +1,11 @@
-#include "splashdlg.h"
+#include "shell/splashdlg.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/xrc/xmlres.h>
 
-#include "mainframe.h"
-#include "shellids.h"
+#include "shell/core/shellids.h"
 #include "wxresources.h"
 
 namespace {
@@ -42,6 +42,8 @@ CSplashDlg::~CSplashDlg() {
 }
 
 bool CSplashDlg::Load() {
+  // Without its template there is simply no splash window: start-up says
+  // what is wrong with the language module when it builds the main window.
   if (!wxXmlResource::Get()->LoadDialog(this, nullptr, wxString::Format("%d", shell::kIddSplash))) return false;
   m_bitmap = platform::ui::LoadBitmap(shell::kBmpSplash);
   if (m_bitmap.IsOk()) {
@@ -79,7 +81,8 @@ void CSplashDlg::Finish() {
   m_finished = true;
   m_timer.Stop();
   wxWindow* active = wxGetActiveWindow();
-  CMainFrame* main = GetMainFrame();
+  wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (main == this) main = nullptr;
   if (main && main->IsShown() && (!active || active == this)) main->Raise();
   if (s_splash == this) s_splash = nullptr;
   Hide();

@@ -1,4 +1,4 @@
-#include "tavrelapp.h"
+#include "shell/tavrelapp.h"
 
 #include <wx/cmdline.h>
 #include <wx/filehistory.h>
@@ -6,30 +6,25 @@
 #include <wx/settings.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "aboutdlg.h"
-#include "appsettings.h"
+#include "areas.h"
 #include "countryinfo.h"
-#include "doctemplate.h"
+#include "dispatch/dispatch.h"
+#include "dialogs.h"
 #include "lockfile.h"
-#include "mainframe.h"
-#include "messages.h"
 #include "parvio.h"
 #include "paths.h"
-#include "pendingdoc.h"
-#include "pendingview.h"
 #include "registry.h"
-#include "shellids.h"
-#include "splashdlg.h"
+#include "shell/aboutdlg.h"
+#include "shell/core/appsettings.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/splashdlg.h"
+#include "shell/wxmessageservice.h"
 #include "stockids.h"
-#include "trace/htmdoc.h"
-#include "trace/htmview.h"
-#include "trace/rtmdoc.h"
-#include "trace/rtmview.h"
+#include "textformat.h"
 #include "wxresources.h"
-
-COLORREF g_menuColor = 0xC0C0C0;
 
 void ReadMenuColor() {
   wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
@@ -42,7 +37,6 @@ namespace {
 
 constexpr const char* kRecentFileKey = "HKEY_CURRENT_USER\\Software\\Marvane\\Tavrel\\Recent File List";
 constexpr const char* kClassesRoot = "HKEY_CLASSES_ROOT\\";
-constexpr int kDefaultInverterCount = 6;
 
 // The extension of a file name from its last dot (".RTM"), "" without one.
 wxString ExtensionOf(const wxString& path) {
@@ -69,23 +63,38 @@ void PostCommand(wxWindow* target, int id) {
   wxPostEvent(target, event);
 }
 
-struct WindowKind {
-  int resourceId;
-  const char* ext;
-  wxClassInfo* docClass;
-  wxClassInfo* viewClass;
-  bool windowOnly;
-};
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CTavrelApp, wxApp)
   EVT_MENU(wxID_ABOUT, CTavrelApp::OnAppAbout)
 wxEND_EVENT_TABLE()
 
-CTavrelApp::CTavrelApp() = default;
+CTavrelApp::CTavrelApp() {
+  SetDefaultMessageService(std::make_unique<CWxMessageService>());
+  platform::ui::SetLoadFailureReport([](const platform::ui::LoadFailure& failure) {
+    if (failure.controlId == 0) {
+      MsgBoxIdText(shell::kTxtWindowNotLoaded,
+                   platform::CheckedFormat(LangText(shell::kTxtWindowNotLoaded), "Window %d cannot be opened.", "d",
+                                           failure.templateId),
+                   MB_OK | MB_ICONERROR);
+      return;
+    }
+    MsgBoxIdText(shell::kTxtControlNotLoaded,
+                 platform::CheckedFormat(LangText(shell::kTxtControlNotLoaded), "Window %d lacks control %d.", "dd",
+                                         failure.templateId, failure.controlId),
+                 MB_OK | MB_ICONERROR);
+  });
+}
 
 CTavrelApp::~CTavrelApp() { ExitInstance(); }
+
+void CTavrelApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+  try {
+    wxApp::CallEventHandler(handler, functor, event);
+  } catch (const platform::dispatch::DispatchException& e) {
+    shell::ShowDispatchError(e.dispid(), e.result());
+  }
+}
 
 int CTavrelApp::OnExit() {
   ExitInstance();
@@ -99,6 +108,8 @@ BOOL CTavrelApp::InitInstance() {
   ShowSplash();
   ReadMenuColor();
   m_docManager = new CTavrelDocManager;
+  m_docManager->SetHooks({[this] { OnFileNew(); }, [this] { PromptOpenFile(wxEmptyString); },
+                          [this](const wxString& path) { return OpenDocumentFile(path); }});
   LoadRecentFiles();
   m_workBuffer.reset(new unsigned char[shell::kWorkBufferBytes]);
   LoadTrialRunSwitch();
@@ -106,12 +117,14 @@ BOOL CTavrelApp::InitInstance() {
   if (!CreateMainFrame()) return FALSE;
   if (!ProcessCommandLine()) {
     m_mainFrame->Destroy();
-    m_mainFrame = nullptr;
+    m_mainFrame.Release();
     return FALSE;
   }
   m_mainFrame->DragAcceptFiles(true);
   m_mainFrame->RestorePlacement(shell::kShowNormal);
   m_mainFrame->Update();
+  // The splash window came first; the main window must not cover it.
+  if (CSplashDlg* splash = CSplashDlg::Active()) splash->Raise();
   return TRUE;
 }
 
@@ -122,7 +135,7 @@ int CTavrelApp::ExitInstance() {
     delete m_docManager;
     m_docManager = nullptr;
   }
-  m_mainFrame = nullptr;
+  m_mainFrame.Release();
   if (m_instanceMutex) m_instanceMutex->Release();
   m_instanceMutex.reset();
   m_workBuffer.reset();
@@ -165,25 +178,13 @@ void CTavrelApp::ShowSplash() {
 }
 
 void CTavrelApp::RegisterTemplates() {
-  // Kinds whose windows this version does not have yet open a window that
-  // says so (CPendingDoc, CPendingView); each is replaced when it lands.
-  const WindowKind parameter{shell::kTplParameter, shell::kExtParameter, CLASSINFO(CPendingDoc),
-                             CLASSINFO(CPendingView), false};
-  const WindowKind others[] = {
-      {shell::kTplRealTrace, shell::kExtRealTrace, CLASSINFO(CRtmDoc), CLASSINFO(CRtmView), false},
-      {shell::kTplHistTrace, shell::kExtHistTrace, CLASSINFO(CHtmDoc), CLASSINFO(CHtmView), false},
-      {shell::kTplDriveMonitor, shell::kExtDriveMonitor, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true},
-      {shell::kTplTrialRun, shell::kExtTrialRun, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true},
-      {shell::kTplMultiMonitor, shell::kExtMultiMonitor, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true},
-      {shell::kTplLauncher, shell::kExtLauncher, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true},
-  };
-  auto* parameterTemplate = new CTavrelDocTemplate(m_docManager, parameter.resourceId, parameter.ext,
-                                                   parameter.docClass, parameter.viewClass, parameter.windowOnly);
   LoadInverterTypes();
-  RegisterShellFileTypes(parameterTemplate);
-  SetDefaultIcon(4, parameterTemplate);
-  for (const WindowKind& k : others)
-    new CTavrelDocTemplate(m_docManager, k.resourceId, k.ext, k.docClass, k.viewClass, k.windowOnly);
+  for (const WindowKind& kind : AllWindowKinds()) {
+    CTavrelDocTemplate* tmpl = m_docManager->AddKind(kind);
+    if (kind.shellIcon < 0) continue;
+    RegisterShellFileTypes(tmpl);
+    SetDefaultIcon(kind.shellIcon, tmpl);
+  }
 }
 
 void CTavrelApp::RegisterShellFileTypes(CTavrelDocTemplate* tmpl) {
@@ -216,6 +217,8 @@ bool CTavrelApp::CreateMainFrame() {
     return false;
   }
   m_mainFrame = frame;
+  m_docManager->SetParentFrame(frame);
+  frame->SetTrialRunEnabled(m_trialRunEnabled != 0);
   SetTopWindow(frame);
   return true;
 }
@@ -268,12 +271,7 @@ void CTavrelApp::SaveRecentFiles() {
 // --- window kinds and documents ----------------------------------------
 
 CTavrelDocTemplate* CTavrelApp::FindTemplateByExt(const wxString& ext) const {
-  if (!m_docManager) return nullptr;
-  for (wxDocTemplate* t : m_docManager->GetTemplatesVector()) {
-    auto* tmpl = dynamic_cast<CTavrelDocTemplate*>(t);
-    if (tmpl && tmpl->GetFilterExt().IsSameAs(ext, false)) return tmpl;
-  }
-  return nullptr;
+  return m_docManager ? m_docManager->FindTemplateByExt(ext) : nullptr;
 }
 
 wxDocument* CTavrelApp::OpenNewDocument(wxDocTemplate* tmpl) {
@@ -330,7 +328,6 @@ void CTavrelApp::PromptOpenFile(const wxString& ext) {
   request.folder = GetExeFolder();
   request.fileName = ext.empty() ? std::string("*.fnc") : "*" + ext.utf8_string();
   request.overwritePrompt = true;
-  request.owner = m_mainFrame;
   std::string chosen = GetMessageService().ChooseFile(request);
   if (chosen.empty()) return;
 
@@ -355,7 +352,6 @@ wxString CTavrelApp::PromptSaveAsName(wxDocument* doc) {
   request.defaultExt = bareExt.utf8_string();
   request.fileName = doc->GetTitle().utf8_string();
   request.overwritePrompt = true;
-  request.owner = m_mainFrame;
   std::string chosen = GetMessageService().ChooseFile(request);
   if (chosen.empty()) return {};
 
@@ -371,29 +367,6 @@ void CTavrelApp::OnFileNew() { PostCommand(m_mainFrame, shell::kCmdNewFncData); 
 void CTavrelApp::OnAppAbout(wxCommandEvent&) {
   CAboutDlg dlg(m_mainFrame);
   dlg.ShowModal();
-}
-
-// --- settings of the installation -----------------------------------------
-
-void CTavrelApp::LoadInverterTypes() {
-  m_inverterTypeCount =
-      std::clamp(ReadAppIniInt("InverterType", "NumOfInverter", kDefaultInverterCount), 0, shell::kMaxInverterTypes);
-  m_inverterTypeEnabled.fill(0);
-  for (int n = 0; n < m_inverterTypeCount; ++n) {
-    std::string key = "Inverter" + std::to_string(n);
-    std::string name = ReadAppIniString("InverterType", key.c_str());
-    auto& slot = m_inverterTypeNames[n];
-    slot.fill('\0');
-    std::memcpy(slot.data(), name.data(), std::min(name.size(), slot.size() - 1));
-    m_inverterTypeEnabled[n] = ReadAppIniInt("EnableInverter", key.c_str(), 1) != 0 ? 1 : 0;
-  }
-}
-
-int CTavrelApp::GetInverterType(int index, char* name, int* enabled) const {
-  if (index < 0 || index >= m_inverterTypeCount) return 0;
-  if (name) std::memcpy(name, m_inverterTypeNames[index].data(), m_inverterTypeNames[index].size());
-  if (enabled) *enabled = m_inverterTypeEnabled[index];
-  return 1;
 }
 
 void CTavrelApp::LoadTrialRunSwitch() { m_trialRunEnabled = ReadAppIniInt("TrialRun", "Enable", 0); }

@@ -5,16 +5,16 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "shellids.h"
+#include "shell/core/appstate.h"
+#include "shell/core/invertertypes.h"
+#include "shell/mainframe.h"
 #include "wintypes.h"
 
-class CMainFrame;
 class CTavrelDocManager;
 class CTavrelDocTemplate;
 class wxDocTemplate;
@@ -24,10 +24,7 @@ class NamedMutex;
 class ResourceModule;
 }  // namespace platform
 
-// The application's background colour (0x00BBGGRR): the system menu colour,
-// light grey until it is first read.
-extern COLORREF g_menuColor;
-// Reads g_menuColor from the system colours again.
+// Reads g_menuColor (shell/core/appstate.h) from the system colours again.
 void ReadMenuColor();
 
 class CTavrelApp : public wxApp {
@@ -37,6 +34,10 @@ class CTavrelApp : public wxApp {
 
   bool OnInit() override { return InitInstance() != FALSE; }
   int OnExit() override;
+  // Every event handler runs here. A call the graph control's dispatch
+  // layer refuses ends the handler with a message instead of ending the
+  // program.
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
 
   // Start-up in its fixed order; FALSE ends the program.
   BOOL InitInstance();
@@ -49,6 +50,8 @@ class CTavrelApp : public wxApp {
   wxDocument* OpenDocumentFile(const wxString& path);
   // The first window kind whose filter extension is ext (any case), or null.
   CTavrelDocTemplate* FindTemplateByExt(const wxString& ext) const;
+  // Registers the window kinds of every area (tavrel/areas.h).
+  void RegisterTemplates();
   // A new document of a kind; null when none came into being.
   wxDocument* OpenNewDocument(wxDocTemplate* tmpl);
   // The shared open dialog; ext "" offers every parameter and trace file.
@@ -62,11 +65,13 @@ class CTavrelApp : public wxApp {
   void SetFileType(int type) { m_fileType = type; }
   int GetFileType() const { return m_fileType; }
 
-  void LoadInverterTypes();
-  int GetInverterTypeCount() const { return m_inverterTypeCount; }
+  void LoadInverterTypes() { m_inverterTypes.Load(); }
+  int GetInverterTypeCount() const { return m_inverterTypes.Count(); }
   // 0 when index is not below the count; else copies the name (at most 19
   // characters and a NUL) and the enabled flag where asked, and returns 1.
-  int GetInverterType(int index, char* name, int* enabled) const;
+  int GetInverterType(int index, char* name, int* enabled) const {
+    return m_inverterTypes.Get(index, name, enabled);
+  }
 
   void LoadTrialRunSwitch();
   int IsTrialRunEnabled() const { return m_trialRunEnabled; }
@@ -78,12 +83,13 @@ class CTavrelApp : public wxApp {
   const std::string& GetLangDllName() const { return m_langDllName; }
   const std::shared_ptr<platform::ResourceModule>& GetLangModule() const { return m_langModule; }
   CTavrelDocManager* GetDocManager() const { return m_docManager; }
+  // The main window; null before start-up made it and once it is gone.
+  CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
  private:
   bool LoadLanguageModule();
   bool TakeInstanceLock();
   void ShowSplash();
-  void RegisterTemplates();
   void RegisterShellFileTypes(CTavrelDocTemplate* tmpl);
   bool CreateMainFrame();
   bool ProcessCommandLine();
@@ -98,18 +104,18 @@ class CTavrelApp : public wxApp {
   std::string m_langDllName;
   int m_fileType = 0;
   int m_trialRunEnabled = 0;
-  int m_inverterTypeCount = 0;
-  std::array<std::array<char, shell::kInverterNameChars>, shell::kMaxInverterTypes> m_inverterTypeNames{};
-  std::array<int, shell::kMaxInverterTypes> m_inverterTypeEnabled{};
+  shell::InverterTypes m_inverterTypes;
 
   std::unique_ptr<platform::NamedMutex> m_instanceMutex;
   CTavrelDocManager* m_docManager = nullptr;
-  CMainFrame* m_mainFrame = nullptr;
+  wxWeakRef<CMainFrame> m_mainFrame;
   bool m_quitRequested = false;
 
   wxDECLARE_EVENT_TABLE();
 };
 
-// The running application object, or null when the running application is
-// another (a test's own).
+// The running application object, for the views of the areas that need its
+// file dialogs or process-wide resources; null when the running
+// application is another (a test's own). The shell's own classes are
+// handed what they need instead.
 CTavrelApp* GetTavrelApp();

@@ -9,6 +9,7 @@ class CHtmDoc : public CTraceDoc {
   CHtmDoc();
   // The title of historical trace windows (language text 14271).
   static const wxString& GetDocTitle();
+  wxString GetFrameTitle() const override { return GetDocTitle(); }
 
  private:
   wxDECLARE_DYNAMIC_CLASS(CHtmDoc);

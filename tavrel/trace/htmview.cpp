@@ -1,3 +1,3 @@
-#include "htmview.h"
+#include "trace/htmview.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CHtmView, CPendingView);

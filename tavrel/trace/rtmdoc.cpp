@@ -1,6 +1,6 @@
-#include "rtmdoc.h"
+#include "trace/rtmdoc.h"
 
-#include "shell/shellids.h"
+#include "shell/core/shellids.h"
 #include "trace/core/traceids.h"
 #include "wxresources.h"
 

@@ -11,6 +11,7 @@ class CRtmDoc : public CTraceDoc {
   static const wxString& GetDocTitle();
   // The acquired sample count at the last real-time save or load.
   int32_t SavedSampleCount() const { return nSavedSampleCount; }
+  wxString GetFrameTitle() const override { return GetDocTitle(); }
 
  private:
   wxDECLARE_DYNAMIC_CLASS(CRtmDoc);

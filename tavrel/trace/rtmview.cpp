@@ -1,3 +1,3 @@
-#include "rtmview.h"
+#include "trace/rtmview.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CRtmView, CPendingView);

@@ -2,8 +2,8 @@
 
 #include <wx/utils.h>
 
-#include "shell/appsettings.h"
-#include "shell/messages.h"
+#include "shell/core/appsettings.h"
+#include "shell/core/messages.h"
 
 namespace trace {
 

@@ -1,7 +1,7 @@
 #include "trace/tracedoc.h"
 
 #include "paths.h"
-#include "shell/messages.h"
+#include "shell/core/messages.h"
 #include "shell/tavrelapp.h"
 #include "trace/core/tracecsv.h"
 #include "trace/core/tracedocument.h"
@@ -17,7 +17,7 @@ std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 }  // namespace
 
-wxIMPLEMENT_ABSTRACT_CLASS(CTraceDoc, wxDocument);
+wxIMPLEMENT_ABSTRACT_CLASS(CTraceDoc, CTavrelDoc);
 
 CTraceDoc::CTraceDoc(int mode) : mode_(mode) {
   trace::EnsureShellTraceServices();
@@ -28,7 +28,7 @@ CTraceDoc::~CTraceDoc() { links_.Release(); }
 
 bool CTraceDoc::Running() const { return trace::TraceRunning(mode_); }
 
-bool CTraceDoc::IsModified() const { return trace::TraceUnsaved(mode_) == 1 || wxDocument::IsModified(); }
+bool CTraceDoc::IsModified() const { return trace::TraceUnsaved(mode_) == 1 || CTavrelDoc::IsModified(); }
 
 bool CTraceDoc::OnSaveDocument(const wxString& path) {
   switch (trace::SaveFormatOf(Utf8(path), mode_)) {
@@ -105,7 +105,7 @@ bool CTraceDoc::OnSaveModified() {
     return false;
   }
   Modify(trace::TraceUnsaved(mode_) == 1);
-  if (trace::TraceUnsaved(mode_) != 1 || !wxDocument::IsModified()) return true;
+  if (trace::TraceUnsaved(mode_) != 1 || !CTavrelDoc::IsModified()) return true;
   wxString title = GetTitle();
   if (title.empty()) title = GetUserReadableName();
   wxString question = wxString::FromUTF8(LangText(trace::kTextSaveQuestion));
@@ -122,7 +122,7 @@ bool CTraceDoc::OnSaveModified() {
 
 bool CTraceDoc::Close() {
   if (!CanCloseFrame()) return false;
-  if (!wxDocument::Close()) return false;
+  if (!CTavrelDoc::Close()) return false;
   links_.Release();
   return true;
 }

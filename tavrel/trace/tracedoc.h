@@ -6,13 +6,13 @@
 // lock its window takes, which go with the window.
 #pragma once
 
-#include <wx/docview.h>
+#include "shell/tavreldoc.h"
 
 #include "trace/core/tracerecords.h"
 #include "trace/core/tracesetting.h"
 #include "tracvel.h"
 
-class CTraceDoc : public wxDocument {
+class CTraceDoc : public CTavrelDoc {
  public:
   int Mode() const { return mode_; }
 

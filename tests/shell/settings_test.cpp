@@ -4,11 +4,11 @@
 #include "parvio.h"
 #include "paths.h"
 #include "profile.h"
-#include "shell/appsettings.h"
-#include "shell/messages.h"
-#include "shell/shellids.h"
-#include "shell/tavrelapp.h"
-#include "shelltest.h"
+#include "resmodule.h"
+#include "shell/core/appsettings.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -67,7 +67,19 @@ TEST(SettingsTest, CurrentStationComesFromTheConnectionFile) {
   EXPECT_EQ(GetCurrentStationNo(), 3);
 }
 
-class MessageTest : public shelltest::ShellTest {};
+// The message functions need no window: the language module's texts and
+// a scripted message service are enough.
+class MessageTest : public ::testing::Test {
+ protected:
+  MessageTest() : previous_(platform::InstalledLanguageModule()) {
+    platform::InstallLanguageModule(platform::ResourceModule::Load("res001.DLL"));
+  }
+  ~MessageTest() override { platform::InstallLanguageModule(previous_); }
+  bool Start() { return platform::InstalledLanguageModule() != nullptr; }
+
+  std::shared_ptr<platform::ResourceModule> previous_;
+  CScopedScriptedMessages messages_;
+};
 
 TEST_F(MessageTest, MessagesComeThroughTheServiceWithTheirTexts) {
   ASSERT_TRUE(Start());
@@ -103,6 +115,41 @@ TEST_F(MessageTest, ErrorBoxesShowNothingForSuccessAndUserStop) {
   EXPECT_EQ(messages_->Messages().back().request.text, base + "\n\n(COM1)");
   ErrorBoxDetail(-14, std::string(700, 'd'));
   EXPECT_EQ(messages_->Messages().back().request.text.size(), 599u);
+}
+
+TEST_F(MessageTest, AnErrorBoxRefreshesTheStationPaneFirst) {
+  int refreshed = 0;
+  shell::SetBeforeErrorBox([&] { ++refreshed; });
+  ErrorBox(0);
+  ErrorBox(-14);
+  ErrorBoxDetail(-14, "COM1");
+  shell::SetBeforeErrorBox(nullptr);
+  EXPECT_EQ(refreshed, 3) << "also for a code without a message";
+}
+
+// How a box left with a button or with Escape answers: Escape never
+// confirms.
+TEST(MessageAnswerTest, EscapeNeverConfirms) {
+  using shell::BoxExit;
+  struct Case {
+    UINT type;
+    BoxExit exit;
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_YESNO, BoxExit::kEscape, IDNO},        {MB_YESNO, BoxExit::kYes, IDYES},
+      {MB_YESNO, BoxExit::kNo, IDNO},            {MB_OKCANCEL, BoxExit::kEscape, IDCANCEL},
+      {MB_OKCANCEL, BoxExit::kOk, IDOK},         {MB_YESNOCANCEL, BoxExit::kEscape, IDCANCEL},
+      {MB_RETRYCANCEL, BoxExit::kEscape, IDCANCEL}, {MB_ABORTRETRYIGNORE, BoxExit::kEscape, IDABORT},
+      {MB_OK, BoxExit::kEscape, IDOK},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shell::AnswerOf(c.type | MB_ICONWARNING, c.exit), c.answer) << c.type << " " << static_cast<int>(c.exit);
+
+  CScriptedMessageService scripted;
+  scripted.QueueEscape();
+  EXPECT_EQ(scripted.ShowMessage({"go on?", "", MB_YESNO}), IDNO);
+  EXPECT_EQ(scripted.ShowMessage({"go on?", "", MB_YESNO}), IDYES) << "unscripted: the default button";
 }
 
 }  // namespace

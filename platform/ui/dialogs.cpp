@@ -1,0 +1,87 @@
+#include "dialogs.h"
+
+#include <wx/debug.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdlib>
+
+namespace platform::ui {
+
+namespace {
+
+std::function<void(const LoadFailure&)>& Report() {
+  static std::function<void(const LoadFailure&)> report;
+  return report;
+}
+
+bool& Strict() {
+  static bool strict = false;
+  return strict;
+}
+
+// The template a window was loaded from: XRC names a loaded window after
+// its object, the numeric template id.
+int TemplateOf(wxWindow* window) {
+  for (wxWindow* w = window; w; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
+    long id = 0;
+    if (w->GetName().ToLong(&id) && id > 0) return static_cast<int>(id);
+  }
+  return 0;
+}
+
+void Tell(const LoadFailure& failure, const wxString& detail) {
+  wxLogDebug("%s", detail);
+  if (Strict()) wxFAIL_MSG(detail);
+  if (Report()) Report()(failure);
+}
+
+template <class W>
+bool Load(W* window, wxWindow* parent, int templateId, bool (wxXmlResource::*load)(W*, wxWindow*, const wxString&)) {
+  bool loaded = false;
+  {
+    wxLogNull quiet;  // the report says it once
+    loaded = (wxXmlResource::Get()->*load)(window, parent, wxString::Format("%d", templateId));
+  }
+  if (!loaded) Tell({templateId, 0}, wxString::Format("The language module has no window %d", templateId));
+  return loaded;
+}
+
+}  // namespace
+
+void SetLoadFailureReport(std::function<void(const LoadFailure&)> report) { Report() = std::move(report); }
+void SetStrictLookups(bool strict) { Strict() = strict; }
+
+bool LoadDialog(wxDialog* dialog, wxWindow* parent, int templateId) {
+  return Load<wxDialog>(dialog, parent, templateId, &wxXmlResource::LoadDialog);
+}
+
+bool LoadPanel(wxPanel* panel, wxWindow* parent, int templateId) {
+  return Load<wxPanel>(panel, parent, templateId, &wxXmlResource::LoadPanel);
+}
+
+wxWindow* FindControlWindow(wxWindow* window, int controlId) {
+  return window ? window->FindWindow(controlId) : nullptr;
+}
+
+void ReportControl(wxWindow* window, int controlId, const std::type_info& expected, wxWindow* found) {
+  wxString what = found ? wxString::Format("is a %s", found->GetClassInfo()->GetClassName()) : wxString("is missing");
+  Tell({TemplateOf(window), controlId},
+       wxString::Format("Control %d of window %d %s, not the %s the window expects", controlId, TemplateOf(window),
+                        what, expected.name()));
+}
+
+bool AttachControl(wxWindow* window, wxWindow* control, int controlId) {
+  bool attached = false;
+  {
+    wxLogNull quiet;
+    attached = wxXmlResource::Get()->AttachUnknownControl(wxString::Format("%d", controlId), control, window);
+  }
+  if (!attached)
+    Tell({TemplateOf(window), controlId},
+         wxString::Format("Window %d has no place for control %d", TemplateOf(window), controlId));
+  return attached;
+}
+
+}  // namespace platform::ui

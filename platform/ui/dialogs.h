@@ -1,0 +1,58 @@
+// Dialogs and pages from the language module. A window that cannot be
+// built as its class expects is reported (the shell shows a message), so a
+// user never sees a command do nothing without a word; in tests a failed
+// control lookup also fails the test.
+//
+//   CFooDlg::CFooDlg(wxWindow* parent) {
+//     m_loaded = platform::ui::LoadDialog(this, parent, foo::kIddFoo) &&
+//                (m_list = platform::ui::FindControl<wxChoice>(this, foo::kCtlList)) != nullptr;
+//   }
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/panel.h>
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+namespace platform::ui {
+
+// What could not be built: the template, and the control (0 for the
+// window itself).
+struct LoadFailure {
+  int templateId = 0;
+  int controlId = 0;
+};
+
+// Tells the user about a failure; null (the default) logs it only.
+void SetLoadFailureReport(std::function<void(const LoadFailure&)> report);
+// Strict lookups also raise a wx assertion, which the test mains turn into
+// a test failure.
+void SetStrictLookups(bool strict);
+
+// Loads dialog or page templateId of the language module into a window not
+// yet created; false (after the report) when the module has none.
+bool LoadDialog(wxDialog* dialog, wxWindow* parent, int templateId);
+bool LoadPanel(wxPanel* panel, wxWindow* parent, int templateId);
+
+// The window's control by numeric id; null when there is none.
+wxWindow* FindControlWindow(wxWindow* window, int controlId);
+// Reports a control that is missing or of another class than expected.
+void ReportControl(wxWindow* window, int controlId, const std::type_info& expected, wxWindow* found);
+
+// The window's control by numeric id as T; null (after the report) when it
+// is missing or of another class.
+template <class T>
+T* FindControl(wxWindow* window, int controlId) {
+  wxWindow* found = FindControlWindow(window, controlId);
+  T* control = dynamic_cast<T*>(found);
+  if (!control) ReportControl(window, controlId, typeid(T), found);
+  return control;
+}
+
+// Puts a project control (grid, meter, graph control) in place of the
+// "unknown" object controlId of a loaded window; false after the report.
+bool AttachControl(wxWindow* window, wxWindow* control, int controlId);
+
+}  // namespace platform::ui

@@ -1,0 +1,83 @@
+#include "shell/core/connectionrows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "shell/core/shellids.h"
+#include "textfile.h"
+
+namespace {
+constexpr int kFirstStation = 1;
+constexpr int kLastStation = 255;
+
+bool IsUserStation(int station) { return station >= kFirstStation && station <= kLastStation; }
+
+void CopyName(char (&to)[kConnectionNameChars + 1], const std::string& name) {
+  std::string fitted = shell::FitConnectionName(name);
+  std::memset(to, 0, sizeof to);
+  std::memcpy(to, fitted.data(), fitted.size());
+}
+}  // namespace
+
+bool CConnectionList::StoreSimulatorRow(int n, const stConnectedSet& record) {
+  if (n < 1 || n > kConnectionCount || records[n - 1].stationNo != kStationSimulator) return false;
+  stConnectedSet& stored = records[n - 1];
+  stored.enabled = record.enabled == 1 ? 1 : 0;
+  stored.nState = record.nState;
+  CopyName(stored.name, record.name);
+  return true;
+}
+
+namespace shell {
+
+std::string FitConnectionName(const std::string& name) { return platform::CutUtf8(name, kConnectionNameChars); }
+
+ConnectionRow RowOfRecord(int connection, const stConnectedSet& record, bool singleStation, bool withStates,
+                          const ConnectionStateTexts& texts) {
+  ConnectionRow row;
+  row.number = std::to_string(connection);
+  row.name = std::string(record.name, strnlen(record.name, sizeof record.name));
+  if (record.stationNo <= 0) return row;
+  bool inUse = record.enabled == 1;
+  if (!singleStation) {
+    row.check = inUse ? RowCheck::kTicked : RowCheck::kCleared;
+    row.station = std::to_string(record.stationNo);
+  }
+  if (inUse) row.state = withStates ? (record.nState == kConnectionConnected ? texts.connected : texts.notConnected)
+                                    : texts.inUse;
+  return row;
+}
+
+TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& list, bool singleStation,
+                    const ConnectionStateTexts& texts) {
+  TakeResult result;
+  std::set<int> usedStations;
+  for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kConnectionCount); ++i) {
+    const ConnectionRow& row = rows[i];
+    int n = static_cast<int>(i) + 1;
+    stConnectedSet record{};
+    list.getInformation(n, &record);
+    int storedStation = record.stationNo;
+    record.enabled = singleStation || row.check == RowCheck::kTicked ? 1 : 0;
+    // An empty state text never stands for a state (a language module
+    // without these texts).
+    if (!texts.connected.empty() && row.state == texts.connected) record.nState = kConnectionConnected;
+    else if (!texts.notConnected.empty() && row.state == texts.notConnected) record.nState = kConnectionNotConnected;
+    CopyName(record.name, row.name);
+    if (!singleStation) {
+      record.stationNo = std::atoi(row.station.c_str());
+      if (IsUserStation(record.stationNo) && !usedStations.insert(record.stationNo).second)
+        return {false, n, kTxtConnDuplicateStation};
+    }
+    if (row.name.empty()) continue;
+    if (record.stationNo == kStationSimulator && storedStation == kStationSimulator) {
+      list.StoreSimulatorRow(n, record);
+      continue;
+    }
+    if (list.setConntectionInf(n, &record) != 0) return {false, n, kTxtConnRecordRefused};
+  }
+  return result;
+}
+
+}  // namespace shell

@@ -1,0 +1,24 @@
+// The base of every document of the application. Its windows take their
+// title from GetFrameTitle, and its views reach the main window's services
+// through Services().
+#pragma once
+
+#include <wx/docview.h>
+
+namespace shell {
+class ShellServices;
+}
+
+class CTavrelDoc : public wxDocument {
+ public:
+  // The title of the document's windows, without a window number: the
+  // document's title unless the kind keeps a title of its own.
+  virtual wxString GetFrameTitle() const { return GetUserReadableName(); }
+
+  // What the main window offers this document's windows; null for a
+  // document made without the application's main window (some tests).
+  shell::ShellServices* Services() const;
+
+ private:
+  wxDECLARE_ABSTRACT_CLASS(CTavrelDoc);
+};

@@ -1,0 +1,294 @@
+// The connection list dialog and its entry dialog: the rows as shown, the
+// rows taken back with their checks, and the round trip into "QINV.CON".
+#include <gtest/gtest.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "connectionfile.h"
+#include "fakeshellservices.h"
+#include "flexgrid.h"
+#include "hubvoxfixture.h"
+#include "modalscript.h"
+#include "parvio.h"
+#include "shell/core/connectionrows.h"
+#include "shell/connectsetdlg.h"
+#include "shell/inverterentrydlg.h"
+#include "shell/mainframe.h"
+#include "shell/core/shellids.h"
+#include "shelltest.h"
+#include "testsupport.h"
+
+namespace {
+
+using platform::ui::CellCheck;
+using testsupport::Connection;
+using testsupport::WriteConnectionFile;
+using shell::RowCheck;
+
+stConnectedSet Get(const CConnectedSetData& list, int n) {
+  stConnectedSet r{};
+  const_cast<CConnectedSetData&>(list).getInformation(n, &r);
+  return r;
+}
+
+// The dialogs, opened as the main window opens them.
+class ConnectSetDlgTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override { WriteSetting("Pelvok", "InitialMenu", "0"); }
+  void TearDown() override { ShutDown(); }
+
+  bool StartWith(const std::vector<Connection>& connections, int current = 1, int readingFirstTime = 0) {
+    WriteConnectionFile(registry_.settingsFolder(), connections, current, readingFirstTime);
+    if (!Start()) return false;
+    frame_ = shelltest::MainFrame();
+    return frame_ != nullptr;
+  }
+  void OpenList() {
+    shelltest::PostCommand(frame_, shell::kCmdConnSettings);
+    shelltest::Pump(150);
+  }
+  std::string File() { return testsupport::ReadFile(registry_.settingsFolder() + "QINV.CON"); }
+  CConnectedSetData ReadBack() {
+    CConnectedSetData list;
+    EXPECT_EQ(list.readData(), 0);
+    return list;
+  }
+  static platform::ui::FlexGrid* Grid(wxDialog* dialog) {
+    return dynamic_cast<platform::ui::FlexGrid*>(dialog->FindWindow(shell::kCtlConnectGrid));
+  }
+  // An entry-dialog step: the name and station typed, then OK.
+  static shelltest::ModalScript::Step Entry(const std::string& name, const std::string& station) {
+    return [name, station](wxDialog* dialog) {
+      shelltest::Control<wxTextCtrl>(dialog, shell::kCtlEntryName)->SetValue(wxString::FromUTF8(name));
+      shelltest::Control<wxTextCtrl>(dialog, shell::kCtlEntryStation)->SetValue(station);
+      shelltest::ClickButton(dialog, wxID_OK);
+    };
+  }
+
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(ConnectSetDlgTest, EditedListIsWrittenToTheConnectionFile) {
+  ASSERT_TRUE(StartWith({{1, 1, 256, "SIM"}, {2, 1, 5, "lift A"}, {3, 0, 6, "lift B"}}));
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    platform::ui::FlexGrid* grid = Grid(dialog);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetRows(), 33);
+    EXPECT_EQ(grid->GetCols(), 5);
+    EXPECT_EQ(grid->GetTextMatrix(0, 3), "Name");
+    EXPECT_EQ(grid->GetTextMatrix(1, 4), "256");
+    EXPECT_EQ(grid->GetTextMatrix(2, 2), "Not checked") << "in use, not polled";
+    EXPECT_EQ(grid->GetCellChecked(3, 1), CellCheck::kUnchecked);
+    EXPECT_EQ(grid->GetCellChecked(4, 1), CellCheck::kNone);
+    EXPECT_EQ(grid->GetRow(), 1) << "the first row with a station";
+    shelltest::SaveWindowPicture(dialog, testsupport::ArtifactFolder() + "shell-connection-list.png");
+
+    grid->ToggleCheck(3, 1);
+    grid->SetRow(4);
+    shelltest::ClickButton(dialog, shell::kCtlConnectEdit);  // the entry dialog's step follows
+    EXPECT_EQ(grid->GetTextMatrix(4, 3), "lift C");
+    EXPECT_EQ(grid->GetTextMatrix(4, 4), "7");
+    EXPECT_EQ(grid->GetCellChecked(4, 1), CellCheck::kChecked);
+    grid->SetRow(2);
+    shelltest::ClickButton(dialog, shell::kCtlConnectDelete);
+    EXPECT_EQ(grid->GetTextMatrix(2, 3), "");
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  script.Then([](wxDialog* dialog) {
+    EXPECT_EQ(shelltest::Control<wxStaticText>(dialog, shell::kCtlEntryRowLabel)->GetLabel(), "No.4");
+    EXPECT_EQ(shelltest::Control<wxTextCtrl>(dialog, shell::kCtlEntryStation)->GetValue(), "1") << "0 becomes 1";
+    Entry("lift C", "7")(dialog);
+  });
+  OpenList();
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnDeleteQuestion});
+  EXPECT_EQ(messages_->Messages()[0].request.text, "Do you want to delete connection 2?");
+
+  CConnectedSetData list = ReadBack();
+  stConnectedSet r = Get(list, 1);
+  EXPECT_EQ(r.stationNo, 256);
+  EXPECT_STREQ(r.name, "SIM");
+  r = Get(list, 2);
+  EXPECT_EQ(r.enabled, 0);
+  EXPECT_EQ(r.stationNo, 0);
+  EXPECT_STREQ(r.name, "");
+  EXPECT_EQ(Get(list, 3).enabled, 1);
+  r = Get(list, 4);
+  EXPECT_EQ(r.enabled, 1);
+  EXPECT_EQ(r.stationNo, 7);
+  EXPECT_STREQ(r.name, "lift C");
+  EXPECT_EQ(list.getConnectionNo(), 1);
+}
+
+TEST_F(ConnectSetDlgTest, DuplicateStationsAreRefusedAndNothingIsWritten) {
+  ASSERT_TRUE(StartWith({{2, 1, 5, "lift A"}, {3, 1, 5, "lift B"}}, 2));
+  std::string before = File();
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    shelltest::ClickButton(dialog, wxID_OK);
+    EXPECT_TRUE(dialog->IsModal());
+    EXPECT_EQ(Grid(dialog)->GetRow(), 3) << "the failing row is shown";
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  OpenList();
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnDuplicateStation});
+  EXPECT_EQ(File(), before);
+}
+
+TEST_F(ConnectSetDlgTest, EntryDialogRefusesStationsOutsideTheRange) {
+  ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    shelltest::ClickButton(dialog, shell::kCtlConnectEdit);
+    EXPECT_EQ(Grid(dialog)->GetTextMatrix(1, 4), "12");
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  script.Then([](wxDialog* dialog) {
+    auto* station = shelltest::Control<wxTextCtrl>(dialog, shell::kCtlEntryStation);
+    EXPECT_EQ(station->GetValue(), "9");
+    station->SetValue("0");
+    shelltest::ClickButton(dialog, wxID_OK);
+    EXPECT_TRUE(dialog->IsModal());
+    // The spin keeps the number within 1 to 255.
+    station->SetValue("255");
+    wxSpinEvent spin(wxEVT_SPIN, shell::kCtlEntrySpin);
+    spin.SetPosition(256);
+    dialog->GetEventHandler()->ProcessEvent(spin);
+    EXPECT_EQ(station->GetValue(), "255");
+    station->SetValue("12");
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  OpenList();
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtEntryStationRange});
+  EXPECT_EQ(messages_->Messages()[0].request.type, MB_OK | MB_ICONWARNING);
+}
+
+TEST_F(ConnectSetDlgTest, OtherToolWindowsBlockEditingAndConfirming) {
+  ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
+  ASSERT_NE(frame_->OpenNewWindow(shell::kExtDriveMonitor), nullptr);
+  std::string before = File();
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    shelltest::ClickButton(dialog, shell::kCtlConnectEdit);
+    shelltest::ClickButton(dialog, wxID_OK);
+    EXPECT_TRUE(dialog->IsModal());
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  OpenList();
+  EXPECT_EQ(script.Opened(), 1) << "no entry dialog";
+  EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{shell::kTxtConnToolWindowsOpen, shell::kTxtConnToolWindowsOpen}));
+  EXPECT_EQ(File(), before);
+}
+
+TEST_F(ConnectSetDlgTest, AnOpenTraceWindowAsksFirst) {
+  ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
+  ASSERT_NE(frame_->OpenNewWindow(shell::kExtRealTrace), nullptr);
+  shelltest::ModalScript script;
+  messages_->QueueAnswer(IDNO);
+  OpenList();
+  EXPECT_EQ(script.Opened(), 0);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnTraceOpenQuestion});
+  EXPECT_EQ(messages_->Messages()[0].request.type, MB_YESNO);
+  // Escape does not mean "go on" either.
+  messages_->QueueEscape();
+  OpenList();
+  EXPECT_EQ(script.Opened(), 0);
+  EXPECT_EQ(messages_->Messages().back().answer, IDNO);
+}
+
+// The dialog needs no main window: the services it asks are a fake here.
+class ConnectSetWithoutMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(shelltest::InstallLanguageModule()); }
+  testsupport::TestRegistry registry_;
+  CScopedScriptedMessages messages_;
+  testsupport::FakeShellServices services_;
+};
+
+TEST_F(ConnectSetWithoutMainWindowTest, ToolWindowsOfTheServicesBlockConfirming) {
+  WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 9, "lift"}});
+  services_.openKinds = {".MN2"};
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    shelltest::ClickButton(dialog, wxID_OK);
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  CConnectSetDlg dialog(services_, false, nullptr);
+  EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnToolWindowsOpen});
+
+  services_.openKinds = {".RTM"};
+  messages_->QueueAnswer(IDYES);
+  script.Then([](wxDialog* dialog) { shelltest::ClickButton(dialog, wxID_CANCEL); });
+  CConnectSetDlg again(services_, false, nullptr);
+  again.ShowModal();
+  EXPECT_TRUE(messages_->Saw(shell::kTxtConnTraceOpenQuestion));
+  EXPECT_EQ(script.Opened(), 2) << "Yes to the trace question opens the list";
+}
+
+TEST_F(ConnectSetDlgTest, AnUnreadableListStartsEmptyAndOkWritesANewOne) {
+  ASSERT_TRUE(Start());
+  frame_ = shelltest::MainFrame();
+  testsupport::WriteFile(registry_.settingsFolder() + "QINV.CON", "not a connection file\r\n");
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    EXPECT_EQ(Grid(dialog)->GetTextMatrix(1, 4), "");
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  OpenList();
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnListUnreadable});
+  CConnectedSetData list = ReadBack();
+  EXPECT_EQ(Get(list, 1).stationNo, 0);
+}
+
+TEST_F(ConnectSetDlgTest, SingleStationModeShowsConnectionOneOnly) {
+  ASSERT_TRUE(StartWith({{1, 0, 7, "usb drive"}, {2, 1, 8, "other"}}));
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    platform::ui::FlexGrid* grid = Grid(dialog);
+    EXPECT_EQ(grid->GetRows(), 2);
+    EXPECT_EQ(grid->GetCols(), 4);
+    EXPECT_EQ(grid->GetCellChecked(1, 1), CellCheck::kNone);
+    EXPECT_FALSE(dialog->FindWindow(shell::kCtlConnectDelete)->IsEnabled());
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  CConnectSetDlg dialog(*frame_, true, frame_);
+  EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+  CConnectedSetData list = ReadBack();
+  EXPECT_EQ(Get(list, 1).enabled, 1);
+  EXPECT_EQ(Get(list, 2).enabled, 1) << "rows not shown stay as they were";
+}
+
+// States polled from the drives through hubvox.
+class ConnectSetOnlineTest : public ConnectSetDlgTest {
+ protected:
+  void SetUp() override {
+    ConnectSetDlgTest::SetUp();
+    ASSERT_TRUE(hubvox_.started());
+  }
+  testsupport::HubvoxProcess hubvox_;
+};
+
+TEST_F(ConnectSetOnlineTest, StatesArePolledAtOpeningAndOnRequest) {
+  ASSERT_TRUE(StartWith({{1, 1, 5, "lift A"}, {2, 1, 6, "lift B"}, {3, 0, 7, "spare"}}, 1, 1));
+  hubvox_.Fault("station=6", "noreply");
+  std::string before = File();
+  shelltest::ModalScript script;
+  script.Then([this](wxDialog* dialog) {
+    platform::ui::FlexGrid* grid = Grid(dialog);
+    EXPECT_EQ(grid->GetTextMatrix(1, 2), "Connected");
+    EXPECT_EQ(grid->GetTextMatrix(2, 2), "Not connected");
+    EXPECT_EQ(grid->GetTextMatrix(3, 2), "");
+    hubvox_.ClearFaults();
+    shelltest::ClickButton(dialog, shell::kCtlConnectPoll);
+    EXPECT_EQ(grid->GetTextMatrix(2, 2), "Connected");
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  OpenList();
+  EXPECT_EQ(File(), before) << "polling writes nothing";
+  EXPECT_GT(hubvox_.DataMessages("station=5"), 0);
+  EXPECT_EQ(hubvox_.DataMessages("station=7"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// What a new user meets in the main window: its title follows the windows
+// that are left, the station pane shows its whole text, messages and the
+// splash window come in front, and a request the graph control refuses
+// ends in a message instead of ending the program.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/statusbr.h>
+
+#include "dispatch/dispatch.h"
+#include "modalscript.h"
+#include "shell/aboutdlg.h"
+#include "shell/core/messageservice.h"
+#include "shell/core/shellids.h"
+#include "shell/core/statuspanes.h"
+#include "shell/mainframe.h"
+#include "shell/splashdlg.h"
+#include "shell/tavrelapp.h"
+#include "shell/wxmessageservice.h"
+#include "shelltest.h"
+
+namespace {
+
+using shelltest::App;
+using shelltest::PumpUntil;
+
+class MainWindowTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    ASSERT_TRUE(Start());
+    frame_ = shelltest::MainFrame();
+    ASSERT_NE(frame_, nullptr);
+  }
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(MainWindowTest, TheTitleFollowsTheWindowsThatAreLeft) {
+  const wxString app = wxString::FromUTF8(AppTitle());
+  ASSERT_NE(frame_->OpenNewWindow(shell::kExtDriveMonitor), nullptr);
+  ASSERT_NE(frame_->OpenNewWindow(shell::kExtMultiMonitor), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return frame_->GetTitle() == app + " - Multi-monitor1"; })) << frame_->GetTitle();
+  // File > Close, as the user closes the active window.
+  shelltest::PostCommand(frame_, shell::kCmdFileClose);
+  EXPECT_TRUE(PumpUntil([&] { return frame_->GetTitle() == app + " - Monitor1"; })) << frame_->GetTitle();
+  shelltest::PostCommand(frame_, shell::kCmdFileClose);
+  EXPECT_TRUE(PumpUntil([&] { return frame_->GetTitle() == app; })) << "no window is left: " << frame_->GetTitle();
+}
+
+TEST_F(MainWindowTest, TheStationPaneShowsEveryStateWhole) {
+  wxStatusBar* bar = frame_->GetStatusBar();
+  for (int state = shell::kPollNotProbed; state <= shell::kPollBusy + 1; ++state) {
+    std::string text = shell::StationPaneText(kConnectionCount - 1, state);
+    bar->SetStatusText(wxString::FromUTF8(text), shell::kPaneStation);
+    bar->Refresh();
+    bar->Update();
+    shelltest::Pump(50);
+    EXPECT_FALSE(bar->GetField(shell::kPaneStation).IsEllipsized()) << text;
+  }
+}
+
+TEST_F(MainWindowTest, AMessageBelongsToTheWindowInFront) {
+  EXPECT_EQ(shell::FrontWindow(), frame_);
+  shelltest::ModalScript script;
+  wxWindow* front = nullptr;
+  script.Then([&front](wxDialog* dialog) {
+    front = shell::FrontWindow();
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  CAboutDlg about(frame_);
+  about.ShowModal();
+  EXPECT_EQ(front, &about) << "a box over a dialog is the dialog's, not the main window's";
+  EXPECT_EQ(shell::FrontWindow(), frame_);
+}
+
+TEST_F(MainWindowTest, ARefusedGraphControlRequestEndsInAMessage) {
+  // An object whose every call fails, as a control in a bad state does.
+  class Refusing : public platform::dispatch::DispatchObject {
+   public:
+    const platform::dispatch::TypeInfo& GetTypeInfo() const override { return info_; }
+    platform::dispatch::HRESULT Invoke(platform::dispatch::DISPID, platform::dispatch::InvokeKind, std::span<platform::dispatch::Variant>,
+                   platform::dispatch::Variant*) override {
+      return platform::dispatch::E_FAIL;
+    }
+    void DestroyObject() override {}
+
+   private:
+    platform::dispatch::TypeInfo info_{"Refusing", {}, {}};
+  } control;
+  bool after = false;
+  frame_->Bind(wxEVT_MENU, [&](wxCommandEvent&) {
+    platform::dispatch::InvokeHelper(control, 7, platform::dispatch::InvokeKind::Method,
+                                     platform::dispatch::VarType::Empty);
+    after = true;
+  }, 4711);
+  wxCommandEvent command(wxEVT_MENU, 4711);
+  EXPECT_NO_THROW(frame_->GetEventHandler()->ProcessEvent(command));
+  EXPECT_FALSE(after);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtDispatchFailed});
+  EXPECT_EQ(messages_->Messages()[0].request.text,
+            "The graph control could not carry out a request (member 7, code 0x80004005). The window stays as it "
+            "was.");
+}
+
+class SplashTest : public shelltest::ShellTest {};
+
+TEST_F(SplashTest, TheSplashWindowShowsInFrontOfTheMainWindow) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  started_ = true;
+  ASSERT_TRUE(App().InitInstance());
+  CSplashDlg* splash = CSplashDlg::Active();
+  ASSERT_NE(splash, nullptr);
+  shelltest::Pump(100);
+  EXPECT_TRUE(shelltest::IsInFrontOf(splash, shelltest::MainFrame()));
+  CSplashDlg::CloseActive();
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Start-up of the application under a virtual display.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include "lockfile.h"
+#include "profile.h"
+#include "registry.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/core/shellids.h"
+#include "shell/splashdlg.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+
+namespace {
+
+using shelltest::App;
+using shelltest::PumpUntil;
+
+int OpenDocuments() { return App().GetDocManager() ? static_cast<int>(App().GetDocManager()->GetDocumentsVector().size()) : 0; }
+
+class StartupTest : public shelltest::ShellTest {};
+
+TEST_F(StartupTest, StartsWithMainWindowMenusAndLauncher) {
+  ASSERT_TRUE(App().InitInstance());
+  started_ = true;
+  EXPECT_NE(CSplashDlg::Active(), nullptr) << "the splash window shows while the program starts";
+  CSplashDlg::CloseActive();
+
+  CMainFrame* frame = shelltest::MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(frame->GetTitle(), "Zelvar Loader for Ravo");
+  ASSERT_NE(frame->GetMenuBar(), nullptr);
+  EXPECT_NE(frame->GetMenuBar()->FindItem(shell::kCmdDriveMonitor), nullptr);
+  EXPECT_NE(frame->GetMenuBar()->FindItem(wxID_OPEN), nullptr);
+  ASSERT_NE(frame->GetToolBar(), nullptr);
+  EXPECT_NE(frame->GetToolBar()->FindById(shell::kCmdRealTraceAlways), nullptr);
+  ASSERT_NE(frame->GetStatusBar(), nullptr);
+  EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(shell::kPaneStation), "No.1 Not checked");
+
+  EXPECT_NE(App().GetWorkBuffer(), nullptr);
+  EXPECT_EQ(App().GetLangDllName(), "res001.DLL");
+  EXPECT_EQ(App().IsTrialRunEnabled(), 1);
+  char name[20] = "";
+  int enabled = 0;
+  EXPECT_EQ(App().GetInverterTypeCount(), 1);
+  EXPECT_EQ(App().GetInverterType(0, name, &enabled), 1);
+  EXPECT_STREQ(name, "RAVO");
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(App().GetInverterType(1, name, &enabled), 0);
+
+  // "InitialMenu" defaults to 1: the launcher command was posted.
+  EXPECT_TRUE(PumpUntil([] { return App().FindTemplateByExt(".MEN")->HasOpenDocument(); }));
+  EXPECT_TRUE(messages_->Messages().empty());
+
+  // The parameter file type is registered with the module's icon.
+  std::string icon;
+  EXPECT_TRUE(platform::Registry::ReadString("HKEY_CLASSES_ROOT\\Tavrel.Fnc2\\DefaultIcon", "@", icon));
+  EXPECT_TRUE(icon.ends_with("res001.DLL,4")) << icon;
+}
+
+TEST_F(StartupTest, InitialMenuOffOpensNothing) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  ASSERT_TRUE(Start());
+  shelltest::Pump(200);
+  EXPECT_EQ(OpenDocuments(), 0);
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefused) {
+  platform::NamedMutex first(shell::kInstanceMutex);
+  ASSERT_TRUE(first.TryAcquire());
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(shelltest::MainFrame(), nullptr);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtAlreadyRunning});
+  first.Release();
+  // Once the first instance has gone, the program starts.
+  messages_->Clear();
+  ShutDown();
+  EXPECT_TRUE(Start());
+}
+
+TEST_F(StartupTest, MissingLanguageModuleShowsLoadErrorAndEndsBeforeAnyWindow) {
+  platform::Registry::WriteNumber(platform::kProgramKey, "Country", 2);
+  // The dialogs and menus of an earlier start in this process must not help.
+  delete wxXmlResource::Set(new wxXmlResource);
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(shelltest::MainFrame(), nullptr);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].request.text, "The Resource DLL(res002.DLL) is not found");
+  EXPECT_EQ(CSplashDlg::Active(), nullptr);
+}
+
+TEST_F(StartupTest, TemplatesAreFoundByExtension) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* ext;
+    int resourceId;
+    bool windowOnly;
+  };
+  const Case cases[] = {
+      {".FNC2", shell::kTplParameter, false},   {".rtm", shell::kTplRealTrace, false},
+      {".HIM", shell::kTplHistTrace, false},    {".Mn2", shell::kTplDriveMonitor, true},
+      {".TRI", shell::kTplTrialRun, true},      {".MUL", shell::kTplMultiMonitor, true},
+      {".men", shell::kTplLauncher, true},
+  };
+  for (const Case& c : cases) {
+    CTavrelDocTemplate* tmpl = App().FindTemplateByExt(c.ext);
+    ASSERT_NE(tmpl, nullptr) << c.ext;
+    EXPECT_EQ(tmpl->GetResourceId(), c.resourceId) << c.ext;
+    EXPECT_EQ(tmpl->IsWindowOnly(), c.windowOnly) << c.ext;
+    EXPECT_EQ(tmpl->IsVisible(), !c.windowOnly) << c.ext;
+  }
+  EXPECT_EQ(App().FindTemplateByExt(".FNC"), nullptr);
+  EXPECT_EQ(App().FindTemplateByExt(""), nullptr);
+  EXPECT_EQ(App().GetDocManager()->GetTemplatesVector().size(), 7u);
+  EXPECT_EQ(App().FindTemplateByExt(".RTM")->GetDocString(CTavrelDocTemplate::kFilterName),
+            "Real-time trace files (*.rtm)");
+}
+
+TEST_F(StartupTest, PlacementIsSavedAtCloseAndRestoredAtStart) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  WriteSetting("Display", "MainWndX", "40");
+  WriteSetting("Display", "MainWndY", "30");
+  WriteSetting("Display", "MainWndW", "700");
+  WriteSetting("Display", "MainWndH", "500");
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = shelltest::MainFrame();
+  EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
+  frame->SetSize(60, 50, 640, 480);
+  shelltest::Pump(100);
+  ShutDown();
+  std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
+  EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndZoomed", -1), 0);
+  EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndW", -1), 640);
+  EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndH", -1), 480);
+}
+
+// Starts with a command line of one file.
+class CommandLineTest : public shelltest::ShellTest {
+ protected:
+  bool StartWith(const std::string& file) {
+    std::string program = "tavrel";
+    char* args[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
+    App().argv.Init(2, args);
+    App().argc = 2;
+    bool ok = Start();
+    char* plain[] = {program.data(), nullptr};
+    App().argv.Init(1, plain);
+    App().argc = 1;
+    return ok;
+  }
+  testsupport::TempDir files_;
+};
+
+TEST_F(CommandLineTest, FileOnTheCommandLineOpensInsteadOfTheLauncher) {
+  testsupport::WriteFile(files_.file("day.HIM"), shelltest::EmptyTraceFile());
+  ASSERT_TRUE(StartWith(files_.file("day.HIM")));
+  shelltest::Pump(200);
+  EXPECT_TRUE(App().FindTemplateByExt(".HIM")->HasOpenDocument());
+  EXPECT_FALSE(App().FindTemplateByExt(".MEN")->HasOpenDocument());
+}
+
+TEST_F(CommandLineTest, MissingFileEndsTheStart) {
+  EXPECT_FALSE(StartWith(files_.file("gone.HIM")));
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFileNotFound});
+  EXPECT_TRUE(shelltest::PumpUntil([] { return shelltest::MainFrame() == nullptr; }));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "shelltest.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+
+#include "profile.h"
+#include "shell/mainframe.h"
+#include "shell/splashdlg.h"
+#include "shell/tavrelapp.h"
+#include "resmodule.h"
+#include "stockids.h"
+#include "wxresources.h"
+
+namespace shelltest {
+
+namespace {
+void RunEventsOnce() {
+  wxTheApp->Yield(true);
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+}
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    RunEventsOnce();
+    if (done && done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Pump(int ms) { PumpUntil(nullptr, ms); }
+
+void PostCommand(wxWindow* target, int id) {
+  wxCommandEvent event(wxEVT_MENU, platform::ui::ToWxId(id));
+  event.SetEventObject(target);
+  wxPostEvent(target, event);
+}
+
+namespace {
+
+// The window drawn into an image of its own by the toolkit, so that other
+// windows on the display (tests share one) never show in the picture.
+// The toolkit's calls are looked up in the running process, which has
+// them through wx.
+struct GtkDrawing {
+  using SurfaceCreate = void* (*)(int format, int width, int height);
+  using CairoCreate = void* (*)(void* surface);
+  using WidgetDraw = void (*)(void* widget, void* cairo);
+  using WidgetSize = int (*)(void* widget);
+  using Destroy = void (*)(void*);
+  using Flush = void (*)(void*);
+  using Data = unsigned char* (*)(void*);
+  using Stride = int (*)(void*);
+
+  template <class F>
+  static F Find(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+
+  SurfaceCreate surfaceCreate = Find<SurfaceCreate>("cairo_image_surface_create");
+  CairoCreate cairoCreate = Find<CairoCreate>("cairo_create");
+  WidgetDraw widgetDraw = Find<WidgetDraw>("gtk_widget_draw");
+  WidgetSize width = Find<WidgetSize>("gtk_widget_get_allocated_width");
+  WidgetSize height = Find<WidgetSize>("gtk_widget_get_allocated_height");
+  Destroy cairoDestroy = Find<Destroy>("cairo_destroy");
+  Destroy surfaceDestroy = Find<Destroy>("cairo_surface_destroy");
+  Flush flush = Find<Flush>("cairo_surface_flush");
+  Data data = Find<Data>("cairo_image_surface_get_data");
+  Stride stride = Find<Stride>("cairo_image_surface_get_stride");
+
+  bool Ok() const {
+    return surfaceCreate && cairoCreate && widgetDraw && width && height && cairoDestroy && surfaceDestroy && flush &&
+           data && stride;
+  }
+};
+
+wxImage DrawWindow(wxWindow* window) {
+  constexpr int kArgb32 = 0;
+  GtkDrawing gtk;
+  void* widget = window->GetHandle();
+  if (!gtk.Ok() || !widget) return {};
+  int w = gtk.width(widget), h = gtk.height(widget);
+  if (w <= 0 || h <= 0) return {};
+  void* surface = gtk.surfaceCreate(kArgb32, w, h);
+  void* cairo = gtk.cairoCreate(surface);
+  gtk.widgetDraw(widget, cairo);
+  gtk.flush(surface);
+  wxImage image(w, h);
+  const unsigned char* pixels = gtk.data(surface);
+  int stride = gtk.stride(surface);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = pixels + y * stride + x * 4;  // B G R A in memory
+      image.SetRGB(x, y, p[2], p[1], p[0]);
+    }
+  gtk.cairoDestroy(cairo);
+  gtk.surfaceDestroy(surface);
+  return image;
+}
+
+// The stacking order of the X server: its top-level windows, bottom first.
+struct XStacking {
+  using Display = void*;
+  using GetDisplay = Display (*)();
+  using GetGdkWindow = void* (*)(void* widget);
+  using GetXid = unsigned long (*)(void* gdkWindow);
+  using DefaultRoot = unsigned long (*)(Display);
+  using QueryTree = int (*)(Display, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
+  using Free = int (*)(void*);
+
+  GetDisplay display = GtkDrawing::Find<GetDisplay>("gdk_x11_get_default_xdisplay");
+  GetGdkWindow gdkWindow = GtkDrawing::Find<GetGdkWindow>("gtk_widget_get_window");
+  GetXid xid = GtkDrawing::Find<GetXid>("gdk_x11_window_get_xid");
+  DefaultRoot root = GtkDrawing::Find<DefaultRoot>("XDefaultRootWindow");
+  QueryTree queryTree = GtkDrawing::Find<QueryTree>("XQueryTree");
+  Free xfree = GtkDrawing::Find<Free>("XFree");
+
+  bool Ok() const { return display && gdkWindow && xid && root && queryTree && xfree; }
+
+  // The position of a window among the root's children; -1 when not found.
+  int IndexOf(wxWindow* window) const {
+    void* gdk = window ? gdkWindow(window->GetHandle()) : nullptr;
+    if (!gdk) return -1;
+    unsigned long target = xid(gdk);
+    unsigned long rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Display d = display();
+    if (!queryTree(d, root(d), &rootReturn, &parent, &children, &count)) return -1;
+    int index = -1;
+    for (unsigned i = 0; i < count; ++i)
+      if (children[i] == target) index = static_cast<int>(i);
+    if (children) xfree(children);
+    return index;
+  }
+};
+
+}  // namespace
+
+bool IsInFrontOf(wxWindow* a, wxWindow* b) {
+  XStacking x;
+  if (!x.Ok()) return false;
+  int ia = x.IndexOf(a), ib = x.IndexOf(b);
+  return ia >= 0 && ib >= 0 && ia > ib;
+}
+
+bool SaveWindowPicture(wxWindow* window, const std::string& path) {
+  if (!window) return false;
+  window->Update();
+  Pump(300);
+  wxImage image = DrawWindow(window);
+  return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+bool InstallLanguageModule() {
+  auto module = platform::ResourceModule::Load("res001.DLL");
+  return module && platform::ui::InstallResources(module);
+}
+
+CTavrelApp& App() { return *GetTavrelApp(); }
+
+CMainFrame* MainFrame() { return App().GetMainFrame(); }
+
+ShellTest::ShellTest() : runtimeEnv_("XDG_RUNTIME_DIR", runtime_.path()) {}
+
+ShellTest::~ShellTest() { ShutDown(); }
+
+bool ShellTest::Start() {
+  started_ = true;
+  bool ok = App().InitInstance() != FALSE;
+  CSplashDlg::CloseActive();
+  Pump(50);
+  return ok;
+}
+
+void ShellTest::ShutDown() {
+  if (!started_) return;
+  started_ = false;
+  if (CMainFrame* frame = MainFrame()) {
+    frame->Close(true);
+    PumpUntil([] { return MainFrame() == nullptr; }, 5000);
+  }
+  CSplashDlg::CloseActive();
+  Pump(20);
+  App().ExitInstance();
+}
+
+void ShellTest::WriteSetting(const char* section, const char* key, const char* value) {
+  platform::Profile::Write(registry_.settingsFolder() + "LoaderSetting.INI", section, key, value);
+}
+
+}  // namespace shelltest

@@ -1,0 +1,71 @@
+// Test support for windowed tests of the application: the application
+// object is the program's own (CTavrelApp, made by the test main), every
+// test gets its own registry, settings folder and instance lock, and all
+// messages go to a scripted message service.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/core/messageservice.h"
+#include "testsupport.h"
+
+class CMainFrame;
+class CTavrelApp;
+class wxWindow;
+
+namespace shelltest {
+
+// Runs the window system's events (timers, posted events, idle work and
+// deferred deletions) for a while, or until done() holds; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+void Pump(int ms);
+
+// Posts a command (the system's number) to a window, as a menu, tool bar
+// or launcher would.
+void PostCommand(wxWindow* target, int id);
+
+// Whether top-level window a is stacked above top-level window b on the
+// display (the one the user sees in front where they overlap).
+bool IsInFrontOf(wxWindow* a, wxWindow* b);
+
+// Saves a picture of a window, drawn by the window itself (without its
+// frame), as a PNG; false when nothing could be drawn.
+bool SaveWindowPicture(wxWindow* window, const std::string& path);
+
+// Loads the English language module's texts and dialogs as start-up does,
+// for a window tested without starting the application; false when the
+// module is missing.
+bool InstallLanguageModule();
+
+CTavrelApp& App();
+// The application's main window; null before start-up and once it is gone.
+CMainFrame* MainFrame();
+
+// A trace file (".RTM" or ".HIM") without channels and samples: the header
+// record alone, all zero, which the trace documents read as an empty trace.
+inline std::string EmptyTraceFile() { return std::string(1570, '\0'); }
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest();
+  ~ShellTest() override;
+
+  // Starts the application; the splash window is closed at once.
+  bool Start();
+  // Closes the main window and runs the application's exit.
+  void ShutDown();
+  // Writes a key of "LoaderSetting.INI".
+  void WriteSetting(const char* section, const char* key, const char* value);
+
+  testsupport::TestRegistry registry_;
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_;
+  CScopedScriptedMessages messages_;
+  bool started_ = false;
+};
+
+}  // namespace shelltest
