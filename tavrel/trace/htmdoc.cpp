@@ -1,6 +1,5 @@
 #include "trace/htmdoc.h"
 
-#include "shell/core/shellids.h"
 #include "trace/core/traceids.h"
 #include "wxresources.h"
 
@@ -13,6 +12,6 @@ wxString& Title() {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CHtmDoc, CTraceDoc);
 
-CHtmDoc::CHtmDoc() : CTraceDoc(trace::kModeHistorical) { Title() = platform::ui::LoadText(shell::kTxtHistTraceTitle); }
+CHtmDoc::CHtmDoc() : CTraceDoc(trace::kModeHistorical) { Title() = platform::ui::LoadText(trace::kTextHistTitle); }
 
 const wxString& CHtmDoc::GetDocTitle() { return Title(); }

@@ -1,6 +1,5 @@
 #include "trace/rtmdoc.h"
 
-#include "shell/core/shellids.h"
 #include "trace/core/traceids.h"
 #include "wxresources.h"
 
@@ -13,6 +12,6 @@ wxString& Title() {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CRtmDoc, CTraceDoc);
 
-CRtmDoc::CRtmDoc() : CTraceDoc(trace::kModeRealTime) { Title() = platform::ui::LoadText(shell::kTxtRealTraceTitle); }
+CRtmDoc::CRtmDoc() : CTraceDoc(trace::kModeRealTime) { Title() = platform::ui::LoadText(trace::kTextRealTitle); }
 
 const wxString& CRtmDoc::GetDocTitle() { return Title(); }

@@ -5,6 +5,7 @@
 
 #include "shell/mainframe.h"
 #include "modalscript.h"
+#include "initmodesection.h"
 #include "profile.h"
 #include "shell/initmodedlg.h"
 #include "shell/core/appstate.h"
@@ -25,16 +26,7 @@ class InitModeTest : public shelltest::ShellTest {
 
   // Replaces the section with these keys.
   void Modes(const std::vector<std::pair<std::string, std::string>>& keys) {
-    std::string file = program_.file("Kemrin.INI");
-    platform::Profile::Write(file, shell::kInitModeSection, nullptr, nullptr);
-    for (const auto& [key, value] : keys)
-      platform::Profile::Write(file, shell::kInitModeSection, key.c_str(), value.c_str());
-  }
-  std::vector<std::string> Offered(int setType) {
-    std::vector<std::string> names;
-    for (const shell::InitModeEntry& e : shell::ReadInitModes(setType, g_bConcealLevel1, g_bConcealLevel2))
-      names.push_back(e.name);
-    return names;
+    shelltest::WriteInitModes(program_.file("Kemrin.INI"), keys);
   }
 
   testsupport::ProgramFolderCopy program_;

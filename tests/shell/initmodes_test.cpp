@@ -1,6 +1,7 @@
 // The initialization modes offered, and what the chosen one writes.
 #include <gtest/gtest.h>
 
+#include "initmodesection.h"
 #include "profile.h"
 #include "shell/core/appstate.h"
 #include "shell/core/initmodes.h"
@@ -15,10 +16,7 @@ class InitModeTest : public ::testing::Test {
 
   // Replaces the section with these keys.
   void Modes(const std::vector<std::pair<std::string, std::string>>& keys) {
-    std::string file = program_.file("Kemrin.INI");
-    platform::Profile::Write(file, shell::kInitModeSection, nullptr, nullptr);
-    for (const auto& [key, value] : keys)
-      platform::Profile::Write(file, shell::kInitModeSection, key.c_str(), value.c_str());
+    shelltest::WriteInitModes(program_.file("Kemrin.INI"), keys);
   }
   std::vector<std::string> Offered(int setType) {
     std::vector<std::string> names;

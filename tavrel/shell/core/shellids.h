@@ -154,8 +154,6 @@ inline constexpr uint32_t kTxtConnDeleteQuestion = 10815;    // "%d" = the row
 inline constexpr uint32_t kTxtAlarmMonitorOpen = 10817;      // "%d" = the connection
 inline constexpr uint32_t kTxtConnectionCheckOff = 11800;
 inline constexpr uint32_t kTxtFileNotFound = 14185;
-inline constexpr uint32_t kTxtRealTraceTitle = 14270;
-inline constexpr uint32_t kTxtHistTraceTitle = 14271;
 inline constexpr uint32_t kTxtTraceWindowOpen = 14412;
 inline constexpr uint32_t kTxtStateNotProbed = 14420;
 inline constexpr uint32_t kTxtStateFailed = 14421;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/core/shellids.h"
+
 namespace trace {
 
 // Trace modes: 1 is the real-time trace, every other value the historical.
@@ -15,9 +17,9 @@ inline bool IsRealTime(int mode) { return mode == kModeRealTime; }
 inline constexpr const char* kRealWaveFile = "MNTWAVE.SET";
 inline constexpr const char* kHistWaveFile = "HIMWAVE.SET";
 
-// Trace file extensions.
-inline constexpr const char* kRealTraceExt = ".RTM";
-inline constexpr const char* kHistTraceExt = ".HIM";
+// Trace file extensions: those of the two window kinds.
+inline constexpr const char* kRealTraceExt = shell::kExtRealTrace;
+inline constexpr const char* kHistTraceExt = shell::kExtHistTrace;
 
 // Controls and document templates.
 inline constexpr int kIdcGraph = 2698;            // graph control of a trace view's form
