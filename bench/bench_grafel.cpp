@@ -1,8 +1,9 @@
 // Drawing cost of the graph control: a screenful of long traces zoomed out,
-// and the real-time refresh the trace view runs every 50 ms. Target: a full
-// draw under 50 ms. Each benchmark also reports the time of drawing the same
-// picture from already reduced points (a replay of the drawing calls) and
-// the ratio of the two: the cost of mapping and reducing the samples.
+// and the real-time refresh the trace view runs every 50 ms. Each benchmark
+// also reports the time of drawing the same picture from already reduced
+// points (a replay of the drawing calls) and the ratio of the two: the cost
+// of mapping and reducing the samples. What the full draw of eight graphs is
+// judged by: a ratio of at most 1.2 and a draw under 16 ms (one frame).
 //
 // Run under a display: xvfb-run -a build/bench/bench_grafel
 #include <benchmark/benchmark.h>
@@ -32,7 +33,8 @@ using grafel::GrafelModel;
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-constexpr double kTargetMs = 50.0;
+constexpr double kTargetMs = 16.0;
+constexpr double kTargetRatio = 1.2;
 
 // Four analog channels of samples with a lent count, shared by every
 // control that shows them.
@@ -49,7 +51,7 @@ struct Samples {
       for (int32_t i = 0; i < n; ++i)
         v[static_cast<size_t>(i)] =
             static_cast<int16_t>(8000 * std::sin(i / (300.0 + 170 * ch)) + 2000 * std::sin(i * 0.37 + ch) +
-                                 (i * 7919 % 997) - 498);
+                                 static_cast<int32_t>(int64_t{i} * 7919 % 997) - 498);
       channels.push_back(std::move(v));
     }
     status.assign(static_cast<size_t>(n), 0);
@@ -177,6 +179,7 @@ struct Screen {
     state.counters["reduced_ms"] = replayMs;
     state.counters["ratio"] = replayMs > 0 ? fullMs / replayMs : 0;
     state.counters["target_ms"] = kTargetMs;
+    state.counters["target_ratio"] = kTargetRatio;
   }
 };
 
