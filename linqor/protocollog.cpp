@@ -6,6 +6,7 @@
 
 #include "linqorconst.h"
 #include "oncprotocol.h"
+#include "markerfile.h"
 #include "paths.h"
 #include "textfile.h"
 #include "textformat.h"
@@ -61,7 +62,7 @@ std::string Entry(int result, const uint8_t* request, size_t requestCount, const
 void LogCall(const char* callName, int result, const uint8_t* request, size_t requestCount, const uint8_t* reply,
              size_t replyCount) {
   const std::string folder = Protocol().ProgramFolder();
-  if (platform::FindNoCase(folder, kLogMarker).empty()) return;
+  if (!platform::MarkerPresent(folder, kLogMarker)) return;
   const std::string path = platform::NativePath(folder + callName + ".txt");
   const long long size = platform::FileSize(path);
   FILE* f = std::fopen(path.c_str(), size >= 0 && size < kLogRestartSize ? "ab" : "wb");

@@ -20,11 +20,14 @@ std::string WithTrailingSlash(std::string folder) {
   return folder;
 }
 
+// Read once: the drive link asks for the program folder on every exchange.
 std::string ExecutablePath() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  return std::string(buf, static_cast<size_t>(n));
+  static const std::string path = [] {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+  }();
+  return path;
 }
 
 std::vector<std::string> SplitComponents(const std::string& path) {

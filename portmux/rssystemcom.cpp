@@ -10,7 +10,7 @@
 #include "commchanneltable.h"
 #include "manager.h"
 #include "opentext.h"
-#include "paths.h"
+#include "markerfile.h"
 #include "transmitlog.h"
 
 namespace portmux {
@@ -217,7 +217,7 @@ int CRSSystemCom::Transmit(int station, const uint8_t* request, int length, uint
   int frameLength = 0;
   // A request that no frame can carry is refused before anything is sent.
   if (!reply || !replyLength || !BuildFrame(request, length, frame, &frameLength, mode)) return 1;
-  if (!platform::FindNoCase(m_pOwner->ProgramFolder(), kNoSendMarker).empty()) return 0;
+  if (platform::MarkerPresent(m_pOwner->ProgramFolder(), kNoSendMarker)) return 0;
 
   int result = 1;
   uint8_t replyFrame[kMaxReplyFrame];

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "markerfile.h"
 #include "paths.h"
 #include "portmuxconst.h"
 #include "textfile.h"
@@ -30,7 +31,7 @@ std::string FormatTransmitLogEntry(const std::tm& when, const std::string& title
 }
 
 void WriteTransmitLog(const std::string& folder, const std::string& title, const uint8_t* bytes, int count) {
-  if (platform::FindNoCase(folder, kLogMarker).empty()) return;
+  if (!platform::MarkerPresent(folder, kLogMarker)) return;
   const std::string path = platform::NativePath(folder + kLogFile);
   const long long size = platform::FileSize(path);
   FILE* f = std::fopen(path.c_str(), size >= 0 && size < kLogRestartSize ? "ab" : "wb");
