@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,7 +45,7 @@ void ManagerSocket::DropStaleBytes() {
 
 bool ManagerSocket::Send(const uint8_t* data, size_t size) {
   if (fd_ < 0) return false;
-  DropStaleBytes();
+  if (mayHoldStaleBytes_) DropStaleBytes();
   ssize_t n;
   do {
     n = ::send(fd_, data, size, MSG_NOSIGNAL);
@@ -53,31 +53,44 @@ bool ManagerSocket::Send(const uint8_t* data, size_t size) {
   return n >= 0 && static_cast<size_t>(n) == size;
 }
 
+bool ManagerSocket::LimitReceiveWait(long long us) {
+  if (us == receiveLimitUs_) return true;
+  timeval limit{static_cast<time_t>(us / 1'000'000), static_cast<suseconds_t>(us % 1'000'000)};
+  if (setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) return false;
+  receiveLimitUs_ = us;
+  return true;
+}
+
 bool ManagerSocket::Receive(std::vector<uint8_t>& message, int timeLimitMs) {
   message.clear();
   if (fd_ < 0) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+  // A blocking read with the socket's own time limit: one call where a
+  // wait for readiness and reads of the header and the payload apart took
+  // three. The limit stays set from one reply to the next, so only the
+  // waits after a part of a reply set it anew.
+  long long waitUs = 1000LL * timeLimitMs;
   size_t wanted = kMessageHeaderSize;
   message.resize(kMaxMessageSize);
   size_t got = 0;
   while (got < wanted) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fd_, POLLIN, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    ssize_t n = ::recv(fd_, message.data() + got, wanted - got, 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;  // closed or failed
-    got += static_cast<size_t>(n);
-    if (got == kMessageHeaderSize && wanted == kMessageHeaderSize) {
+    if (waitUs <= 0 || !LimitReceiveWait(waitUs)) break;
+    // Reads whatever has come: more than the reply is left over from
+    // something else and is dropped below.
+    const ssize_t n = ::recv(fd_, message.data() + got, message.size() - got, 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;  // closed, failed or silent for the time limit
+    if (n > 0) got += static_cast<size_t>(n);
+    if (wanted == kMessageHeaderSize && got >= kMessageHeaderSize) {
       wanted += static_cast<size_t>(message[6] | (message[7] << 8));
       if (wanted > kMaxMessageSize) break;
     }
+    waitUs = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
   }
-  message.resize(got);
-  return got == wanted && got >= kMessageHeaderSize;
+  const bool whole = got >= wanted && got >= kMessageHeaderSize;
+  if (!whole || got > wanted) mayHoldStaleBytes_ = true;
+  message.resize(whole ? wanted : got);
+  return whole;
 }
 
 void ManagerSocket::Close() {
@@ -85,6 +98,8 @@ void ManagerSocket::Close() {
   ::shutdown(fd_, SHUT_RDWR);
   ::close(fd_);
   fd_ = -1;
+  receiveLimitUs_ = 0;
+  mayHoldStaleBytes_ = false;
 }
 
 }  // namespace portmux

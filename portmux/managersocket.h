@@ -21,15 +21,17 @@ class ManagerSocket {
   // that was created is kept until Close.
   bool Connect(int port);
 
-  // Writes one whole message with a single send. Bytes left from an earlier
-  // reply that came too late are dropped first, so that they are never
-  // taken for the answer to this message.
+  // Writes one whole message with a single send. Once a reply has come too
+  // late, too short or with more behind it, bytes left from it are dropped
+  // first, so that they are never taken for the answer to this message; a
+  // connection whose replies all came whole needs no such look.
   bool Send(const uint8_t* data, size_t size);
 
   // Reads one reply: its 8-byte header, then the payload that the header
   // announces, until all has arrived or timeLimitMs has passed. False when
   // the connection closed, failed or stayed silent, or when the announced
-  // message is larger than a manager message may be.
+  // message is larger than a manager message may be. A reply that arrives
+  // at once is read with a single call.
   bool Receive(std::vector<uint8_t>& message, int timeLimitMs);
 
   // Shuts both directions down and closes the socket.
@@ -37,8 +39,12 @@ class ManagerSocket {
 
  private:
   void DropStaleBytes();
+  // Lets a read wait at most us microseconds; false when that cannot be set.
+  bool LimitReceiveWait(long long us);
 
   int fd_ = -1;
+  long long receiveLimitUs_ = 0;  // what the socket's read limit is set to (0: none)
+  bool mayHoldStaleBytes_ = false;
 };
 
 }  // namespace portmux
