@@ -60,9 +60,10 @@ std::string Server::Control(const std::string& command) {
   if (verb == "lastmsg") {
     static const std::pair<const char*, uint8_t> kTypes[] = {
         {"open", kOpenMessage}, {"close", kCloseMessage}, {"data", kDataMessage}};
-    if (w.size() == 2 && w[1] == "reply") return "ok " + Hex(lastDataReply_);
+    const auto hex = [](const SharedBytes& b) { return b ? Hex(*b) : std::string(); };
+    if (w.size() == 2 && w[1] == "reply") return "ok " + hex(lastDataReply_);
     for (const auto& [name, type] : kTypes)
-      if (w.size() == 2 && w[1] == name) return "ok " + Hex(lastReceived_[type]);
+      if (w.size() == 2 && w[1] == name) return "ok " + hex(lastReceived_[type]);
     return Error("usage: lastmsg open|close|data|reply");
   }
   if (verb == "channels") return Channels();
@@ -78,7 +79,7 @@ std::string Server::Control(const std::string& command) {
     faults_.Clear(std::nullopt);
     events_.clear();
     lastReceived_.clear();
-    lastDataReply_.clear();
+    lastDataReply_.reset();
     wire_ = WireAccount{};
     drives_.clear();
     lineTiming_ = options_.lineTiming;
@@ -151,7 +152,8 @@ std::string Server::History(const std::vector<std::string>& w) {
   for (const Event& e : events_) {
     if (e.type != kDataMessage || !target->Matches(e.channel)) continue;
     const size_t skip = kMessageHeaderSize + 4;
-    out += " " + (e.message.size() > skip ? Hex(e.message.data() + skip, e.message.size() - skip) : std::string());
+    const Bytes& m = *e.message;
+    out += " " + (m.size() > skip ? Hex(m.data() + skip, m.size() - skip) : std::string());
   }
   return out;
 }

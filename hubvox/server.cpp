@@ -4,12 +4,15 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/uio.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "frames.h"
 
@@ -17,17 +20,83 @@ namespace hubvox {
 namespace {
 
 constexpr size_t kMaxEvents = 20000;
+// A line-timed reply sleeps until this long before its time and waits the
+// rest awake: a wake-up from sleep comes late by a fraction of a
+// millisecond, more on a busy machine, and every exchange would gain it.
+constexpr auto kAwakeBeforeReply = std::chrono::microseconds(1000);
 
-bool ReadFull(int fd, uint8_t* buf, size_t n) {
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::recv(fd, buf + got, n - got, 0);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += static_cast<size_t>(r);
-  }
-  return true;
+using Clock = std::chrono::steady_clock;
+
+// The steady-clock time of a kernel receive time stamp (wall-clock time).
+Clock::time_point SteadyTimeOf(const timespec& stamp) {
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  const Clock::time_point now = Clock::now();
+  const auto age = std::chrono::seconds(wall.tv_sec - stamp.tv_sec) +
+                   std::chrono::nanoseconds(wall.tv_nsec - stamp.tv_nsec);
+  return age > Clock::duration::zero() ? now - std::chrono::duration_cast<Clock::duration>(age) : now;
 }
+
+// The messages of one connection as they come in: whatever has arrived is
+// read with one call, so that a message that arrives whole (as the drive
+// link sends it) costs one read however it is split into header and
+// payload.
+class MessageReader {
+ public:
+  explicit MessageReader(int fd) : fd_(fd), buffer_(kMessageHeaderSize + 0xFFFF) {
+    // The kernel's receive time of each read: the moment this thread wakes
+    // up to a message comes later, the later the busier the machine.
+    const int one = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
+  }
+
+  // The next n bytes; false when the connection closed or failed first.
+  // *arrived (when given) is when the first of them reached the socket, or
+  // when they were read where the kernel gave no time.
+  bool Read(uint8_t* out, size_t n, Clock::time_point* arrived = nullptr) {
+    if (begin_ == end_ && !Fill()) return false;
+    if (arrived) *arrived = stamp_;
+    for (size_t got = 0; got < n;) {
+      if (begin_ == end_ && !Fill()) return false;
+      const size_t take = std::min(n - got, end_ - begin_);
+      std::memcpy(out + got, buffer_.data() + begin_, take);
+      begin_ += take;
+      got += take;
+    }
+    return true;
+  }
+
+ private:
+  bool Fill() {
+    begin_ = end_ = 0;
+    iovec room{buffer_.data(), buffer_.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    for (;;) {
+      msghdr header{};
+      header.msg_iov = &room;
+      header.msg_iovlen = 1;
+      header.msg_control = control;
+      header.msg_controllen = sizeof control;
+      const ssize_t r = ::recvmsg(fd_, &header, 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      end_ = static_cast<size_t>(r);
+      stamp_ = Clock::now();
+      for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec received{};
+        std::memcpy(&received, CMSG_DATA(c), sizeof received);
+        stamp_ = SteadyTimeOf(received);
+      }
+      return true;
+    }
+  }
+
+  int fd_;
+  std::vector<uint8_t> buffer_;
+  size_t begin_ = 0, end_ = 0;
+  Clock::time_point stamp_;
+};
 
 bool SendAll(int fd, const Bytes& b) {
   size_t sent = 0;
@@ -122,12 +191,19 @@ void Server::Run(int stopFd) {
   ReapClients(true);
 }
 
-void Server::Pause(int ms) { PauseUs(int64_t{ms} * 1000); }
+void Server::Pause(int ms) {
+  if (ms > 0) PauseUntil(Clock::now() + std::chrono::milliseconds(ms));
+}
 
-void Server::PauseUs(int64_t us) {
-  if (us <= 0) return;
+void Server::PauseUntil(Clock::time_point deadline) {
   std::unique_lock lock(stopMutex_);
-  stopSignal_.wait_for(lock, std::chrono::microseconds(us), [this] { return stopping_.load(); });
+  stopSignal_.wait_until(lock, deadline, [this] { return stopping_.load(); });
+}
+
+void Server::ReplyAt(Clock::time_point deadline) {
+  PauseUntil(deadline - kAwakeBeforeReply);
+  while (Clock::now() < deadline && !stopping_.load()) {
+  }
 }
 
 void Server::ReapClients(bool all) {
@@ -151,9 +227,15 @@ void Server::ReapClients(bool all) {
 
 void Server::Serve(Client* client, uint64_t connection) {
   const int fd = client->fd;
+  // Line-timed replies keep to their time within microseconds: the
+  // default slack of a timer would make each of them late.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  MessageReader reader(fd);
   while (true) {
-    Bytes message(kMessageHeaderSize);
-    if (!ReadFull(fd, message.data(), kMessageHeaderSize)) break;
+    auto received = std::make_shared<Bytes>(kMessageHeaderSize);
+    Bytes& message = *received;
+    Clock::time_point arrived;
+    if (!reader.Read(message.data(), kMessageHeaderSize, &arrived)) break;
     if (message[0] != kRequestMark) {
       std::fprintf(stderr, "hubvox: connection %llu sent a message without the request mark; closing it\n",
                    static_cast<unsigned long long>(connection));
@@ -166,9 +248,9 @@ void Server::Serve(Client* client, uint64_t connection) {
       break;
     }
     message.resize(kMessageHeaderSize + length);
-    if (!ReadFull(fd, message.data() + kMessageHeaderSize, length)) break;
+    if (!reader.Read(message.data() + kMessageHeaderSize, length)) break;
     if (options_.verbose) std::fprintf(stderr, "hubvox: <- %s\n", Hex(message).c_str());
-    std::optional<Bytes> reply = Handle(connection, message);
+    const SharedBytes reply = Handle(connection, received, arrived);
     if (!reply) continue;
     if (options_.verbose) std::fprintf(stderr, "hubvox: -> %s\n", Hex(*reply).c_str());
     if (!SendAll(fd, *reply)) break;
@@ -177,25 +259,28 @@ void Server::Serve(Client* client, uint64_t connection) {
   client->done = true;
 }
 
-std::optional<Bytes> Server::Handle(uint64_t connection, const Bytes& message) {
-  switch (message[2]) {
-    case kOpenMessage: return OnOpen(connection, message);
-    case kCloseMessage: return OnClose(connection, message);
-    case kDataMessage: return OnData(message);
+Server::SharedBytes Server::Handle(uint64_t connection, const SharedBytes& message, Clock::time_point arrived) {
+  switch ((*message)[2]) {
+    case kOpenMessage: return std::make_shared<const Bytes>(OnOpen(connection, message));
+    case kCloseMessage: return std::make_shared<const Bytes>(OnClose(connection, message));
+    case kDataMessage: return OnData(message, arrived);
     case kControlMessage: {
-      std::string text(message.begin() + kMessageHeaderSize, message.end());
+      std::string text(message->begin() + kMessageHeaderSize, message->end());
       std::string answer = Control(text);
-      return ReplyMessage(kControlMessage, Bytes(answer.begin(), answer.end()));
+      return std::make_shared<const Bytes>(ReplyMessage(kControlMessage, Bytes(answer.begin(), answer.end())));
     }
     default:
-      std::fprintf(stderr, "hubvox: unknown message type 0x%02X ignored\n", message[2]);
-      return std::nullopt;
+      std::fprintf(stderr, "hubvox: unknown message type 0x%02X ignored\n", (*message)[2]);
+      return nullptr;
   }
 }
 
-void Server::Record(uint8_t type, const ChannelInfo& channel, const Bytes& message) {
+void Server::Record(uint8_t type, const ChannelInfo& channel, const SharedBytes& message) {
   lastReceived_[type] = message;
-  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+  // The history keeps the newest messages; dropping one old one for each
+  // new one keeps the memory steady, where dropping half at a time had the
+  // heap shrink and grow again.
+  if (events_.size() >= kMaxEvents) events_.pop_front();
   ChannelInfo brief;
   brief.handle = channel.handle;
   brief.portKey = channel.portKey;
@@ -203,7 +288,8 @@ void Server::Record(uint8_t type, const ChannelInfo& channel, const Bytes& messa
   events_.push_back(Event{type, brief, message});
 }
 
-Bytes Server::OnOpen(uint64_t connection, const Bytes& message) {
+Bytes Server::OnOpen(uint64_t connection, const SharedBytes& shared) {
+  const Bytes& message = *shared;
   // Payload: 32-bit time-out, then the open text with its NUL.
   const size_t payload = message.size() - kMessageHeaderSize;
   std::optional<ChannelInfo> ch;
@@ -213,7 +299,7 @@ Bytes Server::OnOpen(uint64_t connection, const Bytes& message) {
   }
   std::lock_guard lock(mutex_);
   if (!ch) {
-    Record(kOpenMessage, ChannelInfo{}, message);
+    Record(kOpenMessage, ChannelInfo{}, shared);
     std::fprintf(stderr, "hubvox: open refused: the open text is not understood\n");
     return ReplyMessage(kOpenMessage, HandlePayload(-1));
   }
@@ -234,18 +320,19 @@ Bytes Server::OnOpen(uint64_t connection, const Bytes& message) {
     ch->handle = nextHandle_++;
     channels_[ch->handle] = *ch;
   }
-  Record(kOpenMessage, *ch, message);
+  Record(kOpenMessage, *ch, shared);
   return ReplyMessage(kOpenMessage, HandlePayload(refused ? -1 : ch->handle));
 }
 
-Bytes Server::OnClose(uint64_t connection, const Bytes& message) {
+Bytes Server::OnClose(uint64_t connection, const SharedBytes& shared) {
+  const Bytes& message = *shared;
   std::lock_guard lock(mutex_);
   ChannelInfo ch;
   if (message.size() >= kMessageHeaderSize + 4) {
     int32_t handle = static_cast<int32_t>(Get32(&message[kMessageHeaderSize]));
     if (auto it = channels_.find(handle); it != channels_.end()) ch = it->second;
   }
-  Record(kCloseMessage, ch, message);
+  Record(kCloseMessage, ch, shared);
   AppliedFaults faults = faults_.Apply(ch, FaultStage::kClose);
   if (faults.closeType >= 0) return ReplyMessage(static_cast<uint8_t>(faults.closeType), {});
   if (ch.handle >= 0) channels_.erase(ch.handle);
@@ -270,9 +357,10 @@ std::shared_ptr<SerialPort> Server::SerialFor(const std::string& device, std::st
   return port;
 }
 
-std::optional<Bytes> Server::OnData(const Bytes& message) {
+Server::SharedBytes Server::OnData(const SharedBytes& shared, Clock::time_point arrived) {
+  const Bytes& message = *shared;
   const size_t payload = message.size() - kMessageHeaderSize;
-  if (payload < 4) return ReplyMessage(kDataMessage, HandlePayload(-1));
+  if (payload < 4) return std::make_shared<const Bytes>(ReplyMessage(kDataMessage, HandlePayload(-1)));
   const int32_t handle = static_cast<int32_t>(Get32(&message[kMessageHeaderSize]));
   const Bytes frame(message.begin() + kMessageHeaderSize + 4, message.end());
 
@@ -283,13 +371,13 @@ std::optional<Bytes> Server::OnData(const Bytes& message) {
     std::lock_guard lock(mutex_);
     auto it = channels_.find(handle);
     if (it == channels_.end()) {
-      Record(kDataMessage, ChannelInfo{}, message);
-      return ReplyMessage(kDataMessage, HandlePayload(handle));
+      Record(kDataMessage, ChannelInfo{}, shared);
+      return std::make_shared<const Bytes>(ReplyMessage(kDataMessage, HandlePayload(handle)));
     }
     ch = it->second;
-    Record(kDataMessage, ch, message);
+    Record(kDataMessage, ch, shared);
     faults = faults_.Apply(ch, FaultStage::kData);
-    if (faults.mute) return std::nullopt;
+    if (faults.mute) return nullptr;
     if (!ch.serial && !faults.noReply) {
       std::string why;
       auto request = ParseFrame(frame, faults.checkMode >= 0 ? faults.checkMode : kCheckAuto, &why);
@@ -317,12 +405,16 @@ std::optional<Bytes> Server::OnData(const Bytes& message) {
     // A silent drive costs the whole time-out, as on a real line.
     Pause(timed ? std::max(ch.timeoutMs, TimeoutFloorMs(ch.baud)) : ch.timeoutMs);
   } else if (timed) {
-    PauseUs(LineTimeUs(frame.size() + replyFrame->size(), ch.baud));
+    // The reply leaves when the line would have carried the request and the
+    // reply since the request arrived: the work above is part of that time,
+    // not added to it.
+    ReplyAt(arrived + std::chrono::milliseconds(std::max(faults.delayMs, 0)) +
+            std::chrono::microseconds(LineTimeUs(frame.size() + replyFrame->size(), ch.baud)));
   }
 
   Bytes out = HandlePayload(handle);
   if (replyFrame) out.insert(out.end(), replyFrame->begin(), replyFrame->end());
-  Bytes reply = ReplyMessage(kDataMessage, out);
+  auto reply = std::make_shared<const Bytes>(ReplyMessage(kDataMessage, out));
   std::lock_guard lock(mutex_);
   lastDataReply_ = reply;
   if (replyFrame && !ch.serial) CountExchange(ch, frame.size(), replyFrame->size());

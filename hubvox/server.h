@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -58,23 +60,31 @@ class Server {
     int fd = -1;
     std::atomic<bool> done{false};
   };
+  using Clock = std::chrono::steady_clock;
+  // A message as received or sent, shared by the connection that handles
+  // it and the history, which so keeps every message without a copy.
+  using SharedBytes = std::shared_ptr<const Bytes>;
   struct Event {
     uint8_t type = 0;
     ChannelInfo channel;  // handle, port and station the message concerned
-    Bytes message;
+    SharedBytes message;
   };
 
   void Serve(Client* client, uint64_t connection);
-  std::optional<Bytes> Handle(uint64_t connection, const Bytes& message);
-  Bytes OnOpen(uint64_t connection, const Bytes& message);
-  Bytes OnClose(uint64_t connection, const Bytes& message);
-  std::optional<Bytes> OnData(const Bytes& message);
+  // The reply to a message that arrived whole at `arrived`; null for none.
+  SharedBytes Handle(uint64_t connection, const SharedBytes& message, Clock::time_point arrived);
+  Bytes OnOpen(uint64_t connection, const SharedBytes& message);
+  Bytes OnClose(uint64_t connection, const SharedBytes& message);
+  SharedBytes OnData(const SharedBytes& message, Clock::time_point arrived);
   void DropChannelsOf(uint64_t connection);
-  void Record(uint8_t type, const ChannelInfo& channel, const Bytes& message);
+  void Record(uint8_t type, const ChannelInfo& channel, const SharedBytes& message);
   void ReapClients(bool all);
-  // Waits ms milliseconds, or less when hubvox is being stopped.
+  // Waits ms milliseconds, or until the deadline, or less when hubvox is
+  // being stopped.
   void Pause(int ms);
-  void PauseUs(int64_t us);
+  void PauseUntil(Clock::time_point deadline);
+  // Sends nothing before the deadline and keeps to it closely.
+  void ReplyAt(Clock::time_point deadline);
 
   // With mutex_ held.
   SimDrive& DriveFor(int station);
@@ -106,9 +116,9 @@ class Server {
   std::map<int, std::unique_ptr<SimDrive>> drives_;
   std::map<std::string, std::weak_ptr<SerialPort>> serialPorts_;
   FaultRules faults_;
-  std::vector<Event> events_;
-  std::map<uint8_t, Bytes> lastReceived_;
-  Bytes lastDataReply_;
+  std::deque<Event> events_;
+  std::map<uint8_t, SharedBytes> lastReceived_;
+  SharedBytes lastDataReply_;
   struct WireAccount {
     uint64_t exchanges = 0, bytes = 0;
     double lineSeconds = 0;  // what the bytes and turnarounds take on the channels' lines
