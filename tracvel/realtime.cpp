@@ -1,5 +1,6 @@
 // Real-time traces: the set-up both methods share, the worker that reads
 // the drives' trace buffers and the worker that polls monitor codes.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -23,6 +24,15 @@ constexpr int kLinkFailurePauseMs = 1000;
 constexpr uint8_t kDriveEndBits = 0x40 | 0x80;
 constexpr uint8_t kFlagGapBefore = 0x01;
 constexpr uint8_t kFlagNoSamples = 0x02;
+// After a read that found fewer than a read's samples in the drive, the
+// worker waits the period its caller gives (the trace view gives 100 ms)
+// before it asks the drive again, within these bounds. Asking again at once
+// only found the buffer empty again and kept a core busy; the samples and
+// their order do not depend on when they are fetched, what gathers meanwhile
+// (100 samples at the fastest sampling) is read back to back afterwards, and
+// a stop takes effect within the pause.
+constexpr int kMinEmptyReadPauseMs = 10;
+constexpr int kMaxEmptyReadPauseMs = 100;
 
 struct RealTimeJob {
   stMultiInvTraceCommand* cmd = nullptr;
@@ -122,6 +132,7 @@ void BufferWorker(RealTimeJob job) {
   if (stations.empty()) return;
   const SampleConverter converter(cmd);
   const bool single = stations.size() == 1;
+  const int emptyReadPauseMs = std::clamp(job.period, kMinEmptyReadPauseMs, kMaxEmptyReadPauseMs);
   uint8_t reply[drive::kReplyBufferBytes];
   RawSample samples[drive::kSamplesPerRead];
   for (;;) {
@@ -145,7 +156,12 @@ void BufferWorker(RealTimeJob job) {
         t.OrStatus(kStatusDriveEnd);
         return;
       }
-      if (reply[1] & kFlagNoSamples) continue;  // the same station again
+      if (reply[1] & kFlagNoSamples) {
+        // One sleep rather than a look for a stop every few milliseconds:
+        // each wake costs, and the loop looks for a stop right after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(emptyReadPauseMs));
+        continue;  // the same station again
+      }
       DecodeSamples(reply + 2, drive::kSamplesPerRead, samples);
       if (single && (reply[1] & kFlagGapBefore)) {
         StoreSamples(area, s.channels, samples, drive::kSamplesPerRead, true, lastOfPass, converter, true);

@@ -210,6 +210,26 @@ TEST_F(AcquisitionTest, AStopRequestEndsTheWorker) {
   EXPECT_EQ(Sample(3, 0), 0);  // channel 3 does not belong to the request
 }
 
+TEST_F(AcquisitionTest, AtTheDrivesOwnPaceTheWorkerWaitsBetweenEmptyReads) {
+  OneDrive(1, 1, Block(kSampling1ms, 0, 0, 0));
+  DriveTrace(kSimulator, "clock=real");
+  NoTrigger();
+  cmd.nBufferSize = 40000;
+  ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
+  ASSERT_TRUE(WaitFor([&] { return area.count >= 300; }));
+  Command(tracvel::kCmdStopControl);
+  ASSERT_TRUE(WaitFor([&] { return area.state == tracvel::kAreaStopped; }));
+  // Every sample, in order and without a gap ...
+  ExpectRampRunsOn(0, area.last, 1);
+  for (int32_t k = 0; k <= area.last; ++k) ASSERT_EQ(getBankBuff()[k], 0) << k;
+  // ... with about one read that finds the next ten samples not there yet
+  // for every read that brings them, where asking again at once made
+  // hundreds.
+  const int reads = Received(kSimulator, "rtread");
+  const int full = std::stoi(DriveTrace(kSimulator)["handed"]) / 10;
+  EXPECT_LE(reads, 3 * full + 10) << full << " reads brought samples";
+}
+
 TEST_F(AcquisitionTest, AnEndOrAFailureOfTheDriveEndsTheWorker) {
   OneDrive(1, 1, Block(kSampling1ms, 0, 0, 0));
   NoTrigger();
