@@ -1,6 +1,9 @@
 // Painting the control from its prepared records into any device.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "columns.h"
 #include "model.h"
@@ -12,6 +15,16 @@ namespace {
 // Polylines go to the device in pieces of this many points, each starting
 // at the last point of the one before.
 constexpr size_t kPolylineChunk = 8192;
+
+// Lines of at least this many points are reduced ahead on threads of their
+// own; below it a thread costs more than the line.
+constexpr size_t kReduceAheadFrom = 65536;
+
+// Lines that go through DrawReducedLine: solid connected analog lines.
+bool ReducedOnDraw(const stPlotData& plot) {
+  return plot.InUse && !plot.Digital && plot.DotMode == 0 && plot.LineStyle == kPenSolid && plot.PieceCount > 0 &&
+         plot.Pieces.size() >= static_cast<size_t>(plot.PieceCount);
+}
 
 }  // namespace
 
@@ -268,6 +281,7 @@ void GrafelModel::DrawFramedXLabels(Canvas& c) {
 }
 
 void GrafelModel::DrawPlots(Canvas& c) {
+  ReduceLinesAhead();
   for (const stPlotData& plot : plots_) {
     if (!plot.InUse) continue;
     if (!plot.Digital) DrawAnalogPlot(c, plot);
@@ -276,12 +290,12 @@ void GrafelModel::DrawPlots(Canvas& c) {
   }
 }
 
-bool GrafelModel::DrawPolyline(Canvas& c, std::span<const DPoint> design, bool reduce) {
-  if (design.size() < 2) return false;
-  std::vector<DPoint> device;
+void GrafelModel::DeviceLine(std::span<const DPoint> design, bool reduce, std::vector<DPoint>& device,
+                             int32_t& lowest) const {
+  device.clear();
   device.reserve(reduce ? std::min<size_t>(design.size(), 4 * static_cast<size_t>(std::max(1, drawWidth_)) + 4)
                         : design.size());
-  int32_t lowest = INT32_MIN;
+  lowest = INT32_MIN;
   // Drawn 1:1 the mapping only moves points: a tight pass over the array.
   const bool moveOnly = drawWidth_ == p_.Haba && drawHeight_ == p_.Takasa;
   if (!reduce) {
@@ -325,13 +339,89 @@ bool GrafelModel::DrawPolyline(Canvas& c, std::span<const DPoint> design, bool r
       i = j;
     }
   }
-  LowerRefreshBottom(lowest);
   if (device.size() < 2) device.push_back(device.front());
+}
+
+bool GrafelModel::StrokeDeviceLine(Canvas& c, std::span<const DPoint> device, int32_t lowest) {
+  LowerRefreshBottom(lowest);
   for (size_t start = 0; start + 1 < device.size(); start += kPolylineChunk - 1) {
     const size_t count = std::min(kPolylineChunk, device.size() - start);
-    if (!c.Polyline(std::span<const DPoint>(device.data() + start, count))) return false;
+    if (!c.Polyline(device.subspan(start, count))) return false;
   }
   return true;
+}
+
+bool GrafelModel::DrawPolyline(Canvas& c, std::span<const DPoint> design, bool reduce) {
+  if (design.size() < 2) return false;
+  std::vector<DPoint> device;
+  int32_t lowest = INT32_MIN;
+  DeviceLine(design, reduce, device, lowest);
+  return StrokeDeviceLine(c, device, lowest);
+}
+
+std::array<int32_t, 6> GrafelModel::Placement() const {
+  return {drawOrgX_, drawOrgY_, drawWidth_, drawHeight_, p_.Haba, p_.Takasa};
+}
+
+bool GrafelModel::Holds(const ReducedLine& line, std::span<const DPoint> design) const {
+  return !line.device.empty() && line.design == design.data() && line.designCount == design.size() &&
+         line.placement == Placement();
+}
+
+bool GrafelModel::DrawReducedLine(Canvas& c, size_t plot, size_t piece, std::span<const DPoint> design) {
+  if (design.size() < 2) return false;
+  std::vector<ReducedLine>& lines = reduced_[plot];
+  if (lines.size() <= piece) lines.resize(piece + 1);
+  ReducedLine& line = lines[piece];
+  if (!Holds(line, design)) {
+    DeviceLine(design, true, line.device, line.lowest);
+    line.design = design.data();
+    line.designCount = design.size();
+    line.placement = Placement();
+  }
+  return StrokeDeviceLine(c, line.device, line.lowest);
+}
+
+void GrafelModel::ReduceLinesAhead() {
+  struct Job {
+    size_t plot, piece;
+  };
+  std::vector<Job> jobs;
+  for (size_t k = 0; k < plots_.size(); ++k) {
+    const stPlotData& plot = plots_[k];
+    if (!ReducedOnDraw(plot)) continue;
+    std::vector<ReducedLine>& lines = reduced_[k];
+    if (lines.size() < static_cast<size_t>(plot.PieceCount)) lines.resize(static_cast<size_t>(plot.PieceCount));
+    for (size_t i = 0; i < static_cast<size_t>(plot.PieceCount); ++i) {
+      const std::vector<DPoint>& design = plot.Pieces[i].points;
+      if (design.size() < kReduceAheadFrom || Holds(lines[i], design)) continue;
+      jobs.push_back({k, i});
+    }
+  }
+  // A single line is reduced where it is drawn.
+  if (jobs.size() < 2) return;
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+      const std::vector<DPoint>& design = plots_[jobs[j].plot].Pieces[jobs[j].piece].points;
+      ReducedLine& line = reduced_[jobs[j].plot][jobs[j].piece];
+      DeviceLine(design, true, line.device, line.lowest);
+      line.design = design.data();
+      line.designCount = design.size();
+      line.placement = Placement();
+    }
+  };
+  const size_t threads = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the threads there are take the rest
+    }
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
 }
 
 bool GrafelModel::DrawPolygon(Canvas& c, std::span<const DPoint> design) {
@@ -355,8 +445,10 @@ bool GrafelModel::DrawAnalogPlot(Canvas& c, const stPlotData& plot) {
   const std::span<const PlotPiece> pieces(plot.Pieces.data(), static_cast<size_t>(plot.PieceCount));
   if (plot.DotMode == 0) {
     const bool reduce = plot.LineStyle == kPenSolid;
-    for (const PlotPiece& piece : pieces) {
-      if (piece.points.size() < 2 || !DrawPolyline(c, piece.points, reduce)) {
+    const size_t k = static_cast<size_t>(&plot - plots_.data());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const std::vector<DPoint>& points = pieces[i].points;
+      if (points.size() < 2 || !(reduce ? DrawReducedLine(c, k, i, points) : DrawPolyline(c, points, false))) {
         markers = false;
         break;
       }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "plotmemory.h"
 #include "dispatch/dispatch.h"
 #include "grafel/grafelids.h"
 #include "properties.h"
@@ -246,6 +247,17 @@ class GrafelModel {
   void DrawTrigger(Canvas& c);
   void DrawCursorLine(Canvas& c, const stCursorData& cursor, int32_t penStyle);
   bool DrawPolyline(Canvas& c, std::span<const DPoint> designPoints, bool reduce);
+  // A solid analog line drawn from its reduced device points, reduced
+  // again only when the plot or the placement has changed.
+  bool DrawReducedLine(Canvas& c, size_t plot, size_t piece, std::span<const DPoint> designPoints);
+  // Reduces, on several threads, the long solid lines whose reduced points
+  // are not kept yet, before they are drawn one after the other.
+  void ReduceLinesAhead();
+  // The device points of a design line (at least two), merged per device
+  // column when reduce is set, and the lowest device y they reach.
+  void DeviceLine(std::span<const DPoint> designPoints, bool reduce, std::vector<DPoint>& device,
+                  int32_t& lowest) const;
+  bool StrokeDeviceLine(Canvas& c, std::span<const DPoint> device, int32_t lowest);
   bool DrawPolygon(Canvas& c, std::span<const DPoint> designPoints);
   void LowerRefreshBottom(int32_t deviceY);
 
@@ -263,6 +275,19 @@ class GrafelModel {
   LayoutValues layout_;
   XAxis axis_;
   std::array<stPlotData, kPlotRecordCount> plots_;
+  PointPool pointPool_;
+  // A line's reduced device points with the placement they were made for;
+  // dropped with the plot record.
+  struct ReducedLine {
+    const DPoint* design = nullptr;
+    size_t designCount = 0;
+    std::array<int32_t, 6> placement{};
+    int32_t lowest = 0;
+    std::vector<DPoint> device;
+  };
+  std::array<std::vector<ReducedLine>, kPlotRecordCount> reduced_;
+  std::array<int32_t, 6> Placement() const;
+  bool Holds(const ReducedLine& line, std::span<const DPoint> design) const;
   stTrgMark trg_;
   stCursorData cursorA_, cursorB_, levelA_, levelB_;
   std::array<std::string, 4> timeUnits_{"[ms]", "[s]", "[us]", "[h]"};

@@ -32,7 +32,11 @@ std::string GrafelModel::GetLowLabel(int s) const {
   return s >= 1 && s <= kDigitalSignalCount ? p_.S(Family::DchLblL, s) : std::string();
 }
 
-void GrafelModel::FreePlot(stPlotData& plot) { plot = stPlotData{}; }
+void GrafelModel::FreePlot(stPlotData& plot) {
+  reduced_[static_cast<size_t>(&plot - plots_.data())].clear();
+  for (PlotPiece& piece : plot.Pieces) pointPool_.Give(std::move(piece.points));
+  plot = stPlotData{};
+}
 
 void GrafelModel::FreePlots() {
   for (stPlotData& plot : plots_) FreePlot(plot);
@@ -97,6 +101,8 @@ int32_t GrafelModel::BuildPlot() {
     }
   }
   BuildTrgMark();
+  // What this conversion did not reuse is no longer needed.
+  pointPool_.Trim();
   return 1;
 }
 
@@ -137,7 +143,7 @@ struct YMap {
 
 void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double range, double height, int32_t bias) {
   if (visCount_ <= 0) return;
-  plot.Pieces.assign(1, PlotPiece{});
+  plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(visCount_))});
   plot.PieceCount = 1;
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
   const int32_t left = layout_.dataLeft;
@@ -331,8 +337,7 @@ void GrafelModel::BuildDigitalPlot(stPlotData& plot, int s, int graphNo, const D
     plot.HighPointCount = static_cast<int32_t>(plot.HighPoints.size());
   }
   for (const auto& [f, l] : runs) {
-    PlotPiece piece;
-    piece.points.reserve(static_cast<size_t>(2 * (l - f + 1) - 1));
+    PlotPiece piece{pointPool_.Take(static_cast<size_t>(2 * (l - f + 1) - 1))};
     const auto level = [&](int64_t k) { return A[static_cast<size_t>(k)] != 0 ? lane.top : lane.bottom; };
     const int32_t x0 = x(f);
     if (x0 <= lane.right) {
