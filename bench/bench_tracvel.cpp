@@ -1,17 +1,25 @@
-// Throughput of the real-time worker on the drive's trace buffer: samples it
-// stores per second, and the CPU time of this process per stored sample.
-// The simulated drive answers at once (line timing off) and always has ten
-// samples ready, so the worker and the drive link set the pace.
+// The real-time worker on the drive's trace buffer. BM_RealTimeWorkerStores:
+// the samples it stores per second and the CPU time of this process per
+// stored sample, with the simulated drive answering at once (line timing
+// off) and always ten samples ready, so that the worker and the drive link
+// set the pace. BM_RealTimeTraceCoreShare: what a trace at 1 ms sampling
+// costs while it runs.
+//
+//   build/bench/bench_tracvel --benchmark_filter=CoreShare
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "hubvoxfixture.h"
 #include "testsupport.h"
@@ -27,86 +35,176 @@ double ProcessCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-long long HandedOut(const testsupport::HubvoxProcess& hubvox) {
+// A number of the simulated drive's trace state ("handed", "rtread").
+long long TraceCount(const testsupport::HubvoxProcess& hubvox, const std::string& name) {
   std::istringstream in(hubvox.Command("trace 256"));
   for (std::string word; in >> word;)
-    if (word.rfind("handed=", 0) == 0) return std::stoll(word.substr(7));
+    if (word.rfind(name + "=", 0) == 0) return std::stoll(word.substr(name.size() + 1));
   return -1;
 }
 
-void BM_RealTimeWorkerStores(benchmark::State& state) {
-  // "CommInf.ini" of the installation names the transport of the drive link.
-  testsupport::ScopedEnv programFolder("TAVREL_PROGRAM_DIR", testsupport::InstalledProgramFolder());
-  testsupport::TestRegistry registry;
-  testsupport::HubvoxProcess hubvox;
-  if (!hubvox.started()) {
-    state.SkipWithError("hubvox did not start");
-    return;
+long long HandedOut(const testsupport::HubvoxProcess& hubvox) { return TraceCount(hubvox, "handed"); }
+
+// A real-time trace of the simulated drive's four channels at 1 ms sampling
+// over a drive link of its own, set up as the trace view sets it up.
+class RealTimeTrace {
+ public:
+  explicit RealTimeTrace(const char* clock) {
+    if (!hubvox_.started() || TrgNetOpen(kSimulator, &handle_) != 0) return;
+    block_.b[1] = 0x60;  // 1 ms sampling, channel 4 analog
+    for (int e = 0; e < 4; ++e) {
+      cmd_.hLink[e] = handle_;
+      cmd_.nStationNo[e] = kSimulator;
+      cmd_.nChDataFormat[e] = e == 1 ? 2 : 5;  // converted channels, not raw copies
+    }
+    cmd_.nAnalogCount = 4;
+    cmd_.nKind = 1;
+    cmd_.pszFolder = folder_.c_str();
+    cmd_.pParam = &block_;
+    cmd_.nBufferSize = 4 * 100000;
+    const short enables[8] = {};
+    const short codes[8] = {10, 10, 10, 10, 10, 10, 10, 10};
+    WriteSourceInf(0, 0, 0, 0, 0.0f, 1, 0, 0, enables, codes);
+    cmd_.nCommand = 1;
+    MultiInvTraceCommand(&cmd_);
+    hubvox_.Must(std::string("trace 256 clock=") + clock);
+    ready_ = true;
   }
-  int handle = -1;
-  if (TrgNetOpen(kSimulator, &handle) != 0) {
+  ~RealTimeTrace() {
+    if (handle_ < 0) return;
+    cmd_.nCommand = 4;
+    MultiInvTraceCommand(&cmd_);
+    TrgNetClose(handle_);
+  }
+  bool ready() const { return ready_; }
+  const testsupport::HubvoxProcess& hubvox() const { return hubvox_; }
+
+  // Starts the drive's trace and the worker into a fresh area.
+  bool Start() {
+    area_ = stTraceArea{};
+    std::snprintf(area_.tag, sizeof area_.tag, "R1");
+    cmd_.nCommand = 3;
+    MultiInvTraceCommand(&cmd_);
+    return TrgRealTimeTrace(&cmd_, -1, 0, &area_, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0) != 0;
+  }
+  void Stop() {
+    setTraceStopFlg(1);
+    while (area_.state == tracvel::kAreaRunning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DeleteIDTraceArea(1, 1);
+  }
+  int32_t stored() const { return area_.count; }
+
+ private:
+  // "CommInf.ini" of the installation names the transport of the drive link.
+  testsupport::ScopedEnv programFolder_{"TAVREL_PROGRAM_DIR", testsupport::InstalledProgramFolder()};
+  testsupport::TestRegistry registry_;
+  testsupport::HubvoxProcess hubvox_;
+  const std::string folder_ = testsupport::InstalledProgramFolder();
+  int handle_ = -1;
+  bool ready_ = false;
+  stTraceParam block_{};
+  stMultiInvTraceCommand cmd_{};
+  stTraceArea area_{};
+};
+
+void BM_RealTimeWorkerStores(benchmark::State& state) {
+  RealTimeTrace trace("free");
+  if (!trace.ready()) {
     state.SkipWithError("no link to the simulated drive");
     return;
   }
-  const std::string folder = testsupport::InstalledProgramFolder();
-  stTraceParam block{};
-  block.b[1] = 0x60;  // 1 ms sampling, channel 4 analog
-  stMultiInvTraceCommand cmd{};
-  for (int e = 0; e < 4; ++e) {
-    cmd.hLink[e] = handle;
-    cmd.nStationNo[e] = kSimulator;
-    cmd.nChDataFormat[e] = e == 1 ? 2 : 5;  // converted channels, not raw copies
-  }
-  cmd.nAnalogCount = 4;
-  cmd.nKind = 1;
-  cmd.pszFolder = folder.c_str();
-  cmd.pParam = &block;
-  cmd.nBufferSize = 4 * 100000;
-  const short enables[8] = {};
-  const short codes[8] = {10, 10, 10, 10, 10, 10, 10, 10};
-  WriteSourceInf(0, 0, 0, 0, 0.0f, 1, 0, 0, enables, codes);
-  cmd.nCommand = 1;
-  MultiInvTraceCommand(&cmd);
-  hubvox.Must("trace 256 clock=free");
-
   const auto run = std::chrono::milliseconds(static_cast<int>(state.range(0)));
   long long stored = 0;
   double cpu = 0.0;
   double wall = 0.0;
   for (auto _ : state) {
-    stTraceArea area{};
-    std::snprintf(area.tag, sizeof area.tag, "R1");
-    cmd.nCommand = 3;
-    MultiInvTraceCommand(&cmd);
-    if (!TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0)) {
+    if (!trace.Start()) {
       state.SkipWithError("the trace did not start");
       break;
     }
-    const long long before = HandedOut(hubvox);
+    const long long before = HandedOut(trace.hubvox());
     const double cpu0 = ProcessCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(run);
-    const long long after = HandedOut(hubvox);
+    const long long after = HandedOut(trace.hubvox());
     const double cpu1 = ProcessCpuSeconds();
     const auto t1 = std::chrono::steady_clock::now();
-    setTraceStopFlg(1);
-    while (area.state == tracvel::kAreaRunning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    trace.Stop();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(seconds);
     stored += after - before;
     cpu += cpu1 - cpu0;
     wall += seconds;
-    DeleteIDTraceArea(1, 1);
   }
-  cmd.nCommand = 4;
-  MultiInvTraceCommand(&cmd);
-  TrgNetClose(handle);
   if (stored > 0 && wall > 0) {
     state.counters["samples_per_s"] = static_cast<double>(stored) / wall;
     state.counters["cpu_ns_per_sample"] = cpu * 1e9 / static_cast<double>(stored);
   }
 }
 BENCHMARK(BM_RealTimeWorkerStores)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// CPU seconds a process of ours has used so far (user and system), from
+// /proc; -1 when it cannot be read.
+double CpuSecondsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A real-time trace as a user runs it: the drive samples at 1 ms on its own
+// clock (clock=real), so the worker mostly waits for the next ten samples.
+// What it is judged by is the share of one core this process uses while the
+// trace runs (target under 1 %); hubvox's share is printed beside it, and
+// the samples stored show that none were lost.
+void BM_RealTimeTraceCoreShare(benchmark::State& state) {
+  RealTimeTrace trace("real");
+  if (!trace.ready()) {
+    state.SkipWithError("no link to the simulated drive");
+    return;
+  }
+  const auto run = std::chrono::milliseconds(static_cast<int>(state.range(0)));
+  double cpu = 0, hubvoxCpu = 0, wall = 0;
+  long long stored = 0, handed = 0, reads = 0;
+  for (auto _ : state) {
+    if (!trace.Start()) {
+      state.SkipWithError("the trace did not start");
+      break;
+    }
+    const long long before = HandedOut(trace.hubvox()), readsBefore = TraceCount(trace.hubvox(), "rtread");
+    const double cpu0 = ProcessCpuSeconds(), hub0 = CpuSecondsOf(trace.hubvox().pid());
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(run);
+    const double cpu1 = ProcessCpuSeconds(), hub1 = CpuSecondsOf(trace.hubvox().pid());
+    const auto t1 = std::chrono::steady_clock::now();
+    handed += HandedOut(trace.hubvox()) - before;
+    reads += TraceCount(trace.hubvox(), "rtread") - readsBefore;
+    trace.Stop();
+    stored += trace.stored();
+    const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(seconds);
+    cpu += cpu1 - cpu0;
+    hubvoxCpu += hub1 - hub0;
+    wall += seconds;
+  }
+  if (wall > 0) {
+    state.counters["core_share_pct"] = 100 * cpu / wall;
+    state.counters["hubvox_core_share_pct"] = 100 * hubvoxCpu / wall;
+    state.counters["target_pct"] = 1;
+    state.counters["samples_per_s"] = static_cast<double>(handed) / wall;
+    state.counters["reads_per_s"] = static_cast<double>(reads) / wall;
+    state.counters["stored"] = static_cast<double>(stored);
+  }
+}
+BENCHMARK(BM_RealTimeTraceCoreShare)->Arg(3000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 // hubvox with the line's own timing at 38400 baud. What counts is how close
 // the read comes to the line itself: the ratio of the measured time to the
 // time the exchanged bytes (11 bits each) and the drive's turnarounds take
-// on the wire, as hubvox accounts them. Target: within 1.05 of that time.
+// on the wire, as hubvox accounts them. Target: within 1.02 of that time.
+// best_ratio, the best single read, shows what a quiet moment allows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr double kTargetRatio = 1.05;
+constexpr double kTargetRatio = 1.02;
 
 // The line's account of a hubvox: "ok exchanges=N bytes=N line_us=N"; the
 // seconds on the line, -1 when there is no account.
@@ -78,7 +80,7 @@ void BM_WholeSetReadAgainstTheLine(benchmark::State& state) {
   }
   stParaSet* set = sample.set.get();
 
-  double measured = 0, line = 0, exchanges = 0, bytes = 0;
+  double measured = 0, line = 0, exchanges = 0, bytes = 0, best = 1e9;
   for (auto _ : state) {
     hubvox.Command("reset");
     auto start = std::chrono::steady_clock::now();
@@ -97,11 +99,13 @@ void BM_WholeSetReadAgainstTheLine(benchmark::State& state) {
     }
     measured += seconds;
     line += wire;
+    best = std::min(best, seconds / wire);
     exchanges = n;
     bytes = b;
   }
   const double ratio = measured / line;
   state.counters["ratio_to_wire"] = ratio;
+  state.counters["best_ratio"] = best;
   state.counters["target_ratio"] = kTargetRatio;
   state.counters["within_target"] = ratio <= kTargetRatio ? 1 : 0;
   state.counters["wire_ms"] = 1000 * line / static_cast<double>(state.iterations());
