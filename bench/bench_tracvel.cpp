@@ -107,42 +107,6 @@ class RealTimeTrace {
   stTraceArea area_{};
 };
 
-void BM_RealTimeWorkerStores(benchmark::State& state) {
-  RealTimeTrace trace("free");
-  if (!trace.ready()) {
-    state.SkipWithError("no link to the simulated drive");
-    return;
-  }
-  const auto run = std::chrono::milliseconds(static_cast<int>(state.range(0)));
-  long long stored = 0;
-  double cpu = 0.0;
-  double wall = 0.0;
-  for (auto _ : state) {
-    if (!trace.Start()) {
-      state.SkipWithError("the trace did not start");
-      break;
-    }
-    const long long before = HandedOut(trace.hubvox());
-    const double cpu0 = ProcessCpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(run);
-    const long long after = HandedOut(trace.hubvox());
-    const double cpu1 = ProcessCpuSeconds();
-    const auto t1 = std::chrono::steady_clock::now();
-    trace.Stop();
-    const double seconds = std::chrono::duration<double>(t1 - t0).count();
-    state.SetIterationTime(seconds);
-    stored += after - before;
-    cpu += cpu1 - cpu0;
-    wall += seconds;
-  }
-  if (stored > 0 && wall > 0) {
-    state.counters["samples_per_s"] = static_cast<double>(stored) / wall;
-    state.counters["cpu_ns_per_sample"] = cpu * 1e9 / static_cast<double>(stored);
-  }
-}
-BENCHMARK(BM_RealTimeWorkerStores)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
 // CPU seconds a process of ours has used so far (user and system), from
 // /proc; -1 when it cannot be read.
 double CpuSecondsOf(pid_t pid) {
@@ -160,6 +124,51 @@ double CpuSecondsOf(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// What the runs of a benchmark add up to.
+struct Runs {
+  double seconds = 0, cpu = 0, hubvoxCpu = 0;
+  long long handed = 0, reads = 0, stored = 0;
+};
+
+// Each iteration starts the trace, lets it run for the benchmark's argument
+// in milliseconds while it counts, and stops it.
+bool RunTrace(benchmark::State& state, RealTimeTrace& trace, Runs& runs) {
+  if (!trace.ready()) {
+    state.SkipWithError("no link to the simulated drive");
+    return false;
+  }
+  const auto run = std::chrono::milliseconds(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (!trace.Start()) {
+      state.SkipWithError("the trace did not start");
+      return false;
+    }
+    const long long handed = HandedOut(trace.hubvox()), reads = TraceCount(trace.hubvox(), "rtread");
+    const double cpu = ProcessCpuSeconds(), hubvoxCpu = CpuSecondsOf(trace.hubvox().pid());
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(run);
+    runs.cpu += ProcessCpuSeconds() - cpu;
+    runs.hubvoxCpu += CpuSecondsOf(trace.hubvox().pid()) - hubvoxCpu;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    runs.handed += HandedOut(trace.hubvox()) - handed;
+    runs.reads += TraceCount(trace.hubvox(), "rtread") - reads;
+    trace.Stop();
+    runs.stored += trace.stored();
+    state.SetIterationTime(seconds);
+    runs.seconds += seconds;
+  }
+  return runs.seconds > 0;
+}
+
+void BM_RealTimeWorkerStores(benchmark::State& state) {
+  RealTimeTrace trace("free");
+  Runs runs;
+  if (!RunTrace(state, trace, runs) || runs.handed <= 0) return;
+  state.counters["samples_per_s"] = static_cast<double>(runs.handed) / runs.seconds;
+  state.counters["cpu_ns_per_sample"] = runs.cpu * 1e9 / static_cast<double>(runs.handed);
+}
+BENCHMARK(BM_RealTimeWorkerStores)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // A real-time trace as a user runs it: the drive samples at 1 ms on its own
 // clock (clock=real), so the worker mostly waits for the next ten samples.
 // What it is judged by is the share of one core this process uses while the
@@ -167,42 +176,14 @@ double CpuSecondsOf(pid_t pid) {
 // the samples stored show that none were lost.
 void BM_RealTimeTraceCoreShare(benchmark::State& state) {
   RealTimeTrace trace("real");
-  if (!trace.ready()) {
-    state.SkipWithError("no link to the simulated drive");
-    return;
-  }
-  const auto run = std::chrono::milliseconds(static_cast<int>(state.range(0)));
-  double cpu = 0, hubvoxCpu = 0, wall = 0;
-  long long stored = 0, handed = 0, reads = 0;
-  for (auto _ : state) {
-    if (!trace.Start()) {
-      state.SkipWithError("the trace did not start");
-      break;
-    }
-    const long long before = HandedOut(trace.hubvox()), readsBefore = TraceCount(trace.hubvox(), "rtread");
-    const double cpu0 = ProcessCpuSeconds(), hub0 = CpuSecondsOf(trace.hubvox().pid());
-    const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(run);
-    const double cpu1 = ProcessCpuSeconds(), hub1 = CpuSecondsOf(trace.hubvox().pid());
-    const auto t1 = std::chrono::steady_clock::now();
-    handed += HandedOut(trace.hubvox()) - before;
-    reads += TraceCount(trace.hubvox(), "rtread") - readsBefore;
-    trace.Stop();
-    stored += trace.stored();
-    const double seconds = std::chrono::duration<double>(t1 - t0).count();
-    state.SetIterationTime(seconds);
-    cpu += cpu1 - cpu0;
-    hubvoxCpu += hub1 - hub0;
-    wall += seconds;
-  }
-  if (wall > 0) {
-    state.counters["core_share_pct"] = 100 * cpu / wall;
-    state.counters["hubvox_core_share_pct"] = 100 * hubvoxCpu / wall;
-    state.counters["target_pct"] = 1;
-    state.counters["samples_per_s"] = static_cast<double>(handed) / wall;
-    state.counters["reads_per_s"] = static_cast<double>(reads) / wall;
-    state.counters["stored"] = static_cast<double>(stored);
-  }
+  Runs runs;
+  if (!RunTrace(state, trace, runs)) return;
+  state.counters["core_share_pct"] = 100 * runs.cpu / runs.seconds;
+  state.counters["hubvox_core_share_pct"] = 100 * runs.hubvoxCpu / runs.seconds;
+  state.counters["target_pct"] = 1;
+  state.counters["samples_per_s"] = static_cast<double>(runs.handed) / runs.seconds;
+  state.counters["reads_per_s"] = static_cast<double>(runs.reads) / runs.seconds;
+  state.counters["stored"] = static_cast<double>(runs.stored);
 }
 BENCHMARK(BM_RealTimeTraceCoreShare)->Arg(3000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

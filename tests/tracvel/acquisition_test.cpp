@@ -52,6 +52,17 @@ class AcquisitionTest : public TraceLinkTest {
 
   int32_t Sample(int channel, int32_t pos) const { return area.data[channel - 1][pos]; }
 
+  // Runs a real-time trace without trigger until the area holds `samples`,
+  // then stops it.
+  void RunRealTimeUntil(int32_t samples) {
+    NoTrigger();
+    cmd.nBufferSize = 40000;
+    ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
+    ASSERT_TRUE(WaitFor([&] { return area.count >= samples; }));
+    Command(tracvel::kCmdStopControl);
+    ASSERT_TRUE(WaitFor([&] { return area.state == tracvel::kAreaStopped; }));
+  }
+
   // The ramp of channel 1 goes up by one a millisecond and starts over at
   // 3,000.
   void ExpectRampRunsOn(int32_t from, int32_t to, int step) {
@@ -199,12 +210,7 @@ TEST_F(AcquisitionTest, ASampleGapOfTheDriveIsMarked) {
 
 TEST_F(AcquisitionTest, AStopRequestEndsTheWorker) {
   OneDrive(2, 1, Block(kSampling10ms, 0, 0, 0));
-  NoTrigger();
-  cmd.nBufferSize = 40000;
-  ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
-  ASSERT_TRUE(WaitFor([&] { return area.count >= 30; }));
-  Command(tracvel::kCmdStopControl);
-  ASSERT_TRUE(WaitFor([&] { return area.state == tracvel::kAreaStopped; }));
+  ASSERT_NO_FATAL_FAILURE(RunRealTimeUntil(30));
   // Real-time pace: ten samples 10 ms apart, the ramp steps by ten.
   ExpectRampRunsOn(0, area.last, 10);
   EXPECT_EQ(Sample(3, 0), 0);  // channel 3 does not belong to the request
@@ -213,21 +219,15 @@ TEST_F(AcquisitionTest, AStopRequestEndsTheWorker) {
 TEST_F(AcquisitionTest, AtTheDrivesOwnPaceTheWorkerWaitsBetweenEmptyReads) {
   OneDrive(1, 1, Block(kSampling1ms, 0, 0, 0));
   DriveTrace(kSimulator, "clock=real");
-  NoTrigger();
-  cmd.nBufferSize = 40000;
-  ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
-  ASSERT_TRUE(WaitFor([&] { return area.count >= 300; }));
-  Command(tracvel::kCmdStopControl);
-  ASSERT_TRUE(WaitFor([&] { return area.state == tracvel::kAreaStopped; }));
+  ASSERT_NO_FATAL_FAILURE(RunRealTimeUntil(300));
   // Every sample, in order and without a gap ...
   ExpectRampRunsOn(0, area.last, 1);
   for (int32_t k = 0; k <= area.last; ++k) ASSERT_EQ(getBankBuff()[k], 0) << k;
-  // ... with about one read that finds the next ten samples not there yet
-  // for every read that brings them, where asking again at once made
-  // hundreds.
+  // ... fetched by reads that mostly bring samples, where asking again at
+  // once made hundreds of empty reads for every one that did.
   const int reads = Received(kSimulator, "rtread");
   const int full = std::stoi(DriveTrace(kSimulator)["handed"]) / 10;
-  EXPECT_LE(reads, 3 * full + 10) << full << " reads brought samples";
+  EXPECT_LE(reads, 2 * full + 10) << full << " reads brought samples";
 }
 
 TEST_F(AcquisitionTest, AnEndOrAFailureOfTheDriveEndsTheWorker) {
