@@ -2,7 +2,8 @@
 // window being mapped on the display, target under 0.5 s. Each run starts
 // the program afresh with a registry, a runtime folder and a hubvox of the
 // benchmark's own, waits for the main window and ends the program again.
-// The peak memory (VmHWM) of the program at that moment is printed beside.
+// Printed beside: the CPU time the program has used by then (less swayed by
+// the load on the machine than the wall time) and its peak memory (VmHWM).
 //
 // Run under a display: xvfb-run -a build/bench/bench_startup
 #include <X11/Xlib.h>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "hubvoxfixture.h"
@@ -65,6 +68,22 @@ bool WaitForMainWindow(Display* display, pid_t program) {
   return false;
 }
 
+// CPU seconds (user and system) a process of ours has used so far.
+double CpuSecondsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 void EndProgram(pid_t program) {
   kill(program, SIGTERM);
   if (testsupport::WaitForExit(program, 5000) == -1) {
@@ -93,7 +112,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, True);
   const std::string program = testsupport::InstalledProgramFolder() + "tavrel";
-  double best = 1e9, total = 0;
+  double best = 1e9, total = 0, cpu = 0;
   long peakKb = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -107,6 +126,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
     const bool mapped = WaitForMainWindow(display, pid);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long kb = StatusKb(pid, "VmHWM");
+    cpu += CpuSecondsOf(pid);
     EndProgram(pid);
     XSync(display, True);  // what the ended program's windows reported
     if (!mapped) {
@@ -122,6 +142,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
   if (runs > 0) {
     state.counters["mean_s"] = total / runs;
     state.counters["best_s"] = best;
+    state.counters["cpu_s"] = cpu / runs;
     state.counters["target_s"] = kTargetSeconds;
     state.counters["peak_mb"] = static_cast<double>(peakKb) / 1024.0;
   }
