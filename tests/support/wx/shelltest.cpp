@@ -153,11 +153,15 @@ bool IsInFrontOf(wxWindow* a, wxWindow* b) {
   return ia >= 0 && ib >= 0 && ia > ib;
 }
 
-bool SaveWindowPicture(wxWindow* window, const std::string& path) {
-  if (!window) return false;
+wxImage WindowPicture(wxWindow* window) {
+  if (!window) return {};
   window->Update();
   Pump(300);
-  wxImage image = DrawWindow(window);
+  return DrawWindow(window);
+}
+
+bool SaveWindowPicture(wxWindow* window, const std::string& path) {
+  wxImage image = WindowPicture(window);
   return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 

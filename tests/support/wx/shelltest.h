@@ -15,6 +15,7 @@
 
 class CMainFrame;
 class CTavrelApp;
+class wxImage;
 class wxWindow;
 
 namespace shelltest {
@@ -35,6 +36,9 @@ bool IsInFrontOf(wxWindow* a, wxWindow* b);
 // Saves a picture of a window, drawn by the window itself (without its
 // frame), as a PNG; false when nothing could be drawn.
 bool SaveWindowPicture(wxWindow* window, const std::string& path);
+// The same picture as an image, for tests that look at its pixels (invalid
+// when nothing could be drawn).
+wxImage WindowPicture(wxWindow* window);
 
 // Loads the English language module's texts and dialogs as start-up does,
 // for a window tested without starting the application; false when the
