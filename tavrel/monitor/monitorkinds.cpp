@@ -1,12 +1,14 @@
 #include "monitor/monitorkinds.h"
 
+#include "monitor/mnt2doc.h"
+#include "monitor/monitor2view.h"
 #include "shell/core/shellids.h"
 #include "shell/pendingdoc.h"
 #include "shell/pendingview.h"
 
 WindowKinds MonitorWindowKinds() {
-  // The windows are still to come (CPendingDoc, CPendingView).
-  return {{shell::kTplDriveMonitor, shell::kExtDriveMonitor, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true},
+  // The trial run and the multi-monitor are still to come (CPendingDoc, CPendingView).
+  return {{shell::kTplDriveMonitor, shell::kExtDriveMonitor, CLASSINFO(CMnt2Doc), CLASSINFO(CMonitor2View), true},
           {shell::kTplTrialRun, shell::kExtTrialRun, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true},
           {shell::kTplMultiMonitor, shell::kExtMultiMonitor, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), true}};
 }

@@ -60,6 +60,12 @@ class CPeriodicWorker {
     Stop();
     return m_slot.StopAndJoin(std::chrono::milliseconds(limitMs));
   }
+  // Starts the work now, as a tick would, unless a worker runs or the
+  // timer is stopped; the period then runs from that worker's end.
+  void RunNow() {
+    wxTimerEvent tick(m_timer);
+    OnTick(tick);
+  }
   bool IsRunning() const { return m_running; }
   bool IsWorking() const { return m_slot.IsBusy(); }
   int Period() const { return m_period; }

@@ -14,7 +14,7 @@ inline constexpr int kIddAlarmPage = 12290;
 // The sheet's strip under the pages.
 inline constexpr int kCtlCloseButton = 12303;
 inline constexpr int kCtlStatusText = 12305;
-inline constexpr int kCtlStationList = 32885;
+inline constexpr int kCtlStationList = 32885;   // ids from 32768 up are carried by platform::ui::ToWxId
 inline constexpr int kCtlStationLabel = 32886;
 inline constexpr int kStripExtraHeight = 30;     // the sheet grows by it for the strip
 inline constexpr int kCloseButtonWidth = 120;

@@ -1,0 +1,48 @@
+#include "monitor/dminterfacepropertypage.h"
+
+#include "dialogs.h"
+#include "monitor/drivemonitorpropsheet.h"
+#include "shell/core/messages.h"
+#include "wxresources.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDMInterfacePropertyPage, wxPanel);
+
+CDMInterfacePropertyPage::CDMInterfacePropertyPage(CDriveMonitorPropSheet* sheet, int templateId)
+    : m_pSheet(sheet), m_templateId(templateId) {}
+
+bool CDMInterfacePropertyPage::CreatePage(wxWindow* parent) {
+  bool made = m_templateId ? platform::ui::LoadPanel(this, parent, m_templateId) : Create(parent);
+  if (made) OnInitDialog();
+  return made;
+}
+
+wxString CDMInterfacePropertyPage::Caption() const {
+  return m_templateId ? platform::ui::LoadText(m_templateId) : wxString();
+}
+
+monitor::PageUpdateTask CDMInterfacePropertyPage::UpdateFromDrive() { return {}; }
+
+int CDMInterfacePropertyPage::ShowUpdate(const monitor::PageReading&) { return monitor::kUpdatePageGone; }
+
+int CDMInterfacePropertyPage::CancelUpdate() { return -1; }
+
+void CDMInterfacePropertyPage::OnKillActive() {
+  CancelUpdate();
+  if (m_pSheet) m_pSheet->ShowStatus(FALSE);
+}
+
+bool CDMInterfacePropertyPage::IsSheetBusy() const { return m_pSheet && m_pSheet->IsBusy(); }
+
+void CDMInterfacePropertyPage::SetSheetBusy(bool busy) {
+  if (m_pSheet) m_pSheet->SetBusy(busy ? TRUE : FALSE);
+}
+
+void CDMInterfacePropertyPage::AskAfterFailedRead(const monitor::PageReading& reading) {
+  if (!reading.readFailed || !m_pSheet) return;
+  if (reading.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
+  int connection = reading.connection;
+  if (MsgBoxId(monitor::kTxtReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL) {
+    m_pSheet->ResetState(connection);
+    m_pSheet->WriteConnections();
+  }
+}

@@ -1,0 +1,55 @@
+// The base of the pages of the drive-monitor sheet. A page that reads the
+// drive gives the sheet a task for its worker (UpdateFromDrive, window
+// thread), shows what the task brought back (ShowUpdate, window thread)
+// and stops waiting for the drive when it is left (CancelUpdate). A page
+// made by name has no sheet and no template.
+#pragma once
+
+#include <wx/panel.h>
+
+#include "monitor/core/pageupdate.h"
+
+class CDriveMonitorPropSheet;
+
+class CDMInterfacePropertyPage : public wxPanel {
+ public:
+  CDMInterfacePropertyPage() = default;
+  CDMInterfacePropertyPage(CDriveMonitorPropSheet* sheet, int templateId);
+
+  // Makes the page's window from its template in the sheet's page area and
+  // then initialises it (OnInitDialog); false when the template is missing.
+  bool CreatePage(wxWindow* parent);
+  int TemplateId() const { return m_templateId; }
+  // The tab caption: the text of the template's id.
+  wxString Caption() const;
+
+  // The task the sheet's worker runs for this page; an empty task (the
+  // base) when the page does not read the drive through the sheet.
+  virtual monitor::PageUpdateTask UpdateFromDrive();
+  // Shows a reading of this page's task and answers the update's result
+  // (kUpdateRead, kUpdateFailed, kUpdateOtherState; kUpdatePageGone when
+  // the page's window is gone). The base answers -1.
+  virtual int ShowUpdate(const monitor::PageReading& reading);
+  // Stops waiting for the drive; the base answers -1.
+  virtual int CancelUpdate();
+
+  // The sheet's page changes.
+  virtual void OnSetActive() {}
+  virtual void OnKillActive();
+
+  bool IsSheetBusy() const;
+  void SetSheetBusy(bool busy);
+
+ protected:
+  virtual void OnInitDialog() {}
+  // The question after a failed read (Retry/Cancel); Cancel marks the
+  // station not connected in the connection file.
+  void AskAfterFailedRead(const monitor::PageReading& reading);
+
+  CDriveMonitorPropSheet* m_pSheet = nullptr;
+
+ private:
+  int m_templateId = 0;
+
+  wxDECLARE_DYNAMIC_CLASS(CDMInterfacePropertyPage);
+};

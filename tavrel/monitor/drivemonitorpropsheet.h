@@ -1,0 +1,133 @@
+// The drive-monitor sheet: one drive at a time on tabbed pages (I/O
+// terminals, system data, alarm history, meters) with a strip under them
+// that holds the status text, the station list and the close button. A
+// window timer starts one worker at a time that reads the active page's
+// drive; the result decides the status text and whether the cycle goes on.
+//
+// The sheet keeps its own copy of the connection list. A worker never
+// reads it: the window thread hands each worker the station it reads.
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "monitor/core/pageupdate.h"
+#include "parvio/connectedset.h"
+#include "shell/periodicworker.h"
+#include "wintypes.h"
+
+class CDMInterfacePropertyPage;
+namespace shell {
+class ShellServices;
+}
+class wxButton;
+class wxChoice;
+class wxNotebook;
+class wxBookCtrlEvent;
+class wxStaticText;
+
+class CDriveMonitorPropSheet : public wxPanel {
+ public:
+  // The pages are made here; their windows and the sheet's come with Start.
+  CDriveMonitorPropSheet(UINT captionId, wxWindow* parent, UINT firstPage = 0);
+  CDriveMonitorPropSheet(const wxString& caption, wxWindow* parent, UINT firstPage = 0);
+  ~CDriveMonitorPropSheet() override;
+
+  // Adds a page before Start (the sheet owns it).
+  void AddPage(CDMInterfacePropertyPage* page);
+  // Makes the sheet's window as a child of parent, lists the stations,
+  // checks their states once and starts the update cycle at once and then
+  // every periodMs. 0.
+  int Start(wxWindow* parent, int periodMs);
+
+  // For the pages.
+  int GetConnectionNo() const { return m_connectionNo; }
+  int GetStationOf(int connection);
+  int GetStateOf(int connection);
+  void ResetState(int connection);
+  int WriteConnections();
+  int GetCurrentStation();
+  BOOL IsBusy() const;
+  void SetBusy(BOOL busy) { m_busy = busy ? 1 : 0; }
+  void ShowStatus(BOOL show) { m_statusShown = show ? 1 : 0; }
+  BOOL IsStatusShown() const { return m_statusShown; }
+  void CancelActivePageUpdate();
+  // Starts an update of the active page now unless one runs.
+  void UpdateNow();
+
+  int GetActiveIndex() const;
+  CDMInterfacePropertyPage* GetActivePage() const;
+  CDMInterfacePropertyPage* GetPage(int index) const;
+  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+  wxNotebook* GetTabControl() const { return m_notebook; }
+  wxString GetCaption() const { return m_caption; }
+  bool IsCycleRunning() const { return m_worker.IsRunning(); }
+
+  // What the main window offers (polling pause); null without one.
+  void SetServices(shell::ShellServices* services) { m_services = services; }
+  shell::ShellServices* Services() const { return m_services; }
+
+  // Closes frame once the running update has ended (the document defers
+  // a close while the sheet is busy).
+  void CloseWhenIdle(wxWindow* frame);
+
+ private:
+  struct Job {
+    std::mutex lock;
+    int pageIndex = -1;
+    monitor::PageUpdateTask task;
+    monitor::StationRequest request;
+  };
+  struct Outcome {
+    int pageIndex = -1;
+    monitor::PageReadingPtr reading;
+  };
+
+  void Construct(UINT firstPage);
+  void AddPages();
+  void CreateStatusControls();
+  void CreateStationCombo();
+  void FillStationCombo();
+  void ReadConnections();
+  bool PrepareUpdate();
+  static Outcome RunUpdate(const std::shared_ptr<Job>& job);
+  void ShowOutcome(Outcome outcome);
+  void ShowResult(int result);
+
+  void OnCloseButton(wxCommandEvent& event);
+  void OnSelChangeStation(wxCommandEvent& event);
+  void OnSetFocusStation(wxFocusEvent& event);
+  void OnPageChanging(wxBookCtrlEvent& event);
+  void OnPageChanged(wxBookCtrlEvent& event);
+  void OnCloseRetry(wxTimerEvent& event);
+
+  wxString m_caption;
+  shell::ShellServices* m_services = nullptr;
+  UINT m_firstPage = 0;
+  int m_connectionNo = 0;
+  wxStaticText* m_status = nullptr;
+  std::vector<CDMInterfacePropertyPage*> m_pages;
+  int m_period = 0;
+  wxButton* m_closeButton = nullptr;
+  int m_busy = 0;
+  wxChoice* m_stationList = nullptr;
+  wxStaticText* m_stationLabel = nullptr;
+  int m_stationIndex = -1;
+  CConnectedSetData m_connections;
+  // States this sheet learned (its own check, a Cancel after a failed
+  // read), kept for a station whose state the file does not know.
+  int m_learnedStates[kConnectionCount] = {};
+  int m_learnedStations[kConnectionCount] = {};
+  int m_statusShown = 1;
+  wxNotebook* m_notebook = nullptr;
+  wxTimer m_closeRetry;
+  wxWindow* m_closingFrame = nullptr;
+  std::shared_ptr<Job> m_job = std::make_shared<Job>();
+  bool m_stopped = false;
+  // Last, so that it is stopped and joined before the rest goes.
+  CPeriodicWorker<Outcome> m_worker;
+};

@@ -1,0 +1,55 @@
+#include "monitor/monitor2view.h"
+
+#include <wx/dc.h>
+#include <wx/mdi.h>
+#include <wx/sizer.h>
+
+#include "monitor/core/monitorids.h"
+#include "monitor/drivemonitorpropsheet.h"
+#include "monitor/mnt2doc.h"
+#include "shell/core/appstate.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMonitor2View, wxView);
+
+wxBEGIN_EVENT_TABLE(CMonitor2View, wxView)
+  EVT_UPDATE_UI(wxID_CLOSE, CMonitor2View::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_SAVE, CMonitor2View::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_SAVEAS, CMonitor2View::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PAGE_SETUP, CMonitor2View::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PRINT_SETUP, CMonitor2View::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PRINT, CMonitor2View::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PREVIEW, CMonitor2View::OnUpdateFileCommand)
+wxEND_EVENT_TABLE()
+
+bool CMonitor2View::OnCreate(wxDocument*, long) {
+  wxWindow* frame = GetFrame();
+  if (!frame) return false;
+  if (!m_sheet) m_sheet = new CDriveMonitorPropSheet(monitor::kTxtSheetCaption, nullptr, 0);
+  if (auto* doc = wxDynamicCast(GetDocument(), CTavrelDoc)) m_sheet->SetServices(doc->Services());
+  frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
+  m_sheet->Start(frame, monitor::kUpdatePeriodMs);
+  FitFrameToSheet();
+  return true;
+}
+
+void CMonitor2View::OnDraw(wxDC*) {}
+
+void CMonitor2View::FitFrameToSheet() {
+  wxWindow* frame = GetFrame();
+  m_sheet->Move(0, 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_sheet, 1, wxEXPAND);
+  frame->SetSizer(sizer);
+  frame->SetClientSize(m_sheet->GetBestSize());
+  frame->Layout();
+}
+
+bool CMonitor2View::OnClose(bool deleteWindow) {
+  auto* doc = wxDynamicCast(GetDocument(), CMnt2Doc);
+  if (doc && !doc->CanCloseFrame(GetFrame())) return false;
+  // Closing one of several windows of the document leaves the document open.
+  if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
+  return wxView::OnClose(deleteWindow);
+}
+
+void CMonitor2View::OnUpdateFileCommand(wxUpdateUIEvent& event) { event.Enable(false); }
