@@ -82,4 +82,139 @@ inline constexpr uint32_t kTextDriveMaxRead = 14196;
 inline constexpr uint32_t kTextStationKind = 14199;
 inline constexpr uint32_t kTextDriveMaxRefused = 14963;
 
+// ---- The trace settings sheet, its pages and the line attribute dialog.
+// Templates.
+inline constexpr int kIddTraceLine = 333;
+inline constexpr int kIddRtmOthers = 10395;
+inline constexpr int kIddHtmOthers = 10401;
+inline constexpr int kIddChComposition = 30728;
+inline constexpr int kIddChAnalog = 30730;
+inline constexpr int kIddChDigital = 30731;
+inline constexpr int kIddChSetCnf = 30733;
+
+// Line attribute dialog.
+inline constexpr int kCtlLineColor = 2665;
+inline constexpr int kCtlLineStyleList = 11031;
+inline constexpr int kCtlLineWidthList = 11032;
+inline constexpr int kCtlLineWidthLabel = 2639;
+inline constexpr int kCtlLineMeasured = 2634;
+inline constexpr int kLineWidths = 6;
+inline constexpr int kLinePenKinds = 5;
+
+// Others pages: controls both pages have.
+inline constexpr int kCtlMaxPreTrigger = 2673;
+inline constexpr int kCtlAutoTrace = 2629;
+inline constexpr int kCtlAutoSave = 2630;
+inline constexpr int kCtlAutoDate = 2650;
+inline constexpr int kCtlAutoTime = 2651;
+inline constexpr int kCtlAutoDateLabel = 2652;
+inline constexpr int kCtlAutoTimeLabel = 2653;
+inline constexpr int kCtlSaveFile = 2663;
+inline constexpr int kCtlBrowse = 2664;
+inline constexpr int kCtlSaveFileLabel = 2400;
+inline constexpr int kCtlGridAxis = 2647;
+inline constexpr int kCtlGridAux = 2648;   // the other option of the pair
+inline constexpr int kCtlGridLineStyle = 2633;
+// Historical page.
+inline constexpr int kCtlHistSampling = 17347;
+inline constexpr int kCtlHistPreSlider = 17348;
+inline constexpr int kCtlHistPreEdit = 17349;
+inline constexpr int kCtlHistOption0 = 2631;
+inline constexpr int kCtlHistOption1 = 2632;
+// Real-time page.
+inline constexpr int kCtlRealSampling = 11616;
+inline constexpr int kCtlRealPreSlider = 13205;
+inline constexpr int kCtlRealPreEdit = 13206;
+inline constexpr int kCtlRecMode0 = 11910;
+inline constexpr int kCtlRecMode1 = 11911;
+inline constexpr int kCtlTriggerMethod = 2739;
+inline constexpr int kCtlTriggerFrame1 = 2734;
+inline constexpr int kCtlTriggerFrame2 = 2735;
+inline constexpr int kCtlTriggerFrame3 = 2736;
+inline constexpr int kCtlTriggerFrame4 = 2738;
+inline constexpr int kCtlSaveGroupLabel = 2737;
+inline constexpr int kSaveFileChars = 256;
+inline constexpr int kRealSamplingMonitor = 3;  // the sampling index of monitor polling
+inline constexpr int kGridRecordAxis = 8;
+inline constexpr int kGridRecordAux = 9;
+
+// Analog channel page.
+inline constexpr int kCtlAnKindText = 11828;
+inline constexpr int kCtlAnSignalLabel = 11436;
+inline constexpr int kCtlAnSignalList = 13147;
+inline constexpr int kCtlBlockLabel = 11437;
+inline constexpr int kCtlBlockList = 13149;
+inline constexpr int kCtlFunction0 = 16510;          // 16510..16513
+inline constexpr int kCtlFilter = 16070;
+inline constexpr int kCtlFilterLabel = 11492;
+inline constexpr int kCtlNoTrigger = 16006;
+inline constexpr int kCtlTriggerCh1 = 16007;         // 16007..16010
+inline constexpr int kCtlEdgeRising = 16053;
+inline constexpr int kCtlEdgeFalling = 16054;
+inline constexpr int kCtlLevelBottom = 11476;
+inline constexpr int kCtlLevelSlider = 13140;
+inline constexpr int kCtlLevelPercent = 13148;
+inline constexpr int kCtlLevelValue = 11866;
+inline constexpr int kCtlLevelSpin = 11059;
+inline constexpr int kCtlLevelUnit = 11867;
+inline constexpr int kCtlScaleMax = 11868;
+inline constexpr int kCtlScaleMin = 11869;
+inline constexpr int kCtlFullScale = 2672;
+inline constexpr int kCtlAnLineStyle = 2632;
+inline constexpr int kCtlAnDigTrigger0 = 16011;      // none, then conditions 3, 4, 1, 2
+// Labels: analog settings, level group, digital trigger group.
+inline constexpr int kAnalogLabels[] = {16061, 16062, 16063, 16064, 16065, 11913};
+inline constexpr int kLevelLabels[] = {16067, 16066, 11480, 11882};
+inline constexpr int kAnDigitalLabels[] = {16068, 16069};
+inline constexpr int kRealFirstFilter = 5;
+inline constexpr int kHistFirstFilter = 2;
+
+// Digital channel page.
+inline constexpr int kCtlDgKindText = 11835;
+inline constexpr int kCtlDgSignalLabel = 11471;
+inline constexpr int kCtlDgSignalList = 11472;
+inline constexpr int kDgTriggerLabels[] = {16507, 16508};
+inline constexpr int kCtlDgTriggerNone = 11583;
+inline constexpr int kCtlDgTriggerLow = 11584;       // nTrgCond 3
+inline constexpr int kCtlDgTriggerHigh = 11585;      // nTrgCond 4
+inline constexpr int kCtlDgTriggerRise = 11586;      // nTrgCond 1
+inline constexpr int kCtlDgTriggerFall = 11587;      // nTrgCond 2
+inline constexpr int kCtlDgLineStyle = 2646;
+
+// Channel composition page: analog counts 4..0, then the digital groups.
+inline constexpr int kCtlAnalog4 = 16100;            // 16100..16104: 4, 3, 2, 1, 0 analog channels
+inline constexpr int kCompositionLabels[] = {11440, 11441, 11442, 11443, 11444};  // by 4 - analog count
+inline constexpr int kCompositionFirstDigital[] = {0, 16105, 16120, 16127, 16135};  // by 4 - analog count
+
+// Summary page, per slot.
+inline constexpr int kCtlSumConn[] = {2654, 2655, 2656, 2657, 2658, 2659, 2660, 2661};
+inline constexpr int kCtlSumKind[] = {13171, 11588, 11592, 11596, 11600, 11604, 11608, 11612};
+inline constexpr int kCtlSumSignal[] = {13172, 11589, 11593, 11597, 11601, 11605, 11609, 11613};
+inline constexpr int kCtlSumFunction[] = {13173, 11590, 11594, 11598, 11602, 11606, 11610, 11614};
+inline constexpr int kCtlSumTrigger[] = {13174, 11591, 11595, 11599, 11603, 11607, 11611, 11615};
+inline constexpr int kCtlSumLine[] = {2671, 2672, 2673, 2674, 2675, 2676, 2677, 2678};
+
+// Texts of the sheet and its pages.
+inline constexpr uint32_t kTextHistSheet = 14390;
+inline constexpr uint32_t kTextRealSheet = 14391;
+inline constexpr uint32_t kTextApplyDiscards = 14202;   // samples held: apply the settings?
+inline constexpr uint32_t kTextStartPassed = 14198;
+inline constexpr uint32_t kTextValueOutside = 14211;    // %s minimum, %s maximum
+inline constexpr uint32_t kTextRealSaveFilter = 14958;
+inline constexpr uint32_t kTextHistSaveFilter = 14959;
+inline constexpr uint32_t kTextStartDate = 27505;
+inline constexpr uint32_t kTextSlotAnalogPage = 27514;  // 27514..27517: channels 1 to 4
+inline constexpr uint32_t kTextSlotDigitalPage = 27518; // 27518..27521: channels 5 to 8
+inline constexpr uint32_t kTextKindEmptySummary = 14320;
+inline constexpr uint32_t kTextKindAnalogSummary = 15446;
+inline constexpr uint32_t kTextKindDigitalSummary = 15447;
+inline constexpr uint32_t kTextFunction0 = 15448;       // 15448..15451: functions 0 to 3
+inline constexpr uint32_t kTextCondition0 = 15452;      // 15452..15456: conditions 0 to 4
+inline constexpr uint32_t kTextKindEmpty = 15460;
+inline constexpr uint32_t kTextKindAnalog = 15461;
+inline constexpr uint32_t kTextKindDigital = 15462;
+// The checks of a page's entries (the exchange's own messages).
+inline constexpr uint32_t kTextWholeNumberRange = 19780;  // %d lowest, %d highest
+inline constexpr uint32_t kTextNameTooLong = 19781;       // %d characters
+
 }  // namespace trace
