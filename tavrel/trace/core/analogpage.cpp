@@ -199,8 +199,8 @@ bool AnalogPageModel::ValueTyped(AnalogControls& c, AnalogLists lists, const std
   if (std::fabs(v - levelValue_) < kSameValue) return true;
   const stAnalogSignalDef& def = table_[signal_];
   if (v < def.fMinValue || v > def.fMaxValue) {
-    Services().Info(platform::CheckedFormat(Services().Text(kTextValueOutside), "%s - %s", "ss",
-                                            c.minText.c_str(), c.maxText.c_str()));
+    Tell(kTextValueOutside, platform::CheckedFormat(Services().Text(kTextValueOutside), "%s - %s", "ss",
+                                                    c.minText.c_str(), c.maxText.c_str()));
     return false;
   }
   ShowPercent(c, PercentOfValue(v, lists));
@@ -228,8 +228,8 @@ void AnalogPageModel::BlockChosen(stWaveSetting& w, AnalogLists lists) {
 
 bool AnalogPageModel::CheckEntries(const AnalogControls& c) const {
   if (c.percent >= c.sliderMin && c.percent <= c.sliderMax) return true;
-  Services().Info(platform::CheckedFormat(Services().Text(kTextWholeNumberRange), "%d - %d", "dd",
-                                          c.sliderMin, c.sliderMax));
+  Tell(kTextWholeNumberRange, platform::CheckedFormat(Services().Text(kTextWholeNumberRange), "%d - %d", "dd",
+                                                      c.sliderMin, c.sliderMax));
   return false;
 }
 

@@ -216,5 +216,9 @@ inline constexpr uint32_t kTextKindDigital = 15462;
 // The checks of a page's entries (the exchange's own messages).
 inline constexpr uint32_t kTextWholeNumberRange = 19780;  // %d lowest, %d highest
 inline constexpr uint32_t kTextNameTooLong = 19781;       // %d characters
+// Tab texts of the pages whose template names them.
+inline constexpr uint32_t kTextCompositionTab = 19782;
+inline constexpr uint32_t kTextSummaryTab = 19783;
+inline constexpr uint32_t kTextOthersTab = 19784;
 
 }  // namespace trace

@@ -43,4 +43,6 @@ TraceServices* InstallServices(TraceServices* services) {
   return before;
 }
 
+void Tell(uint32_t textId, const std::string& text) { Services().Ask(text, textId, Buttons::Ok); }
+
 }  // namespace trace

@@ -57,6 +57,10 @@ TraceServices* InstallServices(TraceServices* services);
 // Whether services other than the empty set are installed.
 bool ServicesInstalled();
 
+// A language text, formatted by the caller, in a message box that records
+// the text's id.
+void Tell(uint32_t textId, const std::string& text);
+
 // Shows the wait cursor while it lives.
 class WaitScope {
  public:
