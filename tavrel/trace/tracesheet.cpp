@@ -45,14 +45,18 @@ void CTraceSheet::AddPage(CTraceSheetPage* page) {
   m_pages.push_back(page);
 }
 
-bool CTraceSheet::Run(bool samplesHeld) {
-  if (!m_loaded) return false;
+void CTraceSheet::Begin() {
   trace::BeginSettingsEdit(m_owner.Mode());
   for (CTraceSheetPage* page : m_pages) page->m_initialised = false;
   m_switching = true;
   m_book->ChangeSelection(0);
   m_switching = false;
   Activate(0);
+}
+
+bool CTraceSheet::Run(bool samplesHeld) {
+  if (!m_loaded) return false;
+  Begin();
   const bool accepted = ShowModal() == wxID_OK;
   return trace::EndSettingsEdit(m_owner.Mode(), accepted, samplesHeld);
 }
@@ -67,12 +71,17 @@ void CTraceSheet::Activate(int index) {
   page->OnSetActive();
 }
 
+bool CTraceSheet::Leave(int index) {
+  if (index < 0 || index >= PageCount() || !Page(index)->m_initialised) return true;
+  return Page(index)->OnKillActive();
+}
+
 int CTraceSheet::CurrentPage() const { return m_book->GetSelection(); }
 
 bool CTraceSheet::SelectPage(int index) {
   const int current = CurrentPage();
   if (index == current) return true;
-  if (current >= 0 && !Page(current)->OnKillActive()) return false;
+  if (!Leave(current)) return false;
   m_switching = true;
   m_book->ChangeSelection(static_cast<size_t>(index));
   m_switching = false;
@@ -82,7 +91,7 @@ bool CTraceSheet::SelectPage(int index) {
 
 void CTraceSheet::OnPageChanging(wxBookCtrlEvent& event) {
   const int current = event.GetOldSelection();
-  if (!m_switching && current >= 0 && current < PageCount() && !Page(current)->OnKillActive()) event.Veto();
+  if (!m_switching && !Leave(current)) event.Veto();
 }
 
 void CTraceSheet::OnPageChanged(wxBookCtrlEvent& event) {
@@ -97,8 +106,7 @@ bool CTraceSheet::Accept() {
     if (wxWindow* ok = FindWindow(wxID_OK)) ok->Disable();
     return false;
   }
-  const int current = CurrentPage();
-  if (current >= 0 && !Page(current)->OnKillActive()) return false;
+  if (!Leave(CurrentPage())) return false;
   for (CTraceSheetPage* page : m_pages)
     if (page->m_initialised) page->OnOK();
   EndModal(wxID_OK);

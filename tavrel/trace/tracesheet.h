@@ -25,6 +25,9 @@ class CTraceSheet : public wxDialog {
   // samplesHeld: the window's trace holds samples (the user is asked before
   // they go with the old settings). True when the settings were applied.
   bool Run(bool samplesHeld);
+  // The start of a run: the working copy taken from the settings and the
+  // first page shown and initialised (Run does it before the sheet shows).
+  void Begin();
 
   int PageCount() const { return static_cast<int>(m_pages.size()); }
   CTraceSheetPage* Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
@@ -38,6 +41,8 @@ class CTraceSheet : public wxDialog {
  private:
   void AddPage(CTraceSheetPage* page);
   void Activate(int index);
+  // The page's kill-active handler when the page was initialised in this run.
+  bool Leave(int index);
   bool OkAllowed() const;
   void OnPageChanging(wxBookCtrlEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);

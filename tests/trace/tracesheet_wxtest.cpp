@@ -42,6 +42,8 @@ class TraceSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(shelltest::InstallLanguageModule());
+    // Unit names from the sample installation's table.
+    fixture_.services.iniFolder = testsupport::SourceFolder() + "data/program/";
     nRealTraceState = kTraceIdle;
     nHistReadState = kTraceIdle;
   }
@@ -81,6 +83,38 @@ TEST_F(TraceSheetTest, SheetHasItsElevenPagesInOrder) {
   EXPECT_EQ(book->GetPageText(1), "Channel 1");
   EXPECT_EQ(book->GetPageText(8), "Channel 8");
   EXPECT_EQ(sheet->GetTitle(), "Real-Time Trace Settings");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TraceSheetTest, ScreenshotsOfEveryPage) {
+  auto window = Window(kModeRealTime);
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  w.nAnalogCh = 2;
+  w.nDigitalCh = 2;
+  w.nChKind[2] = kSlotDigital;
+  w.nChKind[3] = kSlotDigital;
+  w.byFileNo[3] = 1;
+  w.bySignalSel[3] = 6;
+  w.nTrgOn[0] = 1;
+  w.nTrgCond[0] = 1;
+  w.nTrgLevel[0] = 30;
+  w.nChFunc[1] = 1;
+  w.nFilter[1] = 5;
+  auto sheet = Sheet(*window);
+  sheet->Begin();
+  sheet->Show();
+  const char* names[] = {"composition", "channel1", "channel2", "channel3", "channel4", "channel5",
+                         "channel6",    "channel7", "channel8", "summary",  "others"};
+  for (int page = 0; page < sheet->PageCount(); ++page) {
+    ASSERT_TRUE(sheet->SelectPage(page)) << page;
+    shelltest::Pump(50);
+    EXPECT_TRUE(shelltest::SaveWindowPicture(
+        sheet.get(), testsupport::ArtifactFolder() + "trace-settings-" + names[page] + ".png"));
+  }
+  sheet->Hide();
 }
 
 }  // namespace
