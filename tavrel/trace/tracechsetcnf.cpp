@@ -2,8 +2,10 @@
 
 #include <wx/stattext.h>
 
+#include "controls/colorstatic.h"
 #include "trace/core/chsummary.h"
 #include "trace/core/traceids.h"
+#include "trace/linesample.h"
 
 using namespace trace;
 
@@ -14,6 +16,10 @@ bool CTraceChSetCnf::FindControls() {
   for (int s = 0; s < kSlotCount; ++s)
     for (int id : {kCtlSumConn[s], kCtlSumKind[s], kCtlSumSignal[s], kCtlSumFunction[s], kCtlSumTrigger[s]})
       found = found && Find<wxStaticText>(id) != nullptr;
+  for (int s = 0; s < kSlotCount && found; ++s) {
+    m_samples[s] = new CColorStatic(this, kCtlSumLine[s]);
+    found = platform::ui::AttachControl(this, m_samples[s], kCtlSumLine[s]);
+  }
   return found;
 }
 
@@ -25,5 +31,6 @@ void CTraceChSetCnf::Refresh() {
     SetText(kCtlSumSignal[s], wxString::FromUTF8(line.signal));
     SetText(kCtlSumFunction[s], wxString::FromUTF8(line.function));
     SetText(kCtlSumTrigger[s], wxString::FromUTF8(line.trigger));
+    if (m_samples[s]) ApplyLineStyle(Owner().LineStyles(), *m_samples[s], s);
   }
 }

@@ -5,6 +5,8 @@
 
 #include "trace/tracesheetpage.h"
 
+class CColorStatic;
+
 class CTraceChSetCnf : public CTraceSheetPage {
  public:
   explicit CTraceChSetCnf(trace::TraceSheetOwner& owner);
@@ -19,4 +21,5 @@ class CTraceChSetCnf : public CTraceSheetPage {
   void Refresh();
 
   trace::CTraceSetting m_setting;
+  CColorStatic* m_samples[trace::kSlotCount] = {};
 };

@@ -2,6 +2,7 @@
 
 #include "shell/core/messages.h"
 #include "trace/core/tracestore.h"
+#include "trace/tracelinedlg.h"
 
 CTraceSheetPage::CTraceSheetPage(trace::TraceSheetOwner& owner, int templateId, uint32_t captionText)
     : m_owner(owner), m_template(templateId), m_caption(captionText) {}
@@ -29,5 +30,6 @@ wxString CTraceSheetPage::LangText(uint32_t id) const { return wxString::FromUTF
 
 void CTraceSheetPage::EditLineStyle(int entry) {
   if (entry < 0 || entry >= trace::kLineStyles) return;
-  // The line attribute dialog comes with the shared colour and line controls.
+  CTraceLineDlg dialog(this, &m_owner.LineStyles()[entry]);
+  dialog.ShowModal();
 }

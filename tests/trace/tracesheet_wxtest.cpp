@@ -23,6 +23,7 @@
 #include "trace/tracechanalogdetails.h"
 #include "trace/tracechcomposition.h"
 #include "trace/tracechdigitaldetails.h"
+#include "trace/tracelinedlg.h"
 #include "trace/tracesheet.h"
 #include "tracetest.h"
 #include "tracvel.h"
@@ -302,6 +303,51 @@ TEST_F(TraceSheetTest, SamplesHeldAskFirstAndCancelThereKeepsTheOldSettings) {
   EXPECT_TRUE(Saw(fixture_.services, kTextApplyDiscards));
   EXPECT_EQ(GetWaveSetting(kModeRealTime)->nPreTrigger, 0);
   EXPECT_EQ(GetTraceChTable(kModeRealTime)->nPreTrigger, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class TraceLineDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(shelltest::InstallLanguageModule()); }
+  CScopedScriptedMessages messages_;
+};
+
+TEST_F(TraceLineDlgTest, OkWritesTheEntryAndCancelLeavesIt) {
+  stLineStyle entry{0x00FF00, 2, 5};  // dotted: width list locked at 1
+  {
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* dialog) {
+      auto* line = dynamic_cast<CTraceLineDlg*>(dialog);
+      ASSERT_NE(line, nullptr);
+      EXPECT_FALSE(dialog->FindWindow(kCtlLineWidthList)->IsEnabled());
+      line->ChooseWidth(3);  // snaps back: not solid
+      line->ChooseStyle(0);  // solid: the width list opens at width 1
+      EXPECT_TRUE(dialog->FindWindow(kCtlLineWidthList)->IsEnabled());
+      line->ChooseWidth(3);
+      line->ChooseColor(0x0000FF);
+      shelltest::Pump(50);
+      EXPECT_TRUE(shelltest::SaveWindowPicture(dialog, testsupport::ArtifactFolder() + "trace-line-attributes.png"));
+      shelltest::ClickButton(dialog, wxID_OK);
+    });
+    CTraceLineDlg dialog(nullptr, &entry);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+  }
+  EXPECT_EQ(entry.color, 0x0000FF);
+  EXPECT_EQ(entry.penKind, 0);
+  EXPECT_EQ(entry.thickness, 4);
+  {
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* dialog) {
+      dynamic_cast<CTraceLineDlg*>(dialog)->ChooseColor(0x123456);
+      shelltest::ClickButton(dialog, wxID_CANCEL);
+    });
+    CTraceLineDlg dialog(nullptr, &entry);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+  }
+  EXPECT_EQ(entry.color, 0x0000FF);
 }
 
 }  // namespace
