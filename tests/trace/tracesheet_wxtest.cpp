@@ -268,15 +268,18 @@ TEST_F(TraceSheetTest, CancelLeavesTheSettingsAndTheirFileAsTheyWere) {
   EXPECT_EQ(platform::ReadWholeFile(GetWaveSettingPath(kModeRealTime)), fileBefore);
 }
 
+// Inside the sheet's run: a pre-trigger count of 40 on the real-time page, then OK.
+void AcceptWithPreTrigger40(CTraceSheet& sheet) {
+  auto* others = ShowPage<CRtmOthers>(sheet, kOthersPage);
+  Control<wxTextCtrl>(others, kCtlRealPreEdit)->ChangeValue("40");
+  shelltest::ClickButton(&sheet, wxID_OK);
+}
+
 TEST_F(TraceSheetTest, OkAppliesTheWorkingCopyAndWritesTheSettingsFile) {
   auto window = Window(kModeRealTime);
   auto sheet = Sheet(*window);
   shelltest::ModalScript script;
-  script.Then([&](wxDialog*) {
-    auto* others = ShowPage<CRtmOthers>(*sheet, kOthersPage);
-    Control<wxTextCtrl>(others, kCtlRealPreEdit)->ChangeValue("40");
-    shelltest::ClickButton(sheet.get(), wxID_OK);
-  });
+  script.Then([&](wxDialog*) { AcceptWithPreTrigger40(*sheet); });
   EXPECT_TRUE(sheet->Run(false));
   EXPECT_EQ(GetWaveSetting(kModeRealTime)->nPreTrigger, 40);
   const auto file = platform::ReadWholeFile(GetWaveSettingPath(kModeRealTime));
@@ -293,11 +296,7 @@ TEST_F(TraceSheetTest, SamplesHeldAskFirstAndCancelThereKeepsTheOldSettings) {
   auto window = Window(kModeRealTime);
   auto sheet = Sheet(*window);
   shelltest::ModalScript script;
-  script.Then([&](wxDialog*) {
-    auto* others = ShowPage<CRtmOthers>(*sheet, kOthersPage);
-    Control<wxTextCtrl>(others, kCtlRealPreEdit)->ChangeValue("40");
-    shelltest::ClickButton(sheet.get(), wxID_OK);
-  });
+  script.Then([&](wxDialog*) { AcceptWithPreTrigger40(*sheet); });
   fixture_.services.answers = {kAnswerCancel};
   EXPECT_FALSE(sheet->Run(true));
   EXPECT_TRUE(Saw(fixture_.services, kTextApplyDiscards));
