@@ -141,3 +141,58 @@ function(tavrel_set_test_environment name)
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_file}")
 endfunction()
+
+# Fuzz targets of a file reader, built with clang's libFuzzer and the
+# sanitizers as a project of their own (the main build is g++), each run
+# for a short, bounded time as part of the tests. Off without a clang++
+# that has libFuzzer, or with TAVREL_FUZZ off.
+#   tavrel_fuzz_project(<name> SOURCE_DIR <dir> TARGETS <t>... [LABELS ...]
+#                       [DEPENDS <target>...])
+# builds fuzz_<t> in <dir> and runs it over <dir>/seeds/<t> and a corpus
+# of its own in the build; DEPENDS: build targets the project links.
+option(TAVREL_FUZZ "Build the fuzz targets of the file readers with clang's libFuzzer" ON)
+function(tavrel_fuzz_project name)
+  cmake_parse_arguments(F "" "SOURCE_DIR" "TARGETS;LABELS;DEPENDS" ${ARGN})
+  if(NOT TAVREL_FUZZ)
+    return()
+  endif()
+  if(NOT DEFINED TAVREL_FUZZ_OK)
+    find_program(TAVREL_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+    set(_ok FALSE)
+    if(TAVREL_FUZZ_CXX)
+      set(_probe ${CMAKE_BINARY_DIR}/fuzz_probe.cpp)
+      file(WRITE ${_probe} "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n")
+      execute_process(COMMAND ${TAVREL_FUZZ_CXX} -fsanitize=fuzzer,address,undefined ${_probe}
+                              -o ${CMAKE_BINARY_DIR}/fuzz_probe
+                      RESULT_VARIABLE _probe_result OUTPUT_QUIET ERROR_QUIET)
+      if(_probe_result EQUAL 0)
+        set(_ok TRUE)
+      endif()
+    endif()
+    set(TAVREL_FUZZ_OK ${_ok} CACHE INTERNAL "clang++ with libFuzzer works")
+    if(NOT _ok)
+      message(STATUS "Fuzz targets off: no clang++ with libFuzzer found")
+    endif()
+  endif()
+  if(NOT TAVREL_FUZZ_OK)
+    return()
+  endif()
+  include(ExternalProject)
+  set(_bin ${CMAKE_BINARY_DIR}/${name})
+  ExternalProject_Add(${name}_fuzzers
+    SOURCE_DIR ${F_SOURCE_DIR}
+    BINARY_DIR ${_bin}
+    CMAKE_ARGS -DCMAKE_CXX_COMPILER=${TAVREL_FUZZ_CXX} -DTAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+               -DTAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+  add_dependencies(${name}_fuzzers tavrel_install_tree ${F_DEPENDS})
+  foreach(target IN LISTS F_TARGETS)
+    # New inputs go to a corpus folder in the build; the seeds stay as they are.
+    add_test(NAME ${name}_${target}
+      COMMAND ${CMAKE_COMMAND} -E env TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/
+              TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini
+              sh -c "mkdir -p '${_bin}/corpus_${target}' && exec '${_bin}/fuzz_${target}' -runs=4000 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix='${_bin}/' '${_bin}/corpus_${target}' '${F_SOURCE_DIR}/seeds/${target}'")
+    set_tests_properties(${name}_${target} PROPERTIES LABELS "${F_LABELS};fuzz" TIMEOUT 120)
+  endforeach()
+endfunction()

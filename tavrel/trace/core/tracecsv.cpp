@@ -61,7 +61,7 @@ constexpr uint32_t kTextTitlesHead = 14384;
 
 class CsvWriter {
  public:
-  void Line(const HeaderText& t, ...) {
+  void Line(HeaderText t, ...) {  // by value: va_start on a reference is undefined
     va_list args;
     va_start(args, t);
     out_ += platform::CheckedFormatV(Services().Text(t.id), t.fallback, t.spec, args);

@@ -85,8 +85,9 @@ bool AllocateArea(int mode, const stTraceInfo& header, int32_t realChannelBytes)
   } else if (!GetHstTraceDataArea(kTraceAreaId, &area, bytes)) {
     return false;
   }
-  for (auto* data : area.data)
-    if (data) std::memset(data, 0, bytes);
+  // By index: the area record is packed, so its pointers may lie unaligned.
+  for (int k = 0; k < kAnalogCount; ++k)
+    if (area.data[k]) std::memset(area.data[k], 0, bytes);
   const uint32_t n = header.nSampleCount;
   std::strncpy(area.tag, real ? kRealAreaTag : kHistAreaTag, sizeof area.tag - 1);
   area.capacity = capacity;

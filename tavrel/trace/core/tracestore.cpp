@@ -212,7 +212,8 @@ void SetTraceAreaBuffers(int mode, void* p) {
   ModeRecords& r = Records(mode);
   r.digital1 = stDigitalArea{};
   r.digital2 = stDigitalArea{};
-  for (auto& data : r.area.data) data = static_cast<int32_t*>(p);
+  // By index: the area record is packed, so its pointers may lie unaligned.
+  for (int k = 0; k < kAnalogCount; ++k) r.area.data[k] = static_cast<int32_t*>(p);
   for (int k = 0; k < 8; ++k) {
     r.digital1.lane[k] = static_cast<uint8_t*>(p);
     r.digital2.lane[k] = static_cast<uint8_t*>(p);
