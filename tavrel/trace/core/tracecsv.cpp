@@ -7,6 +7,7 @@
 #include "textfile.h"
 #include "textformat.h"
 #include "trace/core/traceids.h"
+#include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestore.h"
 
@@ -159,9 +160,7 @@ std::string AnalogValue(const stTraceInfo& info, int i, int32_t raw) {
   const int decimals = std::min(info.nFormat[i] & 0x7FFF, kMaxDecimals);
   if (decimals > 0)
     return platform::Format(",%.*f", decimals, raw * static_cast<double>(info.fGain[i]) + info.fOffset[i]);
-  const double scaled = raw * static_cast<double>(info.fGain[i]);
-  const long value = scaled >= 2147483647.0 ? 2147483647L : scaled <= -2147483648.0 ? -2147483648L : long(int32_t(scaled));
-  return platform::Format(",%ld", value);
+  return platform::Format(",%ld", static_cast<long>(InIntRange(raw * static_cast<double>(info.fGain[i]))));
 }
 
 void WriteRows(CsvWriter& w, int mode, const stTraceInfo& info) {

@@ -12,6 +12,7 @@
 #include "textfile.h"
 #include "textformat.h"
 #include "trace/core/traceids.h"
+#include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
@@ -253,7 +254,7 @@ void SetPrintTriggerInfo(int mode) {
       const int decimals = std::min(info.nFormat[s] & 0x7FFF, 6);
       for (int d = 0; d < decimals; ++d) scale *= 10;
       // The level in display units as a fraction: value over scale.
-      scaled = static_cast<int>(static_cast<double>(w.fTrgLevelValue[s]) * scale);
+      scaled = InIntRange(static_cast<double>(w.fTrgLevelValue[s]) * scale);
     }
     const bool analog = s < kAnalogCount;
     setWaveInfForPrintTrgInf(static_cast<short>(mode), static_cast<short>(s), w.nChKind[s], w.nTrgOn[s], w.nTrgCond[s],

@@ -14,6 +14,7 @@
 #include "textfile.h"
 #include "textformat.h"
 #include "trace/core/traceids.h"
+#include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
 
 namespace trace {
@@ -64,11 +65,16 @@ bool ValidDefinition(const stAnalogSignalDef* table, int signal, int channel) {
   return table != nullptr && signal >= 0 && signal < kAnalogSignals && channel >= 0 && channel < kAnalogCount;
 }
 
-int InIntRange(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
+// Calls visit(type, section) for each inverter type whose traces are
+// enabled in "Kemrin.INI", with the name of its signal-table section.
+template <class Visit>
+void ForEachTraceEnabledType(Visit visit) {
+  TraceServices& s = Services();
+  const int types = s.AppIniInt(kSectionTrace, kKeyTraceEnableNum, -1);
+  for (int i = 0; i < types && i < kInverterTypes; ++i) {
+    if (s.AppIniInt(kSectionTrace, Key(kKeyTraceEnable, "", i).c_str(), -1) == 0) continue;
+    visit(i, Key(kSignalSection, kSignalSectionType, i).c_str());
+  }
 }
 
 }  // namespace
@@ -77,11 +83,7 @@ int InIntRange(double v) {
 
 int CTraceSetting::ReadAnalogSignals(int, AnalogSignalTable& table) {
   TraceServices& s = Services();
-  const int types = s.AppIniInt(kSectionTrace, kKeyTraceEnableNum, -1);
-  for (int i = 0; i < types && i < kInverterTypes; ++i) {
-    if (s.AppIniInt(kSectionTrace, Key(kKeyTraceEnable, "", i).c_str(), -1) == 0) continue;
-    const std::string section = Key(kSignalSection, kSignalSectionType, i);
-    const char* sec = section.c_str();
+  ForEachTraceEnabledType([&](int i, const char* sec) {
     const int count = s.AppIniInt(sec, "Analog_NumofData", -1);
     analogCount_[i] = static_cast<int16_t>(count < -1 ? -1 : std::min(count, 32767));
     for (int j = 0; j < count && j < kAnalogSignals; ++j) {
@@ -105,7 +107,7 @@ int CTraceSetting::ReadAnalogSignals(int, AnalogSignalTable& table) {
       d.nUnitNo = static_cast<int16_t>(s.AppIniInt(sec, key("_UnitNo").c_str(), -1));
       d.nFilled = 1;
     }
-  }
+  });
   return 1;
 }
 
@@ -113,11 +115,7 @@ void CTraceSetting::ReadDigitalSignals(DigitalSignalTables* tables) {
   if (tables == nullptr) return;
   std::memset(tables, 0, sizeof *tables);
   TraceServices& s = Services();
-  const int types = s.AppIniInt(kSectionTrace, kKeyTraceEnableNum, -1);
-  for (int i = 0; i < types && i < kInverterTypes; ++i) {
-    if (s.AppIniInt(kSectionTrace, Key(kKeyTraceEnable, "", i).c_str(), -1) == 0) continue;
-    const std::string section = Key(kSignalSection, kSignalSectionType, i);
-    const char* sec = section.c_str();
+  ForEachTraceEnabledType([&](int i, const char* sec) {
     stDigitalSignalTable& t = (*tables)[i];
     // Counts beyond the table are cut to it: the lists walk them as indexes.
     t.nBlocks = std::clamp(s.AppIniInt(sec, "Digital_NumofBlock", -1), -1, kDigitalBlocks);
@@ -141,7 +139,7 @@ void CTraceSetting::ReadDigitalSignals(DigitalSignalTables* tables) {
         if (sig.nBlockNo < 0 || sig.nBlockNo >= kDigitalBlocks) sig.nBlockNo = b;
       }
     }
-  }
+  });
 }
 
 int CTraceSetting::GetRealTrgTraceDataNum() {
