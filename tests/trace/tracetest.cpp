@@ -1,10 +1,17 @@
 #include "tracetest.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "profile.h"
 #include "resmodule.h"
 #include "textfile.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "tracvel.h"
 
 namespace tracetest {
 namespace {
@@ -86,6 +93,48 @@ TraceFixture::TraceFixture(const std::string& kemrin)
 
 std::string SampleKemrin() {
   return platform::ReadWholeFile(testsupport::SourceFolder() + "data/program/Kemrin.INI").value_or("");
+}
+
+void RecordTrace(int mode, int analog, int digital, uint32_t n) {
+  using namespace trace;
+  ClearTraceInfo(mode);
+  stTraceInfo& info = *GetTraceInfo(mode);
+  info.nValid = 1;
+  info.nTraceKind = IsRealTime(mode) ? 1 : 0;
+  info.nTrgFound = 1;
+  info.nTrgPos = 7;
+  info.nSampleMs = 10;
+  info.nSampleCount = n;
+  info.nCapacity = 512;
+  std::strcpy(info.szMachineType, "ZVR18.5LM-4C");
+  info.fGain[0] = 0.5f;
+  info.dHistMax[1] = 1500.0;
+  stWaveSetting& w = info.stWave;
+  w.nAnalogCh = static_cast<int16_t>(analog);
+  w.nDigitalCh = static_cast<int16_t>(digital);
+  for (int i = 0; i < analog + digital; ++i) {
+    w.nChKind[i] = i < analog ? kSlotAnalog : kSlotDigital;
+    std::snprintf(w.szChName[i], sizeof w.szChName[i], "Ch%d", i + 1);
+    std::snprintf(w.szStationText[i], sizeof w.szStationText[i], "No. 1[SIM] Sim");
+  }
+  w.nSamplingIdx = 3;
+  w.nSpanIdx = 2;
+  stTraceArea& area = *GetModeTraceArea(mode);
+  ASSERT_TRUE(IsRealTime(mode) ? GetTraceDataArea(kTraceAreaId, &area, kChannelBytes)
+                               : GetHstTraceDataArea(kTraceAreaId, &area, 512 * 4));
+  area.capacity = IsRealTime(mode) ? kChannelBytes / 4 : 512;
+  area.count = static_cast<int32_t>(n);
+  area.last = static_cast<int32_t>(n) - 1;
+  std::strcpy(area.tag, IsRealTime(mode) ? "R1" : "S1");
+  for (uint32_t i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) area.data[k][i] = (k == 1 ? -1 : 1) * ((k + 1) * 1000 + static_cast<int32_t>(i));
+    int32_t word = 0;
+    for (int j = 0; j < 8; ++j)
+      if ((i / (j + 1)) % 2) word |= 1 << j;
+    area.data[3][i] = digital > 0 ? word : 4000 + static_cast<int32_t>(i);
+  }
+  if (digital > 0) TrgDigitalMemSeparation(&area, 4, GetDigitalArea1(mode), GetDigitalArea2(mode));
+  TraceUnsaved(mode) = 1;
 }
 
 }  // namespace tracetest

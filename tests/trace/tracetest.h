@@ -58,4 +58,13 @@ struct TraceFixture {
 // The sample installation's "Kemrin.INI" text.
 std::string SampleKemrin();
 
+// Bytes of each real-time channel array of the trace RecordTrace puts.
+inline constexpr int32_t kChannelBytes = 4096;  // 1,024 real-time samples
+
+// Puts a trace of n samples into the mode's records and areas, as a
+// finished recording leaves it (unsaved): sample i of channel k is
+// (k + 1) * 1000 + i (negative for channel 2); the digital word toggles
+// bit j every j + 1 samples.
+void RecordTrace(int mode, int analog, int digital, uint32_t n);
+
 }  // namespace tracetest
