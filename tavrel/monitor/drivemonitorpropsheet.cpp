@@ -13,6 +13,7 @@
 #include "monitor/core/monitorids.h"
 #include "monitor/core/sheetstate.h"
 #include "monitor/dminterfacepropertypage.h"
+#include "monitor/meterpage.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "stockids.h"
@@ -75,7 +76,7 @@ CDriveMonitorPropSheet::~CDriveMonitorPropSheet() {
 }
 
 // The pages that this version has.
-void CDriveMonitorPropSheet::AddPages() {}
+void CDriveMonitorPropSheet::AddPages() { AddPage(new CMeterPage(this)); }
 
 void CDriveMonitorPropSheet::AddPage(CDMInterfacePropertyPage* page) {
   if (page) m_pages.push_back(page);

@@ -58,4 +58,47 @@ inline constexpr uint32_t kTxtStationBusy = 10807;
 inline constexpr uint32_t kTxtReadFailedRetry = 43332;
 inline constexpr uint32_t kTxtShortReply = 10816;
 
+// The meter page (page 3) and its settings dialog.
+inline constexpr int kIddMeterPage = 303;
+inline constexpr int kIddMeterSettings = 318;
+inline constexpr int kTimerMeter = 1234;
+inline constexpr int kBmpMeterStopped = 10384;
+inline constexpr int kBmpMeterRunning = 10386;
+inline constexpr int kCtlMeterLeftItem = 2327;
+inline constexpr int kCtlMeterRightItem = 2333;
+inline constexpr int kCtlMeterStartStop = 2339;
+inline constexpr int kCtlMeterState = 2341;
+inline constexpr int kCtlMeterSettings = 2366;
+inline constexpr int kCtlMeterRightFrame = 2368;
+inline constexpr int kCtlMeterLeftFrame = 2367;
+inline constexpr int kMeterFrameInset = 20;  // the meter's square inside its frame
+// The settings dialog, left and right side.
+inline constexpr int kCtlSetLeftMin = 2328;
+inline constexpr int kCtlSetLeftMinSpin = 2331;
+inline constexpr int kCtlSetRightMin = 2333;
+inline constexpr int kCtlSetRightMinSpin = 2334;
+inline constexpr int kCtlSetLeftMax = 2329;
+inline constexpr int kCtlSetLeftMaxSpin = 11059;
+inline constexpr int kCtlSetRightMax = 2335;
+inline constexpr int kCtlSetRightMaxSpin = 11060;
+inline constexpr int kCtlSetLeftValueDecimals = 2330;
+inline constexpr int kCtlSetLeftValueDecimalsSpin = 2332;  // the template's own number for it
+inline constexpr int kCtlSetRightValueDecimals = 2336;
+inline constexpr int kCtlSetRightValueDecimalsSpin = 2337;
+inline constexpr int kCtlSetLeftScaleDecimals = 2342;
+inline constexpr int kCtlSetLeftScaleDecimalsSpin = 2343;
+inline constexpr int kCtlSetRightScaleDecimals = 2344;
+inline constexpr int kCtlSetRightScaleDecimalsSpin = 2345;
+inline constexpr int kCtlSetLeftAlert = 2354;
+inline constexpr int kCtlSetRightAlert = 2355;
+inline constexpr int kCtlSetLeftPeak = 2356;
+inline constexpr int kCtlSetRightPeak = 2357;
+inline constexpr int kDecimalsEditChars = 1;
+inline constexpr int kAlertEditChars = 3;
+inline constexpr uint32_t kTxtMeterReadFailedRetry = 10997;
+inline constexpr uint32_t kTxtEnterNumber = 61716;
+inline constexpr uint32_t kTxtEnterNumberBetween = 61715;
+inline constexpr uint32_t kTxtEnterIntegerBetween = 61714;
+inline constexpr uint32_t kTxtMeterMinBelowMax = 2380;
+
 }  // namespace monitor

@@ -1,0 +1,95 @@
+// The meters page of the drive-monitor sheet: two analog meters side by
+// side, each showing a monitor item the user picks from "Kemrin.INI"
+// [AnalogMeter]. Start runs the page's own timer: each tick reads both
+// items in one monitor request through the gate of the page's data
+// object, on a worker of the page's own, and moves the needles; the peak
+// needles keep the highest value since the start. The settings dialog
+// sets each meter's shown range, decimals, alert zone and peak needle.
+//
+// The sheet's update cycle leaves this page alone (its task is empty).
+#pragma once
+
+#include <wx/bitmap.h>
+
+#include <memory>
+#include <mutex>
+
+#include "monitor/core/metermntdata.h"
+#include "monitor/dminterfacepropertypage.h"
+#include "monitor/meterctrl.h"
+#include "shell/periodicworker.h"
+
+class wxButton;
+class wxChoice;
+class wxStaticBitmap;
+class wxStaticBox;
+
+class CMeterPage : public CDMInterfacePropertyPage {
+ public:
+  CMeterPage();
+  // access: the drive calls to guard; null for Parvio's.
+  explicit CMeterPage(CDriveMonitorPropSheet* sheet, monitor::DriveAccess* access = nullptr);
+  ~CMeterPage() override;
+
+  void OnSetActive() override;
+
+  bool IsRunning() const { return m_running != 0; }
+  CMeterCtrl& Meter(int side) { return side == monitor::kMeterLeft ? m_left : m_right; }
+  monitor::CMeterMntData& Data() { return *m_data; }
+  // Where the meter of a side is drawn (page coordinates).
+  wxRect MeterRect(int side) const;
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  // What one tick read.
+  struct Reading {
+    int read = -1;       // 0, or -1 when the drive did not answer
+    int converted = -1;  // 0 when both values are good
+    double left = 0;
+    double right = 0;
+    int connection = 0;
+  };
+  struct Job {
+    std::mutex lock;
+    monitor::MeterRequest request;
+    int16_t station = 0;
+  };
+
+  bool OnTick();
+  void ShowReading(const Reading& reading);
+  void ApplyMeters();
+  void PaintMeters();
+  void SideChanged(int side);
+  void SetStatus(uint32_t textId);
+  wxChoice* List(int side) const { return side == monitor::kMeterLeft ? m_leftList : m_rightList; }
+
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnStartStop(wxCommandEvent& event);
+  void OnMeterSettings(wxCommandEvent& event);
+  void OnSelChangeLeftItem(wxCommandEvent& event);
+  void OnSelChangeRightItem(wxCommandEvent& event);
+
+  CMeterCtrl m_left;
+  CMeterCtrl m_right;
+  wxStaticBox* m_rightFrame = nullptr;
+  wxStaticBox* m_leftFrame = nullptr;
+  wxStaticBitmap* m_state = nullptr;
+  wxChoice* m_rightList = nullptr;
+  wxChoice* m_leftList = nullptr;
+  int m_running = 0;
+  bool m_blink = false;
+  wxBitmap m_runningPicture;
+  wxBitmap m_stoppedPicture;
+  monitor::MeterSideState m_sides[monitor::kMeterSides];
+  double m_peaks[monitor::kMeterSides] = {};
+  std::shared_ptr<monitor::CMeterMntData> m_data;
+  std::shared_ptr<Job> m_job = std::make_shared<Job>();
+  // Last, so that it is stopped and joined first.
+  CPeriodicWorker<Reading> m_poller;
+
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMeterPage);
+  wxDECLARE_EVENT_TABLE();
+};
