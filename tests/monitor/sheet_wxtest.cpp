@@ -69,6 +69,9 @@ class ProbePage : public CDMInterfacePropertyPage {
 };
 
 constexpr int kFastPeriodMs = 60;
+// The sheet's own pages (the meters) come first; the probe follows them
+// and is shown.
+constexpr int kProbePage = 1;
 
 class SheetTest : public shelltest::ShellTest {
  protected:
@@ -86,7 +89,7 @@ class SheetTest : public shelltest::ShellTest {
   void Open(const std::vector<Connection>& connections, monitor::DriveAccess& access, bool meterPage = false) {
     testsupport::WriteConnectionFile(registry_.settingsFolder(), connections);
     frame_ = new wxFrame(nullptr, wxID_ANY, "sheet");
-    sheet_ = new CDriveMonitorPropSheet(monitor::kTxtSheetCaption, nullptr, 0);
+    sheet_ = new CDriveMonitorPropSheet(monitor::kTxtSheetCaption, nullptr, kProbePage);
     probe_ = new ProbePage(sheet_, &access);
     sheet_->AddPage(probe_);
     if (meterPage) sheet_->AddPage(new CDMInterfacePropertyPage(sheet_, 0));
@@ -188,7 +191,7 @@ TEST_F(SheetTest, SwitchingTheStationMovesTheReadsToTheOtherStation) {
 TEST_F(SheetTest, APageWithoutReadsKeepsTheStatusAndLeavingAPageSwitchesItOff) {
   Open({{1, 1, 256, "simulator"}}, access_, true);
   ASSERT_TRUE(WaitForStatus(monitor::kTxtStatusRead));
-  sheet_->GetTabControl()->SetSelection(1);  // the page that does not read
+  sheet_->GetTabControl()->SetSelection(kProbePage + 1);  // the page that does not read
   EXPECT_FALSE(sheet_->IsStatusShown());
   shelltest::Pump(3 * kFastPeriodMs);
   int reads = hubvox_.DataMessages("all");
@@ -196,7 +199,7 @@ TEST_F(SheetTest, APageWithoutReadsKeepsTheStatusAndLeavingAPageSwitchesItOff) {
   EXPECT_LE(hubvox_.DataMessages("all"), reads + 1);
   EXPECT_EQ(Status(), platform::ui::LoadText(monitor::kTxtStatusRead));
   EXPECT_TRUE(sheet_->IsCycleRunning());
-  sheet_->GetTabControl()->SetSelection(0);
+  sheet_->GetTabControl()->SetSelection(kProbePage);
   EXPECT_TRUE(sheet_->IsStatusShown());
   EXPECT_TRUE(shelltest::PumpUntil([&] { return hubvox_.DataMessages("all") > reads + 2; }));
 }
