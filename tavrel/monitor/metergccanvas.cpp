@@ -6,7 +6,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "controls/dccanvas.h"
+
 namespace monitor::meter {
+
+using controls::ToWxColour;
 
 namespace {
 
@@ -17,8 +21,6 @@ constexpr double kQuarterTurn = std::numbers::pi / 2;
 wxString FromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 }  // namespace
-
-wxColour ToWxColour(Rgb rgb) { return wxColour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 GcMeterCanvas::GcMeterCanvas(wxGraphicsContext& gc) : m_gc(gc) { m_gc.SetAntialiasMode(wxANTIALIAS_DEFAULT); }
 

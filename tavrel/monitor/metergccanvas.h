@@ -12,8 +12,6 @@
 
 namespace monitor::meter {
 
-wxColour ToWxColour(Rgb rgb);
-
 class GcMeterCanvas : public MeterCanvas {
  public:
   explicit GcMeterCanvas(wxGraphicsContext& gc);

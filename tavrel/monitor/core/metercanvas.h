@@ -10,26 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "controls/core/canvas.h"
+
 namespace monitor::meter {
 
-using Rgb = uint32_t;  // 0x00BBGGRR
+// The shared controls' colour, point and rectangle.
+using Rgb = controls::Rgb;
+using Point = controls::Point;
+using Rect = controls::Rect;
 
-struct Point {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  Rect Deflated(int by) const { return {left + by, top + by, right - by, bottom - by}; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+inline Rect Deflated(const Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
 // A font measured as the meter's sizing rules want it: height is the
 // text height (ascent and descent), averageWidth the average character.

@@ -92,7 +92,7 @@ bool Below(const Rect& r, int limit) { return r.Height() < limit || r.Width() < 
 
 DialLayout LayoutDial(int width, int height, const DialInputs& inputs, const FontMeasure& measure) {
   DialLayout dial;
-  dial.work = Rect{0, 0, width, height}.Deflated(kFrameInset + 1 + kDialInset);
+  dial.work = Deflated(Rect{0, 0, width, height}, kFrameInset + 1 + kDialInset);
   dial.small = Below(dial.work, kSmallMeter);
   dial.tiny = Below(dial.work, kTinyMeter);
   dial.needlesSmall = dial.small;

@@ -133,9 +133,9 @@ void MeterModel::DrawFrames(MeterCanvas& canvas, int width, int height) const {
     canvas.FillRect({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
     canvas.FillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
   };
-  const Rect outer = Rect{0, 0, width, height}.Deflated(kFrameInset);
+  const Rect outer = Deflated(Rect{0, 0, width, height}, kFrameInset);
   frame(outer, kFrameOuterTopLeft, kFrameOuterBottomRight);
-  frame(outer.Deflated(1), kFrameInnerTopLeft, kFrameInnerBottomRight);
+  frame(Deflated(outer, 1), kFrameInnerTopLeft, kFrameInnerBottomRight);
 }
 
 void MeterModel::DrawScale(MeterCanvas& canvas, int width, int height) {
