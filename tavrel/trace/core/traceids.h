@@ -220,5 +220,51 @@ inline constexpr uint32_t kTextNameTooLong = 19781;       // %d characters
 inline constexpr uint32_t kTextCompositionTab = 19782;
 inline constexpr uint32_t kTextSummaryTab = 19783;
 inline constexpr uint32_t kTextOthersTab = 19784;
+// Graph display dialog (a page of the trace views' tab control).
+inline constexpr int kIddTraceGraph = 30729;
+inline constexpr int kCtlGraphScaleEdit = 2624;
+inline constexpr int kCtlGraphZoomEdit = 11848;
+inline constexpr int kCtlGraphOffsetEdit = 11024;
+inline constexpr int kCtlGraphScaleSpin = 2740;
+inline constexpr int kCtlGraphSpanList = 11845;
+inline constexpr int kCtlGraphOffsetSpin = 11851;
+inline constexpr int kCtlGraphZoomSpin = 11849;
+inline constexpr int kCtlGraphChannelList = 11846;
+inline constexpr int kCtlGraphResetPosition = 11854;
+inline constexpr int kCtlGraphScaleUp = 2045;
+inline constexpr int kCtlGraphScaleDown = 2046;
+inline constexpr int kCtlGraphLineAttributes = 2702;
+inline constexpr int kCtlGraphBackColor = 2741;
+inline constexpr int kCtlGraphLineSample1 = 2671;  // 2670 + n shows channel n
+// Channel labels of the graph display dialog, channel 1 first; the views
+// write the channel names into them.
+inline constexpr int kCtlGraphChannelLabels[8] = {13090, 13052, 13053, 11618, 13059, 13060, 13061, 13062};
+
+// Cursor measurement dialog (a page of the trace views' tab control).
+inline constexpr int kIddTraceMeasure = 30732;
+inline constexpr int kCtlMeasureRadioA = 2790;
+inline constexpr int kCtlMeasureRadioB = 2791;
+inline constexpr int kCtlMeasureRadioBoth = 2792;
+inline constexpr int kCtlMeasureTimeA = 2784;      // then time B, time both, level A, level B, level both
+inline constexpr int kCtlMeasureLevelBoth = 2789;
+inline constexpr int kCtlMeasureLineSample1 = 2776;  // 2775 + n shows channel n
+inline constexpr int kCtlMeasurePositionA = 2800;
+inline constexpr int kCtlMeasurePositionB = 2801;
+inline constexpr int kCtlMeasureDistance = 2802;
+inline constexpr int kCtlMeasureName[8] = {17000, 17002, 17004, 17006, 17008, 17020, 17022, 17024};
+inline constexpr int kCtlMeasureUnit[8] = {17001, 17003, 17005, 17007, 17019, 17021, 17023, 17025};
+inline constexpr int kCtlMeasureValueA[8] = {17358, 17352, 17353, 17179, 17354, 17355, 17356, 17357};
+inline constexpr int kCtlMeasureValueB[8] = {17359, 17360, 17361, 17180, 17362, 17363, 17364, 17365};
+inline constexpr int kCtlMeasureDiff[8] = {17366, 17367, 17368, 17181, 17369, 17370, 17371, 17372};
+
+// Texts of the graph dialogs and of graph printing.
+inline constexpr uint32_t kTextPrintTrigger = 14260;     // legend: before a channel's trigger condition
+inline constexpr uint32_t kTextPrintSpan = 14261;        // before the span
+inline constexpr uint32_t kTextPrintSampling = 14262;    // before the sampling period
+inline constexpr uint32_t kTextPrintFileName = 14272;    // format, one text: the file name
+inline constexpr uint32_t kTextPrintTimeStamp = 14273;   // format, one text: the time stamp
+inline constexpr uint32_t kTextPrintMachine = 14274;     // format, one text: the machine type
+inline constexpr uint32_t kTextValueRange = 14263;       // format, two numbers: a typed value outside its range
+inline constexpr uint32_t kTextNothingToPrint = 14264;   // a trace without samples is printed
 
 }  // namespace trace

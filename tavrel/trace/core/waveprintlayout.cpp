@@ -1,0 +1,118 @@
+#include "trace/core/waveprintlayout.h"
+
+#include <algorithm>
+
+#include "grafel/grafelids.h"
+#include "textfile.h"
+#include "textformat.h"
+
+namespace trace {
+
+namespace {
+
+void AddRange(std::vector<int32_t>& ids, int32_t from, int32_t to) {
+  for (int32_t id = from; id <= to; ++id) ids.push_back(id);
+}
+
+}  // namespace
+
+PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, int graphHeight, int lineHeight,
+                                int pageTextWidth, int pageTextHeight) {
+  PrintPageLayout p;
+  const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - kPrintSideReserve) / graphWidth : 1.0;
+  const double fy = graphHeight >= 1
+                        ? static_cast<double>(pageHeight - (lineHeight + pageTextHeight + kPrintBottomReserve)) / graphHeight
+                        : 1.0;
+  p.scale = fx < fy ? fx : fy;
+  p.graph.left = kPrintLeft;
+  p.graph.top = 4 * lineHeight + kPrintGraphGap;
+  p.graph.right = kPrintLeft + kPrintGraphExtra + static_cast<int>(graphWidth * p.scale);
+  p.graph.bottom = p.graph.top + static_cast<int>(graphHeight * p.scale);
+  p.titleY = kPrintTitleY;
+  p.header1Y = kPrintTitleY + lineHeight;
+  p.header2Y = kPrintTitleY + 2 * lineHeight;
+  p.pageTextX = (pageWidth - pageTextWidth) / 2;
+  p.pageTextY = pageHeight - pageTextHeight;
+  return p;
+}
+
+std::string PageNumberText(int page, int pageCount) { return platform::Format("- %4d/%4d -", page, pageCount); }
+
+LegendLayout LayoutLegends(const std::array<std::string, 8>& names, int graphBottom, int lineHeight) {
+  LegendLayout l;
+  int y = graphBottom + kPrintLegendGap;
+  for (int ch = 0; ch < 8; ++ch) {
+    if (names[ch].empty()) continue;
+    if (ch != 0) y += lineHeight;
+    LegendLine line{ch, y, 0};
+    y += lineHeight;
+    line.sampleY = y;
+    l.legends.push_back(line);
+  }
+  y += 2 * lineHeight;
+  l.spanY = y;
+  l.samplingY = y + lineHeight;
+  return l;
+}
+
+std::string ClipLegendText(const std::string& text) { return platform::CutUtf8(text, kLegendBytes); }
+
+std::string TriggerSuffix(int16_t flag, const std::string& triggerWord, const std::string& condition) {
+  if (flag == 0) return ":";
+  return ":" + triggerWord + condition;
+}
+
+int32_t PageMoveOffset(int32_t axisXOffset, int32_t sampleTime, int32_t pageWidth, int page) {
+  const int32_t t = std::max<int32_t>(sampleTime, 1);
+  const int64_t current = axisXOffset / t;
+  const int64_t perPage = pageWidth / t;
+  return static_cast<int32_t>(std::clamp<int64_t>(perPage * (page - 1) - current, INT32_MIN, INT32_MAX));
+}
+
+int PrintPageCount(uint32_t samples, int32_t sampleTime, int32_t span) {
+  if (samples == 0 || sampleTime < 1 || span < 1) return 0;
+  const uint64_t total = static_cast<uint64_t>(samples) * static_cast<uint64_t>(sampleTime);
+  return static_cast<int>((total + span - 1) / span);
+}
+
+const std::vector<int32_t>& PrintCopiedDispids() {
+  static const std::vector<int32_t> ids = [] {
+    std::vector<int32_t> v;
+    AddRange(v, 1, 19);
+    v.push_back(21);
+    v.push_back(20);
+    AddRange(v, 22, 28);
+    v.push_back(323);
+    AddRange(v, 29, 111);
+    v.push_back(290);
+    AddRange(v, 112, 119);
+    v.push_back(121);
+    v.push_back(120);
+    v.push_back(122);
+    v.push_back(291);
+    AddRange(v, 123, 143);
+    v.push_back(grafel::DISPID_BackColor);
+    AddRange(v, 144, 164);
+    v.push_back(292);
+    AddRange(v, 165, 289);
+    AddRange(v, 293, 322);
+    return v;
+  }();
+  return ids;
+}
+
+bool PrintFixedColor(int32_t dispid, uint32_t* color) {
+  switch (dispid) {
+    case grafel::DISPID_AxisColor:
+    case grafel::DISPID_SubXAxisCl:
+      *color = 0x000000;
+      return true;
+    case grafel::DISPID_XYTxtBkClr:
+      *color = 0xFFFFFF;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace trace

@@ -1,0 +1,80 @@
+// The arithmetic of a printed trace page, in the printer's device units:
+// where the graph, the header lines, the legends, the trailer lines and the
+// page number go, how a page maps to a time window of the graph, how many
+// pages a trace takes, and which graph properties the page's graph copies
+// from the one on the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trace {
+
+inline constexpr int kPrintLeft = 480;          // text column and graph's left edge
+inline constexpr int kPrintGraphExtra = 50;     // the graph's frame is this much wider
+inline constexpr int kPrintSideReserve = 540;   // of the page width, not given to the graph
+inline constexpr int kPrintBottomReserve = 120; // of the page height, besides a line and the page number
+inline constexpr int kPrintTitleY = 30;
+inline constexpr int kPrintGraphGap = 60;       // between the header lines and the graph
+inline constexpr int kPrintLegendGap = 30;      // between the graph and the first legend
+inline constexpr size_t kLegendBytes = 40;
+
+struct PrintRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct PrintPageLayout {
+  double scale = 1;        // graph design units to device units
+  PrintRect graph;         // where the graph is drawn and framed
+  int titleY = 0, header1Y = 0, header2Y = 0;
+  int pageTextX = 0, pageTextY = 0;
+};
+
+// pageWidth/pageHeight: the printable page (HORZRES, VERTRES); graphWidth/
+// graphHeight: the graph's design size (Haba, Takasa); lineHeight: of a
+// header line; pageTextWidth/Height: of the page number text.
+PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, int graphHeight, int lineHeight,
+                                int pageTextWidth, int pageTextHeight);
+
+// "- %4d/%4d -".
+std::string PageNumberText(int page, int pageCount);
+
+// Legends below the graph: one line per named channel, the first at the
+// graph's bottom + 30 (one line lower when channel 1 has no name), each
+// followed by a sample line one line below it; then the span and sampling
+// lines two and three lines after the last.
+struct LegendLine {
+  int channel = 0;   // 0..7
+  int textY = 0;
+  int sampleY = 0;   // the top of the text line the sample is centred in
+};
+struct LegendLayout {
+  std::vector<LegendLine> legends;
+  int spanY = 0, samplingY = 0;
+};
+LegendLayout LayoutLegends(const std::array<std::string, 8>& names, int graphBottom, int lineHeight);
+
+// A legend text cut to 40 bytes without splitting a character.
+std::string ClipLegendText(const std::string& text);
+// ":" for a channel without a trigger flag, else ":" + the trigger word and
+// the channel's trigger condition.
+std::string TriggerSuffix(int16_t flag, const std::string& triggerWord, const std::string& condition);
+
+// The relative move of the graph that puts page (1-based) at the left edge:
+// samples per page x (page - 1) - the sample now at the left edge. A sample
+// time below 1 is taken as 1.
+int32_t PageMoveOffset(int32_t axisXOffset, int32_t sampleTime, int32_t pageWidth, int page);
+// ceil(samples x sampleTime / span); 0 without samples.
+int PrintPageCount(uint32_t samples, int32_t sampleTime, int32_t span);
+
+// DISPIDs of the properties a page's graph takes from the screen's, in the
+// order they are copied; the cursors of B, the level cursors, the data
+// extremes and the zoom settings are not among them.
+const std::vector<int32_t>& PrintCopiedDispids();
+// Properties the page's graph gets a fixed value for instead: black axes,
+// white text background.
+bool PrintFixedColor(int32_t dispid, uint32_t* color);
+
+}  // namespace trace

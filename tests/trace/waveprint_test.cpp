@@ -1,0 +1,139 @@
+// Graph printing without a printer: the page arithmetic, the legends, the
+// page moves and counts, and the print header taken from the trace
+// library's print record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "grafel/grafelids.h"
+#include "trace/core/waveprintinf.h"
+#include "trace/core/waveprintlayout.h"
+#include "tracetest.h"
+
+namespace {
+
+using namespace trace;
+
+TEST(WavePrintLayout, AnA4PageAt600DotsPerInchPlacesTheGraphAndThePageNumber) {
+  // A4 at 600 dpi: 4960 x 7015 device units; a 900 x 400 graph; header
+  // lines 50 high; a page number text 300 x 50.
+  const PrintPageLayout p = LayoutPrintPage(4960, 7015, 900, 400, 50, 300, 50);
+  EXPECT_NEAR(p.scale, (4960.0 - 540) / 900, 1e-12);  // the width sets the scale: 4.911 < 16.99
+  EXPECT_EQ(p.graph.left, 480);
+  EXPECT_EQ(p.graph.top, 4 * 50 + 60);
+  EXPECT_EQ(p.graph.right, 480 + 50 + 4420);   // 900 x 4.911 truncated
+  EXPECT_EQ(p.graph.bottom, 260 + 1964);       // 400 x 4.911 truncated
+  EXPECT_EQ(p.titleY, 30);
+  EXPECT_EQ(p.header1Y, 80);
+  EXPECT_EQ(p.header2Y, 130);
+  EXPECT_EQ(p.pageTextX, (4960 - 300) / 2);
+  EXPECT_EQ(p.pageTextY, 7015 - 50);
+  EXPECT_EQ(PageNumberText(1, 3), "-    1/   3 -");
+}
+
+TEST(WavePrintLayout, ATallGraphTakesTheHeightAndAGraphWithoutSizeAFactorOfOne) {
+  const PrintPageLayout tall = LayoutPrintPage(4960, 7015, 300, 3000, 50, 300, 50);
+  EXPECT_NEAR(tall.scale, (7015.0 - (50 + 50 + 120)) / 3000, 1e-12);
+  const PrintPageLayout none = LayoutPrintPage(4960, 7015, 0, 0, 50, 300, 50);
+  EXPECT_EQ(none.scale, 1.0);
+  EXPECT_EQ(none.graph.right, 530);
+  EXPECT_EQ(none.graph.bottom, none.graph.top);
+}
+
+TEST(WavePrintLayout, LegendsFollowTheNamedChannels) {
+  struct Case {
+    std::array<std::string, 8> names;
+    std::vector<int> channels, textY;
+    int spanY;
+  };
+  const int bottom = 1000, L = 40;
+  const std::vector<Case> cases = {
+      {{}, {}, {}, bottom + 30 + 2 * L},
+      {{"Speed", "", "Torque"}, {0, 2}, {bottom + 30, bottom + 30 + 2 * L}, bottom + 30 + 5 * L},
+      // Without a name for channel 1 the first legend starts a line lower.
+      {{"", "Current"}, {1}, {bottom + 30 + L}, bottom + 30 + 4 * L},
+  };
+  for (const Case& c : cases) {
+    const LegendLayout l = LayoutLegends(c.names, bottom, L);
+    ASSERT_EQ(l.legends.size(), c.channels.size());
+    for (size_t i = 0; i < c.channels.size(); ++i) {
+      EXPECT_EQ(l.legends[i].channel, c.channels[i]);
+      EXPECT_EQ(l.legends[i].textY, c.textY[i]);
+      EXPECT_EQ(l.legends[i].sampleY, c.textY[i] + L);
+    }
+    EXPECT_EQ(l.spanY, c.spanY);
+    EXPECT_EQ(l.samplingY, c.spanY + L);
+  }
+}
+
+TEST(WavePrintLayout, LegendTextsAreCutBeforeTheirSuffix) {
+  const std::string longName = "CH3:" + std::string(50, 'x');
+  EXPECT_EQ(ClipLegendText(longName), longName.substr(0, 40));
+  EXPECT_EQ(ClipLegendText("CH1:Speed"), "CH1:Speed");
+  // A character of two bytes at bytes 40 and 41 is left out whole.
+  const std::string wide = std::string(39, 'a') + "\xC3\xA9" + "b";
+  EXPECT_EQ(ClipLegendText(wide), std::string(39, 'a'));
+  EXPECT_EQ(TriggerSuffix(0, "Trigger", "rising 50%"), ":");
+  EXPECT_EQ(TriggerSuffix(1, "Trigger ", "rising 50%"), ":Trigger rising 50%");
+}
+
+TEST(WavePrintLayout, PagesMoveTheGraphToTheirFirstSampleAndCountTheTrace) {
+  // Span 1000 ms, 10 ms samples: a page is (1000 + 10) / 10 = 101 samples.
+  EXPECT_EQ(PageMoveOffset(0, 10, 1010, 1), 0);
+  EXPECT_EQ(PageMoveOffset(2500, 10, 1010, 1), -250);  // page 1 starts at sample 0 wherever the screen was
+  EXPECT_EQ(PageMoveOffset(2500, 10, 1010, 3), 202 - 250);
+  EXPECT_EQ(PageMoveOffset(0, 0, 1010, 2), 1010);     // a sample time of 0 counts as 1
+  EXPECT_EQ(PrintPageCount(300, 10, 1000), 3);
+  EXPECT_EQ(PrintPageCount(301, 10, 1000), 4);
+  EXPECT_EQ(PrintPageCount(0, 10, 1000), 0);
+  EXPECT_EQ(PrintPageCount(300, 10, 0), 0);
+}
+
+TEST(WavePrintLayout, ThePageGraphCopiesAllButTheCursorsOfBTheLevelCursorsAndTheZoom) {
+  const std::vector<int32_t>& ids = PrintCopiedDispids();
+  EXPECT_EQ(ids.front(), 1);
+  EXPECT_EQ(ids.back(), 322);
+  std::set<int32_t> unique(ids.begin(), ids.end());
+  EXPECT_EQ(unique.size(), ids.size());
+  EXPECT_EQ(unique.size(), 323u + 1);  // 1..323 and the background colour
+  EXPECT_TRUE(unique.count(grafel::DISPID_BackColor));
+  for (int32_t id = 324; id <= 367; ++id) EXPECT_FALSE(unique.count(id)) << id;
+  EXPECT_TRUE(unique.count(323));
+  uint32_t color = 1;
+  EXPECT_TRUE(PrintFixedColor(grafel::DISPID_AxisColor, &color));
+  EXPECT_EQ(color, 0u);
+  EXPECT_TRUE(PrintFixedColor(grafel::DISPID_XYTxtBkClr, &color));
+  EXPECT_EQ(color, 0xFFFFFFu);
+  EXPECT_FALSE(PrintFixedColor(grafel::DISPID_Y1LnCl, &color));
+}
+
+TEST(WavePrintInf, HeaderLinesAndTriggerTextsComeFromThePrintRecordOfTheKind) {
+  tracetest::TraceFixture f("");
+  setWaveInfForPrintFileName(0, "/traces/lift3.HIM");
+  setWaveInfForPrintTimeStamp(0, "2026/03/01 10:20:30");
+  setWaveInfForPrintMcnType(0, "VX-400");
+  const int16_t flags[8] = {0, 1, 0, 0, 0, 0, 0, 0};
+  int record[4];
+  std::memcpy(record, flags, sizeof record);
+  setWaveInfForPrintGraph(0, "500[ms]", "1[ms]", record, nullptr);
+  setWaveInfForPrintFileName(1, "real.RTM");
+
+  CWavePrintInf info(0);
+  EXPECT_EQ(info.HeaderLine1(), "File: /traces/lift3.HIM");
+  EXPECT_EQ(info.HeaderLine2(), "Recorded: 2026/03/01 10:20:30");
+  EXPECT_EQ(info.HeaderLine3(), "Machine type: VX-400");
+  EXPECT_EQ(info.TriggerFlag(0), 0);
+  EXPECT_EQ(info.TriggerFlag(1), 1);
+  EXPECT_EQ(info.SpanText(), "500[ms]");
+  EXPECT_EQ(info.SamplingText(), "1[ms]");
+  std::string title;
+  info.LoadTitle(title);
+  EXPECT_EQ(title, "Historical trace");
+  info.SetKind(1);
+  info.LoadTitle(title);
+  EXPECT_EQ(title, "Real-time trace");
+  EXPECT_EQ(CWavePrintInf(1).HeaderLine1(), "File: real.RTM");
+}
+
+}  // namespace
