@@ -1,0 +1,63 @@
+#include "trace/traceprintout.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+
+#include "trace/core/traceids.h"
+#include "trace/core/traceservices.h"
+
+namespace {
+
+// Texts are 9 points on the printed page, whatever the printer's resolution.
+constexpr int kPrintFontPoints = 9;
+
+}  // namespace
+
+CTracePrintout::CTracePrintout(int32_t kind, wxWindow* view, CGrafel& graph, const stChannelNames& names,
+                               int pageCount)
+    : wxPrintout(wxString::FromUTF8(trace::Services().Text(trace::IsRealTime(kind) ? trace::kTextRealTitle
+                                                                                     : trace::kTextHistTitle))),
+      m_kind(kind),
+      m_view(view),
+      m_graph(graph),
+      m_names(names),
+      m_pageCount(std::max(pageCount, 0)) {}
+
+bool CTracePrintout::HasPage(int page) { return page >= 1 && page <= std::max(m_pageCount, 1); }
+
+void CTracePrintout::GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) {
+  *minPage = 1;
+  *maxPage = std::max(m_pageCount, 1);
+  *selFrom = 1;
+  *selTo = *maxPage;
+}
+
+bool CTracePrintout::OnPrintPage(int page) {
+  wxDC* dc = GetDC();
+  if (dc == nullptr) return false;
+  // A preview draws into a context of the screen's size: scale it to the
+  // printer's page so that the page is laid out in the printer's units.
+  int pageWidth = 0, pageHeight = 0;
+  GetPageSizePixels(&pageWidth, &pageHeight);
+  const wxSize size = dc->GetSize();
+  if (pageWidth > 0 && size.x > 0 && size.x != pageWidth) {
+    const double scale = static_cast<double>(size.x) / pageWidth;
+    dc->SetUserScale(scale, scale);
+  }
+  int ppiX = 0, ppiY = 0;
+  GetPPIPrinter(&ppiX, &ppiY);
+  wxFont font(wxFontInfo(kPrintFontPoints).Family(wxFONTFAMILY_SWISS));
+  // The context's own scaling for points takes its resolution; a printer of
+  // another resolution than the context's gets the text in its size.
+  const wxSize dcPpi = dc->GetPPI();
+  if (ppiY > 0 && dcPpi.y > 0 && ppiY != dcPpi.y) font.SetFractionalPointSize(kPrintFontPoints * double(ppiY) / dcPpi.y);
+  dc->SetFont(font);
+
+  CWavePrint print(m_kind, m_view, m_graph);
+  print.ShowPage(page);
+  print.SetChannelNames(m_names);
+  print.SetPageCount(m_pageCount);
+  print.PrintPage(*dc, page);
+  return true;
+}

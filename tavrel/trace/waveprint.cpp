@@ -1,0 +1,169 @@
+#include "trace/waveprint.h"
+
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "dispatch/dispatch.h"
+#include "trace/core/traceids.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/waveprintlayout.h"
+#include "trace/grafel.h"
+
+namespace pd = platform::dispatch;
+
+namespace {
+
+wxColour ToColour(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// The graph's pen kinds (solid, dash, dot, dash-dot, dash-dot-dot).
+wxPenStyle PenStyleOf(int32_t kind) {
+  switch (kind) {
+    case 1: return wxPENSTYLE_LONG_DASH;
+    case 2: return wxPENSTYLE_DOT;
+    case 3: return wxPENSTYLE_DOT_DASH;
+    case 4: return wxPENSTYLE_SHORT_DASH;
+    default: return wxPENSTYLE_SOLID;
+  }
+}
+
+struct LinePen {
+  int32_t style;
+  int32_t width;
+  uint32_t color;
+};
+
+LinePen GraphLinePen(CGrafel& g, int channel) {
+  switch (channel) {
+    case 0: return {g.GetY1Line(), g.GetY1LnBor(), g.GetY1LnCl()};
+    case 1: return {g.GetY2Line(), g.GetY2LnBor(), g.GetY2LnCl()};
+    case 2: return {g.GetY3Line(), g.GetY3LnBor(), g.GetY3LnCl()};
+    case 3: return {g.GetY4Line(), g.GetY4LnBor(), g.GetY4LnCl()};
+    case 4: return {g.GetY5Line(), g.GetY5LnBor(), g.GetY5LnCl()};
+    case 5: return {g.GetY6Line(), g.GetY6LnBor(), g.GetY6LnCl()};
+    case 6: return {g.GetY7Line(), g.GetY7LnBor(), g.GetY7LnCl()};
+    default: return {g.GetY8Line(), g.GetY8LnBor(), g.GetY8LnCl()};
+  }
+}
+
+}  // namespace
+
+CWavePrint::CWavePrint(int32_t kind, wxWindow* parent, CGrafel& source)
+    : CWavePrintInf(kind), m_graph(std::make_unique<CGrafel>()) {
+  const int32_t left = source.GetHidari();
+  const int32_t top = source.GetUe();
+  const wxRect rect(left, top, std::max(source.GetHaba(), 1), std::max(source.GetTakasa(), 1));
+  m_graph->Create(nullptr, 0, rect, parent, trace::kIdcPrintGraph);
+  // The page's graph only draws into the printer's context: it stays out
+  // of sight rather than cover the view's graph while the page is made.
+  if (wxWindow* window = m_graph->GetWindow()) window->Hide();
+  m_graph->SetZoom(TRUE);
+  CopyProperties(source);
+  m_graph->FuncGrpRsize();
+  m_graph->FuncGrpDraw(0);
+  m_pageWidth = source.GetAxisXScale() + source.GetSampleTime();
+}
+
+CWavePrint::~CWavePrint() = default;
+
+void CWavePrint::CopyProperties(CGrafel& source) {
+  if (!source.HasControl() || !m_graph->HasControl()) return;
+  pd::DispatchObject& from = source.GrafelDispatch();
+  pd::DispatchObject& to = m_graph->GrafelDispatch();
+  const pd::TypeInfo& info = from.GetTypeInfo();
+  for (int32_t id : trace::PrintCopiedDispids()) {
+    const pd::MemberInfo* member = info.FindById(id);
+    if (member == nullptr) continue;
+    try {
+      uint32_t fixed = 0;
+      pd::Variant value = trace::PrintFixedColor(id, &fixed)
+                              ? pd::Variant::I4(static_cast<int32_t>(fixed))
+                              : pd::InvokeHelper(from, id, pd::InvokeKind::PropertyGet, member->type);
+      pd::InvokeHelper(to, id, pd::InvokeKind::PropertyPut, pd::VarType::Empty, {std::move(value)});
+    } catch (const pd::DispatchException&) {
+      // A property the page's graph does not take keeps its default.
+    }
+  }
+}
+
+int32_t CWavePrint::ShowPage(int page) {
+  const int32_t offset =
+      trace::PageMoveOffset(m_graph->GetAxisXOffset(), m_graph->GetSampleTime(), m_pageWidth, page);
+  if (wxWindow* window = m_graph->GetWindow()) window->Refresh();
+  return m_graph->FuncGrpXMove(offset, 1);
+}
+
+std::string CWavePrint::ClipLegendText(const std::string& text) { return trace::ClipLegendText(text); }
+
+void CWavePrint::AppendTriggerText(int channel, int16_t flag, std::string& text) const {
+  text += trace::TriggerSuffix(flag, trace::Services().Text(trace::kTextPrintTrigger) + " ", TriggerLine(channel));
+}
+
+void CWavePrint::PrintPage(wxDC& dc, int page) {
+  pd::ViewObject* view = m_graph->GetViewObject();
+  if (view == nullptr) return;
+  wxBusyCursor wait;
+
+  std::string title;
+  LoadTitle(title);
+  const wxString header1 = wxString::FromUTF8(HeaderLine1());
+  const int L = dc.GetTextExtent(header1.empty() ? wxString("X") : header1).GetHeight();
+  const wxString pageText = trace::PageNumberText(page, std::max(m_pageCount, 1));
+  const wxSize pageSize = dc.GetTextExtent(pageText);
+  // In a preview the context is scaled to the printer's page: lay out in
+  // the printer's units.
+  const wxSize device(dc.DeviceToLogicalXRel(dc.GetSize().x), dc.DeviceToLogicalYRel(dc.GetSize().y));
+  const trace::PrintPageLayout p = trace::LayoutPrintPage(device.x, device.y, m_graph->GetHaba(), m_graph->GetTakasa(),
+                                                         L, pageSize.x, pageSize.y);
+  const trace::PrintRect& g = p.graph;
+
+  // An empty trace still shows its page, with a word instead of the graph.
+  if (m_pageCount > 0) view->Draw(dc, {g.left, g.top, g.right, g.bottom});
+
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawRectangle(0, 0, device.x + 1, g.top);
+  dc.DrawRectangle(0, g.bottom, device.x + 1, device.y - g.bottom);
+  dc.SetPen(wxPen(*wxBLACK, 1));
+  dc.DrawLine(g.left, g.top, g.right, g.top);
+  dc.DrawLine(g.right, g.top, g.right, g.bottom);
+  dc.DrawLine(g.left, g.top, g.left, g.bottom);
+  dc.DrawLine(g.left, g.bottom, g.right, g.bottom);
+
+  dc.SetTextForeground(*wxBLACK);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const int x = trace::kPrintLeft;
+  dc.DrawText(wxString::FromUTF8(title), x, p.titleY);
+  dc.DrawText(header1, x, p.header1Y);
+  dc.DrawText(wxString::FromUTF8(HeaderLine2()), x, p.header2Y);
+  if (m_pageCount <= 0) {
+    const wxString nothing = wxString::FromUTF8(trace::Services().Text(trace::kTextNothingToPrint));
+    const wxSize size = dc.GetTextExtent(nothing);
+    dc.DrawText(nothing, g.left + std::max((g.right - g.left - size.x) / 2, L),
+                g.top + std::max((g.bottom - g.top - size.y) / 2, L));
+  }
+
+  PrintLegends(dc, g.bottom, L, p.scale);
+  dc.DrawText(pageText, p.pageTextX, p.pageTextY);
+}
+
+void CWavePrint::PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale) {
+  const trace::LegendLayout legends = trace::LayoutLegends(m_names.names, graphBottom, lineHeight);
+  const int x = trace::kPrintLeft;
+  for (const trace::LegendLine& line : legends.legends) {
+    std::string text = "CH" + std::to_string(line.channel + 1) + ":" + m_names.names[line.channel];
+    text = ClipLegendText(text);
+    AppendTriggerText(line.channel, TriggerFlag(line.channel), text);
+    const wxString shown = wxString::FromUTF8(text);
+    dc.DrawText(shown, x, line.textY);
+    const LinePen pen = GraphLinePen(*m_graph, line.channel);
+    const wxPen previous = dc.GetPen();
+    dc.SetPen(wxPen(ToColour(pen.color), static_cast<int>(pen.width * scale), PenStyleOf(pen.style)));
+    const wxSize size = dc.GetTextExtent(shown);
+    dc.DrawLine(x, line.sampleY + size.y / 2, x + size.x, line.sampleY + size.y / 2);
+    dc.SetPen(previous);
+  }
+  const std::string span = trace::Services().Text(trace::kTextPrintSpan) + " " + SpanText();
+  const std::string sampling = trace::Services().Text(trace::kTextPrintSampling) + " " + SamplingText();
+  dc.DrawText(wxString::FromUTF8(span), x, legends.spanY);
+  dc.DrawText(wxString::FromUTF8(sampling), x, legends.samplingY);
+}

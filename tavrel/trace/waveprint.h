@@ -1,0 +1,63 @@
+// CWavePrint: one printed page of a trace graph. It makes a second graph
+// control beside the view's, copies the view's graph into it, moves it to
+// the page's time window and draws it into the printer's device context,
+// with the title, the header lines, a legend per named channel, the span
+// and sampling lines and the page number around it. One object lives for
+// one page.
+#pragma once
+
+#include <wx/dc.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "trace/core/waveprintinf.h"
+
+class CGrafel;
+class wxWindow;
+
+// The eight channel names of a printed page, channel 1 first; an empty
+// name gets no legend.
+struct stChannelNames {
+  std::array<std::string, 8> names;
+};
+
+class CWavePrint : public CWavePrintInf {
+ public:
+  // kind: 1 real-time, else historical; parent: the view; source: the
+  // view's graph.
+  CWavePrint(int32_t kind, wxWindow* parent, CGrafel& source);
+  ~CWavePrint() override;
+
+  // Moves the page's graph to page (1 is the first): 0 moved, 1 error,
+  // 2 outside the data (the graph then keeps the screen's window).
+  int32_t ShowPage(int page);
+  void SetChannelNames(const stChannelNames& names) { m_names = names; }
+  void GetChannelNames(stChannelNames& names) const { names = m_names; }
+  void SetPageCount(int32_t count) { m_pageCount = count; }
+  int32_t GetPageCount() const { return m_pageCount; }
+  void SetPageWidth(int32_t width) { m_pageWidth = width; }
+  int32_t GetPageWidth() const { return m_pageWidth; }
+
+  // Prints the page into dc in its device units, with the font selected
+  // there. A page count of 0 prints the frame and says that there is
+  // nothing to print.
+  void PrintPage(wxDC& dc, int page);
+
+  static std::string ClipLegendText(const std::string& text);
+  // Appends ":" and, for a channel whose print record flag is set, the
+  // trigger word and the channel's trigger condition.
+  void AppendTriggerText(int channel, int16_t flag, std::string& text) const;
+
+  CGrafel& Graph() { return *m_graph; }
+
+ private:
+  void CopyProperties(CGrafel& source);
+  void PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale);
+
+  std::unique_ptr<CGrafel> m_graph;
+  int32_t m_pageCount = 0;
+  int32_t m_pageWidth = 0;
+  stChannelNames m_names;
+};

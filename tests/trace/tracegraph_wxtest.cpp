@@ -1,0 +1,491 @@
+// The graph display and cursor measurement pages against a real graph
+// control showing a fixture trace, and graph printing into PostScript
+// files: pages counted, one page turned into a picture.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/cmndata.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "dialogcontract.h"
+#include "dispatch/factory.h"
+#include "dispatch/handles.h"
+#include "grafel/grafelids.h"
+#include "modalscript.h"
+#include "shelltest.h"
+#include "testsupport.h"
+#include "trace/core/cursormeasure.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestore.h"
+#include "trace/core/waveprintlayout.h"
+#include "trace/grafel.h"
+#include "trace/shelltraceservices.h"
+#include "trace/tracegraphdlg.h"
+#include "trace/tracegraphhost.h"
+#include "trace/tracemeasuredlg.h"
+#include "trace/traceprintout.h"
+#include "tracvel.h"
+
+namespace {
+
+namespace pd = platform::dispatch;
+using namespace trace;
+
+constexpr int kSamples = 300;
+constexpr int kSampleMs = 10;
+constexpr int kSpanMs = 1000;
+
+// A trace view in miniature: a graph control showing a fixture trace of
+// 300 samples of 10 ms (speed in 0.1 rpm, current in whole amperes), the
+// two pages in a tab control beside it, and the view's side of the pages.
+class FixtureView : public CTraceGraphHost {
+ public:
+  explicit FixtureView(int mode) : mode_(mode) {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "Historical trace", wxPoint(0, 0), wxSize(1240, 560));
+    for (int i = 0; i < kSamples; ++i) {
+      speed_.push_back(static_cast<int32_t>(std::lround(15000 * std::sin(i * 2 * M_PI / 200))));
+      current_.push_back(static_cast<int32_t>(20 + (i % 50)));
+    }
+    count_ = kSamples;
+    lentSpeed_ = pd::LentMemory(speed_.data(), speed_.size() * sizeof(int32_t));
+    lentCurrent_ = pd::LentMemory(current_.data(), current_.size() * sizeof(int32_t));
+    lentCount_ = pd::LentMemory(&count_, sizeof count_);
+    EXPECT_TRUE(graph_.Create(nullptr, 0, wxRect(10, 10, 640, 480), frame_, kIdcGraph));
+    graph_.SetTraceMem1Dcl(1);
+    graph_.SetTraceMem2Dcl(1);
+    graph_.SetTraceMemCh1(lentSpeed_.property());
+    graph_.SetTraceMemCh2(lentCurrent_.property());
+    graph_.SetTraceHistCont(lentCount_.property());
+    graph_.SetDChCh4Enable(FALSE);
+    graph_.SetScaleY(1);
+    graph_.SetScaleX(1);
+    graph_.SetAxisY1PScale(16000.0f);
+    graph_.SetAxisY1NScale(-16000.0f);
+    graph_.SetAxisY2PScale(80.0f);
+    graph_.SetY1LnCl(0x00FF00);
+    graph_.SetY2LnCl(0x00FFFF);
+    graph_.SetY1LnBor(2);
+    graph_.SetBackColor(0x402000);
+    graph_.SetSampleTime(kSampleMs);
+    graph_.SetAxisXScale(kSpanMs);
+    graph_.FuncGrpDraw(0);
+
+    stWaveSetting& w = *GetWaveSetting(mode_);
+    w = {};
+    w.nAnalogCh = 2;
+    w.nDigitalCh = 1;
+    w.nChKind[0] = w.nChKind[1] = kSlotAnalog;
+    w.nChKind[2] = kSlotDigital;
+    w.nYPos[0] = 120;
+    w.nYPos[1] = 300;
+    w.nSpanIdx = 2;  // historical 500 ms
+    for (stLineStyle& s : styles_) s = {0x00FF00, 0, 1};
+
+    tabs_ = new wxNotebook(frame_, wxID_ANY, wxPoint(660, 10), wxSize(570, 520));
+    measure_ = new CTraceMeasureDlg(*this, mode_, tabs_);
+    display_ = new CTraceGraphDlg(*this, mode_, tabs_);
+    tabs_->AddPage(measure_, "Measurement");
+    tabs_->AddPage(display_, "Graph");
+    frame_->Show();
+  }
+  ~FixtureView() override { frame_->Destroy(); }
+
+  CGrafel& GetGraph() override { return graph_; }
+  CTraceSetting& GetTraceSetting() override { return setting_; }
+  stLineStyle* GetLineStyles() override { return styles_; }
+  int32_t GetBackColor() const override { return back_; }
+  void SetBackColor(int32_t color) override { back_ = color; }
+  void ApplyBackColor() override {
+    graph_.SetBackColor(back_);
+    graph_.FuncGrpDraw(0);
+  }
+  // The records into the graph, as far as the pages change them.
+  void ApplyGraphSettings() override {
+    ++applied;
+    const stWaveSetting& w = *GetWaveSetting(mode_);
+    graph_.SetY1Bias(w.nYPos[0]);
+    graph_.SetY2Bias(w.nYPos[1]);
+    graph_.SetY1Amplitude(w.nZoom[0] + 1);
+    graph_.SetY2Amplitude(w.nZoom[1] + 1);
+    graph_.SetAxisXScale(GetTraceSpanMs(mode_));
+    graph_.FuncGrpDraw(0);
+    display_->ClearChanged();
+  }
+  void SetPrintTriggerInfo() override { ++triggerInfos; }
+  void SetTimeCursorScrollPos(int position) override { timeScroll = position; }
+  void SetLevelScrollPos(int position) override { levelScroll = position; }
+  // The measured values of the fixture's two analog channels and its
+  // digital one (set every 4th sample).
+  void UpdateMeasuredValues(int position) override {
+    TimeCursorState s;
+    s.choice = measure_->ButtonChoice();
+    s.position = static_cast<uint32_t>(position);
+    s.sampleCount = kSamples;
+    s.sampleMs = kSampleMs;
+    s.timeA = graph_.GetCursolXdat();
+    s.timeB = graph_.GetCursolXdatB();
+    s.analogCount = 2;
+    s.digitalCount = 1;
+    const SampleText analog = [this](int slot, uint32_t i, std::string* t) {
+      if (i >= kSamples) return false;
+      *t = slot == 0 ? ConvertedText({0.1, 1}, true, speed_[i]) : ConvertedText({1, 0}, true, current_[i]);
+      return true;
+    };
+    const SampleText digital = [](int, uint32_t i, std::string* t) {
+      *t = i % 4 == 0 ? "ON" : "OFF";
+      return true;
+    };
+    MeasuredTexts texts;
+    if (measure_->CursorKind() != kCursorTime || !MeasureTimeCursors(s, analog, digital, &texts)) return;
+    measure_->SetPositions(texts.positionA, texts.positionB, texts.distance);
+    for (int c = 0; c < kSlotCount; ++c) {
+      measure_->SetValueA(c, texts.rows[c].a);
+      measure_->SetValueB(c, texts.rows[c].b);
+      measure_->SetValueDiff(c, texts.rows[c].diff);
+    }
+  }
+
+  wxFrame* Frame() { return frame_; }
+  wxNotebook* Tabs() { return tabs_; }
+  CTraceGraphDlg& Display() { return *display_; }
+  CTraceMeasureDlg& Measure() { return *measure_; }
+  const std::vector<int32_t>& Speed() const { return speed_; }
+
+  int applied = 0;
+  int triggerInfos = 0;
+  int timeScroll = -1;
+  int levelScroll = -1;
+
+ private:
+  int mode_;
+  wxFrame* frame_ = nullptr;
+  wxNotebook* tabs_ = nullptr;
+  CGrafel graph_;
+  CTraceSetting setting_;
+  stLineStyle styles_[kLineStyles];
+  int32_t back_ = 0x402000;
+  std::vector<int32_t> speed_, current_;
+  int32_t count_ = 0;
+  pd::LentMemory lentSpeed_, lentCurrent_, lentCount_;
+  CTraceMeasureDlg* measure_ = nullptr;
+  CTraceGraphDlg* display_ = nullptr;
+};
+
+class TraceGraphTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(shelltest::InstallLanguageModule());
+    ASSERT_EQ(pd::RegisterServer(testsupport::InstalledProgramFolder() + "libgrafel.so"), pd::S_OK);
+    trace::EnsureShellTraceServices();
+  }
+
+  template <class T>
+  static T* Ctl(wxWindow* page, int id) {
+    return shelltest::Control<T>(page, id);
+  }
+  static std::string Text(wxWindow* page, int id) {
+    wxWindow* w = page->FindWindow(id);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) return edit->GetValue().utf8_string();
+    return w ? w->GetLabel().utf8_string() : "(missing)";
+  }
+  static void Spin(wxWindow* page, int id, bool up) {
+    wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, id);
+    e.SetEventObject(page->FindWindow(id));
+    page->FindWindow(id)->ProcessWindowEvent(e);
+  }
+  static void Click(wxWindow* page, int id) { shelltest::ClickButton(page, id); }
+  static void Type(wxWindow* page, int id, const char* text) { Ctl<wxTextCtrl>(page, id)->SetValue(text); }
+};
+
+TEST_F(TraceGraphTest, PagesHaveTheControlsTheirClassesLookUp) {
+  std::vector<shelltest::ControlContract> rows = {
+      {kIddTraceGraph, kCtlGraphScaleEdit, "wxTextCtrl"},      {kIddTraceGraph, kCtlGraphZoomEdit, "wxTextCtrl"},
+      {kIddTraceGraph, kCtlGraphOffsetEdit, "wxTextCtrl"},     {kIddTraceGraph, kCtlGraphScaleSpin, "wxSpinButton"},
+      {kIddTraceGraph, kCtlGraphOffsetSpin, "wxSpinButton"},   {kIddTraceGraph, kCtlGraphZoomSpin, "wxSpinButton"},
+      {kIddTraceGraph, kCtlGraphSpanList, "wxComboBox"},       {kIddTraceGraph, kCtlGraphChannelList, "wxComboBox"},
+      {kIddTraceGraph, kCtlGraphResetPosition, "wxButton"},    {kIddTraceGraph, kCtlGraphScaleUp, "wxButton"},
+      {kIddTraceGraph, kCtlGraphScaleDown, "wxButton"},        {kIddTraceGraph, kCtlGraphLineAttributes, "wxButton"},
+      {kIddTraceGraph, kCtlGraphBackColor, "wxButton"},        {kIddTraceMeasure, kCtlMeasurePositionA, "wxTextCtrl"},
+      {kIddTraceMeasure, kCtlMeasurePositionB, "wxTextCtrl"},  {kIddTraceMeasure, kCtlMeasureDistance, "wxTextCtrl"},
+  };
+  for (int c = 0; c < kSlotCount; ++c) {
+    rows.push_back({kIddTraceGraph, kCtlGraphLineSample1 + c, "unknown"});
+    rows.push_back({kIddTraceGraph, kCtlGraphChannelLabels[c], "wxStaticText"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureLineSample1 + c, "unknown"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureName[c], "wxStaticText"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureUnit[c], "wxStaticText"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureValueA[c], "wxTextCtrl"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureValueB[c], "wxTextCtrl"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureDiff[c], "wxTextCtrl"});
+  }
+  for (int r = 0; r < 3; ++r) rows.push_back({kIddTraceMeasure, kCtlMeasureRadioA + r, "wxRadioButton"});
+  for (int b = 0; b < 6; ++b) rows.push_back({kIddTraceMeasure, kCtlMeasureTimeA + b, "wxToggleButton"});
+  shelltest::ExpectDialogContract(rows);
+}
+
+TEST_F(TraceGraphTest, DisplayPageChangesReachTheRecordsAndTheGraph) {
+  FixtureView view(kModeHistorical);
+  CTraceGraphDlg& page = view.Display();
+  ASSERT_TRUE(page.IsLoaded());
+  view.Tabs()->SetSelection(1);
+  auto* channels = Ctl<wxComboBox>(&page, kCtlGraphChannelList);
+  auto* spans = Ctl<wxComboBox>(&page, kCtlGraphSpanList);
+  EXPECT_EQ(channels->GetCount(), 3u);
+  EXPECT_EQ(channels->GetString(2), "CH-3");
+  EXPECT_EQ(spans->GetCount(), 14u);
+  EXPECT_EQ(spans->GetSelection(), 2);
+  EXPECT_EQ(Text(&page, kCtlGraphOffsetEdit), "120");
+  EXPECT_EQ(Text(&page, kCtlGraphScaleEdit), "1000");
+  stWaveSetting& w = *GetWaveSetting(kModeHistorical);
+
+  // Offset spin down: the graph moves, and its bias follows.
+  Spin(&page, kCtlGraphOffsetSpin, false);
+  EXPECT_EQ(w.nYPos[0], 121);
+  EXPECT_EQ(view.GetGraph().GetY1Bias(), 121);
+  EXPECT_EQ(Text(&page, kCtlGraphOffsetEdit), "121");
+
+  // A zoom of 25 typed is 20; a zoom of 0 and a text are refused with the range.
+  Type(&page, kCtlGraphZoomEdit, "25");
+  EXPECT_EQ(w.nZoom[0], 19);
+  EXPECT_EQ(view.GetGraph().GetY1Amplitude(), 20);
+  EXPECT_EQ(Text(&page, kCtlGraphZoomEdit), "20");
+  messages_->Clear();
+  Type(&page, kCtlGraphZoomEdit, "0");
+  EXPECT_TRUE(messages_->Saw(kTextValueRange));
+  EXPECT_EQ(w.nZoom[0], 19);
+  EXPECT_EQ(Text(&page, kCtlGraphZoomEdit), "20");  // the refused text is put back
+  Type(&page, kCtlGraphScaleEdit, "x");
+  EXPECT_EQ(w.nYReduce[0], 0);
+  EXPECT_EQ(Text(&page, kCtlGraphScaleEdit), "1000");
+
+  // The level range: the scale typed, then the buttons at their ends.
+  Type(&page, kCtlGraphScaleEdit, "250");
+  EXPECT_EQ(w.nYReduce[0], 750);
+  w.nYReduce[0] = 1;
+  const int before = view.applied;
+  Click(&page, kCtlGraphScaleDown);
+  EXPECT_EQ(w.nYReduce[0], 1);
+  EXPECT_EQ(view.applied, before);  // no redraw at the end
+  EXPECT_EQ(Text(&page, kCtlGraphScaleEdit), "999");
+  Spin(&page, kCtlGraphScaleSpin, true);  // up: a smaller reduction
+  EXPECT_EQ(w.nYReduce[0], 0);
+  EXPECT_EQ(Text(&page, kCtlGraphScaleEdit), "1000");
+
+  // A span chosen: the graph's span and the historical print record.
+  spans->SetSelection(5);
+  wxCommandEvent chosen(wxEVT_COMBOBOX, kCtlGraphSpanList);
+  chosen.SetEventObject(spans);
+  spans->ProcessWindowEvent(chosen);
+  EXPECT_EQ(w.nSpanIdx, 5);
+  EXPECT_EQ(view.GetGraph().GetAxisXScale(), 5000);
+  stWaveInfForPrint record{};
+  getWaveInfForPrint(kModeHistorical, &record);
+  EXPECT_STREQ(record.graphTitle1, "5000[ms]");
+  EXPECT_GT(view.triggerInfos, 0);
+
+  // The digital channel locks the level range.
+  page.SelectChannel(2);
+  EXPECT_FALSE(Ctl<wxButton>(&page, kCtlGraphScaleUp)->IsEnabled());
+  EXPECT_FALSE(Ctl<wxSpinButton>(&page, kCtlGraphScaleSpin)->IsEnabled());
+  EXPECT_FALSE(Ctl<wxTextCtrl>(&page, kCtlGraphScaleEdit)->IsEditable());
+  EXPECT_TRUE(Ctl<wxTextCtrl>(&page, kCtlGraphOffsetEdit)->IsEditable());
+
+  // Reset position takes the graph's own position of the channel.
+  page.SelectChannel(0);
+  Click(&page, kCtlGraphResetPosition);
+  EXPECT_EQ(w.nZoom[0], 0);
+  EXPECT_EQ(w.nYReduce[0], 0);
+  EXPECT_EQ(w.nYPos[0], view.GetGraph().GetY1Bias());
+  EXPECT_FALSE(page.IsChanged());  // the view read and cleared it
+
+  for (int c = 0; c < 3; ++c) page.FindWindow(kCtlGraphChannelLabels[c])->SetLabel(c == 0 ? "Motor speed" : c == 1 ? "Output current" : "Brake released");
+  page.SelectChannel(0);
+  shelltest::Pump(100);
+  EXPECT_TRUE(shelltest::SaveWindowPicture(view.Frame(), testsupport::ArtifactFolder() + "trace-graphdisplay.png"));
+}
+
+TEST_F(TraceGraphTest, MeasurementPageShowsTheValuesAtCursorsOnKnownSamples) {
+  FixtureView view(kModeHistorical);
+  GetWaveSetting(kModeHistorical)->nSamplingIdx = 0;
+  ASSERT_EQ(GetSamplingMs(kModeHistorical), 1);  // the mode's period the radios divide by
+  CTraceMeasureDlg& page = view.Measure();
+  ASSERT_TRUE(page.IsLoaded());
+  page.ResetCursors();
+  EXPECT_TRUE(Ctl<wxToggleButton>(&page, kCtlMeasureTimeA)->GetValue());
+  EXPECT_TRUE(Ctl<wxRadioButton>(&page, kCtlMeasureRadioA)->GetValue());
+  EXPECT_TRUE(Ctl<wxRadioButton>(&page, kCtlMeasureRadioA)->IsEnabled());
+  EXPECT_FALSE(Ctl<wxRadioButton>(&page, kCtlMeasureRadioB)->IsEnabled());
+  EXPECT_TRUE(view.GetGraph().GetCursolEnable());
+  EXPECT_FALSE(view.GetGraph().GetCursolEnableB());
+
+  page.SetChannelName(0, "Motor speed");
+  page.SetChannelName(1, "Output current");
+  page.SetChannelName(2, "Brake released");
+  page.SetChannelUnit(0, 0);
+  EXPECT_EQ(Text(&page, kCtlMeasureUnit[0]), "");
+
+  struct Case {
+    int button;
+    int32_t timeA, timeB;  // ms
+    std::string a0, b0, d0, a1, b1, d1, posA, posB, dist;
+  };
+  // speed[i] = 15000 sin(2 pi i / 200) in 0.1 rpm; current[i] = 20 + i % 50.
+  const std::vector<Case> cases = {
+      {kCtlMeasureTimeA, 500, 0, "1500.0", "", "", "20", "", "", "500", "", ""},
+      {kCtlMeasureTimeA + 1, 0, 1000, "", "0.0", "", "", "20", "", "", "1000", ""},
+      {kCtlMeasureTimeA + 2, 500, 1500, "1500.0", "-1500.0", "-3000.0", "20", "20", "0", "500", "1500", "1000"},
+      {kCtlMeasureTimeA + 2, 1250, 300, "-1060.7", "1213.5", "2274.2", "45", "50", "5", "1250", "300", "-950"},
+  };
+  for (const Case& c : cases) {
+    view.GetGraph().SetCursolXdat(c.timeA);
+    view.GetGraph().SetCursolXdatB(c.timeB);
+    // The fixture's samples are 10 ms apart: a cursor at t ms is on sample t / 10.
+    GetWaveSetting(kModeHistorical)->nSamplingIdx = 0;
+    page.ChooseCursors(c.button);
+    view.UpdateMeasuredValues(c.button == kCtlMeasureTimeA + 1 ? c.timeB / kSampleMs : c.timeA / kSampleMs);
+    EXPECT_TRUE(Ctl<wxToggleButton>(&page, c.button)->GetValue());
+    auto value = [&](int id) {
+      std::string t = Text(&page, id);
+      return t.substr(t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
+    };
+    EXPECT_EQ(value(kCtlMeasureValueA[0]), c.a0) << c.button << " " << c.timeA;
+    EXPECT_EQ(value(kCtlMeasureValueB[0]), c.b0) << c.button << " " << c.timeA;
+    EXPECT_EQ(value(kCtlMeasureDiff[0]), c.d0) << c.button << " " << c.timeA;
+    EXPECT_EQ(value(kCtlMeasureValueA[1]), c.a1) << c.button << " " << c.timeA;
+    EXPECT_EQ(value(kCtlMeasureValueB[1]), c.b1) << c.button << " " << c.timeA;
+    EXPECT_EQ(value(kCtlMeasureDiff[1]), c.d1) << c.button << " " << c.timeA;
+    EXPECT_EQ(Text(&page, kCtlMeasurePositionA), c.posA);
+    EXPECT_EQ(Text(&page, kCtlMeasurePositionB), c.posB);
+    EXPECT_EQ(Text(&page, kCtlMeasureDistance), c.dist);
+  }
+  // With both cursors the view's scroll bar follows the earlier one.
+  EXPECT_EQ(view.timeScroll, 300);
+  EXPECT_EQ(Text(&page, kCtlMeasureValueA[0]).size(), 12u);  // right-aligned in 12 places
+
+  // Level cursors: both shown, all radios open.
+  page.ChooseCursors(kCtlMeasureLevelBoth);
+  EXPECT_TRUE(view.GetGraph().GetYkCursolEnable());
+  EXPECT_TRUE(view.GetGraph().GetYkCursolEnableB());
+  EXPECT_FALSE(view.GetGraph().GetCursolEnable());
+  for (int r = 0; r < 3; ++r) EXPECT_TRUE(Ctl<wxRadioButton>(&page, kCtlMeasureRadioA + r)->IsEnabled());
+  EXPECT_TRUE(Ctl<wxRadioButton>(&page, kCtlMeasureRadioBoth)->GetValue());
+
+  // The picture: both time cursors on known samples.
+  view.GetGraph().SetCursolXdat(500);
+  view.GetGraph().SetCursolXdatB(1500);
+  page.ChooseCursors(kCtlMeasureTimeA + 2);
+  view.UpdateMeasuredValues(50);
+  shelltest::Pump(100);
+  EXPECT_TRUE(shelltest::SaveWindowPicture(view.Frame(), testsupport::ArtifactFolder() + "trace-measurement.png"));
+}
+
+// Prints every page of the printout into a PostScript file.
+bool PrintToFile(CTracePrintout& printout, const std::string& path) {
+  wxPrintData data;
+  data.SetPrintMode(wxPRINT_MODE_FILE);
+  data.SetFilename(path);
+  data.SetPaperId(wxPAPER_A4);
+  data.SetOrientation(wxLANDSCAPE);
+  wxPostScriptDC dc(data);
+  if (!dc.IsOk()) return false;
+  printout.SetUp(dc);
+  printout.OnPreparePrinting();
+  int minPage, maxPage, from, to;
+  printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+  printout.OnBeginPrinting();
+  bool ok = printout.OnBeginDocument(minPage, maxPage);
+  for (int page = minPage; ok && page <= maxPage && printout.HasPage(page); ++page) {
+    dc.StartPage();
+    ok = printout.OnPrintPage(page);
+    dc.EndPage();
+  }
+  printout.OnEndDocument();
+  printout.OnEndPrinting();
+  return ok;
+}
+
+int PostScriptPages(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  int pages = 0;
+  while (std::getline(in, line))
+    if (line.rfind("%%Page:", 0) == 0) ++pages;
+  return pages;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNumbers) {
+  FixtureView view(kModeHistorical);
+  setWaveInfForPrintFileName(kModeHistorical, "/traces/lift3-door.HIM");
+  setWaveInfForPrintTimeStamp(kModeHistorical, "2026/03/01 10:20:30");
+  const int16_t flags[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  int record[4];
+  std::memcpy(record, flags, sizeof record);
+  setWaveInfForPrintGraph(kModeHistorical, "1000[ms]", "10[ms]", record, nullptr);
+  setWaveInfForPrintTrgInf(kModeHistorical, 0, 1, 1, 1, 1, 0, 0, 50, 0, 0);
+  stChannelNames names;
+  names.names[0] = "Motor speed";
+  names.names[1] = "Output current";
+  const int pages = PrintPageCount(kSamples, view.GetGraph().GetSampleTime(), view.GetGraph().GetAxisXScale());
+  ASSERT_EQ(pages, 3);
+
+  testsupport::TempDir dir;
+  const std::string path = dir.file("trace.ps");
+  CTracePrintout printout(kModeHistorical, view.Frame(), view.GetGraph(), names, pages);
+  ASSERT_TRUE(PrintToFile(printout, path));
+  EXPECT_EQ(PostScriptPages(path), 3);
+  const std::string ps = FileText(path);
+  EXPECT_NE(ps.find("File: /traces/lift3-door.HIM"), std::string::npos);
+  EXPECT_NE(ps.find("CH1:Motor speed:Trigger"), std::string::npos);
+  EXPECT_NE(ps.find("CH2:Output current:)"), std::string::npos);  // no trigger: one colon
+  EXPECT_NE(ps.find("-    3/   3 -"), std::string::npos);
+  // The view's graph keeps its window; each page had its own graph, gone with it.
+  EXPECT_EQ(view.GetGraph().GetAxisXOffset(), 0);
+  EXPECT_EQ(view.Frame()->FindWindow(kIdcPrintGraph), nullptr);
+
+  // The second page as a picture, turned from the printed file when
+  // Ghostscript is there.
+  const std::string png = testsupport::ArtifactFolder() + "trace-printed-page.png";
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 -dFirstPage=2 -dLastPage=2 -sOutputFile='" +
+                              png + "' '" + path + "' >/dev/null 2>&1";
+  if (std::system("command -v gs >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(wxFileExists(png));
+  }
+}
+
+TEST_F(TraceGraphTest, ATraceWithoutSamplesPrintsOnePageThatSaysSo) {
+  FixtureView view(kModeRealTime);
+  testsupport::TempDir dir;
+  const std::string path = dir.file("empty.ps");
+  stChannelNames names;
+  CTracePrintout printout(kModeRealTime, view.Frame(), view.GetGraph(), names,
+                          PrintPageCount(0, kSampleMs, kSpanMs));
+  ASSERT_TRUE(PrintToFile(printout, path));
+  EXPECT_EQ(PostScriptPages(path), 1);
+  const std::string ps = FileText(path);
+  EXPECT_NE(ps.find("there is nothing to print"), std::string::npos);
+  EXPECT_NE(ps.find("Real-time trace"), std::string::npos);
+}
+
+}  // namespace
