@@ -5,6 +5,7 @@
 #include <wx/graphics.h>
 
 #include "core/grafelconst.h"
+#include "wxfontscale.h"
 #include "core/thinline.h"
 
 #if defined(__WXGTK3__) && defined(GRAFEL_HAVE_CAIRO)
@@ -120,7 +121,7 @@ wxColour DcCanvas::Colour(uint32_t rgb) {
                   static_cast<unsigned char>((rgb >> 16) & 0xFF));
 }
 
-DcCanvas::DcCanvas(wxDC& dc) : dc_(dc) {
+DcCanvas::DcCanvas(wxDC& dc) : dc_(dc), fontScale_(FontPointScale(dc)) {
   // Crisp one-pixel lines, as the graphs have always been drawn, and far
   // cheaper for long traces.
   if (wxGraphicsContext* gc = dc_.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
@@ -165,8 +166,9 @@ bool DcCanvas::SelectBrush(const BrushSpec& brush) {
 }
 
 bool DcCanvas::SelectFont(const FontSpec& font) {
-  wxFont f(wxFontInfo(std::max(1.0, font.tenthsOfPoint / 10.0)).FaceName(Wx(font.face)));
-  if (!f.IsOk()) f = wxFont(wxFontInfo(std::max(1.0, font.tenthsOfPoint / 10.0)));
+  const double points = std::max(1.0, font.tenthsOfPoint / 10.0) * fontScale_;
+  wxFont f(wxFontInfo(points).FaceName(Wx(font.face)));
+  if (!f.IsOk()) f = wxFont(wxFontInfo(points));
   if (!f.IsOk()) return false;
   dc_.SetFont(f);
   escapement_ = font.escapement;

@@ -60,6 +60,7 @@ class DcCanvas : public Canvas {
   wxDC& dc_;
   std::vector<State> saved_;
   int32_t escapement_ = 0;
+  double fontScale_ = 1.0;  // FontPointScale of the context
   wxColour background_ = *wxWHITE;
   std::vector<wxPoint> points_;
   bool directPixels_ = true;

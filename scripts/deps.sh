@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 
-packages=(g++ cmake make libwxgtk3.2-dev libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+packages=(g++ cmake make libwxgtk3.2-dev libcairo2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ghostscript)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

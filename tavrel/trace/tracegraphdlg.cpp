@@ -23,10 +23,9 @@ using namespace trace;
 
 namespace {
 
-// The spins count the way their arrows read: up raises the position of a
-// graph (a smaller offset), the level range (a smaller reduction) and the
-// zoom step.
-int OffsetSpinValue(int offset) { return kOffsetMax - offset; }
+// The spins count the way the numbers in their edits do: "+" raises the
+// position, the zoom step and the level range (a smaller reduction).
+int OffsetSpinValue(int offset) { return offset; }
 int ScaleSpinValue(int reduce) { return kReduceMax - reduce; }
 int StepOf(const wxSpinEvent& event, int upStep) { return event.GetEventType() == wxEVT_SPIN_UP ? upStep : -upStep; }
 
@@ -58,8 +57,8 @@ CTraceGraphDlg::CTraceGraphDlg(CTraceGraphHost& view, int mode, wxWindow* parent
   m_zoomSpin->SetRange(kZoomMin, kZoomMax);
   m_scaleSpin->SetRange(0, kReduceMax);
 
-  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepOffset(StepOf(e, -1)); }, kCtlGraphOffsetSpin);
-  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepOffset(StepOf(e, -1)); }, kCtlGraphOffsetSpin);
+  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepOffset(StepOf(e, 1)); }, kCtlGraphOffsetSpin);
+  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepOffset(StepOf(e, 1)); }, kCtlGraphOffsetSpin);
   Bind(wxEVT_SPIN_UP, [this](wxSpinEvent& e) { StepScale(StepOf(e, -1)); }, kCtlGraphScaleSpin);
   Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent& e) { StepScale(StepOf(e, -1)); }, kCtlGraphScaleSpin);
   // The zoom spin shows its position in the zoom edit, which takes it as typed.

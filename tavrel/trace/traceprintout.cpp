@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "wxfontscale.h"
+
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 
@@ -45,13 +47,8 @@ bool CTracePrintout::OnPrintPage(int page) {
     const double scale = static_cast<double>(size.x) / pageWidth;
     dc->SetUserScale(scale, scale);
   }
-  int ppiX = 0, ppiY = 0;
-  GetPPIPrinter(&ppiX, &ppiY);
-  wxFont font(wxFontInfo(kPrintFontPoints).Family(wxFONTFAMILY_SWISS));
-  // The context's own scaling for points takes its resolution; a printer of
-  // another resolution than the context's gets the text in its size.
-  const wxSize dcPpi = dc->GetPPI();
-  if (ppiY > 0 && dcPpi.y > 0 && ppiY != dcPpi.y) font.SetFractionalPointSize(kPrintFontPoints * double(ppiY) / dcPpi.y);
+  wxFont font(wxFontInfo(1).Family(wxFONTFAMILY_SWISS));
+  font.SetFractionalPointSize(kPrintFontPoints * FontPointScale(*dc));
   dc->SetFont(font);
 
   CWavePrint print(m_kind, m_view, m_graph);

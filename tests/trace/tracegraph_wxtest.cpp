@@ -82,7 +82,13 @@ class FixtureView : public CTraceGraphHost {
     graph_.SetBackColor(0x402000);
     graph_.SetSampleTime(kSampleMs);
     graph_.SetAxisXScale(kSpanMs);
+    graph_.SetSubXAxisWd(kSpanMs / 10);
+    graph_.SetDispForm(1);
+    graph_.SetXYTxtBkClr(0xE0E0E0);
+    graph_.SetY1Text("Motor speed");
+    graph_.SetY2Text("Output current");
     graph_.FuncGrpDraw(0);
+    graph_.FuncGrpGraphIchiReset(0);
 
     stWaveSetting& w = *GetWaveSetting(mode_);
     w = {};
@@ -90,8 +96,8 @@ class FixtureView : public CTraceGraphHost {
     w.nDigitalCh = 1;
     w.nChKind[0] = w.nChKind[1] = kSlotAnalog;
     w.nChKind[2] = kSlotDigital;
-    w.nYPos[0] = 120;
-    w.nYPos[1] = 300;
+    w.nYPos[0] = static_cast<int16_t>(graph_.GetY1Bias());
+    w.nYPos[1] = static_cast<int16_t>(graph_.GetY2Bias());
     w.nSpanIdx = 2;  // historical 500 ms
     for (stLineStyle& s : styles_) s = {0x00FF00, 0, 1};
 
@@ -122,7 +128,8 @@ class FixtureView : public CTraceGraphHost {
     graph_.SetY1Amplitude(w.nZoom[0] + 1);
     graph_.SetY2Amplitude(w.nZoom[1] + 1);
     graph_.SetAxisXScale(GetTraceSpanMs(mode_));
-    graph_.FuncGrpDraw(0);
+    graph_.SetSubXAxisWd(GetTraceSpanMs(mode_) / 10);
+    graph_.FuncGrpDraw(1);
     display_->ClearChanged();
   }
   void SetPrintTriggerInfo() override { ++triggerInfos; }
@@ -248,15 +255,15 @@ TEST_F(TraceGraphTest, DisplayPageChangesReachTheRecordsAndTheGraph) {
   EXPECT_EQ(channels->GetString(2), "CH-3");
   EXPECT_EQ(spans->GetCount(), 14u);
   EXPECT_EQ(spans->GetSelection(), 2);
-  EXPECT_EQ(Text(&page, kCtlGraphOffsetEdit), "120");
   EXPECT_EQ(Text(&page, kCtlGraphScaleEdit), "1000");
   stWaveSetting& w = *GetWaveSetting(kModeHistorical);
 
-  // Offset spin down: the graph moves, and its bias follows.
-  Spin(&page, kCtlGraphOffsetSpin, false);
-  EXPECT_EQ(w.nYPos[0], 121);
-  EXPECT_EQ(view.GetGraph().GetY1Bias(), 121);
-  EXPECT_EQ(Text(&page, kCtlGraphOffsetEdit), "121");
+  // Offset spin up: the graph moves, and its bias follows.
+  const int offset = w.nYPos[0];
+  Spin(&page, kCtlGraphOffsetSpin, true);
+  EXPECT_EQ(w.nYPos[0], offset + 1);
+  EXPECT_EQ(view.GetGraph().GetY1Bias(), offset + 1);
+  EXPECT_EQ(Text(&page, kCtlGraphOffsetEdit), std::to_string(offset + 1));
 
   // A zoom of 25 typed is 20; a zoom of 0 and a text are refused with the range.
   Type(&page, kCtlGraphZoomEdit, "25");
@@ -399,7 +406,7 @@ bool PrintToFile(CTracePrintout& printout, const std::string& path) {
   data.SetPrintMode(wxPRINT_MODE_FILE);
   data.SetFilename(path);
   data.SetPaperId(wxPAPER_A4);
-  data.SetOrientation(wxLANDSCAPE);
+  data.SetOrientation(wxPORTRAIT);
   wxPostScriptDC dc(data);
   if (!dc.IsOk()) return false;
   printout.SetUp(dc);
@@ -456,7 +463,7 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   EXPECT_EQ(PostScriptPages(path), 3);
   const std::string ps = FileText(path);
   EXPECT_NE(ps.find("File: /traces/lift3-door.HIM"), std::string::npos);
-  EXPECT_NE(ps.find("CH1:Motor speed:Trigger"), std::string::npos);
+  EXPECT_NE(ps.find("CH1:Motor speed:* Trigger: Rising edge"), std::string::npos);
   EXPECT_NE(ps.find("CH2:Output current:)"), std::string::npos);  // no trigger: one colon
   EXPECT_NE(ps.find("-    3/   3 -"), std::string::npos);
   // The view's graph keeps its window; each page had its own graph, gone with it.
