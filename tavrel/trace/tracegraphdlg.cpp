@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "controls/colorstatic.h"
 #include "dialogs.h"
 #include "shell/core/messages.h"
 #include "textformat.h"
@@ -15,6 +16,8 @@
 #include "trace/core/traceids.h"
 #include "trace/core/tracestore.h"
 #include "trace/grafel.h"
+#include "trace/linesample.h"
+#include "trace/tracelinedlg.h"
 #include "trace/tracegraphhost.h"
 #include "tracvel.h"
 
@@ -49,6 +52,10 @@ CTraceGraphDlg::CTraceGraphDlg(CTraceGraphHost& view, int mode, wxWindow* parent
              pu::FindControl<wxButton>(this, kCtlGraphResetPosition) &&
              pu::FindControl<wxButton>(this, kCtlGraphLineAttributes) &&
              pu::FindControl<wxButton>(this, kCtlGraphBackColor);
+  for (int c = 0; m_loaded && c < kSlotCount; ++c) {
+    m_samples[c] = new CColorStatic(this, kCtlGraphLineSample1 + c);
+    m_loaded = pu::AttachControl(this, m_samples[c], kCtlGraphLineSample1 + c);
+  }
   if (!m_loaded) return;
   m_offsetEdit->SetMaxLength(3);
   m_zoomEdit->SetMaxLength(2);
@@ -139,7 +146,8 @@ void CTraceGraphDlg::EnableForKind() {
 void CTraceGraphDlg::SetEditValue(wxTextCtrl* edit, int value) { edit->ChangeValue(wxString::Format("%d", value)); }
 
 void CTraceGraphDlg::ApplyLineSamples() {
-  // The line samples come with the shared colour and line controls.
+  for (int c = 0; c < kSlotCount; ++c)
+    if (m_samples[c]) ApplyLineStyle(m_view.GetLineStyles(), *m_samples[c], c);
 }
 
 void CTraceGraphDlg::Apply() {
@@ -211,8 +219,11 @@ void CTraceGraphDlg::ResetPosition() {
 
 void CTraceGraphDlg::EditLineAttributes() {
   m_channel = std::max(m_channelList->GetSelection(), 0);
-  // The line attribute dialog comes with the shared colour and line
-  // controls; the styles are stored and shown whatever it answers.
+  {
+    CTraceLineDlg dialog(this, &m_view.GetLineStyles()[m_channel]);
+    dialog.ShowModal();
+  }
+  // Stored and shown whatever the dialog answered.
   m_view.GetTraceSetting().WriteLineStyles(m_view.GetLineStyles(), m_mode);
   ApplyLineSamples();
   Apply();

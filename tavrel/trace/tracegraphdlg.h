@@ -12,6 +12,7 @@
 
 #include "trace/core/tracerecords.h"
 
+class CColorStatic;
 class CTraceGraphHost;
 class wxButton;
 class wxComboBox;
@@ -82,4 +83,5 @@ class CTraceGraphDlg : public wxPanel {
   wxComboBox* m_channelList = nullptr;
   wxButton* m_scaleUp = nullptr;
   wxButton* m_scaleDown = nullptr;
+  CColorStatic* m_samples[trace::kSlotCount] = {};
 };

@@ -5,11 +5,13 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include "controls/colorstatic.h"
 #include "dialogs.h"
 #include "trace/core/cursormeasure.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracestore.h"
 #include "trace/grafel.h"
+#include "trace/linesample.h"
 #include "trace/tracegraphhost.h"
 
 namespace pu = platform::ui;
@@ -36,6 +38,10 @@ CTraceMeasureDlg::CTraceMeasureDlg(CTraceGraphHost& view, int mode, wxWindow* pa
   }
   for (int id : {kCtlMeasurePositionA, kCtlMeasurePositionB, kCtlMeasureDistance})
     m_loaded = m_loaded && pu::FindControl<wxTextCtrl>(this, id);
+  for (int c = 0; m_loaded && c < kSlotCount; ++c) {
+    m_samples[c] = new CColorStatic(this, kCtlMeasureLineSample1 + c);
+    m_loaded = pu::AttachControl(this, m_samples[c], kCtlMeasureLineSample1 + c);
+  }
   if (!m_loaded) return;
   for (int b = 0; b < 6; ++b) {
     const int id = kCtlMeasureTimeA + b;
@@ -90,7 +96,8 @@ void CTraceMeasureDlg::ClearValues() {
 }
 
 void CTraceMeasureDlg::ApplyLineSamples() {
-  // The line samples come with the shared colour and line controls.
+  for (int c = 0; c < kSlotCount; ++c)
+    if (m_samples[c]) ApplyLineStyle(m_view.GetLineStyles(), *m_samples[c], c);
 }
 
 void CTraceMeasureDlg::UpdateControls() {

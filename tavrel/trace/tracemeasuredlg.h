@@ -10,6 +10,7 @@
 
 #include <string>
 
+class CColorStatic;
 class CTraceGraphHost;
 class wxRadioButton;
 class wxStaticText;
@@ -59,4 +60,5 @@ class CTraceMeasureDlg : public wxPanel {
   int m_cursorKind = 0;
   wxRadioButton* m_radios[3] = {};
   wxToggleButton* m_buttons[6] = {};
+  CColorStatic* m_samples[8] = {};
 };

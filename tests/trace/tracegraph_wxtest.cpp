@@ -99,13 +99,16 @@ class FixtureView : public CTraceGraphHost {
     w.nYPos[0] = static_cast<int16_t>(graph_.GetY1Bias());
     w.nYPos[1] = static_cast<int16_t>(graph_.GetY2Bias());
     w.nSpanIdx = 2;  // historical 500 ms
-    for (stLineStyle& s : styles_) s = {0x00FF00, 0, 1};
+    const int32_t colours[kSlotCount] = {0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x0000FF, 0xFFFFFF, 0xFF0000, 0x0080FF};
+    for (int i = 0; i < kLineStyles; ++i) styles_[i] = {i < kSlotCount ? colours[i] : 0xFFFFFF, 0, i == 0 ? 2 : 1};
 
     tabs_ = new wxNotebook(frame_, wxID_ANY, wxPoint(660, 10), wxSize(570, 520));
     measure_ = new CTraceMeasureDlg(*this, mode_, tabs_);
     display_ = new CTraceGraphDlg(*this, mode_, tabs_);
     tabs_->AddPage(measure_, "Measurement");
     tabs_->AddPage(display_, "Graph");
+    measure_->ApplyLineSamples();
+    display_->ApplyLineSamples();
     frame_->Show();
   }
   ~FixtureView() override { frame_->Destroy(); }
@@ -318,6 +321,14 @@ TEST_F(TraceGraphTest, DisplayPageChangesReachTheRecordsAndTheGraph) {
   EXPECT_EQ(w.nYReduce[0], 0);
   EXPECT_EQ(w.nYPos[0], view.GetGraph().GetY1Bias());
   EXPECT_FALSE(page.IsChanged());  // the view read and cleared it
+
+  // The line dialog, left with Cancel, still stores the view's styles.
+  EXPECT_EQ(trace::Services().SettingString("Trace", "Hist_Color1"), "");
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+  Click(&page, kCtlGraphLineAttributes);
+  EXPECT_EQ(script.Opened(), 1);
+  EXPECT_EQ(trace::Services().SettingString("Trace", "Hist_Color1"), std::to_string(0x00FF00));
 
   for (int c = 0; c < 3; ++c) page.FindWindow(kCtlGraphChannelLabels[c])->SetLabel(c == 0 ? "Motor speed" : c == 1 ? "Output current" : "Brake released");
   page.SelectChannel(0);
