@@ -43,6 +43,8 @@ std::string Server::Control(const std::string& command) {
   if (verb == "ping") return "ok";
   if (verb == "set") return SetCode(w);
   if (verb == "get") return GetCode(w);
+  if (verb == "refuse") return RefuseCode(w);
+  if (verb == "initbusy") return InitBusy(w);
   if (verb == "fault") return Fault(w);
   if (verb == "clear") {
     if (w.size() == 1) {
@@ -98,6 +100,30 @@ std::string Server::SetCode(const std::vector<std::string>& w) {
   if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
   if (!DriveFor(static_cast<int>(station)).Store(*address, static_cast<uint16_t>(value)))
     return Error("the drive has no code " + w[2]);
+  return "ok";
+}
+
+// refuse <station> <code> [off]: the drive refuses writes of the code
+// (status class 4) until "off".
+std::string Server::RefuseCode(const std::vector<std::string>& w) {
+  long long station = 0;
+  if (w.size() < 3 || w.size() > 4 || !ControlNumber(w[1], 0, 65535, station) || (w.size() == 4 && w[3] != "off"))
+    return Error("usage: refuse <station> <code> [off]");
+  auto address = ParseCodeName(w[2]);
+  if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
+  SimDrive& drive = DriveFor(static_cast<int>(station));
+  if (!drive.Exists(*address)) return Error("the drive has no code " + w[2]);
+  drive.RefuseWrites(*address, w.size() == 3);
+  return "ok";
+}
+
+// initbusy <station> <ms>: how long the drive's data initialization keeps
+// it busy.
+std::string Server::InitBusy(const std::vector<std::string>& w) {
+  long long station = 0, ms = 0;
+  if (w.size() != 3 || !ControlNumber(w[1], 0, 65535, station) || !ControlNumber(w[2], 0, 600000, ms))
+    return Error("usage: initbusy <station> <ms>");
+  DriveFor(static_cast<int>(station)).initMs = static_cast<int>(ms);
   return "ok";
 }
 

@@ -74,11 +74,20 @@ Bytes ReadCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
     }
     if (count > 0 && !any) status = kStatusNoSuchCode;
   }
+  if (status == kStatusOk && d.Initializing()) status = kStatusBusyBit;
   Append16(reply, static_cast<uint16_t>(words.size() + 2));
   Append16(reply, ReportedStatus(q, status));
   reply.insert(reply.end(), words.begin(), words.end());
   FinishReply(reply);
   return reply;
+}
+
+// A write of a non-zero value to H03 (group 4, code 3) starts the drive's
+// data initialization.
+bool StartsInitialization(uint8_t group, uint8_t first, uint8_t count, const Bytes& rq) {
+  constexpr uint8_t kGroupH = 4, kCodeH03 = 3;
+  if (group != kGroupH || first > kCodeH03 || first + count <= kCodeH03) return false;
+  return Word(rq, kDataOffset + 2u * (kCodeH03 - first)) != 0;
 }
 
 // 99/17: p17 words from offset 22 to the codes from p18 of group p19. The
@@ -88,6 +97,8 @@ Bytes WriteCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
   uint16_t status = kStatusOk;
   if (rq.size() < kDataOffset + count * 2u) {
     status = kStatusBadRequest;
+  } else if (d.Initializing()) {
+    status = kStatusBusyRefused;
   } else if (group == kExistenceGroup) {
     uint16_t page = Word(rq, kDataOffset);
     if (first == 0 && count == 1 && (page == 3 || page == 4)) d.existencePage = page;
@@ -98,8 +109,13 @@ Bytes WriteCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
       if (first + i > 255 || !d.Exists(a)) status = kStatusNoSuchCode;
       else if (!d.AcceptsWrite(a, Word(rq, kDataOffset + 2u * i))) status = kStatusRefused;
     }
-    if (status == kStatusOk)
+    if (status == kStatusOk) {
       for (int i = 0; i < count; ++i) d.Store(CodeAddress{group, static_cast<uint8_t>(first + i)}, Word(rq, kDataOffset + 2u * i));
+      if (StartsInitialization(group, first, count, rq)) {
+        d.StartInitialization();
+        status = kStatusBusyRefused;
+      }
+    }
   }
   Bytes reply = ReplyHead(rq);
   EchoRequestBytes(reply, rq, kParamOffset, kParamOffset + 4);

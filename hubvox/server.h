@@ -91,6 +91,8 @@ class Server {
   std::shared_ptr<SerialPort> SerialFor(const std::string& device, std::string& error);
   std::string SetCode(const std::vector<std::string>& args);
   std::string GetCode(const std::vector<std::string>& args);
+  std::string RefuseCode(const std::vector<std::string>& args);
+  std::string InitBusy(const std::vector<std::string>& args);
   std::string Stats(const std::vector<std::string>& args);
   std::string History(const std::vector<std::string>& args);
   std::string Fault(const std::vector<std::string>& args);

@@ -62,9 +62,27 @@ bool SimDrive::Running() const {
   return Read(CodeAddress{8, 14}, m14) && (m14 & 0x3) != 0;
 }
 
+void SimDrive::RefuseWrites(CodeAddress a, bool refuse) {
+  if (refuse) refused_.insert(a);
+  else refused_.erase(a);
+}
+
+void SimDrive::StartInitialization() { initEnd_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(initMs); }
+
+bool SimDrive::Initializing() {
+  if (!initEnd_) return false;
+  if (std::chrono::steady_clock::now() < *initEnd_) return true;
+  initEnd_.reset();
+  for (auto& [address, record] : codes_)
+    if (record.flags & 0x0004) record.value = record.factory;
+  Store(CodeAddress{4, 3}, 0);
+  return false;
+}
+
 bool SimDrive::AcceptsWrite(CodeAddress a, uint16_t value) const {
   const CodeRecord* r = Find(a);
   if (!r) return false;
+  if (refused_.count(a)) return false;
   if ((r->flags & 0x0004) == 0) return false;                 // protected
   if ((r->flags & 0x0100) == 0 && Running()) return false;    // locked while running
   if ((r->flags & 0x0800) && value == 0) return true;         // 0 accepted outside the range

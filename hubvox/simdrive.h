@@ -5,8 +5,10 @@
 // of drivecommands.cpp.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "drivetable.h"
@@ -21,6 +23,10 @@ inline constexpr uint16_t kStatusOk = 0x0000;
 inline constexpr uint16_t kStatusNoSuchCode = 0x2000;
 inline constexpr uint16_t kStatusBadRequest = 0x3000;
 inline constexpr uint16_t kStatusRefused = 0x4000;
+// While the drive carries out a data initialization it answers reads with
+// the busy bit set, and writes with class 6 (busy) and the busy bit.
+inline constexpr uint16_t kStatusBusyBit = 0x0004;
+inline constexpr uint16_t kStatusBusyRefused = 0x6004;
 
 inline constexpr size_t kRequestHeaderSize = 16;
 inline constexpr size_t kMaxDriveReply = 253;  // what fits into one device frame
@@ -53,6 +59,16 @@ class SimDrive {
   bool AcceptsWrite(CodeAddress a, uint16_t value) const;
   bool Running() const;
 
+  // Codes a test makes the drive refuse on write, whatever the value.
+  void RefuseWrites(CodeAddress a, bool refuse);
+  void ClearRefusals() { refused_.clear(); }
+  // The data initialization: a write of a non-zero value to H03 (group 4,
+  // code 3) starts it; for initMs the drive is busy, then every code is at
+  // its factory setting and H03 reads 0 again.
+  void StartInitialization();
+  bool Initializing();
+  int initMs = 2500;
+
   // Memory of the physical-address commands: word i of a request is at
   // address + i; a word never written reads as the low 16 bits of its address.
   uint16_t Memory(uint32_t address) const;
@@ -71,6 +87,8 @@ class SimDrive {
   std::optional<Bytes> FollowUp(const Bytes& request, bool cancel);
 
   std::map<CodeAddress, CodeRecord> codes_;
+  std::set<CodeAddress> refused_;
+  std::optional<std::chrono::steady_clock::time_point> initEnd_;
   std::map<uint32_t, uint16_t> memory_;
   std::optional<Pending> pending_;
   uint8_t nextPendingId_ = 1;

@@ -1,0 +1,158 @@
+#include "paramedit/core/drivechecks.h"
+
+#include <cstring>
+
+#include "paramedit/core/paramids.h"
+#include "parvio/attributes.h"
+#include "parvio/connectedset.h"
+#include "parvio/fileservices.h"
+#include "parvio/funcnames.h"
+#include "parvio/initdata.h"
+#include "parvio/singleaccess.h"
+
+namespace paramedit {
+
+namespace {
+constexpr int kVersionCharsCompared = 4;
+constexpr int kInitDataSearchByVersion = 2;
+constexpr int kGroupExcludedFromRefusals = 7;
+constexpr int kRefusalFirst = -79;
+constexpr int kRefusalLast = -71;
+
+int KindOf(WORD word) { return (word >> 12) & 0x0F; }
+int VoltageOf(WORD word) { return word & 0x0F; }
+
+bool SameVoltageFamily(int a, int b) { return (a >= 1 && a <= 3 && b >= 1 && b <= 3) || (a >= 4 && a <= 5 && b >= 4 && b <= 5); }
+
+int LibraryReadCode(int station, unsigned char code, unsigned char group, int16_t* value) {
+  int16_t status = 0;
+  return srvPrd_Para_OneFuncComRd(static_cast<int16_t>(station), code, group, value, &status);
+}
+
+int LibraryFindInitialData(int setType, int version, char* out) {
+  return srvPrd_File_Search(kInitDataSearchByVersion, setType, version, out);
+}
+
+std::string LibraryProgramFolder() {
+  char folder[MAX_PATH] = "";
+  srvPrd_FullPath_Get(kPathProgramFolder, folder);
+  return folder;
+}
+
+std::string Bounded(const char* text, size_t room) { return std::string(text, strnlen(text, room)); }
+
+double EntryValue(const stParaSet& set, const char* name) {
+  const stParaEntry* e = ParaSetEntry(&set, srvPrd_Func_Get(&set, name));
+  return e ? e->value : 0.0;
+}
+}  // namespace
+
+const DriveReader& LibraryDriveReader() {
+  static const DriveReader reader{LibraryReadCode, LibraryFindInitialData, LibraryProgramFolder};
+  return reader;
+}
+
+VoltageDecision DecideVoltageMode(WORD setCapacity, WORD driveCapacity, int setVoltage, int driveVoltage) {
+  const bool sameCapacity = setCapacity == driveCapacity;
+  const bool sameVoltage = setVoltage == driveVoltage;
+  const bool family = SameVoltageFamily(setVoltage, driveVoltage);
+  if (sameCapacity) {
+    if (sameVoltage || family) return {0, 0};
+    return {4, kTxtVoltageDiffers};
+  }
+  if (sameVoltage) return {1, kTxtCapacityDiffers};
+  if (family) return {0, 0};
+  return {3, kTxtCapacityVoltageDiffer};
+}
+
+bool TuningBlocks(int command, int setType, int tuningState1, int tuningState2) {
+  auto tuning = [](int state) { return state == 1 || state == 2; };
+  if (setType != 0 && tuning(tuningState1)) return true;
+  if (command == kCmdWriteDifferFromFactory) return false;
+  return setType == kSetTypeElevator && tuning(tuningState2);
+}
+
+CheckResult CheckInitialData(int station, const stParaSet& set, const DriveReader& reader) {
+  int16_t version = 0;
+  const int status = reader.readCode(station, kCodeW87, kGroupW, &version);
+  if (status == kStatusReadIncomplete) return CheckResult::Refuse(kTxtReadIncomplete);
+  if (status != 0) return CheckResult::Refuse(kTxtDriveReadFailed);
+  const std::string folder = reader.programFolder();
+  char found[MAX_PATH] = "";
+  if (reader.findInitialData(set.setType, static_cast<uint16_t>(version), found) != 0)
+    return CheckResult::Refuse(kTxtInitialDataDiffers);
+  size_t n = folder.size();
+  if (set.setType == kSetTypeElevator) n += std::strlen(kInitDataPrefix);
+  // Both paths must hold the version's four characters at that place; a
+  // path too short for them does not match.
+  const std::string kept = Bounded(set.definitionPath, sizeof set.definitionPath);
+  const std::string file = Bounded(found, sizeof found);
+  if (kept.size() < n + kVersionCharsCompared || file.size() < n + kVersionCharsCompared)
+    return CheckResult::Refuse(kTxtInitialDataDiffers);
+  if (kept.compare(n, kVersionCharsCompared, file, n, kVersionCharsCompared) != 0)
+    return CheckResult::Refuse(kTxtInitialDataDiffers);
+  return CheckResult::Pass();
+}
+
+CheckResult CheckDriveKind(int station, const stParaSet& set, const DriveReader& reader) {
+  int16_t u96 = 0;
+  const int status = reader.readCode(station, kCodeU96, kGroupU, &u96);
+  if (status == kStatusReadIncomplete) return CheckResult::Refuse(kTxtReadIncomplete);
+  if (status != 0) return CheckResult::Refuse(kTxtDriveReadFailed);
+  if (station == kStationSimulator) return CheckResult::Pass();
+  if (KindOf(static_cast<WORD>(u96)) == kDriveKindElevator && set.setType == kSetTypeElevator)
+    return CheckResult::Pass();
+  return CheckResult::Refuse(kTxtDriveKindDiffers);
+}
+
+CheckResult CheckDriveMatch(int station, const stParaSet& set, VoltageDecision* decision, const DriveReader& reader) {
+  const WORD setU96 = static_cast<WORD>(static_cast<long long>(EntryValue(set, "u96")));
+  const double u97 = EntryValue(set, "u97");
+  const stParaEntry* u98Entry = ParaSetEntry(&set, srvPrd_Func_Get(&set, "u98"));
+  WORD setCapacity = 0;
+  if (u98Entry)
+    srvPrd_wZokusei_XRd(u98Entry->attribute, 0, nullptr, u98Entry->value, &setCapacity, nullptr, nullptr, nullptr, 0.0,
+                        static_cast<int32_t>(u97), 0.0, 0);
+  int16_t driveU96 = 0;
+  int status = reader.readCode(station, kCodeU96, kGroupU, &driveU96);
+  if (status == kStatusReadIncomplete) return CheckResult::Refuse(kTxtWriteReadIncomplete);
+  if (status != 0) return CheckResult::Refuse(kTxtDriveReadFailed);
+  int16_t driveU98 = 0;
+  if (reader.readCode(station, kCodeU98, kGroupU, &driveU98) != 0) return CheckResult::Refuse(kTxtDriveReadFailed);
+  if (KindOf(static_cast<WORD>(driveU96)) != kDriveKindElevator || set.setType != kSetTypeElevator)
+    return CheckResult::Refuse(kTxtDriveNotForSet);
+  const VoltageDecision d = DecideVoltageMode(setCapacity, static_cast<WORD>(driveU98), VoltageOf(setU96),
+                                              VoltageOf(static_cast<WORD>(driveU96)));
+  if (decision) *decision = d;
+  return CheckResult::Pass();
+}
+
+uint32_t WriteConfirmText(int writeMode) {
+  switch (writeMode) {
+    case 0: return kTxtConfirmWriteChanged;
+    case 1: return kTxtConfirmWriteAll;
+    default: return kTxtConfirmWriteDiffer;
+  }
+}
+
+int FirstRefusedEntry(const stParaSet& set, int writeMode) {
+  const int count = ParaSetEntryLimit(&set);
+  for (int i = 1; i <= count; ++i) {
+    const stParaEntry& e = set.entries[i - 1];
+    if (e.status < kRefusalFirst || e.status > kRefusalLast) continue;
+    if (writeMode != 0 && (e.writeClass != 0 || e.groupNo == kGroupExcludedFromRefusals)) continue;
+    return i;
+  }
+  return 0;
+}
+
+std::string InitModeCodeName(int kind) {
+  switch (kind) {
+    case 4: return "H03";
+    case 250: return "u99";
+    case 251: return "n00";
+    default: return {};
+  }
+}
+
+}  // namespace paramedit

@@ -1,0 +1,107 @@
+// The checks that guard the editing window's drive commands: the tuning
+// guard, the initial-data check, the drive-kind check and the drive match
+// before a write (which also yields the voltage mode of the write), the
+// write confirmations, the first refused code of a write, and the codes of
+// the initialization-mode write. Each check says which text to show; the
+// window shows it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "parvio/paraset.h"
+
+namespace paramedit {
+
+// Drive commands of the editing view.
+inline constexpr int kCmdWriteChanged = 32862;
+inline constexpr int kCmdWriteAllShown = 32863;
+inline constexpr int kCmdWriteDifferFromFactory = 32884;
+inline constexpr int kCmdReadDrive = 32864;
+inline constexpr int kCmdInitModeWrite = 32865;
+inline constexpr int kCmdCompareDrive = 18827;
+inline constexpr int kCmdInitializeData = 18873;
+inline constexpr int kCmdConcealLevel1 = 18882;
+inline constexpr int kCmdConcealLevel2 = 32883;
+inline constexpr int kCmdSearch = 32922;
+inline constexpr int kCmdChartInitialize = 11008;  // posted to the chart page
+
+// Texts of the checks and commands.
+inline constexpr uint32_t kTxtDriveReadFailed = 43022;
+inline constexpr uint32_t kTxtInitialDataDiffers = 43023;
+inline constexpr uint32_t kTxtDriveKindDiffers = 43336;
+inline constexpr uint32_t kTxtWriteReadIncomplete = 14964;
+inline constexpr uint32_t kTxtDriveNotForSet = 43021;
+inline constexpr uint32_t kTxtCapacityDiffers = 43024;
+inline constexpr uint32_t kTxtVoltageDiffers = 43025;
+inline constexpr uint32_t kTxtCapacityVoltageDiffer = 43026;
+inline constexpr uint32_t kTxtConfirmWriteChanged = 19022;
+inline constexpr uint32_t kTxtConfirmWriteAll = 19021;
+inline constexpr uint32_t kTxtConfirmWriteDiffer = 19047;
+inline constexpr uint32_t kTxtInitModeConfirm = 15490;
+inline constexpr uint32_t kTxtInitModePollFailed = 15491;
+inline constexpr uint32_t kTxtInitModeStillBusy = 15492;
+inline constexpr uint32_t kTxtInitModeGaveUp = 15493;
+inline constexpr uint32_t kTxtInitModeNoCode = 14100;
+inline constexpr uint32_t kTxtTuningPage1 = 27506;
+inline constexpr uint32_t kTxtTuningPage2 = 27507;
+inline constexpr uint32_t kTxtNoConnectionSelected = 19762;  // our own
+inline constexpr uint32_t kTxtDriveRuns = 19763;             // our own
+
+// Codes the checks read.
+inline constexpr int kDriveKindElevator = 14;
+inline constexpr int kSetTypeElevator = 4;
+inline constexpr unsigned char kCodeW87 = 87, kGroupW = 15;
+inline constexpr unsigned char kCodeU96 = 96, kCodeU98 = 98, kGroupU = 250;
+inline constexpr int kInitModeBusyBit = 0x0004;       // reply status word: still initializing
+inline constexpr int kInitModePollsPerQuestion = 10;  // busy polls before the user is asked
+inline constexpr int kInitModePollMs = 1000;
+
+// A check's outcome: passed, or refused with the text to show (0: none).
+struct CheckResult {
+  bool passed = false;
+  uint32_t textId = 0;
+  static CheckResult Pass() { return {true, 0}; }
+  static CheckResult Refuse(uint32_t text) { return {false, text}; }
+};
+
+// The voltage mode of a write and the question to ask first (0: none).
+struct VoltageDecision {
+  int mode = 0;
+  uint32_t questionId = 0;
+};
+VoltageDecision DecideVoltageMode(WORD setCapacity, WORD driveCapacity, int setVoltage, int driveVoltage);
+
+// The tuning guard of a drive command: true when the command must stop
+// (text 28042). Tuning states of pages that do not exist are 0.
+bool TuningBlocks(int command, int setType, int tuningState1, int tuningState2);
+
+// Drive reads of the checks, through a table the tests may replace.
+struct DriveReader {
+  // Reads one code of a station; the status, the raw value in *value.
+  int (*readCode)(int station, unsigned char code, unsigned char group, int16_t* value) = nullptr;
+  // Finds the initial-data file of a set type and version (program folder
+  // and name into out, MAX_PATH); its status.
+  int (*findInitialData)(int setType, int version, char* out) = nullptr;
+  // The program folder (with its separator).
+  std::string (*programFolder)() = nullptr;
+};
+const DriveReader& LibraryDriveReader();
+
+CheckResult CheckInitialData(int station, const stParaSet& set, const DriveReader& reader = LibraryDriveReader());
+CheckResult CheckDriveKind(int station, const stParaSet& set, const DriveReader& reader = LibraryDriveReader());
+// On a pass, *decision holds the voltage mode and the question to ask.
+CheckResult CheckDriveMatch(int station, const stParaSet& set, VoltageDecision* decision,
+                            const DriveReader& reader = LibraryDriveReader());
+
+// The question before a write in a write mode (0, 1, 2).
+uint32_t WriteConfirmText(int writeMode);
+// The first entry a drive refused in a write: index, or 0 when none.
+// Modes 1 and 2 count only codes of write class 0 outside group 7.
+int FirstRefusedEntry(const stParaSet& set, int writeMode);
+
+// The code an initialization-mode write of a kind sets: "H03" (4), "u99"
+// (250), "n00" (251); empty for another kind.
+std::string InitModeCodeName(int kind);
+
+}  // namespace paramedit

@@ -1,0 +1,78 @@
+// Ids and fixed numbers of the parameter-editing window: its sheet, view,
+// documents and data set. Windowed and window-free code share this header.
+#pragma once
+
+#include <cstdint>
+
+namespace paramedit {
+
+// Sheet and sheet view.
+inline constexpr int kMaxPages = 20;            // page slots of a sheet view
+inline constexpr int kDefaultPageSlots = 6;     // slots in use after construction
+inline constexpr int kMaxButtonSlots = 16;      // command-button slots of a sheet
+inline constexpr int kViewButtonSlots = 6;      // slots the sheet view asks for
+inline constexpr int kSheetFontTenths = 90;     // 9-point sheet font
+inline constexpr int kButtonRowGrowth = 27;     // the sheet grows by it for the row
+inline constexpr int kButtonHeight = 20;
+inline constexpr int kButtonTextMargin = 7;     // text extent + this = button width
+inline constexpr int kButtonFallbackWidth = 120;
+inline constexpr int kButtonGap = 10;           // between controls added to the row
+inline constexpr int kStationComboWidth = 130;
+inline constexpr int kStationComboDropHeight = 520;
+inline constexpr int kMinViewWidth = 300;
+inline constexpr int kMinViewHeight = 150;
+inline constexpr int kSheetHeaderLines = 8;     // heading lines of the first printed page
+
+// Commands and controls.
+inline constexpr int kCmdStationCombo = 32885;
+inline constexpr int kIdStationLabel = 32886;
+inline constexpr int kCmdFillChart = 11000;     // posted to page 0 after the first placement
+inline constexpr int kCmdCloseDocument = 0xE102;
+inline constexpr int kCmdPrint = 57607;
+inline constexpr int kCmdPrintPreview = 57609;
+
+// Save-modified dialog.
+inline constexpr int kDlgSaveModified = 10276;
+inline constexpr int kIdSaveToFile = 11901;
+inline constexpr int kIdWriteToDrive = 11902;
+inline constexpr int kIdSaveModifiedName = 11010;
+inline constexpr int kIdSaveModifiedDriveText = 11895;
+inline constexpr int kIdSaveModifiedFileText = 11896;
+inline constexpr int kIdSaveModifiedIcon = 11894;
+inline constexpr int kIdSaveModifiedNo = 7;
+
+// Texts.
+inline constexpr uint32_t kTxtSheetFontFace = 14468;
+inline constexpr uint32_t kTxtCloseButton = 15443;
+inline constexpr uint32_t kTxtStationLabel = 15488;
+inline constexpr uint32_t kTxtStationBusy = 10807;
+inline constexpr uint32_t kTxtTuningRunning = 28042;
+inline constexpr uint32_t kTxtEmptyField = 15487;      // fills the texts of a cleared set
+inline constexpr uint32_t kTxtFlagSet = 14814;          // a set flag in a field
+inline constexpr uint32_t kTxtEntryStatus = 14817;      // "%d" and the status text
+inline constexpr uint32_t kTxtProtected = 23041;
+inline constexpr uint32_t kTxtNotChangeable = 23042;
+inline constexpr uint32_t kTxtCsvFilter = 14946;
+inline constexpr uint32_t kTxtReadIncomplete = 14963;   // status -78 on a new document
+inline constexpr uint32_t kTxtUntitledName = 15421;
+inline constexpr uint32_t kTxtSaveModifiedQuestion = 15422;
+inline constexpr uint32_t kTxtWillWriteDrive = 15423;
+inline constexpr uint32_t kTxtWillNotWriteDrive = 15424;
+inline constexpr uint32_t kTxtWillSaveFile = 15425;
+inline constexpr uint32_t kTxtWillNotSaveFile = 15426;
+inline constexpr uint32_t kTxtDiscardConfirm = 15427;
+inline constexpr uint32_t kTxtNoConnectionToWrite = 19760;  // our own: a close that should write has no connection
+inline constexpr uint32_t kTxtTransferRunning = 19761;      // our own: the set is still in a transfer
+
+// Statuses the editing window treats apart.
+inline constexpr int kStatusReadIncomplete = -78;
+
+// Transfer animations: settings of "Kemrin.INI" [Animation], with these
+// file names of the program folder as their defaults.
+inline constexpr const char kAnimationSection[] = "Animation";
+inline constexpr const char kAnimationDriveReadKey[] = "DriveRead";
+inline constexpr const char kAnimationDriveWriteKey[] = "DriveWrite";
+inline constexpr const char kAnimationDriveRead[] = "amp2pc.avi";
+inline constexpr const char kAnimationDriveWrite[] = "pc2amp.avi";
+
+}  // namespace paramedit

@@ -1,0 +1,311 @@
+#include "paramedit/core/prmdataset.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "paramedit/core/host.h"
+#include "paramedit/core/paramids.h"
+#include "parvio/errors.h"
+#include "parvio/paramfiles.h"
+#include "parvio/valuechange.h"
+#include "parvio/wholeset.h"
+#include "textfile.h"
+#include "textformat.h"
+
+namespace paramedit {
+
+namespace {
+constexpr int kFileMode = 1;
+constexpr int kFileReadBack = 1;
+constexpr int kWriteProgressTotal = 99;
+constexpr int kErrorTextChars = 600;
+constexpr size_t kFileCommentChars = 999;
+constexpr int kTailTextCount = 9;
+
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+  const size_t length = platform::Utf8CutLength(text, N - 1);
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
+std::string StatusText(int status) {
+  char text[kErrorTextChars] = "";
+  srvPrd_ErrString_Get(status, kErrorTextChars, text);
+  return text;
+}
+
+// Marks the end of a file's groups: the first empty record.
+void MarkGroupTableEnd(stParaGroup* table) {
+  if (!table) return;
+  for (int i = 0; i <= kParaEntryMax; ++i) {
+    if (table[i].first == 0 && table[i].name[0] == '\0') {
+      table[i].first = -1;
+      return;
+    }
+  }
+}
+
+// The counters after a worker's library call: a call that never touched
+// them still ends at 100 % or at a failure.
+void SettleProgress(stParaSet& set, int status) {
+  const bool untouched = ParaSetProgressDone(&set) == 0 && ParaSetProgressTotal(&set) == 0;
+  if (untouched || status == 0) {
+    ParaSetSetProgressDone(&set, 1);
+    ParaSetSetProgressTotal(&set, 1);
+  }
+  if (status != 0) ParaSetSetProgressDone(&set, -1);
+}
+}  // namespace
+
+CPrmDataSet::Storage::Storage() : set(NewParaSet()), workBuffer(new BYTE[kParaWorkBufferBytes]()) {
+  set->workBuffer = workBuffer.get();
+}
+
+CPrmDataSet::Storage::~Storage() { DeleteParaSet(set); }
+
+void CPrmDataSet::Storage::NewGroupTable() {
+  groupTable.reset(new stParaGroup[kParaGroupTableRecords]());
+  set->groupTable = groupTable.get();
+}
+
+CPrmDataSet::CPrmDataSet(int value)
+    : m_storage(std::make_shared<Storage>()), m_running(std::make_shared<std::atomic<int>>(0)), m_fileType(value) {
+  stParaSet& set = Set();
+  const std::string empty = Text(kTxtEmptyField);
+  set.noWrite = value;
+  set.setType = 0;
+  CopyField(set.name, empty);
+  CopyField(set.stamp, empty);
+  CopyField(set.comment, empty);
+  set.path[0] = '\0';
+  set.definitionPath[0] = '\0';
+  set.groupTable = nullptr;
+  set.entryCount = 0;
+  set.fixed35 = 0;
+  ParaSetSetAbortCode(&set, 0);
+  ParaSetSetProgressTotal(&set, 0);
+  ParaSetSetProgressDone(&set, 0);
+  ClearEntries(set);
+}
+
+CPrmDataSet::~CPrmDataSet() = default;
+
+void CPrmDataSet::ClearEntries(stParaSet& set) {
+  const std::string empty = Text(kTxtEmptyField);
+  for (stParaEntry& e : set.entries) {
+    e.lineNo = 0;
+    e.changed = 0;
+    e.groupNo = 0;
+    e.codeNo = 0;
+    e.displayWord = 0;
+    e.attribute = 0;
+    e.hexType = 0;
+    e.factoryDefault = 0;
+    e.maxValue = 0;
+    e.minValue = 0;
+    e.resolution = 0;
+    e.value = 0;
+    e.shown = 0;
+    e.runLock = 0;
+    e.protect = 0;
+    e.status = 0;
+    CopyField(e.name, empty);
+    CopyField(e.title, empty);
+    CopyField(e.unit, empty);
+    CopyField(e.longText, empty);
+    for (int k = 0; k < kTailTextCount; ++k) CopyField(e.tailTexts[k], empty);
+  }
+}
+
+int CPrmDataSet::BuildDefault() {
+  stParaSet& set = Set();
+  m_storage->NewGroupTable();
+  set.groupRunCount = 0;
+  const int status = srvPrd_Para_ComRd(nullptr, nullptr, CurrentFileType(), kFileMode, &set);
+  CopyField(set.stamp, NowStamp());
+  return status;
+}
+
+int CPrmDataSet::ReadFile(const std::string& path) {
+  // The file is read into a set of its own, which replaces this one only
+  // once it has been read whole.
+  auto fresh = std::make_shared<Storage>();
+  srvPrd_Parameter_Copy(&Set(), fresh->set);
+  fresh->set->workBuffer = fresh->workBuffer.get();
+  fresh->set->ownerValue = AppWorkBuffer();
+  fresh->NewGroupTable();
+  const int status = srvPrd_Para_ComRd(path.c_str(), nullptr, CurrentFileType(), kFileMode, fresh->set);
+  if (status != 0) return status;
+  MarkGroupTableEnd(fresh->groupTable.get());
+  ParaSetSetAbortCode(fresh->set, 0);
+  ParaSetSetProgressDone(fresh->set, 0);
+  ParaSetSetProgressTotal(fresh->set, 0);
+  m_storage = fresh;
+  return status;
+}
+
+int CPrmDataSet::WriteFile(const std::string& path) {
+  stParaSet& set = Set();
+  if (m_storage->groupTable) set.groupTable = m_storage->groupTable.get();
+  ParaSetSetAbortCode(&set, 0);
+  return srvPrd_Para_ComWt(path.c_str(), nullptr, kFileMode, &set, ConcealLevel1() ? 1 : 0, ConcealLevel2() ? 1 : 0,
+                           kFileReadBack);
+}
+
+int CPrmDataSet::ReadFromDrive(int connection, int readMode) {
+  stParaSet& set = Set();
+  auto record = std::make_shared<TransferRecord>();
+  record->connection = std::to_string(connection);
+  record->fileType = m_fileType;
+  record->readMode = readMode;
+  set.ownerValue = AppWorkBuffer();
+  ParaSetSetProgressDone(&set, 0);
+  // A drive read leaves the groups of a file alone: the table is hidden
+  // from the library for the read and given back by the worker.
+  const bool hideGroups = m_storage->groupTable != nullptr;
+  if (hideGroups) set.groupTable = nullptr;
+  else m_storage->NewGroupTable();
+  const int status = RunTransfer(record, false, hideGroups);
+  // A read that never started gives the table back here.
+  if (hideGroups && !IsTransferRunning()) set.groupTable = m_storage->groupTable.get();
+  return status;
+}
+
+int CPrmDataSet::WriteToDrive(int connection, int writeMode, int writeOption) {
+  stParaSet& set = Set();
+  auto record = std::make_shared<TransferRecord>();
+  record->connection = std::to_string(connection);
+  record->writeMode = writeMode;
+  record->fileType = m_fileType;
+  record->writeOption = writeOption;
+  ParaSetSetProgressTotal(&set, kWriteProgressTotal);
+  ParaSetSetProgressDone(&set, 0);
+  ParaSetSetAbortCode(&set, 0);
+  return RunTransfer(record, true, false);
+}
+
+int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing, bool restoreGroups) {
+  std::shared_ptr<Storage> storage = m_storage;
+  std::shared_ptr<std::atomic<int>> running = m_running;
+  const bool level1 = ConcealLevel1();
+  const bool level2 = ConcealLevel2();
+  TransferJob job;
+  job.writing = writing;
+  job.iconType = m_fileType;
+  job.animationFile = writing ? kAnimationDriveWrite : kAnimationDriveRead;
+  // A transfer the waiting side refused to start never ran: it reports the
+  // stop status, never success.
+  record->result.store(kPrdStopped);
+  job.work = [storage, running, record, writing, restoreGroups, level1, level2] {
+    running->fetch_add(1);
+    stParaSet& set = *storage->set;
+    int status;
+    if (writing) {
+      status = srvPrd_Para_ComWt(nullptr, record->connection.c_str(), record->writeMode, &set, level1 ? 1 : 0,
+                                 level2 ? 1 : 0, record->writeOption);
+    } else {
+      status = srvPrd_Para_ComRd(nullptr, record->connection.c_str(), record->fileType, record->readMode, &set);
+    }
+    record->result.store(status);
+    SettleProgress(set, status);
+    if (restoreGroups) set.groupTable = storage->groupTable.get();
+    running->fetch_sub(1);
+  };
+  job.progress = [storage, record](int request) { return ProgressProc(request, *storage->set, *record); };
+  paramedit::RunTransfer(job);
+  return record->result.load();
+}
+
+bool CPrmDataSet::IsTransferRunning() const { return m_running->load() > 0; }
+
+int32_t CPrmDataSet::ProgressProc(int request, stParaSet& set, TransferRecord& record) {
+  if (request == 0) {
+    const int32_t done = ParaSetProgressDone(&set);
+    const int32_t total = ParaSetProgressTotal(&set);
+    if (done < 0) return -1;
+    if (total == 0) return 0;
+    return static_cast<int32_t>(static_cast<int64_t>(done) * 100 / total);
+  }
+  if (request == 1) {
+    ParaSetSetAbortCode(&set, kPrdStopped);
+    record.result.store(kPrdStopped);
+  }
+  return 0;
+}
+
+bool CPrmDataSet::HasChangedEntries() const {
+  for (const stParaEntry& e : Set().entries)
+    if (e.displayWord != 0 && (e.status != 0 || e.changed != 0)) return true;
+  return false;
+}
+
+std::string CPrmDataSet::GetFileComment() const {
+  char text[kParaCommentChars] = "";
+  if (srvPrd_Para_FileCmt_Rd(&Set(), text) != 0) return {};
+  text[kParaCommentChars - 1] = '\0';
+  return text;
+}
+
+void CPrmDataSet::SetFileComment(const std::string& text) {
+  srvPrd_Para_FileCmt_Wt(&Set(), platform::CutUtf8(text, kFileCommentChars).c_str());
+}
+
+stParaEntry* CPrmDataSet::GetEntry(int i) {
+  return i >= 1 && i <= kParaEntryMax ? &Set().entries[i - 1] : nullptr;
+}
+
+const stParaEntry* CPrmDataSet::GetEntry(int i) const {
+  return i >= 1 && i <= kParaEntryMax ? &Set().entries[i - 1] : nullptr;
+}
+
+int CPrmDataSet::ChangeValue(int i, double value) { return srvPrd_Para_Dat_Chg(&Set(), i, value); }
+
+void CPrmDataSet::CopyFrom(const stParaSet& source) {
+  stParaSet& set = Set();
+  const stParaGroup* sourceGroups = source.groupTable;
+  srvPrd_Parameter_Copy(&source, &set);
+  set.workBuffer = m_storage->workBuffer.get();
+  if (!sourceGroups) {
+    set.groupTable = m_storage->groupTable.get();
+    return;
+  }
+  if (!m_storage->groupTable) m_storage->NewGroupTable();
+  if (sourceGroups != m_storage->groupTable.get())
+    std::memcpy(m_storage->groupTable.get(), sourceGroups, sizeof(stParaGroup) * kParaGroupTableRecords);
+  set.groupTable = m_storage->groupTable.get();
+}
+
+void CPrmDataSet::SetDefinitionPath(const std::string& path) { CopyField(Set().definitionFilePath, path); }
+
+std::string CPrmDataSet::GetLongText(int i) const {
+  const stParaEntry* e = GetEntry(i);
+  if (!e) return {};
+  return std::string(e->longText, strnlen(e->longText, sizeof e->longText));
+}
+
+std::string CPrmDataSet::GetEntryMessage(int i) const {
+  std::string message = platform::Format("(%d): ", i);
+  const stParaEntry* e = GetEntry(i);
+  if (!e) return message;
+  if (e->status != 0) {
+    return message + platform::CheckedFormat(Text(kTxtEntryStatus), "%d: %s", "ds", static_cast<int>(e->status),
+                                             StatusText(e->status).c_str());
+  }
+  switch (srvPrd_Fnc_Chk(&Set(), i)) {
+    case kPrdProtected: return message + Text(kTxtProtected);
+    case -42: return message + Text(kTxtNotChangeable);
+    default: return message + GetLongText(i);
+  }
+}
+
+std::string NowStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64] = "";
+  std::strftime(text, sizeof text, "%x - %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace paramedit

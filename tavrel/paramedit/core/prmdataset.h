@@ -1,0 +1,96 @@
+// The data object of a parameter document (and of pages that need a set of
+// their own): one whole parameter set with the buffers Parvio works in, and
+// the only place that starts whole-set transfers: parameter files, the
+// default set from the kept definition, and drive reads and writes on a
+// worker while the user waits.
+//
+// The set and its buffers live in a storage that a running transfer shares,
+// so a worker that is still stopping after its window gave up waiting never
+// writes into freed memory; IsTransferRunning tells callers not to start
+// anything on the set until it has ended.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "parvio/paraset.h"
+
+namespace paramedit {
+
+// One transfer as its worker and the waiting thread share it. The result
+// is written by both (a cancel sets -31 at once, the library's status
+// replaces it when the call returns), so it is atomic.
+struct TransferRecord {
+  std::string connection;  // connection number as decimal text
+  int writeMode = 0;
+  int fileType = 0;
+  int writeOption = 0;
+  int readMode = 0;
+  std::atomic<int32_t> result{0};
+};
+
+class CPrmDataSet {
+ public:
+  explicit CPrmDataSet(int value);
+  virtual ~CPrmDataSet();
+  CPrmDataSet(const CPrmDataSet&) = delete;
+  CPrmDataSet& operator=(const CPrmDataSet&) = delete;
+
+  stParaSet& Set() { return *m_storage->set; }
+  const stParaSet& Set() const { return *m_storage->set; }
+  int GetFileType() const { return m_fileType; }
+  void SetFileType(int type) { m_fileType = type; }
+
+  // Statuses are Parvio's (0 success).
+  int BuildDefault();
+  // A file that cannot be read leaves the set as it was.
+  int ReadFile(const std::string& path);
+  int WriteFile(const std::string& path);
+  int ReadFromDrive(int connection, int readMode);
+  int WriteToDrive(int connection, int writeMode, int writeOption);
+  // True while a worker of this set has not yet ended.
+  bool IsTransferRunning() const;
+
+  bool HasChangedEntries() const;
+  std::string GetFileComment() const;
+  void SetFileComment(const std::string& text);
+  // Entry i, 1 to 1,500; null outside.
+  stParaEntry* GetEntry(int i);
+  const stParaEntry* GetEntry(int i) const;
+  int ChangeValue(int i, double value);
+  // Takes over the source's contents; this set keeps its own buffers.
+  void CopyFrom(const stParaSet& source);
+  void SetDefinitionPath(const std::string& path);
+  stParaGroup* GetGroupTable() { return Set().groupTable; }
+  std::string GetLongText(int i) const;
+  std::string GetEntryMessage(int i) const;
+
+  // The progress dialog's callback: request 0 polls, 1 cancels.
+  static int32_t ProgressProc(int request, stParaSet& set, TransferRecord& record);
+
+ private:
+  struct Storage {
+    Storage();
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+    stParaSet* set;
+    std::unique_ptr<BYTE[]> workBuffer;
+    std::unique_ptr<stParaGroup[]> groupTable;
+    void NewGroupTable();
+  };
+
+  int RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing, bool restoreGroups);
+  static void ClearEntries(stParaSet& set);
+
+  std::shared_ptr<Storage> m_storage;
+  std::shared_ptr<std::atomic<int>> m_running;  // workers of this set not yet ended
+  int m_fileType;
+};
+
+// The local date and time as a set's stamp: "<short date> - <HH:MM:SS>".
+std::string NowStamp();
+
+}  // namespace paramedit

@@ -1,0 +1,138 @@
+#include "paramedit/core/drivechecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "paramedit/core/paramids.h"
+#include "parvio.h"
+
+namespace paramedit {
+namespace {
+
+TEST(DecideVoltageMode, TheTableOfCapacitiesAndVoltageCodes) {
+  struct Case {
+    WORD setCapacity, driveCapacity;
+    int setVoltage, driveVoltage;
+    int mode;
+    uint32_t question;
+  };
+  const Case cases[] = {
+      {16, 16, 4, 4, 0, 0},                          // all equal
+      {16, 16, 4, 5, 0, 0},                          // same family 4 to 5
+      {16, 16, 1, 3, 0, 0},                          // same family 1 to 3
+      {16, 16, 3, 4, 4, kTxtVoltageDiffers},         // 200 V set, 400 V drive
+      {16, 16, 0, 4, 4, kTxtVoltageDiffers},         // 0 belongs to no family
+      {16, 17, 4, 4, 1, kTxtCapacityDiffers},
+      {16, 17, 4, 5, 0, 0},
+      {16, 17, 2, 1, 0, 0},
+      {16, 17, 1, 4, 3, kTxtCapacityVoltageDiffer},
+      {16, 17, 5, 6, 3, kTxtCapacityVoltageDiffer},  // 6 is outside both families
+  };
+  for (const Case& c : cases) {
+    VoltageDecision d = DecideVoltageMode(c.setCapacity, c.driveCapacity, c.setVoltage, c.driveVoltage);
+    EXPECT_EQ(d.mode, c.mode) << c.setCapacity << "/" << c.driveCapacity << " " << c.setVoltage << "/" << c.driveVoltage;
+    EXPECT_EQ(d.questionId, c.question) << c.setCapacity << "/" << c.driveCapacity << " " << c.setVoltage << "/"
+                                        << c.driveVoltage;
+  }
+}
+
+TEST(TuningBlocks, EachCommandLooksAtTheTuningPagesItMust) {
+  EXPECT_TRUE(TuningBlocks(kCmdWriteChanged, 4, 2, 0));
+  EXPECT_TRUE(TuningBlocks(kCmdWriteChanged, 4, 0, 1));
+  EXPECT_FALSE(TuningBlocks(kCmdWriteChanged, 4, 3, 0));  // only states 1 and 2 tune
+  EXPECT_FALSE(TuningBlocks(kCmdWriteChanged, 0, 2, 2));  // a set without a type
+  EXPECT_FALSE(TuningBlocks(kCmdWriteChanged, 3, 0, 2));  // page 2 counts for type 4 only
+  EXPECT_TRUE(TuningBlocks(kCmdWriteDifferFromFactory, 4, 1, 0));
+  EXPECT_FALSE(TuningBlocks(kCmdWriteDifferFromFactory, 4, 0, 2));
+  EXPECT_TRUE(TuningBlocks(kCmdReadDrive, 4, 0, 2));
+}
+
+// A drive of codes in a table, and an initial-data file found by version.
+struct FakeDrive {
+  static inline std::map<int, int16_t> codes;
+  static inline std::map<int, int> statuses;
+  static inline std::string found;
+  static int Read(int, unsigned char code, unsigned char group, int16_t* value) {
+    const int key = group * 1000 + code;
+    if (statuses.count(key)) return statuses[key];
+    *value = codes[key];
+    return 0;
+  }
+  static int Find(int, int, char* out) {
+    if (found.empty()) return -5;
+    std::snprintf(out, MAX_PATH, "%s", found.c_str());
+    return 0;
+  }
+  static std::string Folder() { return "/opt/tavrel/"; }
+  static DriveReader Reader() { return DriveReader{Read, Find, Folder}; }
+};
+
+class DriveCheckTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<stParaSet, void (*)(stParaSet*)> set{NewParaSet(), DeleteParaSet};
+  void SetUp() override {
+    FakeDrive::codes = {{15 * 1000 + 87, 1203}, {250 * 1000 + 96, static_cast<int16_t>(0xE034)}, {250 * 1000 + 98, 16}};
+    FakeDrive::statuses.clear();
+    FakeDrive::found = "/opt/tavrel/fnc_vx3t_1203a.csv";
+    set->setType = 4;
+    std::strcpy(set->definitionPath, "/opt/tavrel/fnc_vx3t_1203a.csv");
+  }
+};
+
+TEST_F(DriveCheckTest, InitialDataComparesTheVersionInBothPaths) {
+  EXPECT_TRUE(CheckInitialData(1, *set, FakeDrive::Reader()).passed);
+  FakeDrive::found = "/opt/tavrel/fnc_vx3t_1301a.csv";
+  EXPECT_EQ(CheckInitialData(1, *set, FakeDrive::Reader()).textId, kTxtInitialDataDiffers);
+  FakeDrive::found = "";
+  EXPECT_EQ(CheckInitialData(1, *set, FakeDrive::Reader()).textId, kTxtInitialDataDiffers);
+  // A kept path too short for the version is refused, never read past.
+  FakeDrive::found = "/opt/tavrel/fnc_vx3t_1203a.csv";
+  std::strcpy(set->definitionPath, "/opt/x");
+  EXPECT_EQ(CheckInitialData(1, *set, FakeDrive::Reader()).textId, kTxtInitialDataDiffers);
+  FakeDrive::statuses[15 * 1000 + 87] = -78;
+  EXPECT_EQ(CheckInitialData(1, *set, FakeDrive::Reader()).textId, kTxtReadIncomplete);
+  FakeDrive::statuses[15 * 1000 + 87] = 1;
+  EXPECT_EQ(CheckInitialData(1, *set, FakeDrive::Reader()).textId, kTxtDriveReadFailed);
+}
+
+TEST_F(DriveCheckTest, DriveKindPassesTheSimulatorAndElevatorDrives) {
+  EXPECT_TRUE(CheckDriveKind(5, *set, FakeDrive::Reader()).passed);
+  FakeDrive::codes[250 * 1000 + 96] = 0x3034;  // kind 3
+  EXPECT_EQ(CheckDriveKind(5, *set, FakeDrive::Reader()).textId, kTxtDriveKindDiffers);
+  EXPECT_TRUE(CheckDriveKind(256, *set, FakeDrive::Reader()).passed);
+  set->setType = 0;
+  EXPECT_EQ(CheckDriveKind(5, *set, FakeDrive::Reader()).textId, kTxtDriveKindDiffers);
+  FakeDrive::statuses[250 * 1000 + 96] = 1;
+  EXPECT_EQ(CheckDriveKind(256, *set, FakeDrive::Reader()).textId, kTxtDriveReadFailed);
+}
+
+TEST(FirstRefusedEntry, OnlyDriveRefusalsAndForModes1And2OnlyWriteClass0OutsideGroup7) {
+  std::unique_ptr<stParaSet, void (*)(stParaSet*)> set{NewParaSet(), DeleteParaSet};
+  set->entryCount = 4;
+  set->entries[0].status = -41;  // not a drive refusal
+  set->entries[1].status = -74;
+  set->entries[1].writeClass = 1;
+  set->entries[2].status = -79;
+  set->entries[2].groupNo = 7;
+  set->entries[3].status = -71;
+  EXPECT_EQ(FirstRefusedEntry(*set, 0), 2);
+  EXPECT_EQ(FirstRefusedEntry(*set, 1), 4);
+  EXPECT_EQ(FirstRefusedEntry(*set, 2), 4);
+  set->entries[3].status = 0;
+  EXPECT_EQ(FirstRefusedEntry(*set, 1), 0);
+}
+
+TEST(InitMode, CodesAndConfirmations) {
+  EXPECT_EQ(InitModeCodeName(4), "H03");
+  EXPECT_EQ(InitModeCodeName(250), "u99");
+  EXPECT_EQ(InitModeCodeName(251), "n00");
+  EXPECT_EQ(InitModeCodeName(9), "");
+  EXPECT_EQ(WriteConfirmText(0), kTxtConfirmWriteChanged);
+  EXPECT_EQ(WriteConfirmText(1), kTxtConfirmWriteAll);
+  EXPECT_EQ(WriteConfirmText(2), kTxtConfirmWriteDiffer);
+}
+
+}  // namespace
+}  // namespace paramedit

@@ -1,0 +1,42 @@
+// Helpers of the parameter-editing tests: a host whose texts are their ids,
+// the sample drive's files, and the connection file of the drive tests.
+#pragma once
+
+#include <string>
+
+#include "paramedit/core/host.h"
+#include "testsupport.h"
+
+namespace paramtest {
+
+// Texts read "<id>", so tests can tell which text a field or message took.
+inline std::string IdText(uint32_t id) { return "<" + std::to_string(id) + ">"; }
+
+// Installs a host for the object's lifetime; the previous one comes back.
+class ScopedHost {
+ public:
+  explicit ScopedHost(paramedit::Host host) : m_saved(paramedit::InstalledHost()) {
+    if (!host.text) host.text = IdText;
+    paramedit::InstallHost(host);
+  }
+  ScopedHost() : ScopedHost(paramedit::Host{}) {}
+  ~ScopedHost() { paramedit::InstallHost(m_saved); }
+
+ private:
+  paramedit::Host m_saved;
+};
+
+inline std::string SampleDefinition() { return testsupport::InstalledProgramFolder() + "fnc_vx3t_1203a.csv"; }
+inline std::string SampleFile() { return testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"; }
+
+// The connection list of the drive tests: 1 the simulator (current),
+// 2 a connection to station 5, which nothing answers.
+inline void WriteConnectionFile(const std::string& settingsFolder, int current = 1) {
+  std::string text = "INV:RQ-NET FLAG:CONNECTED SETTING:0001," + std::to_string(current) +
+                     ",0,0,0\r\nNo,Use,Station,Station 2,Flag,Name,State\r\n"
+                     "1,1,256,0,0,Simulator,0\r\n2,1,5,0,0,Lift 2,0\r\n";
+  for (int i = 3; i <= 32; ++i) text += std::to_string(i) + ",0,0,0,0,,0\r\n";
+  testsupport::WriteFile(settingsFolder + "QINV.CON", text);
+}
+
+}  // namespace paramtest
