@@ -1,8 +1,7 @@
 #include "paramedit/paramkinds.h"
 
-#include "shell/core/shellids.h"
-#include "shell/pendingdoc.h"
-#include "shell/pendingview.h"
+#include "paramedit/prmeditview.h"
+#include "paramedit/sdpeditdoc.h"
 
 namespace {
 // The parameter files' icon in the language module.
@@ -10,7 +9,6 @@ constexpr int kParameterFileIcon = 4;
 }  // namespace
 
 WindowKinds ParamEditWindowKinds() {
-  // The parameter window is still to come (CPendingDoc, CPendingView).
-  return {{shell::kTplParameter, shell::kExtParameter, CLASSINFO(CPendingDoc), CLASSINFO(CPendingView), false,
+  return {{shell::kTplParameter, shell::kExtParameter, CLASSINFO(CSdpEditDoc), CLASSINFO(CPrmEditView), false,
            kParameterFileIcon}};
 }

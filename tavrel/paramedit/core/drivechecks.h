@@ -46,7 +46,6 @@ inline constexpr uint32_t kTxtInitModeNoCode = 14100;
 inline constexpr uint32_t kTxtTuningPage1 = 27506;
 inline constexpr uint32_t kTxtTuningPage2 = 27507;
 inline constexpr uint32_t kTxtNoConnectionSelected = 19762;  // our own
-inline constexpr uint32_t kTxtDriveRuns = 19763;             // our own
 
 // Codes the checks read.
 inline constexpr int kDriveKindElevator = 14;

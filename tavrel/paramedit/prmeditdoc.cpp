@@ -1,0 +1,206 @@
+#include "prmeditdoc.h"
+
+#include <wx/utils.h>
+
+#include "apphost.h"
+#include "paramedit/core/paramids.h"
+#include "parvio/errors.h"
+#include "parvio/initdata.h"
+#include "parvio/wholeset.h"
+#include "prmsavemodifieddlg.h"
+#include "shell/appsettings.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/messages.h"
+#include "shell/tavrelapp.h"
+
+using namespace paramedit;
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPrmEditDoc, wxDocument);
+
+namespace {
+constexpr int kReadModeWhole = 1;
+constexpr int kErrorTextChars = 600;
+
+std::string StatusText(int status) {
+  char text[kErrorTextChars] = "";
+  srvPrd_ErrString_Get(status, kErrorTextChars, text);
+  return text;
+}
+
+int AppFileType() {
+  CTavrelApp* app = GetTavrelApp();
+  return app ? app->GetFileType() : 0;
+}
+}  // namespace
+
+CPrmEditDoc::CPrmEditDoc(int value) : m_createValue(value), m_fileType(AppFileType()) {
+  InstallAppHost();
+  m_pDataSet = std::make_unique<CPrmDataSet>(value);
+  m_pDataSet->SetFileType(m_fileType);
+}
+
+CPrmEditDoc::~CPrmEditDoc() = default;
+
+int CPrmEditDoc::ChangeValue(int i, double value) {
+  const int status = m_pDataSet->ChangeValue(i, value);
+  if (status == 0) {
+    Modify(true);
+    CPrmUpdateHint hint(kHintEntryBase + i);
+    UpdateAllViews(nullptr, &hint);
+  }
+  return status;
+}
+
+void CPrmEditDoc::RefreshFileType() { m_fileType = AppFileType(); }
+
+wxString CPrmEditDoc::TitleStem(const wxString& title) {
+  const int blank = title.Find(' ');
+  return blank == wxNOT_FOUND ? title : title.Left(blank);
+}
+
+void CPrmEditDoc::ShowStatus(int status) const {
+  if (status != 0) MsgBox(StatusText(status), MB_OK | MB_ICONERROR);
+}
+
+bool CPrmEditDoc::OnNewDocument() {
+  if (!wxDocument::OnNewDocument()) return false;
+  int region = 0;
+  if (CMainFrame* main = GetMainFrame()) {
+    m_newDataCount = main->GetNextGroupCount();
+    m_pDataSet->SetDefinitionPath(main->GetNextInitialDataPath());
+    region = main->GetNextRegionIndex();
+  }
+  stParaSet& set = m_pDataSet->Set();
+  set.u97Value = region;
+  int status;
+  {
+    wxBusyCursor wait;
+    if (g_nNewDocReadStation >= 0) {
+      status = m_pDataSet->ReadFromDrive(g_nNewDocReadStation, kReadModeWhole);
+    } else {
+      CTavrelApp* app = GetTavrelApp();
+      set.ownerValue = app ? app->GetWorkBuffer() : nullptr;
+      status = m_pDataSet->BuildDefault();
+      srvPrd_Para_ChangeInitSet(&set, region, 0);
+    }
+    Modify(true);
+  }
+  if (status == kStatusReadIncomplete) {
+    InfoBoxId(kTxtReadIncomplete);
+    return true;
+  }
+  if (status != 0) {
+    ShowStatus(status);
+    return false;
+  }
+  const std::string stem = TitleStem(GetUserReadableName()).utf8_string();
+  std::snprintf(set.path, sizeof set.path, "%s", stem.c_str());
+  UpdateAllViews();
+  return true;
+}
+
+bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
+  CTavrelApp* app = GetTavrelApp();
+  m_pDataSet->Set().ownerValue = app ? app->GetWorkBuffer() : nullptr;
+  const int status = m_pDataSet->ReadFile(path.utf8_string());
+  if (status != 0) {
+    ShowStatus(status);
+    return false;
+  }
+  std::snprintf(m_pDataSet->Set().path, sizeof m_pDataSet->Set().path, "%s", path.utf8_string().c_str());
+  SetFilename(path, true);
+  Modify(false);
+  SetDocumentSaved(true);
+  UpdateAllViews();
+  return true;
+}
+
+bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
+  if (path.empty()) return false;
+  int status;
+  {
+    wxBusyCursor wait;
+    status = m_pDataSet->WriteFile(path.utf8_string());
+  }
+  if (status != 0) {
+    ShowStatus(status);
+    return false;
+  }
+  Modify(false);
+  SetFilename(path);
+  SetDocumentSaved(true);
+  return true;
+}
+
+wxString CPrmEditDoc::NameForQuestion() const {
+  const wxString path = GetFilename();
+  if (path.empty() || !GetDocumentSaved()) return TitleStem(GetUserReadableName());
+  const int slash = path.find_last_of("/\\");
+  return slash == wxNOT_FOUND ? path : path.Mid(slash + 1);
+}
+
+int CPrmEditDoc::CurrentConnection() const { return GetCurrentStationNo(); }
+
+bool CPrmEditDoc::OnCloseDocument() {
+  m_closeAgreed = true;
+  return wxDocument::OnCloseDocument();
+}
+
+bool CPrmEditDoc::OnSaveModified() {
+  if (m_closeAgreed) return true;
+  const bool modified = IsModified();
+  const bool changed = m_pDataSet->HasChangedEntries();
+  if (!modified && !changed) return true;
+  const wxString name = NameForQuestion();
+  CPrmSaveModifiedDlg dialog(GetMainFrame());
+  dialog.m_name = name;
+  dialog.m_writeToDrive = changed ? 1 : 0;
+  dialog.m_saveToFile = modified ? 1 : 0;
+  if (dialog.ShowModal() != wxID_OK) return false;
+  if (dialog.m_writeToDrive && !WriteOnClose(dialog.m_saveToFile != 0)) return false;
+  if (dialog.m_saveToFile) return SaveOnClose(name);
+  return true;
+}
+
+bool CPrmEditDoc::WriteOnClose(bool readBack) {
+  const int connection = CurrentConnection();
+  if (connection <= 0) {
+    // No connection to write to: say so instead of reporting a code.
+    InfoBoxId(kTxtNoConnectionToWrite);
+    return false;
+  }
+  for (wxView* view : GetViewsVector()) {
+    auto* check = dynamic_cast<CPrmDriveMatchCheck*>(view);
+    int mode = 0;
+    if (check && !check->CheckDriveMatch(&mode)) return false;
+  }
+  if (m_pDataSet->IsTransferRunning()) {
+    InfoBoxId(kTxtTransferRunning);
+    return false;
+  }
+  const int status = m_pDataSet->WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
+  if (status == 0) return true;
+  ErrorBox(status);
+  if (ParaSetAbortCode(&m_pDataSet->Set()) == kPrdStopped) ParaSetSetAbortCode(&m_pDataSet->Set(), 0);
+  return false;
+}
+
+bool CPrmEditDoc::SaveOnClose(const wxString& name) {
+  auto* tmpl = dynamic_cast<CTavrelDocTemplate*>(GetDocumentTemplate());
+  FileRequest request;
+  request.save = true;
+  request.overwritePrompt = true;
+  request.fileName = name.utf8_string();
+  if (tmpl) {
+    const std::string ext = tmpl->GetFilterExt().utf8_string();
+    const std::string lower = wxString(ext).Lower().utf8_string();
+    request.filter = tmpl->GetDocString(CTavrelDocTemplate::kFilterName).utf8_string() + "|*" + lower + ";*" + ext +
+                     LangText(kTxtCsvFilter);
+    request.defaultExt = lower.substr(lower.find_first_not_of('.'));
+  }
+  request.owner = GetMainFrame();
+  const std::string chosen = GetMessageService().ChooseFile(request);
+  if (chosen.empty()) return false;
+  return OnSaveDocument(wxString::FromUTF8(chosen));
+}

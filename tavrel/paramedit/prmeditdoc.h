@@ -1,0 +1,81 @@
+// The document of the parameter-editing window and of ".FNC" and ".FNC2"
+// files. It owns one CPrmDataSet: a new document builds the default set or
+// reads a drive, opening reads a parameter file, saving writes one, and
+// closing with unsaved changes asks whether to write the set to the drive,
+// save it to a file, both or neither.
+#pragma once
+
+#include <wx/docview.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "paramedit/core/prmdataset.h"
+
+// The hint with which views are told of a change: kHintEntryBase + i after
+// entry i changed, 0 after the whole set changed.
+class CPrmUpdateHint : public wxObject {
+ public:
+  explicit CPrmUpdateHint(int32_t code) : m_code(code) {}
+  int32_t GetCode() const { return m_code; }
+
+ private:
+  int32_t m_code;
+};
+
+// What the document asks of its view before the close writes to a drive.
+class CPrmDriveMatchCheck {
+ public:
+  virtual ~CPrmDriveMatchCheck() = default;
+  // True when the drive of the current connection takes the set; the check
+  // has shown its own message when it refuses.
+  virtual bool CheckDriveMatch(int* voltageMode) = 0;
+};
+
+class CPrmEditDoc : public wxDocument {
+ public:
+  static constexpr int32_t kHintEntryBase = 1000;
+
+  explicit CPrmEditDoc(int value = 0);
+  ~CPrmEditDoc() override;
+
+  paramedit::CPrmDataSet* GetPrmDataSet() { return m_pDataSet.get(); }
+  stParaEntry* GetEntry(int i) { return m_pDataSet->GetEntry(i); }
+  // Changes entry i; on success marks the document modified and tells the
+  // views which entry changed.
+  int ChangeValue(int i, double value);
+  void RefreshFileType();
+  int GetFileType() const { return m_fileType; }
+  int GetNewDataCount() const { return m_newDataCount; }
+
+  bool OnNewDocument() override;
+  bool OnOpenDocument(const wxString& path) override;
+  bool OnSaveDocument(const wxString& path) override;
+  bool OnSaveModified() override;
+  bool OnCloseDocument() override;
+
+  // The name the save-modified dialog shows: the file name, or the title up
+  // to its first blank.
+  wxString NameForQuestion() const;
+  // The title up to its first blank (the whole title when it has none).
+  static wxString TitleStem(const wxString& title);
+
+ protected:
+  // The connection a close writes to; -1 or 0 when there is none.
+  virtual int CurrentConnection() const;
+
+ private:
+  // Writes the set to the drive of the current connection as part of a
+  // close; false when the close must stop.
+  bool WriteOnClose(bool readBack);
+  bool SaveOnClose(const wxString& name);
+  void ShowStatus(int status) const;
+
+  std::unique_ptr<paramedit::CPrmDataSet> m_pDataSet;
+  int32_t m_newDataCount = 0;
+  int32_t m_createValue;
+  int32_t m_fileType;
+  bool m_closeAgreed = false;  // the question was answered; the views go without asking again
+
+  wxDECLARE_DYNAMIC_CLASS(CPrmEditDoc);
+};

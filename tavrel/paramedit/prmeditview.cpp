@@ -1,0 +1,342 @@
+#include "prmeditview.h"
+
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "paramedit/core/paramids.h"
+#include "parvio/connectedset.h"
+#include "parvio/errors.h"
+#include "parvio/funcnames.h"
+#include "parvio/singleaccess.h"
+#include "parvio/wholeset.h"
+#include "shell/initmodedlg.h"
+#include "shell/mainframe.h"
+#include "shell/messages.h"
+#include "shell/tavrelapp.h"
+#include "stockids.h"
+#include "uiescalablepage.h"
+#include "uiesheet.h"
+
+using namespace paramedit;
+using platform::ui::ToWxId;
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPrmEditView, CUieSheetView);
+
+wxBEGIN_EVENT_TABLE(CPrmEditView, CUieSheetView)
+  EVT_MENU(wxID_SAVE, CPrmEditView::OnSave)
+  EVT_MENU(wxID_SAVEAS, CPrmEditView::OnSaveAs)
+  EVT_MENU(ToWxId(kCmdWriteChanged), CPrmEditView::OnWriteChanged)
+  EVT_MENU(ToWxId(kCmdWriteAllShown), CPrmEditView::OnWriteAll)
+  EVT_MENU(ToWxId(kCmdWriteDifferFromFactory), CPrmEditView::OnWriteDiffer)
+  EVT_MENU(ToWxId(kCmdReadDrive), CPrmEditView::OnRead)
+  EVT_MENU(ToWxId(kCmdInitModeWrite), CPrmEditView::OnInitMode)
+  EVT_MENU(ToWxId(kCmdCompareDrive), CPrmEditView::OnCompare)
+  EVT_MENU(ToWxId(kCmdInitializeData), CPrmEditView::OnInitializeData)
+  EVT_MENU(ToWxId(kCmdConcealLevel1), CPrmEditView::OnConcealLevel1)
+  EVT_MENU(ToWxId(kCmdConcealLevel2), CPrmEditView::OnConcealLevel2)
+  EVT_MENU(ToWxId(kCmdSearch), CPrmEditView::OnSearch)
+  EVT_MENU(wxID_UNDO, CPrmEditView::OnUndo)
+wxEND_EVENT_TABLE()
+
+namespace {
+constexpr int kReadModeWhole = 1;
+constexpr int kDlgSearch = 321;
+constexpr int kIdSearchText = 2376;
+constexpr int kDlgReadConfirm = 363;
+constexpr int kStationByteMask = 0xFF;
+
+bool RunTemplateDialog(wxWindow* parent, int templateId, wxString* text = nullptr, int textId = 0) {
+  wxDialog dialog;
+  if (!wxXmlResource::Get()->LoadDialog(&dialog, parent, wxString::Format("%d", templateId))) return false;
+  auto* edit = text ? dynamic_cast<wxTextCtrl*>(dialog.FindWindow(textId)) : nullptr;
+  if (edit) edit->SetValue(*text);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  if (edit) *text = edit->GetValue();
+  return true;
+}
+
+// Polling of the main frame is suspended around every write and always
+// resumed.
+class PollingPause {
+ public:
+  PollingPause() : m_main(GetMainFrame()) {
+    if (m_main) m_main->SuspendPolling(TRUE);
+  }
+  ~PollingPause() {
+    if (m_main) m_main->SuspendPolling(FALSE);
+  }
+
+ private:
+  CMainFrame* m_main;
+};
+}  // namespace
+
+bool CPrmEditView::OnCreate(wxDocument* doc, long flags) {
+  CTavrelApp* app = GetTavrelApp();
+  m_fileKind = app ? app->GetFileType() : 0;
+  return CUieSheetView::OnCreate(doc, flags);
+}
+
+void CPrmEditView::FillPageSlots(wxWindow*) {}
+
+void CPrmEditView::OnInitialUpdate() {
+  if (CPrmEditDoc* doc = GetPrmDocument()) doc->RefreshFileType();
+}
+
+CPrmDataSet* CPrmEditView::GetPrmDataSet() const {
+  CPrmEditDoc* doc = GetPrmDocument();
+  return doc ? doc->GetPrmDataSet() : nullptr;
+}
+
+int CPrmEditView::TuningState(int) const { return 0; }
+void CPrmEditView::RefreshChart() {}
+void CPrmEditView::RefreshChartEntry(int) {}
+
+void CPrmEditView::OnUpdate(wxView*, wxObject* hint) {
+  auto* update = dynamic_cast<CPrmUpdateHint*>(hint);
+  if (update && update->GetCode() >= CPrmEditDoc::kHintEntryBase)
+    RefreshChartEntry(update->GetCode() - CPrmEditDoc::kHintEntryBase);
+}
+
+void CPrmEditView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
+  CUieSheetView::OnActivateView(activate, activeView, deactiveView);
+  if (activate && GetSheet() && GetSheet()->GetTabControl()) GetSheet()->GetTabControl()->SetFocus();
+}
+
+void CPrmEditView::OnEditUndo() {}
+
+int CPrmEditView::CurrentStation() {
+  CConnectedSetData connections;
+  if (connections.readData() != 0) return 0;
+  stConnectedSet record{};
+  if (connections.getInformation(connections.getConnectionNo(), &record) != 0) return 0;
+  return record.stationNo;
+}
+
+bool CPrmEditView::Show(const CheckResult& result) {
+  if (!result.passed && result.textId) InfoBoxId(result.textId);
+  return result.passed;
+}
+
+bool CPrmEditView::CheckInitialData() {
+  CPrmDataSet* data = GetPrmDataSet();
+  return data && Show(paramedit::CheckInitialData(CurrentStation(), data->Set()));
+}
+
+bool CPrmEditView::CheckDriveKind() {
+  CPrmDataSet* data = GetPrmDataSet();
+  return data && Show(paramedit::CheckDriveKind(CurrentStation(), data->Set()));
+}
+
+bool CPrmEditView::CheckDriveMatch(int* voltageMode) {
+  CPrmDataSet* data = GetPrmDataSet();
+  if (!data) return false;
+  VoltageDecision decision;
+  if (!Show(paramedit::CheckDriveMatch(CurrentStation(), data->Set(), &decision))) return false;
+  if (decision.questionId && MsgBoxId(decision.questionId, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return false;
+  if (voltageMode) *voltageMode = decision.mode;
+  return true;
+}
+
+bool CPrmEditView::RefuseWhileTransferring() {
+  CPrmDataSet* data = GetPrmDataSet();
+  if (data && !data->IsTransferRunning()) return false;
+  InfoBoxId(kTxtTransferRunning);
+  return true;
+}
+
+bool CPrmEditView::TuningGuard(int command) {
+  CPrmDataSet* data = GetPrmDataSet();
+  const int setType = data ? data->Set().setType : 0;
+  if (!TuningBlocks(command, setType, TuningState(1), TuningState(2))) return false;
+  InfoBoxId(kTxtTuningRunning);
+  return true;
+}
+
+void CPrmEditView::RunWriteCommand(int command, int writeMode) {
+  if (TuningGuard(command) || RefuseWhileTransferring()) return;
+  if (!CheckInitialData()) return;
+  int mode = 0;
+  if (!CheckDriveMatch(&mode)) return;
+  GetPrmDataSet()->Set().voltageMode = static_cast<BYTE>(mode);
+  PollingPause pause;
+  WriteToDrive(writeMode);
+}
+
+int CPrmEditView::WriteToDrive(int writeMode) {
+  CPrmDataSet* data = GetPrmDataSet();
+  if (!data) return kPrdBadArgument;
+  if (MsgBoxId(WriteConfirmText(writeMode), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return kPrdStopped;
+  const int connection = GetSheet() ? GetSheet()->GetSelectedConnection() : 0;
+  if (connection <= 0) {
+    // Nothing can be written without a chosen station; never say it went well.
+    InfoBoxId(kTxtNoConnectionSelected);
+    return kPrdNoStation;
+  }
+  int result;
+  {
+    wxBusyCursor wait;
+    result = data->WriteToDrive(connection, writeMode, m_writeOption);
+  }
+  if (result != kPrdStopped) RefreshChart();
+  const int refused = FirstRefusedEntry(data->Set(), writeMode);
+  if (refused && result < -40) ErrorBoxDetail(result, data->GetEntry(refused)->name);
+  else ErrorBox(result);
+  return result;
+}
+
+void CPrmEditView::RunReadCommand() {
+  if (TuningGuard(kCmdReadDrive) || RefuseWhileTransferring()) return;
+  if (!RunTemplateDialog(GetFrame(), kDlgReadConfirm)) return;
+  if (!CheckDriveKind() || !CheckInitialData()) return;
+  ReadFromDrive(kReadModeWhole);
+}
+
+int CPrmEditView::ReadFromDrive(int readMode) {
+  CPrmDataSet* data = GetPrmDataSet();
+  CPrmEditDoc* doc = GetPrmDocument();
+  if (!data || !doc) return kPrdBadArgument;
+  const int connection = GetSheet() ? GetSheet()->GetSelectedConnection() : 0;
+  if (connection <= 0) {
+    InfoBoxId(kTxtNoConnectionSelected);
+    return kPrdNoStation;
+  }
+  const int result = data->ReadFromDrive(connection, readMode);
+  if (result == 0 || result == kPrdDriveRefused) {
+    const std::string stem = CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string();
+    std::snprintf(data->Set().path, sizeof data->Set().path, "%s", stem.c_str());
+    RefreshChart();
+  }
+  ErrorBox(result);
+  return result;
+}
+
+void CPrmEditView::RunInitModeCommand() {
+  CPrmDataSet* data = GetPrmDataSet();
+  if (!data) return;
+  CInitModeDlg dialog(GetFrame(), data->Set().setType);
+  if (dialog.ShowModal() != wxID_OK) return;
+  int kind = 0;
+  const int value = dialog.GetSelection(&kind);
+  if (TuningGuard(kCmdInitModeWrite) || RefuseWhileTransferring()) return;
+  PollingPause pause;
+  ExecInitMode(kind, value);
+}
+
+int CPrmEditView::ExecInitMode(int kind, double value) {
+  CPrmDataSet* data = GetPrmDataSet();
+  if (!data) return kPrdBadArgument;
+  wxBusyCursor wait;
+  if (MsgBoxId(kTxtInitModeConfirm, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return kPrdStopped;
+  if (!CheckDriveKind() || !CheckInitialData()) return kPrdStopped;
+  const std::string name = InitModeCodeName(kind);
+  stParaEntry* entry = nullptr;
+  for (int i = 1; i <= kParaEntryMax && !name.empty(); ++i) {
+    stParaEntry* e = data->GetEntry(i);
+    if (std::strncmp(e->name, name.c_str(), sizeof e->name) == 0) {
+      entry = e;
+      break;
+    }
+  }
+  if (!entry) {
+    InfoBoxId(kTxtInitModeNoCode);
+    return kPrdBadArgument;
+  }
+  entry->value = value;
+  // The whole station number: the simulator is station 256.
+  const int station = CurrentStation();
+  int16_t replyStatus = 0;
+  int status = srvPrd_Para_OneFuncComWt(static_cast<int16_t>(station), entry, &replyStatus);
+  if (status == 0) {
+    const unsigned char reply[2] = {static_cast<unsigned char>(replyStatus & 0xFF),
+                                    static_cast<unsigned char>((replyStatus >> 8) & 0xFF)};
+    status = srvPrd_Onc_STR_ERR_Chk(reply);
+  }
+  if (status == 0) return ReadFromDrive(kReadModeWhole);
+  if (replyStatus & kInitModeBusyBit) {
+    status = PollInitialization(station, *entry, kind);
+    if (status == 0) return ReadFromDrive(kReadModeWhole);
+    return status;
+  }
+  ErrorBox(status);
+  return status;
+}
+
+int CPrmEditView::PollInitialization(int station, const stParaEntry& entry, int kind) {
+  for (int polls = 1;; ++polls) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kInitModePollMs));
+    int16_t value = 0, replyStatus = 0;
+    if (srvPrd_Para_OneFuncComRd(static_cast<int16_t>(station), static_cast<unsigned char>(entry.codeNo),
+                                 static_cast<unsigned char>(kind), &value, &replyStatus) != 0) {
+      InfoBoxId(kTxtInitModePollFailed);
+      return kPrdStopped;
+    }
+    if ((replyStatus & kInitModeBusyBit) == 0) return 0;
+    if (polls % kInitModePollsPerQuestion == 0 &&
+        MsgBoxId(kTxtInitModeStillBusy, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+      InfoBoxId(kTxtInitModeGaveUp);
+      return kPrdStopped;
+    }
+  }
+}
+
+void CPrmEditView::OnSave(wxCommandEvent& event) {
+  CPrmEditDoc* doc = GetPrmDocument();
+  if (!doc) return;
+  const wxString path = doc->GetFilename();
+  if (path.empty() || !doc->GetDocumentSaved() || path.Right(4).Upper() == ".FNC") {
+    OnSaveAs(event);
+    return;
+  }
+  doc->OnSaveDocument(path);
+}
+
+void CPrmEditView::OnSaveAs(wxCommandEvent&) {
+  CPrmEditDoc* doc = GetPrmDocument();
+  CTavrelApp* app = GetTavrelApp();
+  if (!doc || !app) return;
+  const wxString path = app->PromptSaveAsName(doc);
+  if (path.empty()) return;
+  if (doc->OnSaveDocument(path)) doc->SetTitle(wxFileNameFromPath(path));
+}
+
+void CPrmEditView::OnWriteChanged(wxCommandEvent&) { RunWriteCommand(kCmdWriteChanged, kWriteChanged); }
+void CPrmEditView::OnWriteAll(wxCommandEvent&) { RunWriteCommand(kCmdWriteAllShown, kWriteAllShown); }
+void CPrmEditView::OnWriteDiffer(wxCommandEvent&) {
+  RunWriteCommand(kCmdWriteDifferFromFactory, kWriteDifferFromFactory);
+}
+void CPrmEditView::OnRead(wxCommandEvent&) { RunReadCommand(); }
+void CPrmEditView::OnInitMode(wxCommandEvent&) { RunInitModeCommand(); }
+
+void CPrmEditView::OnCompare(wxCommandEvent&) {
+  // The compare page comes with its own window; the drive kind is checked
+  // first all the same.
+  CheckDriveKind();
+}
+
+void CPrmEditView::OnInitializeData(wxCommandEvent&) {
+  if (!GetSheet() || GetSheet()->GetActiveIndex() != 0 || !m_pages[0]) return;
+  wxCommandEvent command(wxEVT_MENU, kCmdChartInitialize);
+  wxPostEvent(m_pages[0], command);
+}
+
+void CPrmEditView::OnConcealLevel1(wxCommandEvent&) {
+  if (CMainFrame* main = GetMainFrame(); main && main->RequestConcealLevel1()) RefreshChart();
+}
+
+void CPrmEditView::OnConcealLevel2(wxCommandEvent&) {
+  if (CMainFrame* main = GetMainFrame(); main && main->RequestConcealLevel2()) RefreshChart();
+}
+
+void CPrmEditView::OnSearch(wxCommandEvent&) {
+  if (RunTemplateDialog(GetFrame(), kDlgSearch, &m_searchText, kIdSearchText)) RefreshChart();
+}
+
+void CPrmEditView::OnUndo(wxCommandEvent&) { OnEditUndo(); }

@@ -1,0 +1,87 @@
+// The view of the parameter document: the sheet view with the editing
+// pages, and the commands that move a whole set between the document and a
+// drive (three kinds of write, the read, the initialization-mode write),
+// the checks that guard them, the save, search, concealed-level and undo
+// commands.
+#pragma once
+
+#include <cstdint>
+
+#include "paramedit/core/drivechecks.h"
+#include "prmeditdoc.h"
+#include "uiesheetview.h"
+
+class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
+ public:
+  CPrmEditView() = default;
+
+  bool OnCreate(wxDocument* doc, long flags) override;
+  void OnUpdate(wxView* sender, wxObject* hint) override;
+  void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+  int GetHeaderLineCount() const override { return 7; }
+
+  CPrmEditDoc* GetPrmDocument() const { return dynamic_cast<CPrmEditDoc*>(GetDocument()); }
+  paramedit::CPrmDataSet* GetPrmDataSet() const;
+  int GetFileKind() const { return m_fileKind; }
+
+  void SetWriteOption(int value) { m_writeOption = value; }
+  int GetWriteOption() const { return m_writeOption; }
+  const wxString& GetSearchText() const { return m_searchText; }
+  // The main frame's undo: the chart page's last value edit.
+  void OnEditUndo();
+
+  // Checks (each shows its own message when it refuses).
+  bool CheckInitialData();
+  bool CheckDriveKind();
+  bool CheckDriveMatch(int* voltageMode) override;
+
+  // The transfers of the commands, after their checks.
+  int WriteToDrive(int writeMode);
+  int ReadFromDrive(int readMode);
+  int ExecInitMode(int kind, double value);
+
+  // The commands, as the menu, the row's buttons or a page give them.
+  void RunWriteCommand(int command, int writeMode);
+  void RunReadCommand();
+  void RunInitModeCommand();
+
+ protected:
+  void FillPageSlots(wxWindow* parent) override;
+  void OnInitialUpdate() override;
+  // The tuning states of the tuning pages (0 while a page does not exist).
+  virtual int TuningState(int page) const;
+  // The chart page's part after a transfer, a change or a search.
+  virtual void RefreshChart();
+  virtual void RefreshChartEntry(int index);
+
+ private:
+  // The station of the current connection, for the checks and the
+  // initialization-mode write.
+  int CurrentStation();
+  // True when the command must stop: a transfer of the set still runs.
+  bool RefuseWhileTransferring();
+  bool TuningGuard(int command);
+  bool Show(const paramedit::CheckResult& result);
+  int PollInitialization(int station, const stParaEntry& entry, int kind);
+
+  void OnSave(wxCommandEvent& event);
+  void OnSaveAs(wxCommandEvent& event);
+  void OnWriteChanged(wxCommandEvent& event);
+  void OnWriteAll(wxCommandEvent& event);
+  void OnWriteDiffer(wxCommandEvent& event);
+  void OnRead(wxCommandEvent& event);
+  void OnInitMode(wxCommandEvent& event);
+  void OnCompare(wxCommandEvent& event);
+  void OnInitializeData(wxCommandEvent& event);
+  void OnConcealLevel1(wxCommandEvent& event);
+  void OnConcealLevel2(wxCommandEvent& event);
+  void OnSearch(wxCommandEvent& event);
+  void OnUndo(wxCommandEvent& event);
+
+  int32_t m_fileKind = 0;
+  wxString m_searchText;
+  int32_t m_writeOption = 0;
+
+  wxDECLARE_DYNAMIC_CLASS(CPrmEditView);
+  wxDECLARE_EVENT_TABLE();
+};

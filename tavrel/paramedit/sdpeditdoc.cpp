@@ -1,0 +1,3 @@
+#include "sdpeditdoc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CSdpEditDoc, CPrmEditDoc);

@@ -1,0 +1,32 @@
+#include "uiescalablepage.h"
+
+#include "wxresources.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CUieScalablePage, wxPanel);
+
+wxBEGIN_EVENT_TABLE(CUieScalablePage, wxPanel)
+  EVT_SIZE(CUieScalablePage::OnSize)
+wxEND_EVENT_TABLE()
+
+CUieScalablePage::CUieScalablePage(wxWindow* parent, int templateId, int captionId) {
+  Create(parent, templateId, captionId);
+}
+
+bool CUieScalablePage::Create(wxWindow* parent, int templateId, int captionId) {
+  m_templateId = templateId;
+  m_captionId = captionId;
+  return wxPanel::Create(parent, wxID_ANY);
+}
+
+wxString CUieScalablePage::GetCaption() const {
+  return m_captionId ? platform::ui::LoadText(m_captionId) : GetName();
+}
+
+void CUieScalablePage::MoveCtrl(int id, int anchor) { MoveCtrl(FindWindow(id), anchor); }
+
+void CUieScalablePage::MoveCtrl(wxWindow* control, int anchor) { m_layout.MoveCtrl(this, control, anchor); }
+
+void CUieScalablePage::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (m_layout.OnSize(this, event.GetSize())) Relayout();
+}

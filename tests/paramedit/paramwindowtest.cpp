@@ -1,0 +1,61 @@
+#include "paramwindowtest.h"
+
+#include "parvio.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "stockids.h"
+
+namespace paramtest {
+
+void ParamWindowTest::SetUp() {
+  hubvox = std::make_unique<testsupport::HubvoxProcess>();
+  ASSERT_TRUE(hubvox->started());
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  WriteConnectionFile(registry_.settingsFolder());
+  ASSERT_TRUE(Start());
+}
+
+void ParamWindowTest::TearDown() {
+  for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
+    if (auto* prm = dynamic_cast<CPrmEditDoc*>(doc)) Discard(prm);
+  ShutDown();
+}
+
+CPrmEditDoc* ParamWindowTest::OpenSample() {
+  const std::string path = files.file("SampleDrive.FNC2");
+  testsupport::WriteFile(path, testsupport::ReadFile(SampleFile()));
+  auto* doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  if (!doc)
+    for (const auto& shown : messages_->Messages()) ADD_FAILURE() << "opening said: " << shown.request.text;
+  return doc;
+}
+
+CPrmEditView* ParamWindowTest::ViewOf(CPrmEditDoc* doc) const {
+  return doc ? dynamic_cast<CPrmEditView*>(doc->GetFirstView()) : nullptr;
+}
+
+int ParamWindowTest::Index(CPrmEditDoc* doc, const char* name) const {
+  return srvPrd_Func_Get(&doc->GetPrmDataSet()->Set(), name);
+}
+
+stParaEntry& ParamWindowTest::Entry(CPrmEditDoc* doc, const char* name) const {
+  return *doc->GetEntry(Index(doc, name));
+}
+
+void ParamWindowTest::Discard(CPrmEditDoc* doc) {
+  for (stParaEntry& e : doc->GetPrmDataSet()->Set().entries) {
+    e.changed = 0;
+    e.status = 0;
+  }
+  doc->Modify(false);
+}
+
+void ParamWindowTest::Command(CPrmEditView* view, int command) {
+  wxCommandEvent event(wxEVT_MENU, platform::ui::ToWxId(command));
+  view->ProcessEvent(event);
+  shelltest::Pump(50);
+}
+
+}  // namespace paramtest

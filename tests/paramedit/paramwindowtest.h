@@ -1,0 +1,38 @@
+// The windowed tests of parameter editing: the application started with
+// its main window, a hubvox of the test's own behind connection 1, and
+// helpers that open the sample file and find the editing window's parts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hubvoxfixture.h"
+#include "modalscript.h"
+#include "paramedit/prmeditdoc.h"
+#include "paramedit/prmeditview.h"
+#include "paramtesthost.h"
+#include "shelltest.h"
+
+namespace paramtest {
+
+class ParamWindowTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The sample file opened as a document, and its view.
+  CPrmEditDoc* OpenSample();
+  CPrmEditView* ViewOf(CPrmEditDoc* doc) const;
+  // Entry of a code by name.
+  stParaEntry& Entry(CPrmEditDoc* doc, const char* name) const;
+  int Index(CPrmEditDoc* doc, const char* name) const;
+  // Forgets a document's changes, so that it closes without a question.
+  static void Discard(CPrmEditDoc* doc);
+  // Sends a command to a view as its menu would, and runs the events.
+  static void Command(CPrmEditView* view, int command);
+
+  std::unique_ptr<testsupport::HubvoxProcess> hubvox;
+  testsupport::TempDir files;
+};
+
+}  // namespace paramtest

@@ -1,0 +1,174 @@
+// The parameter-editing window's documents: opening, saving, a new
+// document read from the drive, and the question before a changed document
+// closes.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+
+#include "paramedit/core/paramids.h"
+#include "paramedit/uiesheet.h"
+#include "paramwindowtest.h"
+#include "parvio.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+
+namespace paramtest {
+namespace {
+
+using shelltest::App;
+using shelltest::ModalScript;
+
+class PrmEditDocTest : public ParamWindowTest {
+ protected:
+  bool CloseDocument(CPrmEditDoc* doc) {
+    bool closed = App().GetDocManager()->CloseDocument(doc, false);
+    shelltest::Pump(100);
+    return closed;
+  }
+  // A step that answers the save-modified dialog with the two boxes set.
+  // The progress dialog of a transfer ends by itself.
+  static void LetRun(wxDialog*) {}
+  static ModalScript::Step Answer(bool writeToDrive, bool saveToFile) {
+    return [=](wxDialog* dialog) {
+      shelltest::Control<wxCheckBox>(dialog, paramedit::kIdWriteToDrive)->SetValue(writeToDrive);
+      shelltest::Control<wxCheckBox>(dialog, paramedit::kIdSaveToFile)->SetValue(saveToFile);
+      shelltest::ClickButton(dialog, wxID_OK);
+    };
+  }
+  CPrmEditDoc* OpenChanged() {
+    CPrmEditDoc* doc = OpenSample();
+    if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+    return doc;
+  }
+};
+
+TEST_F(PrmEditDocTest, TheSampleFileOpensInTheEditingWindow) {
+  CPrmEditDoc* doc = OpenSample();
+  ASSERT_NE(doc, nullptr);
+  CPrmEditView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+  CUieSheet* sheet = view->GetSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(sheet->GetStationCombo(), nullptr);
+  EXPECT_EQ(sheet->GetStationCombo()->GetStringSelection(), "No. 1[SIM] Simulator");
+  EXPECT_EQ(sheet->GetSelectedConnection(), 1);
+  ASSERT_NE(sheet->GetButton(paramedit::kViewButtonSlots - 1), nullptr);
+  EXPECT_EQ(sheet->GetButton(paramedit::kViewButtonSlots - 1)->GetLabel(), "Close");
+  EXPECT_GT(doc->GetPrmDataSet()->Set().entryCount, 100);
+  EXPECT_FALSE(doc->IsModified());
+  // The sheet fills the view; the row sits below the tabs.
+  const wxSize client = view->GetViewWindow()->GetClientSize();
+  EXPECT_EQ(sheet->GetSize().GetWidth(), std::max(client.GetWidth(), 300) - 1);
+  EXPECT_LT(sheet->GetTabControl()->GetRect().GetBottom(), sheet->GetStationCombo()->GetRect().GetTop());
+  EXPECT_TRUE(shelltest::SaveWindowPicture(GetMainFrame(), testsupport::ArtifactFolder() + "paramedit-window.png"));
+}
+
+TEST_F(PrmEditDocTest, AChangeMarksTheDocumentAndASaveKeepsIt) {
+  CPrmEditDoc* doc = OpenChanged();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->IsModified());
+  const std::string path = files.file("saved.FNC2");
+  ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(path)));
+  EXPECT_FALSE(doc->IsModified());
+  // A save that cannot be written says so and leaves the document modified.
+  doc->Modify(true);
+  EXPECT_FALSE(doc->OnSaveDocument(wxString::FromUTF8(files.file("no/such/folder.FNC2"))));
+  EXPECT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_TRUE(doc->IsModified());
+
+  paramedit::CPrmDataSet again(4);
+  ASSERT_EQ(again.ReadFile(path), 0);
+  EXPECT_DOUBLE_EQ(again.GetEntry(Index(doc, "F07"))->value, 3.5);
+}
+
+TEST_F(PrmEditDocTest, ANewDocumentReadsTheDriveOfTheConnection) {
+  hubvox->SetCode(256, "F07", 275);
+  ASSERT_EQ(GetMainFrame()->NewFncFromDrive(1, ".FNC2"), 0);
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().FindTemplateByExt(".FNC2")->FirstDocument());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.75);
+  EXPECT_STREQ(doc->GetPrmDataSet()->Set().path, CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string().c_str());
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(PrmEditDocTest, AnUnchangedDocumentClosesWithoutAQuestion) {
+  CPrmEditDoc* doc = OpenSample();
+  ASSERT_NE(doc, nullptr);
+  ModalScript script;
+  EXPECT_TRUE(CloseDocument(doc));
+  EXPECT_EQ(script.Opened(), 0);
+}
+
+TEST_F(PrmEditDocTest, CancelKeepsTheDocumentOpen) {
+  CPrmEditDoc* doc = OpenChanged();
+  ASSERT_NE(doc, nullptr);
+  ModalScript script;
+  script.Then([](wxDialog* dialog) { shelltest::ClickButton(dialog, wxID_CANCEL); });
+  EXPECT_FALSE(CloseDocument(doc));
+  EXPECT_EQ(script.Opened(), 1);
+  EXPECT_TRUE(App().FindTemplateByExt(".FNC2")->HasOpenDocument());
+}
+
+TEST_F(PrmEditDocTest, NoAndConfirmCloseWithoutWritingOrSaving) {
+  CPrmEditDoc* doc = OpenChanged();
+  ASSERT_NE(doc, nullptr);
+  const int before = hubvox->GetCode(256, "F07");
+  ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    // The dialog proposes both: the set has a changed code and is modified.
+    EXPECT_TRUE(shelltest::Control<wxCheckBox>(dialog, paramedit::kIdWriteToDrive)->GetValue());
+    EXPECT_TRUE(shelltest::Control<wxCheckBox>(dialog, paramedit::kIdSaveToFile)->GetValue());
+    shelltest::ClickButton(dialog, paramedit::kIdSaveModifiedNo);
+  });
+  messages_->QueueAnswer(IDOK);
+  EXPECT_TRUE(CloseDocument(doc));
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtDiscardConfirm});
+  EXPECT_TRUE(messages_->FileRequests().empty());
+  EXPECT_EQ(hubvox->GetCode(256, "F07"), before);
+}
+
+TEST_F(PrmEditDocTest, WriteToDriveWritesTheChangedCodesAndCloses) {
+  CPrmEditDoc* doc = OpenChanged();
+  ASSERT_NE(doc, nullptr);
+  ModalScript script;
+  script.Then(Answer(true, false)).Then(LetRun);
+  EXPECT_TRUE(CloseDocument(doc));
+  EXPECT_EQ(hubvox->GetCode(256, "F07"), 350);
+  EXPECT_TRUE(messages_->FileRequests().empty());
+}
+
+TEST_F(PrmEditDocTest, SaveToFileAsksForTheNameAndSaves) {
+  CPrmEditDoc* doc = OpenChanged();
+  ASSERT_NE(doc, nullptr);
+  const int before = hubvox->GetCode(256, "F07");
+  const std::string path = files.file("closing.FNC2");
+  messages_->QueueFile(path);
+  ModalScript script;
+  script.Then(Answer(false, true));
+  EXPECT_TRUE(CloseDocument(doc));
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
+  EXPECT_EQ(messages_->FileRequests()[0].fileName, "SampleDrive.FNC2");
+  EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
+  EXPECT_EQ(hubvox->GetCode(256, "F07"), before);
+  paramedit::CPrmDataSet saved(4);
+  ASSERT_EQ(saved.ReadFile(path), 0);
+  EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F07"))->value, 3.5);
+}
+
+TEST_F(PrmEditDocTest, AWriteThatFailsKeepsTheDocumentOpen) {
+  CPrmEditDoc* doc = OpenChanged();
+  ASSERT_NE(doc, nullptr);
+  hubvox->Must("refuse 256 F07");
+  ModalScript script;
+  script.Then(Answer(true, false)).Then(LetRun);
+  EXPECT_FALSE(CloseDocument(doc));
+  EXPECT_TRUE(App().FindTemplateByExt(".FNC2")->HasOpenDocument());
+  EXPECT_FALSE(messages_->Messages().empty());
+}
+
+}  // namespace
+}  // namespace paramtest
