@@ -1,10 +1,10 @@
 #include "apphost.h"
 
-#include "shell/appsettings.h"
+#include "shell/core/appsettings.h"
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
 #include "shell/mainframe.h"
-#include "shell/messages.h"
+#include "shell/core/messages.h"
 #include "shell/progressdlg.h"
 #include "shell/tavrelapp.h"
 

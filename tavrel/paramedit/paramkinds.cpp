@@ -2,6 +2,7 @@
 
 #include "paramedit/prmeditview.h"
 #include "paramedit/sdpeditdoc.h"
+#include "shell/core/shellids.h"
 
 namespace {
 // The parameter files' icon in the language module.

@@ -8,26 +8,19 @@
 #include "parvio/initdata.h"
 #include "parvio/wholeset.h"
 #include "prmsavemodifieddlg.h"
-#include "shell/appsettings.h"
+#include "shell/core/appsettings.h"
 #include "shell/doctemplate.h"
-#include "shell/mainframe.h"
-#include "shell/messages.h"
+#include "shell/core/shellservices.h"
+#include "shell/core/messages.h"
 #include "shell/tavrelapp.h"
+#include "shell/wxmessageservice.h"
 
 using namespace paramedit;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPrmEditDoc, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CPrmEditDoc, CTavrelDoc);
 
 namespace {
 constexpr int kReadModeWhole = 1;
-constexpr int kErrorTextChars = 600;
-
-std::string StatusText(int status) {
-  char text[kErrorTextChars] = "";
-  srvPrd_ErrString_Get(status, kErrorTextChars, text);
-  return text;
-}
-
 int AppFileType() {
   CTavrelApp* app = GetTavrelApp();
   return app ? app->GetFileType() : 0;
@@ -60,16 +53,17 @@ wxString CPrmEditDoc::TitleStem(const wxString& title) {
 }
 
 void CPrmEditDoc::ShowStatus(int status) const {
-  if (status != 0) MsgBox(StatusText(status), MB_OK | MB_ICONERROR);
+  if (status != 0) MsgBox(shell::ErrorText(status), MB_OK | MB_ICONERROR);
 }
 
 bool CPrmEditDoc::OnNewDocument() {
   if (!wxDocument::OnNewDocument()) return false;
   int region = 0;
-  if (CMainFrame* main = GetMainFrame()) {
-    m_newDataCount = main->GetNextGroupCount();
-    m_pDataSet->SetDefinitionPath(main->GetNextInitialDataPath());
-    region = main->GetNextRegionIndex();
+  if (shell::ShellServices* services = Services()) {
+    const shell::NewDataChoice choice = services->NextNewDataChoice();
+    m_newDataCount = choice.groupCount;
+    m_pDataSet->SetDefinitionPath(choice.initialDataPath);
+    region = choice.regionIndex;
   }
   stParaSet& set = m_pDataSet->Set();
   set.u97Value = region;
@@ -153,7 +147,7 @@ bool CPrmEditDoc::OnSaveModified() {
   const bool changed = m_pDataSet->HasChangedEntries();
   if (!modified && !changed) return true;
   const wxString name = NameForQuestion();
-  CPrmSaveModifiedDlg dialog(GetMainFrame());
+  CPrmSaveModifiedDlg dialog(shell::FrontWindow());
   dialog.m_name = name;
   dialog.m_writeToDrive = changed ? 1 : 0;
   dialog.m_saveToFile = modified ? 1 : 0;
@@ -199,7 +193,6 @@ bool CPrmEditDoc::SaveOnClose(const wxString& name) {
                      LangText(kTxtCsvFilter);
     request.defaultExt = lower.substr(lower.find_first_not_of('.'));
   }
-  request.owner = GetMainFrame();
   const std::string chosen = GetMessageService().ChooseFile(request);
   if (chosen.empty()) return false;
   return OnSaveDocument(wxString::FromUTF8(chosen));

@@ -5,7 +5,7 @@
 // save it to a file, both or neither.
 #pragma once
 
-#include <wx/docview.h>
+#include "shell/tavreldoc.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ class CPrmDriveMatchCheck {
   virtual bool CheckDriveMatch(int* voltageMode) = 0;
 };
 
-class CPrmEditDoc : public wxDocument {
+class CPrmEditDoc : public CTavrelDoc {
  public:
   static constexpr int32_t kHintEntryBase = 1000;
 

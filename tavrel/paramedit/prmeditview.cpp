@@ -4,6 +4,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
@@ -16,9 +17,11 @@
 #include "parvio/funcnames.h"
 #include "parvio/singleaccess.h"
 #include "parvio/wholeset.h"
+#include "dialogs.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "shell/core/shellservices.h"
 #include "shell/initmodedlg.h"
-#include "shell/mainframe.h"
-#include "shell/messages.h"
 #include "shell/tavrelapp.h"
 #include "stockids.h"
 #include "uiescalablepage.h"
@@ -54,34 +57,75 @@ constexpr int kStationByteMask = 0xFF;
 
 bool RunTemplateDialog(wxWindow* parent, int templateId, wxString* text = nullptr, int textId = 0) {
   wxDialog dialog;
-  if (!wxXmlResource::Get()->LoadDialog(&dialog, parent, wxString::Format("%d", templateId))) return false;
-  auto* edit = text ? dynamic_cast<wxTextCtrl*>(dialog.FindWindow(textId)) : nullptr;
+  if (!platform::ui::LoadDialog(&dialog, parent, templateId)) return false;
+  wxTextCtrl* edit = nullptr;
+  if (text && !(edit = platform::ui::FindControl<wxTextCtrl>(&dialog, textId))) return false;
   if (edit) edit->SetValue(*text);
   if (dialog.ShowModal() != wxID_OK) return false;
   if (edit) *text = edit->GetValue();
   return true;
 }
 
-// Polling of the main frame is suspended around every write and always
-// resumed.
-class PollingPause {
- public:
-  PollingPause() : m_main(GetMainFrame()) {
-    if (m_main) m_main->SuspendPolling(TRUE);
-  }
-  ~PollingPause() {
-    if (m_main) m_main->SuspendPolling(FALSE);
-  }
+// The window's menu: the main window's menus with the parameter window's
+// own (resource 10130) before the drive menu, so that the menu bar offers
+// the window's commands while it is active.
+constexpr size_t kOwnMenuPosition = 3;
 
- private:
-  CMainFrame* m_main;
-};
+wxMenuBar* LoadWindowMenuBar() {
+  wxLogNull quiet;
+  wxMenuBar* bar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
+  std::unique_ptr<wxMenuBar> own(wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kTplParameter)));
+  if (!bar || !own) return bar;
+  size_t position = std::min(kOwnMenuPosition, bar->GetMenuCount());
+  while (own->GetMenuCount() > 0) {
+    const wxString title = own->GetMenuLabel(0);
+    wxMenu* menu = own->Remove(0);
+    bar->Insert(position++, menu, title);
+  }
+  return bar;
+}
 }  // namespace
+
+CPrmEditView::~CPrmEditView() { DetachRecentFiles(); }
+
+shell::ShellServices* CPrmEditView::Services() const {
+  auto* doc = dynamic_cast<CTavrelDoc*>(GetDocument());
+  return doc ? doc->Services() : nullptr;
+}
+
+void CPrmEditView::AttachMenuBar() {
+  auto* frame = dynamic_cast<wxFrame*>(GetFrame());
+  if (!frame) return;
+  wxMenuBar* bar = LoadWindowMenuBar();
+  if (!bar) return;
+  frame->SetMenuBar(bar);
+  wxMenuItem* recent = bar->FindItem(XRCID("recentfiles"));
+  wxDocManager* manager = GetDocumentManager();
+  if (manager && recent && recent->GetSubMenu()) {
+    m_recentMenu = recent->GetSubMenu();
+    manager->FileHistoryUseMenu(m_recentMenu);
+    manager->FileHistoryAddFilesToMenu(m_recentMenu);
+  }
+}
+
+void CPrmEditView::DetachRecentFiles() {
+  wxDocManager* manager = GetDocumentManager();
+  if (manager && m_recentMenu) manager->FileHistoryRemoveMenu(m_recentMenu);
+  m_recentMenu = nullptr;
+}
 
 bool CPrmEditView::OnCreate(wxDocument* doc, long flags) {
   CTavrelApp* app = GetTavrelApp();
   m_fileKind = app ? app->GetFileType() : 0;
-  return CUieSheetView::OnCreate(doc, flags);
+  if (!CUieSheetView::OnCreate(doc, flags)) return false;
+  AttachMenuBar();
+  return true;
+}
+
+bool CPrmEditView::OnClose(bool deleteWindow) {
+  if (!CUieSheetView::OnClose(deleteWindow)) return false;
+  DetachRecentFiles();
+  return true;
 }
 
 void CPrmEditView::FillPageSlots(wxWindow*) {}
@@ -166,8 +210,7 @@ void CPrmEditView::RunWriteCommand(int command, int writeMode) {
   int mode = 0;
   if (!CheckDriveMatch(&mode)) return;
   GetPrmDataSet()->Set().voltageMode = static_cast<BYTE>(mode);
-  PollingPause pause;
-  WriteToDrive(writeMode);
+  RunPaused([&] { WriteToDrive(writeMode); });
 }
 
 int CPrmEditView::WriteToDrive(int writeMode) {
@@ -226,8 +269,17 @@ void CPrmEditView::RunInitModeCommand() {
   int kind = 0;
   const int value = dialog.GetSelection(&kind);
   if (TuningGuard(kCmdInitModeWrite) || RefuseWhileTransferring()) return;
-  PollingPause pause;
-  ExecInitMode(kind, value);
+  RunPaused([&] { ExecInitMode(kind, value); });
+}
+
+void CPrmEditView::RunPaused(const std::function<void()>& write) {
+  shell::ShellServices* services = Services();
+  if (!services) {
+    write();
+    return;
+  }
+  shell::PollingPause pause(*services);
+  write();
 }
 
 int CPrmEditView::ExecInitMode(int kind, double value) {
@@ -328,11 +380,11 @@ void CPrmEditView::OnInitializeData(wxCommandEvent&) {
 }
 
 void CPrmEditView::OnConcealLevel1(wxCommandEvent&) {
-  if (CMainFrame* main = GetMainFrame(); main && main->RequestConcealLevel1()) RefreshChart();
+  if (shell::ShellServices* services = Services(); services && services->RequestConcealLevel(1)) RefreshChart();
 }
 
 void CPrmEditView::OnConcealLevel2(wxCommandEvent&) {
-  if (CMainFrame* main = GetMainFrame(); main && main->RequestConcealLevel2()) RefreshChart();
+  if (shell::ShellServices* services = Services(); services && services->RequestConcealLevel(2)) RefreshChart();
 }
 
 void CPrmEditView::OnSearch(wxCommandEvent&) {

@@ -6,16 +6,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "paramedit/core/drivechecks.h"
 #include "prmeditdoc.h"
 #include "uiesheetview.h"
 
+namespace shell {
+class ShellServices;
+}
+class wxMenu;
+
 class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
  public:
   CPrmEditView() = default;
+  ~CPrmEditView() override;
 
   bool OnCreate(wxDocument* doc, long flags) override;
+  bool OnClose(bool deleteWindow) override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   int GetHeaderLineCount() const override { return 7; }
@@ -58,6 +66,12 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   // The station of the current connection, for the checks and the
   // initialization-mode write.
   int CurrentStation();
+  // The main window's services; null without a main window.
+  shell::ShellServices* Services() const;
+  // Station polling stays off while write runs (when there is a main window).
+  void RunPaused(const std::function<void()>& write);
+  void AttachMenuBar();
+  void DetachRecentFiles();
   // True when the command must stop: a transfer of the set still runs.
   bool RefuseWhileTransferring();
   bool TuningGuard(int command);
@@ -81,6 +95,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   int32_t m_fileKind = 0;
   wxString m_searchText;
   int32_t m_writeOption = 0;
+  wxMenu* m_recentMenu = nullptr;  // the frame menu's recent files, while the file history uses it
 
   wxDECLARE_DYNAMIC_CLASS(CPrmEditView);
   wxDECLARE_EVENT_TABLE();

@@ -4,10 +4,10 @@
 #include <wx/checkbox.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/xrc/xmlres.h>
 
+#include "dialogs.h"
 #include "paramedit/core/paramids.h"
-#include "shell/messages.h"
+#include "shell/core/messages.h"
 #include "textformat.h"
 #include "wxresources.h"
 
@@ -19,7 +19,14 @@ wxBEGIN_EVENT_TABLE(CPrmSaveModifiedDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CPrmSaveModifiedDlg::CPrmSaveModifiedDlg(wxWindow* parent) : m_name(platform::ui::LoadText(kTxtUntitledName)) {
-  m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, wxString::Format("%d", kDlgSaveModified));
+  using platform::ui::FindControl;
+  m_loaded = platform::ui::LoadDialog(this, parent, kDlgSaveModified) &&
+             (m_question = FindControl<wxStaticText>(this, kIdSaveModifiedName)) != nullptr &&
+             (m_driveText = FindControl<wxStaticText>(this, kIdSaveModifiedDriveText)) != nullptr &&
+             (m_fileText = FindControl<wxStaticText>(this, kIdSaveModifiedFileText)) != nullptr &&
+             (m_driveBox = FindControl<wxCheckBox>(this, kIdWriteToDrive)) != nullptr &&
+             (m_fileBox = FindControl<wxCheckBox>(this, kIdSaveToFile)) != nullptr &&
+             (m_icon = FindControl<wxStaticBitmap>(this, kIdSaveModifiedIcon)) != nullptr;
 }
 
 int CPrmSaveModifiedDlg::ShowModal() {
@@ -30,15 +37,13 @@ int CPrmSaveModifiedDlg::ShowModal() {
 bool CPrmSaveModifiedDlg::TransferDataToWindow() {
   const std::string question = platform::CheckedFormat(LangText(kTxtSaveModifiedQuestion), "%s", "s",
                                                        m_name.utf8_string().c_str());
-  if (auto* text = dynamic_cast<wxStaticText*>(FindWindow(kIdSaveModifiedName))) text->SetLabel(wxString::FromUTF8(question));
-  if (auto* text = dynamic_cast<wxStaticText*>(FindWindow(kIdSaveModifiedDriveText)))
-    text->SetLabel(platform::ui::LoadText(m_writeToDrive ? kTxtWillWriteDrive : kTxtWillNotWriteDrive));
-  if (auto* text = dynamic_cast<wxStaticText*>(FindWindow(kIdSaveModifiedFileText)))
-    text->SetLabel(platform::ui::LoadText(m_saveToFile ? kTxtWillSaveFile : kTxtWillNotSaveFile));
-  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kIdWriteToDrive))) box->SetValue(m_writeToDrive != 0);
-  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kIdSaveToFile))) box->SetValue(m_saveToFile != 0);
-  if (auto* icon = dynamic_cast<wxStaticBitmap*>(FindWindow(kIdSaveModifiedIcon)))
-    icon->SetBitmap(wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX));
+  if (!m_loaded) return false;
+  m_question->SetLabel(wxString::FromUTF8(question));
+  m_driveText->SetLabel(platform::ui::LoadText(m_writeToDrive ? kTxtWillWriteDrive : kTxtWillNotWriteDrive));
+  m_fileText->SetLabel(platform::ui::LoadText(m_saveToFile ? kTxtWillSaveFile : kTxtWillNotSaveFile));
+  m_driveBox->SetValue(m_writeToDrive != 0);
+  m_fileBox->SetValue(m_saveToFile != 0);
+  m_icon->SetBitmap(wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX));
   SetTitle(wxString::FromUTF8(AppTitle()));
   Layout();
   Fit();
@@ -46,8 +51,9 @@ bool CPrmSaveModifiedDlg::TransferDataToWindow() {
 }
 
 bool CPrmSaveModifiedDlg::TransferDataFromWindow() {
-  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kIdWriteToDrive))) m_writeToDrive = box->GetValue() ? 1 : 0;
-  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kIdSaveToFile))) m_saveToFile = box->GetValue() ? 1 : 0;
+  if (!m_loaded) return false;
+  m_writeToDrive = m_driveBox->GetValue() ? 1 : 0;
+  m_saveToFile = m_fileBox->GetValue() ? 1 : 0;
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <wx/dialog.h>
 
 class wxCheckBox;
+class wxStaticBitmap;
+class wxStaticText;
 
 class CPrmSaveModifiedDlg : public wxDialog {
  public:
@@ -24,6 +26,12 @@ class CPrmSaveModifiedDlg : public wxDialog {
   void OnNo(wxCommandEvent& event);
 
   bool m_loaded = false;
+  wxStaticText* m_question = nullptr;
+  wxStaticText* m_driveText = nullptr;
+  wxStaticText* m_fileText = nullptr;
+  wxCheckBox* m_driveBox = nullptr;
+  wxCheckBox* m_fileBox = nullptr;
+  wxStaticBitmap* m_icon = nullptr;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "shell/messages.h"
+#include "shell/core/messages.h"
 #include "stockids.h"
 #include "uiescalablepage.h"
 #include "wxresources.h"

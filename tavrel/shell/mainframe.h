@@ -42,6 +42,12 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   void SetConnectionCheck(bool on, bool notify) override;
   bool SuspendPolling(bool suspend) override;
   void RefreshStationPane() override { UpdateStationPane(); }
+  bool RequestConcealLevel(int level) override {
+    return (level == 1 ? RequestConcealLevel1() : RequestConcealLevel2()) != FALSE;
+  }
+  shell::NewDataChoice NextNewDataChoice() const override {
+    return {m_nextGroupCount, m_nextInitialDataPath, m_nextRegionIndex};
+  }
 
   // The services under the names other windows know them by.
   BOOL SuspendPolling(BOOL suspend) { return SuspendPolling(suspend != FALSE) ? TRUE : FALSE; }

@@ -64,7 +64,7 @@ TEST_F(PrmEditDocTest, TheSampleFileOpensInTheEditingWindow) {
   const wxSize client = view->GetViewWindow()->GetClientSize();
   EXPECT_EQ(sheet->GetSize().GetWidth(), std::max(client.GetWidth(), 300) - 1);
   EXPECT_LT(sheet->GetTabControl()->GetRect().GetBottom(), sheet->GetStationCombo()->GetRect().GetTop());
-  EXPECT_TRUE(shelltest::SaveWindowPicture(GetMainFrame(), testsupport::ArtifactFolder() + "paramedit-window.png"));
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "paramedit-window.png"));
 }
 
 TEST_F(PrmEditDocTest, AChangeMarksTheDocumentAndASaveKeepsIt) {
@@ -87,7 +87,7 @@ TEST_F(PrmEditDocTest, AChangeMarksTheDocumentAndASaveKeepsIt) {
 
 TEST_F(PrmEditDocTest, ANewDocumentReadsTheDriveOfTheConnection) {
   hubvox->SetCode(256, "F07", 275);
-  ASSERT_EQ(GetMainFrame()->NewFncFromDrive(1, ".FNC2"), 0);
+  ASSERT_EQ(shelltest::MainFrame()->NewFncFromDrive(1, ".FNC2"), 0);
   auto* doc = dynamic_cast<CPrmEditDoc*>(App().FindTemplateByExt(".FNC2")->FirstDocument());
   ASSERT_NE(doc, nullptr);
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.75);

@@ -159,7 +159,7 @@ TEST_F(PrmEditViewTest, TheInitializationWaitsWhileTheDriveIsBusyAndReadsTheDriv
 }
 
 TEST_F(PrmEditViewTest, PollingIsSuspendedAroundAWrite) {
-  CMainFrame* main = GetMainFrame();
+  CMainFrame* main = shelltest::MainFrame();
   ASSERT_TRUE(main->IsPollingOn());
   bool suspendedDuringWrite = false;
   ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);

@@ -25,6 +25,9 @@ class FakeShellServices : public shell::ShellServices {
   int confirmQuestions = 0;
   int paneRefreshes = 0;
   bool pollingOn = true;
+  bool concealAnswer = true;                // RequestConcealLevel's answer
+  std::vector<int> concealRequests;         // its levels, in order
+  shell::NewDataChoice newDataChoice;       // NextNewDataChoice's answer
 
   bool IsKindOpen(const std::string& ext) const override { return openKinds.count(Upper(ext)) != 0; }
   bool OpenKind(const std::string& ext) override {
@@ -47,6 +50,11 @@ class FakeShellServices : public shell::ShellServices {
     return pollingOn;
   }
   void RefreshStationPane() override { ++paneRefreshes; }
+  bool RequestConcealLevel(int level) override {
+    concealRequests.push_back(level);
+    return concealAnswer;
+  }
+  shell::NewDataChoice NextNewDataChoice() const override { return newDataChoice; }
 
  private:
   static std::string Upper(std::string text) {

@@ -6,6 +6,7 @@
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
 #include "parvio/errors.h"
+#include "shell/core/messages.h"
 #include "parvio/paramfiles.h"
 #include "parvio/valuechange.h"
 #include "parvio/wholeset.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kFileMode = 1;
 constexpr int kFileReadBack = 1;
 constexpr int kWriteProgressTotal = 99;
-constexpr int kErrorTextChars = 600;
 constexpr size_t kFileCommentChars = 999;
 constexpr int kTailTextCount = 9;
 
@@ -27,12 +27,6 @@ void CopyField(char (&field)[N], const std::string& text) {
   const size_t length = platform::Utf8CutLength(text, N - 1);
   std::memcpy(field, text.data(), length);
   field[length] = '\0';
-}
-
-std::string StatusText(int status) {
-  char text[kErrorTextChars] = "";
-  srvPrd_ErrString_Get(status, kErrorTextChars, text);
-  return text;
 }
 
 // Marks the end of a file's groups: the first empty record.
@@ -290,7 +284,7 @@ std::string CPrmDataSet::GetEntryMessage(int i) const {
   if (!e) return message;
   if (e->status != 0) {
     return message + platform::CheckedFormat(Text(kTxtEntryStatus), "%d: %s", "ds", static_cast<int>(e->status),
-                                             StatusText(e->status).c_str());
+                                             shell::ErrorText(e->status).c_str());
   }
   switch (srvPrd_Fnc_Chk(&Set(), i)) {
     case kPrdProtected: return message + Text(kTxtProtected);

@@ -10,6 +10,13 @@
 
 namespace shell {
 
+// What the new-data command chose for the next new parameter document.
+struct NewDataChoice {
+  int groupCount = 0;
+  std::string initialDataPath;
+  int regionIndex = 0;
+};
+
 class ShellServices {
  public:
   virtual ~ShellServices() = default;
@@ -35,6 +42,11 @@ class ShellServices {
 
   // Status pane 2 again from the last poll.
   virtual void RefreshStationPane() = 0;
+
+  // Asks for the access code of concealed level 1 or 2 (or hides it again);
+  // true when the level's codes are now shown.
+  virtual bool RequestConcealLevel(int level) = 0;
+  virtual NewDataChoice NextNewDataChoice() const = 0;
 
   bool IsTrialOpen() const;
   bool IsMonitorOpen() const;
