@@ -86,6 +86,10 @@ bool CPrmEditDoc::OnNewDocument() {
   }
   if (status != 0) {
     ShowStatus(status);
+    // A document that did not come into being has nothing to save: its
+    // window goes without the save question.
+    Modify(false);
+    m_closeAgreed = true;
     return false;
   }
   const std::string stem = TitleStem(GetUserReadableName()).utf8_string();

@@ -50,9 +50,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 constexpr int kReadModeWhole = 1;
-constexpr int kDlgSearch = 321;
-constexpr int kIdSearchText = 2376;
-constexpr int kDlgReadConfirm = 363;
 constexpr int kStationByteMask = 0xFF;
 
 bool RunTemplateDialog(wxWindow* parent, int templateId, wxString* text = nullptr, int textId = 0) {

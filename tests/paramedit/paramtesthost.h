@@ -5,6 +5,7 @@
 #include <string>
 
 #include "paramedit/core/host.h"
+#include "connectionfile.h"
 #include "testsupport.h"
 
 namespace paramtest {
@@ -32,11 +33,7 @@ inline std::string SampleFile() { return testsupport::InstalledProgramFolder() +
 // The connection list of the drive tests: 1 the simulator (current),
 // 2 a connection to station 5, which nothing answers.
 inline void WriteConnectionFile(const std::string& settingsFolder, int current = 1) {
-  std::string text = "INV:RQ-NET FLAG:CONNECTED SETTING:0001," + std::to_string(current) +
-                     ",0,0,0\r\nNo,Use,Station,Station 2,Flag,Name,State\r\n"
-                     "1,1,256,0,0,Simulator,0\r\n2,1,5,0,0,Lift 2,0\r\n";
-  for (int i = 3; i <= 32; ++i) text += std::to_string(i) + ",0,0,0,0,,0\r\n";
-  testsupport::WriteFile(settingsFolder + "QINV.CON", text);
+  testsupport::WriteConnectionFile(settingsFolder, {{1, 1, 256, "Simulator"}, {2, 1, 5, "Lift 2"}}, current);
 }
 
 }  // namespace paramtest

@@ -95,6 +95,18 @@ TEST_F(PrmEditDocTest, ANewDocumentReadsTheDriveOfTheConnection) {
   EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(PrmEditDocTest, ADriveThatDoesNotAnswerOpensNoWindowAndAsksNothing) {
+  // Connection 2 is station 5, which nothing answers: the read ends with
+  // the link's time-out and its window goes without the save question.
+  hubvox->Fault("station=5", "noreply");
+  ModalScript script;
+  script.Then([](wxDialog*) {});  // the progress dialog ends by itself
+  shelltest::MainFrame()->NewFncFromDrive(2, ".FNC2");
+  EXPECT_FALSE(App().FindTemplateByExt(".FNC2")->HasOpenDocument());
+  EXPECT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(script.Opened(), 1);  // no save question after it
+}
+
 TEST_F(PrmEditDocTest, AnUnchangedDocumentClosesWithoutAQuestion) {
   CPrmEditDoc* doc = OpenSample();
   ASSERT_NE(doc, nullptr);

@@ -8,7 +8,11 @@
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/doctemplate.h"
+#include "shell/core/shellids.h"
 #include "shell/mainframe.h"
+#include "stockids.h"
+
+#include <wx/menu.h>
 
 namespace paramtest {
 namespace {
@@ -44,6 +48,29 @@ class PrmEditViewTest : public ParamWindowTest {
   CPrmEditDoc* doc = nullptr;
   CPrmEditView* view = nullptr;
 };
+
+TEST_F(PrmEditViewTest, TheWindowsMenuBarCarriesItsCommands) {
+  auto* frame = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(frame, nullptr);
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  for (int command : {kCmdReadDrive, kCmdWriteChanged, kCmdWriteAllShown, kCmdWriteDifferFromFactory,
+                      kCmdInitModeWrite, kCmdCompareDrive, kCmdInitializeData, kCmdSearch, kCmdConcealLevel1})
+    EXPECT_NE(bar->FindItem(platform::ui::ToWxId(command)), nullptr) << command;
+  // The main window's menus stay there beside the window's own.
+  EXPECT_NE(bar->FindItem(wxID_OPEN), nullptr);
+  EXPECT_NE(bar->FindItem(platform::ui::ToWxId(shell::kCmdDriveMonitor)), nullptr);
+  // A command of the menu reaches the view: the read asks its confirmation.
+  ModalScript script;
+  wxCommandEvent event(wxEVT_MENU, platform::ui::ToWxId(kCmdReadDrive));
+  frame->ProcessWindowEvent(event);
+  EXPECT_EQ(script.Opened(), 1);
+  // A main-window command of the window's menu bar reaches the main window.
+  wxCommandEvent monitor(wxEVT_MENU, platform::ui::ToWxId(shell::kCmdDriveMonitor));
+  frame->ProcessWindowEvent(monitor);
+  shelltest::Pump(200);
+  EXPECT_TRUE(shelltest::MainFrame()->IsMonitorOpen());
+}
 
 TEST_F(PrmEditViewTest, ReadingTheDriveTakesItsCodes) {
   hubvox->SetCode(256, "F07", 260);

@@ -15,6 +15,8 @@
 #include "shell/core/shellids.h"
 #include "shell/tavrelapp.h"
 #include "shelltest.h"
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
 #include "stockids.h"
 
 namespace {
@@ -214,9 +216,15 @@ TEST_F(CommandTest, SuspendPollingAndNewDocumentFromDrive) {
   EXPECT_EQ(frame_->NewFncFromDrive(1, ".FNC2"), -20);
   g_nNewDocReadStation = -1;
   EXPECT_EQ(frame_->NewFncFromDrive(1, ".XYZ"), -20);
+  // Connection 2 reaches the simulated drive of a hubvox of the test's own.
+  testsupport::HubvoxProcess hubvox;
+  ASSERT_TRUE(hubvox.started());
+  testsupport::WriteConnectionFile(registry_.settingsFolder(), {{2, 1, 256, "Simulator"}}, 2);
   EXPECT_EQ(frame_->NewFncFromDrive(2, ".FNC2"), 0);
   EXPECT_EQ(OpenCount(".FNC2"), 1);
   EXPECT_EQ(g_nNewDocReadStation, -1);
+  // The new data, read from the drive, closes with the test without asking.
+  for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector()) doc->Modify(false);
 }
 
 }  // namespace

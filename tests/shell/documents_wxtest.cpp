@@ -73,8 +73,13 @@ TEST_F(DocumentTest, TraceFileGoesIntoTheOpenWindowOfItsKind) {
 }
 
 TEST_F(DocumentTest, ParameterFileSetsTheFileType) {
-  testsupport::WriteFile(files_.file("drive.fnc2"), "INVERTER,RAVO,RAVO-1\r\n");
-  testsupport::WriteFile(files_.file("old.fnc"), "INVERTER,RAVO,RAVO-1\r\n");
+  // The sample drive's file, and an older kind of file for the same
+  // definition (its definition name is the 23rd field, no values yet).
+  const std::string sample = testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2";
+  testsupport::WriteFile(files_.file("drive.fnc2"), testsupport::ReadFile(sample));
+  std::string older = "INVERTER,RAVO, SIM";
+  for (int field = 0; field < 21; ++field) older += ",0";
+  testsupport::WriteFile(files_.file("old.fnc"), older + ",fnc_vx3t_1203a.csv\r\nFNo., Value\r\n");
   App().SetFileType(0);
   wxDocument* doc = App().OpenDocumentFile(wxString::FromUTF8(files_.file("drive.fnc2")));
   ASSERT_NE(doc, nullptr);

@@ -41,6 +41,11 @@ inline constexpr int kIdSaveModifiedFileText = 11896;
 inline constexpr int kIdSaveModifiedIcon = 11894;
 inline constexpr int kIdSaveModifiedNo = 7;
 
+// Search dialog and read confirmation of the edit view.
+inline constexpr int kDlgSearch = 321;
+inline constexpr int kIdSearchText = 2376;
+inline constexpr int kDlgReadConfirm = 363;
+
 // Texts.
 inline constexpr uint32_t kTxtSheetFontFace = 14468;
 inline constexpr uint32_t kTxtCloseButton = 15443;

@@ -1,0 +1,37 @@
+// The parameter window's dialogs against the installed language module:
+// every control they look up is there with the class they expect.
+#include <gtest/gtest.h>
+#include <wx/defs.h>
+
+#include "dialogcontract.h"
+#include "paramedit/core/paramids.h"
+#include "shelltest.h"
+
+namespace {
+
+using shelltest::ControlContract;
+using namespace paramedit;
+
+const std::vector<ControlContract> kParamEditDialogs = {
+    {kDlgSaveModified, kIdSaveModifiedName, "wxStaticText"},
+    {kDlgSaveModified, kIdSaveModifiedDriveText, "wxStaticText"},
+    {kDlgSaveModified, kIdSaveModifiedFileText, "wxStaticText"},
+    {kDlgSaveModified, kIdWriteToDrive, "wxCheckBox"},
+    {kDlgSaveModified, kIdSaveToFile, "wxCheckBox"},
+    {kDlgSaveModified, kIdSaveModifiedIcon, "wxStaticBitmap"},
+    {kDlgSaveModified, kIdSaveModifiedNo, "wxButton"},
+    {kDlgSearch, kIdSearchText, "wxTextCtrl"},
+    {kDlgReadConfirm, wxID_OK, "wxButton"},
+};
+
+class ParamEditContractTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(shelltest::InstallLanguageModule()); }
+  CScopedScriptedMessages messages_;
+};
+
+TEST_F(ParamEditContractTest, EveryControlTheDialogsLookUpIsThere) {
+  shelltest::ExpectDialogContract(kParamEditDialogs);
+}
+
+}  // namespace
