@@ -1,0 +1,158 @@
+#include "paramedit/core/chartmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "paramedit/core/prmdataset.h"
+#include "paramtesthost.h"
+#include "parvio.h"
+
+namespace paramedit {
+namespace {
+
+const UserListNames kLists{"List 1", "List 2", "List 3"};
+
+class ChartModelTest : public ::testing::Test {
+ protected:
+  paramtest::ScopedHost host;
+  testsupport::TestRegistry registry;
+  CPrmDataSet data{kParaSetTypeRavo};
+
+  void SetUp() override { ASSERT_EQ(data.ReadFile(paramtest::SampleFile()), 0); }
+  stParaSet& Set() { return data.Set(); }
+  int Index(const char* name) { return srvPrd_Func_Get(&Set(), name); }
+  stParaEntry& Entry(const char* name) { return *data.GetEntry(Index(name)); }
+  // The names of the codes a view shows, in table order.
+  std::vector<std::string> Shown(ChartView view, const Concealment& conceal = {}, const std::string& search = "") {
+    std::vector<std::string> names;
+    for (int i = 1; i <= Set().entryCount; ++i)
+      if (IsShownInView(Set(), i, view, conceal, search, kLists)) names.push_back(data.GetEntry(i)->name);
+    return names;
+  }
+  // The first entry that has the property, or null.
+  stParaEntry* Find(const std::function<bool(const stParaEntry&)>& has) {
+    for (int i = 1; i <= Set().entryCount; ++i)
+      if (has(*data.GetEntry(i))) return data.GetEntry(i);
+    return nullptr;
+  }
+};
+
+bool AllStartWith(const std::vector<std::string>& names, const std::string& letters) {
+  for (const std::string& n : names)
+    if (letters.find(n[0]) == std::string::npos) return false;
+  return !names.empty();
+}
+
+TEST_F(ChartModelTest, TheViewsNarrowTheTableToTheirCodes) {
+  const std::vector<std::string> all = Shown({kViewAll});
+  EXPECT_GT(all.size(), 50u);
+  const uint8_t groupF = static_cast<uint8_t>(Entry("F07").groupNo);
+  EXPECT_TRUE(AllStartWith(Shown({kViewGroup, groupF}), "F"));
+  // The sample's S, M, W, X and Z codes are all hidden, so their views are
+  // empty until one is shown.
+  EXPECT_TRUE(Shown({kViewSpecial, 0}).empty());
+  Entry("S01").shown = 1;
+  Entry("M09").shown = 1;
+  EXPECT_EQ(Shown({kViewSpecial, 0}), (std::vector<std::string>{"S01", "M09"}));
+  EXPECT_EQ(Shown({kViewSpecial, 4}), std::vector<std::string>{"S01"});
+  EXPECT_EQ(Shown({kViewSpecial, 5}), std::vector<std::string>{"M09"});
+  for (const std::string& n : Shown({kViewNoSpecial})) EXPECT_FALSE(IsSpecialLetter(n[0])) << n;
+  // F07 differs from its factory setting in the sample (2.50 against 1.80).
+  const std::vector<std::string> differs = Shown({kViewDiffers});
+  EXPECT_NE(std::find(differs.begin(), differs.end(), "F07"), differs.end());
+  for (const std::string& n : differs) EXPECT_TRUE(DiffersFromFactory(Entry(n.c_str()), BasisOf(Set()))) << n;
+  // Changed: only the code whose flag is set.
+  Entry("F44").changed = 1;
+  EXPECT_EQ(Shown({kViewChanged}), std::vector<std::string>{"F44"});
+  // Search: titles containing the text, case-sensitive.
+  const std::string title = Entry("F07").title;
+  const std::vector<std::string> found = Shown({kViewSearch}, {}, title);
+  EXPECT_NE(std::find(found.begin(), found.end(), "F07"), found.end());
+  EXPECT_TRUE(Shown({kViewSearch}, {}, "").empty());
+}
+
+TEST_F(ChartModelTest, ConcealedCodesShowOnlyAtTheirLevel) {
+  stParaEntry& e = Entry("F44");
+  e.shown = 0;
+  e.writeClass = 2;
+  const int i = Index("F44");
+  EXPECT_FALSE(IsShownInView(Set(), i, {kViewAll}, {true, false}, "", kLists));
+  EXPECT_TRUE(IsShownInView(Set(), i, {kViewAll}, {false, true}, "", kLists));
+  e.writeClass = 1;
+  EXPECT_TRUE(IsShownInView(Set(), i, {kViewAll}, {true, false}, "", kLists));
+}
+
+TEST_F(ChartModelTest, GroupRecordsFollowTheLettersInTheirOrder) {
+  const std::vector<ChartGroupRecord> records = BuildGroupRecords(Set());
+  ASSERT_FALSE(records.empty());
+  std::string letters;
+  for (const ChartGroupRecord& r : records) {
+    if (r.leadingBlock) continue;
+    EXPECT_EQ(letters.find(r.letter), std::string::npos) << "one record per letter: " << r.letter;
+    letters += r.letter;
+  }
+  EXPECT_NE(letters.find('F'), std::string::npos);
+  EXPECT_NE(letters.find('S'), std::string::npos);
+}
+
+TEST_F(ChartModelTest, UserListsLiveInTheGroupTable) {
+  // The sample file keeps C11 in list 1.
+  EXPECT_EQ(UserListOf(Set(), Entry("C11"), kLists), 1);
+  stParaEntry& f07 = Entry("F07");
+  stParaEntry& f44 = Entry("F44");
+  EXPECT_EQ(UserListOf(Set(), f07, kLists), 0);
+  ASSERT_TRUE(AddToUserList(Set(), f07, 2, kLists));
+  EXPECT_FALSE(AddToUserList(Set(), f07, 1, kLists)) << "a code is in one list at most";
+  ASSERT_TRUE(AddToUserList(Set(), f44, 3, kLists));
+  EXPECT_EQ(UserListOf(Set(), f07, kLists), 2);
+  EXPECT_EQ(UserListOf(Set(), f44, kLists), 3);
+  EXPECT_EQ(Shown({kViewUserLists, -1}), (std::vector<std::string>{"F07", "F44", "C11"}));
+  EXPECT_EQ(Shown({kViewUserLists, 0}), std::vector<std::string>{"C11"});
+  EXPECT_EQ(Shown({kViewUserLists, 1}), std::vector<std::string>{"F07"});
+  EXPECT_TRUE(RemoveFromUserList(Set(), f07));
+  EXPECT_FALSE(RemoveFromUserList(Set(), f07));
+  EXPECT_EQ(Shown({kViewUserLists, -1}), (std::vector<std::string>{"F44", "C11"}));
+}
+
+TEST_F(ChartModelTest, TypedValuesAreCheckedAgainstTheCodesRules) {
+  stParaEntry& f07 = Entry("F07");  // 0.00 to 99.99, two places
+  const ScaleBasis basis = BasisOf(Set());
+  struct Case {
+    const char* text;
+    bool accepted;
+    double value;
+  };
+  const Case cases[] = {
+      {"3.5", true, 3.5}, {" 3.456 ", true, 3.46}, {"99.99", true, 99.99}, {"100", false, 0},
+      {"abc", false, 0},  {"3.5x", false, 0},      {"", false, 0},         {"999", false, 0},
+  };
+  for (const Case& c : cases) {
+    const EnteredValue v = ParseEnteredValue(f07, c.text, basis);
+    EXPECT_EQ(v.accepted, c.accepted) << c.text;
+    if (c.accepted) EXPECT_NEAR(v.value, c.value, 1e-9) << c.text;
+  }
+  EXPECT_TRUE(ParseEnteredValue(f07, "-", basis).dashTyped);
+  // "999" only where the code allows the not-set value; 0 only where allowed.
+  f07.cancelFlags = kCancelNotSet;
+  EXPECT_EQ(ParseEnteredValue(f07, "999", basis).value, kNotSetValue);
+  EXPECT_EQ(DisplayText(f07, kNotSetValue, basis), "999");
+  f07.minValue = 1.0;
+  EXPECT_FALSE(ParseEnteredValue(f07, "0", basis).accepted);
+  f07.cancelFlags = kCancelZeroAllowed;
+  EXPECT_TRUE(ParseEnteredValue(f07, "0", basis).accepted);
+}
+
+TEST_F(ChartModelTest, ListCodesOfferTheLinesAfterTheFirst) {
+  // C21's long text ends with a line that is no choice: listB cuts it off.
+  stParaEntry& c21 = Entry("C21");
+  ASSERT_EQ(c21.listA, 1);
+  EXPECT_EQ(ListItems(c21), (std::vector<std::string>{"0: r/min", "1: m/min", "2: Hz"}));
+  EXPECT_EQ(ListItemDigits(ListItems(c21)[2]), "2");
+  EXPECT_EQ(Find([](const stParaEntry& e) { return e.listA == 1; }), &c21);
+  EXPECT_EQ(ListItemDigits("  12 Speed"), "12");
+  EXPECT_EQ(ListItemDigits("3: Word"), "3");
+}
+
+}  // namespace
+}  // namespace paramedit
