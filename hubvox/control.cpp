@@ -71,6 +71,7 @@ std::string Server::Control(const std::string& command) {
   if (verb == "channels") return Channels();
   if (verb == "trace") return Trace(w);
   if (verb == "codes") return DriveCodes(w);
+  if (verb == "alarm") return Alarm(w);
   if (verb == "wire") return Wire();
   if (verb == "timing") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Error("usage: timing on|off");
@@ -125,6 +126,20 @@ std::string Server::InitBusy(const std::vector<std::string>& w) {
     return Error("usage: initbusy <station> <ms>");
   DriveFor(static_cast<int>(station)).initMs = static_cast<int>(ms);
   return "ok";
+}
+
+// alarm <station> [<number> [<second>]]: raises an alarm on the drive (the
+// number 1 to 255, a second alarm 0 to 255); without a number it reports
+// the drive's alarm state.
+std::string Server::Alarm(const std::vector<std::string>& w) {
+  long long station = 0, number = 0, second = 0;
+  if (w.size() < 2 || w.size() > 4 || !ControlNumber(w[1], 0, 65535, station) ||
+      (w.size() > 2 && !ControlNumber(w[2], 1, 255, number)) || (w.size() > 3 && !ControlNumber(w[3], 0, 255, second)))
+    return Error("usage: alarm <station> [<number 1-255> [<second 0-255>]]");
+  SimDrive& drive = DriveFor(static_cast<int>(station));
+  if (w.size() > 2 && !drive.RaiseAlarm(static_cast<uint8_t>(number), static_cast<uint8_t>(second)))
+    return Error("the drive file describes no alarms ([Alarm])");
+  return "ok " + drive.DescribeAlarms();
 }
 
 // get <station> <code>: the code's raw word, unsigned.

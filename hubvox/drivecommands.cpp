@@ -16,6 +16,8 @@ namespace {
 constexpr size_t kParamOffset = 16;  // p16..p19 of the single-code and table commands
 constexpr size_t kDataOffset = 22;   // status word or first data byte of most replies
 constexpr size_t kRecordSize = 14;   // one function-table record
+constexpr uint16_t kItemValid = 0x0080;
+constexpr uint16_t kStatusClassMask = 0xF000;  // the status class of a reply's status word  // a monitor item's status word: its value is valid
 
 // Room for n data bytes after the given reply prefix inside one frame.
 size_t Fit(size_t prefix, size_t n) { return prefix + n > kMaxDriveReply ? 0 : n; }
@@ -75,6 +77,8 @@ Bytes ReadCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
     if (count > 0 && !any) status = kStatusNoSuchCode;
   }
   if (status == kStatusOk && d.Initializing()) status = kStatusBusyBit;
+  // The alarm bit goes with a good or busy answer alike.
+  if ((status & kStatusClassMask) == 0) status = static_cast<uint16_t>(status | d.AlarmStatusBits());
   Append16(reply, static_cast<uint16_t>(words.size() + 2));
   Append16(reply, ReportedStatus(q, status));
   reply.insert(reply.end(), words.begin(), words.end());
@@ -110,7 +114,11 @@ Bytes WriteCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
       else if (!d.AcceptsWrite(a, Word(rq, kDataOffset + 2u * i))) status = kStatusRefused;
     }
     if (status == kStatusOk) {
-      for (int i = 0; i < count; ++i) d.Store(CodeAddress{group, static_cast<uint8_t>(first + i)}, Word(rq, kDataOffset + 2u * i));
+      for (int i = 0; i < count; ++i) {
+        CodeAddress a{group, static_cast<uint8_t>(first + i)};
+        d.Store(a, Word(rq, kDataOffset + 2u * i));
+        d.AfterWrite(a);
+      }
       if (StartsInitialization(group, first, count, rq)) {
         d.StartInitialization();
         status = kStatusBusyRefused;
@@ -152,7 +160,7 @@ Bytes ReadMonitor(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
     const size_t at = 18 + 4 * i;
     uint16_t v = 0;
     bool ok = d.Read(CodeAddress{At(rq, at + 3), At(rq, at + 2)}, v);
-    Append16(items, ok ? kStatusOk : kStatusNoSuchCode);
+    Append16(items, ok ? kItemValid : kStatusNoSuchCode);
     Append16(items, v);
   }
   return MonitorReply(rq, q, kStatusOk, items, n);
@@ -166,8 +174,10 @@ Bytes WriteMonitor(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
   for (size_t i = 0; i < n; ++i) {
     const size_t at = 18 + 6 * i;
     uint16_t v = Word(rq, at + 4);
-    bool ok = d.Store(CodeAddress{At(rq, at + 3), At(rq, at + 2)}, v);
-    Append16(items, ok ? kStatusOk : kStatusNoSuchCode);
+    CodeAddress a{At(rq, at + 3), At(rq, at + 2)};
+    bool ok = d.Store(a, v);
+    if (ok) d.AfterWrite(a);
+    Append16(items, ok ? kItemValid : kStatusNoSuchCode);
     Append16(items, v);
   }
   return MonitorReply(rq, q, kStatusOk, items, n);

@@ -1,6 +1,7 @@
 #include "drivetable.h"
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,13 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return {};
   size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
+}
+
+// A line without its comment: from a ';' at its start or after a blank on.
+std::string WithoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == ';' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
 }
 
 bool ParseWord(const std::string& text, uint16_t& out) {
@@ -59,6 +67,67 @@ bool ParseRecord(const std::string& text, CodeRecord& rec, std::string& why) {
   return true;
 }
 
+std::optional<std::vector<CodeAddress>> ParseCodeList(const std::string& text) {
+  std::vector<CodeAddress> list;
+  for (const std::string& part : SplitCommas(text)) {
+    auto address = ParseCodeName(Trim(part));
+    if (!address) return std::nullopt;
+    list.push_back(*address);
+  }
+  return list;
+}
+
+// One key of [Alarm]; false with the reason for a value it cannot read.
+bool ParseAlarmKey(const std::string& key, const std::string& value, AlarmSetup& alarm, std::string& why) {
+  alarm.present = true;
+  if (key == "ResetBit") {
+    uint16_t bit = 0;
+    if (ParseWord(value, bit) && bit <= 15) {
+      alarm.resetBit = bit;
+      return true;
+    }
+    why = "ResetBit must be 0 to 15";
+    return false;
+  }
+  auto list = ParseCodeList(value);
+  if (!list || list->empty()) {
+    why = "\"" + value + "\" is not a list of function-code names";
+    return false;
+  }
+  CodeAddress* single = key == "Current" ? &alarm.current
+                        : key == "Second" ? &alarm.second
+                        : key == "Reset"  ? &alarm.reset
+                        : key == "Clear"  ? &alarm.clear
+                                          : nullptr;
+  if (single && list->size() == 1) *single = list->front();
+  else if (single) why = key + " names one code";
+  else if (key == "History") alarm.history = *list;
+  else if (key == "Data") alarm.data = *list;
+  else if (key == "Record") alarm.record = *list;
+  else why = "unknown key " + key;
+  return why.empty();
+}
+
+// Every code the alarm keeping names, and the codes of every data block.
+bool AlarmCodesExist(const AlarmSetup& a, const std::map<CodeAddress, CodeRecord>& codes, std::string& why) {
+  std::vector<CodeAddress> all = {a.current, a.second, a.reset, a.clear};
+  all.insert(all.end(), a.history.begin(), a.history.end());
+  all.insert(all.end(), a.record.begin(), a.record.end());
+  for (CodeAddress first : a.data)
+    for (size_t i = 0; i < a.record.size(); ++i) all.push_back(CodeAddress{first.group, static_cast<uint8_t>(first.code + i)});
+  for (CodeAddress c : all) {
+    if (!codes.count(c)) {
+      why = "[Alarm] names " + CodeName(c) + ", which the drive does not have";
+      return false;
+    }
+  }
+  if (a.data.size() > a.history.size()) {
+    why = "[Alarm] has more Data blocks than History codes";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& error) {
@@ -74,8 +143,8 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
   int lineNo = 0;
   for (const std::string& raw : platform::SplitLines(*text)) {
     ++lineNo;
-    std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    std::string line = Trim(WithoutComment(raw));
+    if (line.empty() || line[0] == '#') continue;
     auto where = [&] { return path + " line " + std::to_string(lineNo) + ": "; };
     if (line[0] == '[') {
       if (line.back() != ']') {
@@ -93,6 +162,17 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
       std::string programFolder = platform::FolderOf(definition);
       if (!LoadDefinitionCodes(definition, programFolder, defined, error)) {
         error = where() + error;
+        return false;
+      }
+      continue;
+    }
+    if (section == "Alarm") {
+      size_t eq = line.find('=');
+      std::string why;
+      if (eq == std::string::npos) why = "expected key=value";
+      else ParseAlarmKey(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), loaded.alarm, why);
+      if (!why.empty()) {
+        error = where() + why;
         return false;
       }
       continue;
@@ -123,6 +203,10 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
   loaded.codes.insert(defined.begin(), defined.end());  // [Codes] entries take precedence
   if (loaded.codes.empty()) {
     error = path + ": no [Codes] entries";
+    return false;
+  }
+  if (loaded.alarm.present && !AlarmCodesExist(loaded.alarm, loaded.codes, error)) {
+    error = path + ": " + error;
     return false;
   }
   table = std::move(loaded);

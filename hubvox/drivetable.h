@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "codenames.h"
 
@@ -26,8 +27,24 @@ struct CodeRecord {
   uint16_t flags = kDefaultCodeFlags;
 };
 
+// How the drive keeps its alarms ([Alarm] of the drive file): which codes
+// carry the current alarm and the history, which write resets the alarm or
+// empties the history, and which live codes an alarm records.
+struct AlarmSetup {
+  bool present = false;
+  CodeAddress current;              // low byte the alarm (0 none), high byte the alarms so far
+  CodeAddress second;               // a second alarm raised with the first
+  CodeAddress reset;                // a write with resetBit set resets the current alarm
+  int resetBit = 15;
+  CodeAddress clear;                // a write of anything but 0 empties the history
+  std::vector<CodeAddress> history; // latest first
+  std::vector<CodeAddress> data;    // first code of the data recorded with each history entry
+  std::vector<CodeAddress> record;  // live codes copied into an entry's data, in order
+};
+
 struct DriveTable {
   std::map<CodeAddress, CodeRecord> codes;
+  AlarmSetup alarm;
   std::string source;  // the file it came from
 };
 
@@ -36,7 +53,9 @@ struct DriveTable {
 // codes of its [Codes] section, which take precedence. Each [Codes] line is
 //   name = value [, factory [, upper [, lower [, format [, unit [, flags]]]]]]
 // with decimal (negative allowed) or 0x-hexadecimal numbers; a missing
-// factory setting equals the value. False with a message naming the file
+// factory setting equals the value. [Alarm] describes the alarm keeping
+// (see AlarmSetup; hubvox/README.md lists its keys); every code it names
+// must be a code of the drive. False with a message naming the file
 // and line for anything it cannot read.
 bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& error);
 

@@ -100,6 +100,7 @@ class Server {
   std::string Trace(const std::vector<std::string>& args);  // tracecontrol.cpp
   // The whole drive and the line's account (wholedrive.cpp).
   std::string DriveCodes(const std::vector<std::string>& args);
+  std::string Alarm(const std::vector<std::string>& args);
   std::string Wire();
   void CountExchange(const ChannelInfo& channel, size_t requestBytes, size_t replyBytes);
 

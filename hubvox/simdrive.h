@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "drivetable.h"
 #include "tracesim.h"
@@ -32,6 +34,7 @@ inline constexpr size_t kRequestHeaderSize = 16;
 inline constexpr size_t kMaxDriveReply = 253;  // what fits into one device frame
 inline constexpr uint8_t kPendingMark = 0x28;   // '(' in byte 0: not finished yet
 inline constexpr uint8_t kExistenceGroup = 247;  // virtual group with the existence bitmaps
+inline constexpr uint16_t kStatusAlarmBit = 0x0001;  // low byte of read replies: an alarm is current
 
 // Switches the manager hands to the drive for one request (fault injection).
 struct DriveQuirks {
@@ -42,7 +45,7 @@ struct DriveQuirks {
 
 class SimDrive {
  public:
-  explicit SimDrive(const DriveTable& table) : codes_(table.codes) {}
+  explicit SimDrive(const DriveTable& table) : codes_(table.codes), alarm_(table.alarm) {}
 
   // The reply to one drive request; nullopt when the drive stays silent.
   std::optional<Bytes> Answer(const Bytes& request, const DriveQuirks& quirks);
@@ -74,6 +77,20 @@ class SimDrive {
   uint16_t Memory(uint32_t address) const;
   void SetMemory(uint32_t address, uint16_t value) { memory_[address] = value; }
 
+  // Alarms (alarmsim.cpp). An alarm enters the history (latest first),
+  // records the live codes into the latest data block after moving the
+  // older blocks down, and becomes the current alarm; the alarm count in
+  // the current alarm's high byte counts every alarm (at most 255).
+  // False when the drive file describes no alarm keeping.
+  bool RaiseAlarm(uint8_t number, uint8_t second);
+  // After a write from the link: a reset write clears the current alarm,
+  // a clear write empties the history (and the clear code reads 0 again).
+  void AfterWrite(CodeAddress written);
+  // Bit 0 of read replies' status words while an alarm is current, as the
+  // station polling expects.
+  uint16_t AlarmStatusBits() const;
+  std::string DescribeAlarms() const;
+
   int existencePage = 3;
   TraceSimulation trace;
 
@@ -86,9 +103,13 @@ class SimDrive {
 
   std::optional<Bytes> FollowUp(const Bytes& request, bool cancel);
 
+  uint16_t Value(CodeAddress a) const;
+  void Shift(const std::vector<CodeAddress>& slots, size_t width);
+
   std::map<CodeAddress, CodeRecord> codes_;
   std::set<CodeAddress> refused_;
   std::optional<std::chrono::steady_clock::time_point> initEnd_;
+  AlarmSetup alarm_;
   std::map<uint32_t, uint16_t> memory_;
   std::optional<Pending> pending_;
   uint8_t nextPendingId_ = 1;

@@ -84,12 +84,14 @@ TEST(HubvoxProgram, RefusesAPortThatIsTaken) {
 TEST(HubvoxProgram, RefusesBadArgumentsAndDriveFiles) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir.file("bad.ini"), "[Codes]\nF03=1500\nF04=fast\n");
+  testsupport::WriteFile(dir.file("badalarm.ini"), "[Codes]\nF03=1500\n[Alarm]\nCurrent=M16\n");  // no M16
   struct Case {
     std::vector<std::string> args;
     int status;
   } cases[] = {
       {{"--port", "0", "--data", dir.file("missing.ini")}, 3},
       {{"--port", "0", "--data", dir.file("bad.ini")}, 3},
+      {{"--port", "0", "--data", dir.file("badalarm.ini")}, 3},
       {{"--port", "70000"}, 64},
       {{"--frobnicate"}, 64},
   };
@@ -197,6 +199,45 @@ TEST_F(HubvoxTest, ReadsAndWritesCodesWithTheDrivesChecks) {
   hubvox.SetCode(5, "M14", 1);
   EXPECT_EQ(Word(exchange(17, {3, 1, 3, 0, 2, 0, 0xE8, 0x03}), 22), 0x4000);
   EXPECT_EQ(Word(exchange(17, {3, 1, 7, 0, 2, 0, 0xE8, 0x03}), 22), 0x0000);
+}
+
+// The sample drive keeps its alarms as Hubvox/SimDrive.ini [Alarm] says:
+// read replies carry the alarm bit while an alarm is current, a write of
+// S06 bit 15 resets it, a write of 1 to H94 empties the history.
+TEST_F(HubvoxTest, AlarmsAreKeptResetAndClearedLikeTheDrives) {
+  RawClient client(hubvox.port());
+  int32_t h = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 1000");
+  auto exchange = [&](uint8_t sub, const Bytes& data) {
+    Bytes f = client.Data(h, Frame232(Request(99, sub, data), 0));
+    return f.size() > 4 ? Bytes(f.begin() + 3, f.end() - 1) : Bytes{};
+  };
+  auto readStatus = [&] { return Word(exchange(0, {3, 1, 96, 250, 4, 0}), 22); };  // u96
+  EXPECT_EQ(readStatus(), 0);
+
+  hubvox.SetCode(5, "M09", 4321);
+  EXPECT_EQ(hubvox.Must("alarm 5 3"), "current=3 second=0 count=1 history=3,0,0,0");
+  hubvox.SetCode(5, "M09", 1111);
+  EXPECT_EQ(hubvox.Must("alarm 5 7 2"), "current=7 second=2 count=2 history=7,3,0,0");
+  EXPECT_EQ(hubvox.GetCode(5, "X20"), 1111);  // data of the latest alarm
+  EXPECT_EQ(hubvox.GetCode(5, "X30"), 4321);  // moved down with its alarm
+  EXPECT_EQ(hubvox.GetCode(5, "M16"), 0x0207);
+  EXPECT_EQ(readStatus(), 0x0001);
+
+  // Monitor items the drive has come with the valid mark 0x80.
+  Bytes m = exchange(33, {2, 0, 3, 1, 16, 8, 3, 1, 2, 0});  // M16 and F02, which it lacks
+  ASSERT_EQ(m.size(), 28u);
+  EXPECT_EQ(Word(m, 20), 0x0080);
+  EXPECT_EQ(Word(m, 22), 0x0207);
+  EXPECT_EQ(Word(m, 24), 0x2000);
+
+  EXPECT_EQ(Word(exchange(17, {3, 1, 6, 7, 2, 0, 0x00, 0x80}), 22), 0);  // S06 = RST
+  EXPECT_EQ(hubvox.Must("alarm 5"), "current=0 second=0 count=2 history=7,3,0,0");
+  EXPECT_EQ(readStatus(), 0);
+  EXPECT_EQ(Word(exchange(17, {3, 1, 94, 4, 2, 0, 1, 0}), 22), 0);  // H94 = 1
+  EXPECT_EQ(hubvox.Must("alarm 5"), "current=0 second=0 count=0 history=0,0,0,0");
+  EXPECT_EQ(hubvox.GetCode(5, "X30"), 0);
+  EXPECT_EQ(hubvox.GetCode(5, "H94"), 0);
+  EXPECT_EQ(hubvox.Command("alarm 5 0").rfind("error", 0), 0u);
 }
 
 TEST_F(HubvoxTest, StationsHaveDrivesOfTheirOwn) {
