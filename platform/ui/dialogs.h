@@ -55,4 +55,15 @@ T* FindControl(wxWindow* window, int controlId) {
 // "unknown" object controlId of a loaded window; false after the report.
 bool AttachControl(wxWindow* window, wxWindow* control, int controlId);
 
+// Makes a project control of class T (constructed with the window and the
+// id) in place of the "unknown" object controlId; null (the control
+// destroyed, after the report) when the window has no such place.
+template <class T>
+T* AttachNewControl(wxWindow* window, int controlId) {
+  auto* control = new T(window, controlId);
+  if (AttachControl(window, control, controlId)) return control;
+  control->Destroy();
+  return nullptr;
+}
+
 }  // namespace platform::ui

@@ -12,6 +12,10 @@ CDMInterfacePropertyPage::CDMInterfacePropertyPage(CDriveMonitorPropSheet* sheet
 
 bool CDMInterfacePropertyPage::CreatePage(wxWindow* parent) {
   bool made = m_templateId ? platform::ui::LoadPanel(this, parent, m_templateId) : Create(parent);
+  // The system page has controls numbered like the page templates (12289,
+  // 12290): the page itself takes another id, so that looking a control up
+  // by its number finds the control.
+  if (made) SetId(wxWindow::NewControlId());
   if (made) OnInitDialog();
   return made;
 }

@@ -45,6 +45,15 @@ class CDMInterfacePropertyPage : public wxPanel {
   // The question after a failed read (Retry/Cancel); Cancel marks the
   // station not connected in the connection file.
   void AskAfterFailedRead(const monitor::PageReading& reading);
+  // ShowUpdate of a reading page: show() with the page's own reading after
+  // a good read, the question after a failed one; the update's result.
+  template <class Reading, class Show>
+  int ShowReading(const monitor::PageReading& reading, Show show) {
+    auto* own = dynamic_cast<const Reading*>(&reading);
+    if (own && reading.result == monitor::kUpdateRead) show(*own);
+    AskAfterFailedRead(reading);
+    return reading.result;
+  }
 
   CDriveMonitorPropSheet* m_pSheet = nullptr;
 

@@ -13,6 +13,9 @@
 #include "monitor/core/monitorids.h"
 #include "monitor/core/sheetstate.h"
 #include "monitor/dminterfacepropertypage.h"
+#include "monitor/drivebreakdownmntpage.h"
+#include "monitor/driveiomntpage.h"
+#include "monitor/drivesystemmntpage.h"
 #include "monitor/meterpage.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
@@ -75,8 +78,13 @@ CDriveMonitorPropSheet::~CDriveMonitorPropSheet() {
     if (!page->GetParent()) delete page;
 }
 
-// The pages that this version has.
-void CDriveMonitorPropSheet::AddPages() { AddPage(new CMeterPage(this)); }
+// The tab order is I/O, system, alarm history, meters.
+void CDriveMonitorPropSheet::AddPages() {
+  AddPage(new CDriveIOMntPage(this));
+  AddPage(new CDriveSystemMntPage(this));
+  AddPage(new CDriveBreakDownMntPage(this));
+  AddPage(new CMeterPage(this));
+}
 
 void CDriveMonitorPropSheet::AddPage(CDMInterfacePropertyPage* page) {
   if (page) m_pages.push_back(page);

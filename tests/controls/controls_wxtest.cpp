@@ -98,14 +98,6 @@ void LoadGalleryResource() {
   loaded = true;
 }
 
-// A control of ours in the dialog's placeholder of its id, as the windows
-// that use the controls attach them.
-template <class Control>
-Control* Attach(wxWindow* dialog, int controlId) {
-  auto* control = new Control(dialog, controlId);
-  return platform::ui::AttachControl(dialog, control, controlId) ? control : nullptr;
-}
-
 wxColour Pixel(const wxImage& image, int x, int y) {
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
@@ -141,16 +133,16 @@ struct Gallery {
     LoadGalleryResource();
     dialog = new wxDialog;
     if (!wxXmlResource::Get()->LoadDialog(dialog, nullptr, "controls_gallery")) return;
-    for (int i = 0; i < 3; ++i) buttons[i] = Attach<CColorButton>(dialog, kBlueButton + i);
-    edit = Attach<CColorEdit>(dialog, kEdit);
-    text = Attach<CColorStatic>(dialog, kStaticText);
-    dashed = Attach<CColorStatic>(dialog, kStaticDash);
-    wide = Attach<CColorStatic>(dialog, kStaticWide);
-    widths = Attach<CLineComboBox>(dialog, kWidthCombo);
-    styles = Attach<CLineComboBox>(dialog, kStyleCombo);
-    spin = Attach<CNumSpinCtrl>(dialog, kSpin);
-    display = Attach<CSevenSegDisplay>(dialog, kSevenSeg);
-    small = Attach<CSevenSegDisplay>(dialog, kSevenSegSmall);
+    for (int i = 0; i < 3; ++i) buttons[i] = platform::ui::AttachNewControl<CColorButton>(dialog, kBlueButton + i);
+    edit = platform::ui::AttachNewControl<CColorEdit>(dialog, kEdit);
+    text = platform::ui::AttachNewControl<CColorStatic>(dialog, kStaticText);
+    dashed = platform::ui::AttachNewControl<CColorStatic>(dialog, kStaticDash);
+    wide = platform::ui::AttachNewControl<CColorStatic>(dialog, kStaticWide);
+    widths = platform::ui::AttachNewControl<CLineComboBox>(dialog, kWidthCombo);
+    styles = platform::ui::AttachNewControl<CLineComboBox>(dialog, kStyleCombo);
+    spin = platform::ui::AttachNewControl<CNumSpinCtrl>(dialog, kSpin);
+    display = platform::ui::AttachNewControl<CSevenSegDisplay>(dialog, kSevenSeg);
+    small = platform::ui::AttachNewControl<CSevenSegDisplay>(dialog, kSevenSegSmall);
     buddy = wxDynamicCast(dialog->FindWindow(kSpinBuddy), wxTextCtrl);
     strip = new COkCancelPage(controls::kIddOkCancelPage, 0, dialog);
     dialog->GetSizer()->Add(strip, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);

@@ -13,6 +13,7 @@
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "monitorwindows.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/dminterfacepropertypage.h"
 #include "monitor/drivemonitorpropsheet.h"
@@ -69,20 +70,12 @@ class ProbePage : public CDMInterfacePropertyPage {
 };
 
 constexpr int kFastPeriodMs = 60;
-// The sheet's own pages (the meters) come first; the probe follows them
-// and is shown.
-constexpr int kProbePage = 1;
+// The sheet's own pages (I/O, system, alarm history, meters) come first; the
+// probe follows them and is shown.
+constexpr int kProbePage = 4;
 
-class SheetTest : public shelltest::ShellTest {
+class SheetTest : public monitortest::SheetFrameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(hubvox_.started());
-    ASSERT_TRUE(shelltest::InstallLanguageModule());
-  }
-  void TearDown() override {
-    if (frame_) frame_->Destroy();
-    shelltest::Pump(50);
-  }
 
   // A sheet in a frame of its own with a probe page (and a page that does
   // not read, as the meters), started with a short period.
@@ -106,10 +99,7 @@ class SheetTest : public shelltest::ShellTest {
     return shelltest::PumpUntil([&] { return probe_->shown >= goal; });
   }
 
-  testsupport::HubvoxProcess hubvox_;
   monitortest::RecordingAccess access_{monitor::ParvioDriveAccess()};
-  wxFrame* frame_ = nullptr;
-  CDriveMonitorPropSheet* sheet_ = nullptr;
   ProbePage* probe_ = nullptr;
 };
 
@@ -223,19 +213,8 @@ TEST_F(SheetTest, ClosingDuringASlowReadWaitsForItAndEndsCleanly) {
 
 // The window as the main window opens it: its drive-monitor command and the
 // Yes of its alarm question.
-class MonitorWindowTest : public shelltest::ShellTest {
+class MonitorWindowTest : public monitortest::MainWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(hubvox_.started());
-    WriteSetting("Pelvok", "InitialMenu", "0");
-  }
-  void TearDown() override { ShutDown(); }
-  CMonitor2View* FirstView() {
-    for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-      if (wxDynamicCast(doc, CMnt2Doc)) return wxDynamicCast(doc->GetFirstView(), CMonitor2View);
-    return nullptr;
-  }
-  testsupport::HubvoxProcess hubvox_;
   testsupport::ProgramFolderCopy program_;
 };
 

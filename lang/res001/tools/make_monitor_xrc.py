@@ -58,8 +58,8 @@ def sys_group(label, rows):
     cells=[]
     for text,lab,val in rows:
         cells.append(item(static(text,lab)))
-        cells.append(item(f'<object class="wxTextCtrl" name="{val}">\n  <style>wxTE_READONLY</style>\n  <size>170,-1</size>\n</object>',flag="wxEXPAND"))
-    return box(label,"wxVERTICAL",[item(flex(2,cells,vgap=4,hgap=10,growable=1),flag="wxALL|wxEXPAND",border=6)])
+        cells.append(item(f'<object class="wxStaticText" name="{val}">\n  <style>wxBORDER_SUNKEN|wxST_NO_AUTORESIZE</style>\n  <size>170,-1</size>\n  <label></label>\n</object>',flag="wxEXPAND"))
+    return box(label,"wxVERTICAL",[item(flex(2,cells,vgap=6,hgap=10,growable=1),flag="wxALL|wxEXPAND",border=6)])
 left=boxsizer("wxVERTICAL",[item(sys_group("Drive",SYS[:6]),flag="wxEXPAND"),
                             item(sys_group("Converter",SYS[15:]),flag="wxTOP|wxEXPAND",border=8)])
 right=boxsizer("wxVERTICAL",[item(sys_group("Operation",SYS[6:15]),flag="wxEXPAND")])

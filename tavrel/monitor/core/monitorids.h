@@ -4,12 +4,56 @@
 
 #include <cstdint>
 
+#include "wintypes.h"
+
 namespace monitor {
 
 // Page templates of the drive-monitor sheet.
 inline constexpr int kIddIoPage = 12288;
 inline constexpr int kIddSystemPage = 12289;
 inline constexpr int kIddAlarmPage = 12290;
+
+// The I/O page: lamp pictures and the controls of each terminal (lamp,
+// caption, function, contact), X1 to X13 and Y1 to Y11.
+inline constexpr int kBmpLampLit = 10386;
+inline constexpr int kBmpLampDark = 10384;
+inline constexpr int kBmpLampNone = 10430;
+inline constexpr uint32_t kIoEditText = 0x000000;       // black
+inline constexpr uint32_t kIoEditBackground = 0xA6D2D2;  // red 210, green 210, blue 166
+struct IoItemIds {
+  int lamp, caption, function, contact;
+};
+inline constexpr IoItemIds kIoItemIdsX[] = {
+    {12101, 12121, 12141, 12161}, {12102, 12122, 12142, 12162}, {12103, 12123, 12143, 12163},
+    {12104, 12124, 12144, 12164}, {12105, 12125, 12145, 12165}, {12106, 12126, 12146, 12166},
+    {12107, 12127, 12147, 12167}, {12108, 12128, 12148, 12168}, {12109, 12129, 12149, 12169},
+    {12110, 12130, 12150, 12172}, {12113, 12133, 12153, 12173}, {12111, 12131, 12151, 12170},
+    {12112, 12132, 12152, 12171}};
+inline constexpr IoItemIds kIoItemIdsY[] = {
+    {12181, 12201, 12221, 12241}, {12182, 12202, 12222, 12242}, {12183, 12203, 12223, 12243},
+    {12184, 12204, 12224, 12244}, {12185, 12205, 12225, 12245}, {12186, 12206, 12226, 12247},
+    {12187, 12207, 12227, 12248}, {12188, 12208, 12228, 12249}, {12189, 12209, 12229, 12250},
+    {12190, 12210, 12230, 12251}, {12191, 12211, 12231, 12246}};
+
+// The alarm page.
+inline constexpr int kCtlAlarmCount = 2449;
+inline constexpr int kCtlCurrentLabelFirst = 2450;  // rows 0 to 4
+inline constexpr int kCtlCurrentValueFirst = 13400;
+inline constexpr int kCtlHistoryLabelFirst = 2455;  // rows 0 to 9
+inline constexpr int kCtlHistoryValueFirst = 13410;
+inline constexpr int kCtlPositionList = 11030;
+inline constexpr int kCtlItemTable = 11029;
+inline constexpr int kCmdResetAlarm = 13450;
+inline constexpr int kCmdInitHistory = 13451;
+inline constexpr int kCmdPrintAlarms = 13452;
+inline constexpr int kCmdSaveCsv = 2592;
+inline constexpr uint32_t kAlarmText = 0x0000FF;  // red on black
+inline constexpr uint32_t kAlarmBackground = 0x000000;
+inline constexpr int kItemTableColumns = 4;
+inline constexpr int kItemTableWidthUnits[kItemTableColumns] = {15, 330, 60, 60};
+inline constexpr int kTwipsPerWidthUnit = 14;
+inline constexpr WORD kResetRefusedBits = 0xE004;
+inline constexpr int kPrintHeadingChars = 128;
 
 // The sheet's strip under the pages.
 inline constexpr int kCtlCloseButton = 12303;
@@ -57,6 +101,17 @@ inline constexpr uint32_t kTxtStationLabel = 15488;
 inline constexpr uint32_t kTxtStationBusy = 10807;
 inline constexpr uint32_t kTxtReadFailedRetry = 43332;
 inline constexpr uint32_t kTxtShortReply = 10816;
+inline constexpr uint32_t kTxtCsvFilter = 10818;
+inline constexpr uint32_t kTxtCsvItemsHeading = 10819;
+inline constexpr uint32_t kTxtCsvHistoryHeading = 10832;
+inline constexpr uint32_t kTxtCsvCurrentHeading = 10833;
+inline constexpr uint32_t kTxtResetQuestion = 13455;
+inline constexpr uint32_t kTxtClearHistoryQuestion = 13456;
+inline constexpr uint32_t kTxtItemColumnFirst = 13470;  // four column headers
+inline constexpr uint32_t kTxtResetRefused = 19402;
+inline constexpr uint32_t kTxtCsvFileName = 19408;
+inline constexpr uint32_t kTxtNothingToPrint = 44021;
+inline constexpr uint32_t kTxtCsvNotWritten = 19780;  // "%s" = the file
 
 // The meter page (page 3) and its settings dialog.
 inline constexpr int kIddMeterPage = 303;

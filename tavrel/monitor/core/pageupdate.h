@@ -56,4 +56,24 @@ PageReadingPtr UpdateByState(const StationRequest& request,
   }
 }
 
+// The task of a page whose data object reads its drive with ReadFromDrive
+// (0 for success) and tells a short reply apart: prepare sets the data up
+// for the read (may be null), fill takes what the page shows after a good
+// read. The task shares the data object, so the data outlive the page.
+template <class Reading, class Data>
+PageUpdateTask DataReadTask(std::shared_ptr<Data> data, std::function<void(Data&)> prepare,
+                            std::function<void(Data&, Reading&)> fill) {
+  return [data, prepare, fill](const StationRequest& request) {
+    return UpdateByState<Reading>(request, [&](int16_t station) {
+      auto reading = std::make_shared<Reading>();
+      data->SetStation(station);
+      if (prepare) prepare(*data);
+      reading->readFailed = data->ReadFromDrive() != 0;
+      reading->shortReply = data->ShortReply();
+      if (!reading->readFailed) fill(*data, *reading);
+      return reading;
+    });
+  };
+}
+
 }  // namespace monitor

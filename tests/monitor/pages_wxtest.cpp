@@ -1,0 +1,340 @@
+// The pages of the drive-monitor sheet against hubvox's simulated drive:
+// I/O lamps and functions, system entries, the alarm history with its
+// reset, clear, CSV file and printout; pictures of the three pages; and
+// closing the window while a slow read is in flight.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <string>
+
+#include "connectionfile.h"
+#include "controls/coloredit.h"
+#include "controls/colorstatic.h"
+#include "fakeshellservices.h"
+#include "flexgrid.h"
+#include "profile.h"
+#include "hubvoxfixture.h"
+#include "monitorwindows.h"
+#include "monitor/core/monitorids.h"
+#include "monitor/drivebreakdownmntpage.h"
+#include "monitor/driveiomntpage.h"
+#include "monitor/drivemonitorpropsheet.h"
+#include "monitor/drivesystemmntpage.h"
+#include "monitor/meterpage.h"
+#include "monitor/mnt2doc.h"
+#include "monitor/monitor2view.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "testsupport.h"
+#include "textfile.h"
+#include "wxresources.h"
+
+namespace {
+
+constexpr int kSim = 256;
+constexpr int kFastPeriodMs = 100;
+
+class PagesTest : public monitortest::SheetFrameTest {
+ protected:
+  void SetUp() override {
+    SheetFrameTest::SetUp();
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator"}});
+  }
+  void Open(int firstPage) {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "Drive Monitor");
+    sheet_ = new CDriveMonitorPropSheet(monitor::kTxtSheetCaption, nullptr, firstPage);
+    sheet_->Start(frame_, kFastPeriodMs);
+    frame_->SetClientSize(sheet_->GetBestSize());
+    frame_->Show();
+  }
+  template <class Page>
+  Page* PageAt(int index) {
+    return dynamic_cast<Page*>(sheet_->GetPage(index));
+  }
+  bool WaitForReads(int more = 2) {
+    int goal = hubvox_.DataMessages() + more;
+    return shelltest::PumpUntil([&] { return hubvox_.DataMessages() >= goal; }) &&
+           shelltest::PumpUntil([&] { return !sheet_->IsBusy(); });
+  }
+  void Picture(const char* name) {
+    shelltest::Pump(100);
+    EXPECT_TRUE(shelltest::SaveWindowPicture(frame_, testsupport::ArtifactFolder() + name));
+  }
+};
+
+TEST_F(PagesTest, PagesInTabOrder) {
+  Open(0);
+  ASSERT_EQ(sheet_->GetPageCount(), monitor::kPageCount);
+  EXPECT_NE(PageAt<CDriveIOMntPage>(monitor::kPageIo), nullptr);
+  EXPECT_NE(PageAt<CDriveSystemMntPage>(monitor::kPageSystem), nullptr);
+  EXPECT_NE(PageAt<CDriveBreakDownMntPage>(monitor::kPageAlarm), nullptr);
+  EXPECT_NE(PageAt<CMeterPage>(monitor::kPageMeter), nullptr);
+  EXPECT_EQ(sheet_->GetTabControl()->GetPageText(2), "Alarm History");
+}
+
+TEST_F(PagesTest, IoLampsFollowTheTerminalsSwitchedOnTheDrive) {
+  hubvox_.SetCode(kSim, "W40", 0x0011);  // X1 and FWD
+  hubvox_.SetCode(kSim, "M15", 0x0001);  // Y1
+  hubvox_.SetCode(kSim, "E02", 1005);
+  Open(monitor::kPageIo);
+  auto* page = PageAt<CDriveIOMntPage>(monitor::kPageIo);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return page->IsLampLit(monitor::kIoSideX, 0); }));
+  EXPECT_FALSE(page->IsLampLit(monitor::kIoSideX, 1));
+  EXPECT_TRUE(page->IsLampLit(monitor::kIoSideX, 4));
+  EXPECT_TRUE(page->IsLampLit(monitor::kIoSideY, 0));
+  const auto& x2 = page->Controls(monitor::kIoSideX, 1);
+  EXPECT_TRUE(x2.caption->IsShown());
+  EXPECT_EQ(x2.caption->GetLabel(), "X2");
+  EXPECT_EQ(x2.function->GetValue(), "Coast to stop BX");
+  EXPECT_EQ(x2.contact->GetValue(), "Close");
+  EXPECT_FALSE(page->Controls(monitor::kIoSideX, 6).lamp->IsShown()) << "the drive has six inputs";
+  EXPECT_FALSE(page->Controls(monitor::kIoSideY, 3).caption->IsShown());
+  Picture("monitor-io-page.png");
+
+  hubvox_.SetCode(kSim, "W40", 0x0002);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return page->IsLampLit(monitor::kIoSideX, 1); }));
+  EXPECT_FALSE(page->IsLampLit(monitor::kIoSideX, 0));
+  EXPECT_EQ(sheet_->FindWindow(monitor::kCtlStatusText)->GetLabel(), "Connected");
+}
+
+TEST_F(PagesTest, SystemEntriesShowTheDrivesValuesConverted) {
+  hubvox_.SetCode(kSim, "M36", 3125);
+  Open(monitor::kPageSystem);
+  auto* page = PageAt<CDriveSystemMntPage>(monitor::kPageSystem);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return page->Shown().read; }));
+  struct Case {
+    int value;  // control id
+    const char* text;
+    bool enabled;
+  } cases[] = {
+      {12260, "3100", true},         {2615, "CANopen card", true}, {12262, "ZVR18.5LM-4C", true},
+      {13310, "Terminals FWD/REV", true}, {13320, "Multistep speed", true}, {12290, "1234.5", true},
+      {12284, "98.7", true},         {12285, "31.25", true},       {2774, "45", true},
+      {12291, "", false},            {2771, "", false},
+  };
+  for (const Case& c : cases) {
+    auto* control = wxDynamicCast(page->FindWindow(c.value), wxStaticText);
+    ASSERT_NE(control, nullptr) << c.value;
+    EXPECT_EQ(control->GetLabel(), c.text) << c.value;
+    EXPECT_EQ(control->IsEnabled(), c.enabled) << c.value;
+  }
+  Picture("monitor-system-page.png");
+}
+
+class AlarmPageTest : public PagesTest {
+ protected:
+  void OpenWithAlarms() {
+    hubvox_.SetCode(kSim, "M09", 5000);
+    hubvox_.SetCode(kSim, "M11", 3210);
+    hubvox_.Must("alarm 256 8");
+    hubvox_.SetCode(kSim, "M09", 1234);
+    hubvox_.Must("alarm 256 1");
+    hubvox_.SetCode(kSim, "M12", 3800);
+    hubvox_.Must("alarm 256 5 7");
+    Open(monitor::kPageAlarm);
+    page_ = PageAt<CDriveBreakDownMntPage>(monitor::kPageAlarm);
+    ASSERT_NE(page_, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return page_->Shown().read; }));
+  }
+  wxString Current(int row) {
+    return wxDynamicCast(page_->FindWindow(monitor::kCtlCurrentValueFirst + row), CColorStatic)->GetLabel();
+  }
+  wxString History(int row) {
+    return wxDynamicCast(page_->FindWindow(monitor::kCtlHistoryValueFirst + row), CColorStatic)->GetLabel();
+  }
+  void Click(int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(page_->FindWindow(id));
+    page_->GetEventHandler()->ProcessEvent(click);
+  }
+  CDriveBreakDownMntPage* page_ = nullptr;
+};
+
+TEST_F(AlarmPageTest, ListsTheDrivesAlarmsAndTheirData) {
+  OpenWithAlarms();
+  EXPECT_EQ(Current(0), "OV2 Overvoltage (decelerating)");
+  EXPECT_EQ(Current(1), "LV Undervoltage");
+  EXPECT_EQ(Current(3), "");
+  EXPECT_FALSE(page_->FindWindow(monitor::kCtlCurrentValueFirst + 3)->IsEnabled());
+  EXPECT_EQ(wxDynamicCast(page_->FindWindow(monitor::kCtlAlarmCount), CColorEdit)->GetValue(), "3");
+  EXPECT_EQ(History(0), "OV2 Overvoltage (decelerating)");
+  EXPECT_EQ(History(1), "OC1 Overcurrent (accelerating)");
+  EXPECT_EQ(History(2), "OH1 Heat sink overheat");
+  platform::ui::FlexGrid* table = page_->ItemTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetRows(), 9);
+  EXPECT_EQ(table->GetTextMatrix(0, 1), "Data name");
+  EXPECT_EQ(table->GetTextMatrix(1, 1), "Output frequency");
+  EXPECT_EQ(table->GetTextMatrix(1, 2), "12.34");
+  EXPECT_EQ(table->GetTextMatrix(1, 3), "Hz");
+  EXPECT_EQ(table->GetTextMatrix(3, 2), "380.0");
+  Picture("monitor-alarm-page.png");
+}
+
+TEST_F(AlarmPageTest, ResetWritesTheCommandWordAndTheAlarmGoes) {
+  OpenWithAlarms();
+  testsupport::FakeShellServices services;
+  sheet_->SetServices(&services);
+  messages_->QueueAnswer(IDOK);
+  Click(monitor::kCmdResetAlarm);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{monitor::kTxtResetQuestion});
+  EXPECT_EQ(messages_->Messages()[0].request.type, MB_OKCANCEL | MB_ICONQUESTION);
+  EXPECT_EQ(hubvox_.GetCode(kSim, "S06"), 0x8000);
+  EXPECT_EQ(services.suspensions, (std::vector<bool>{true, false})) << "polling pauses for the write";
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Current(0) == "---"; }));
+  EXPECT_EQ(History(0), "OV2 Overvoltage (decelerating)") << "the history stays";
+
+  // Cancel writes nothing.
+  hubvox_.SetCode(kSim, "S06", 0);
+  messages_->QueueAnswer(IDCANCEL);
+  Click(monitor::kCmdResetAlarm);
+  EXPECT_EQ(hubvox_.GetCode(kSim, "S06"), 0);
+
+  // A drive that refuses the write is told.
+  hubvox_.Fault("all", "status=0x4000 times=1");
+  messages_->QueueAnswer(IDOK);
+  Click(monitor::kCmdResetAlarm);
+  EXPECT_TRUE(messages_->Saw(monitor::kTxtResetRefused));
+}
+
+TEST_F(AlarmPageTest, ClearingTheHistoryEmptiesItOnTheDrive) {
+  OpenWithAlarms();
+  messages_->QueueAnswer(IDOK);
+  Click(monitor::kCmdInitHistory);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{monitor::kTxtClearHistoryQuestion});
+  EXPECT_EQ(hubvox_.Must("alarm 256"), "current=5 second=7 count=0 history=0,0,0,0");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return History(0) == "---"; }));
+}
+
+TEST_F(AlarmPageTest, CsvFileOfTheDrivesHistory) {
+  OpenWithAlarms();
+  testsupport::TempDir dir;
+  std::string path = dir.file("alarms.csv");
+  messages_->QueueFile(path);
+  Click(monitor::kCmdSaveCsv);
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
+  const FileRequest& asked = messages_->FileRequests()[0];
+  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(asked.fileName, "AlarmData.csv");
+  EXPECT_EQ(asked.defaultExt, "CSV");
+  EXPECT_TRUE(asked.overwritePrompt);
+  std::vector<std::string> lines = platform::SplitLines(testsupport::ReadFile(path));
+  std::vector<std::string> expected = {
+      "Current alarm",
+      "Alarm 1,OV2 Overvoltage (decelerating)",
+      "Alarm 2,LV Undervoltage",
+      "Alarm 3,---",
+      "",
+      "Data recorded with the alarm",
+      "Output frequency,12.34,Hz",
+      "Output current,32.10,A",
+      "Output voltage,380.0,V",
+      "Detected speed,0.00,r/min",
+      "Input terminals,0x0,-",
+      "Output terminals,0x0,-",
+      "Drive temperature,38,deg C",
+      "Heat sink temperature,45,deg C",
+      "",
+      "Alarm history",
+      "Latest,OV2 Overvoltage (decelerating)",
+      "1 before,OC1 Overcurrent (accelerating)",
+      "2 before,OH1 Heat sink overheat",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_NE(testsupport::ReadFile(path).find("\r\n"), std::string::npos);
+
+  // A file that cannot be written is told, and nothing else happens.
+  messages_->QueueFile(dir.file("no/such/folder/alarms.csv"));
+  Click(monitor::kCmdSaveCsv);
+  EXPECT_TRUE(messages_->Saw(monitor::kTxtCsvNotWritten));
+}
+
+TEST_F(AlarmPageTest, PrintsToAPostScriptFile) {
+  OpenWithAlarms();
+  testsupport::TempDir dir;
+  ASSERT_TRUE(page_->PrintToFile(wxString::FromUTF8(dir.file("alarms.ps"))));
+  std::string printed = testsupport::ReadFile(dir.file("alarms.ps"));
+  EXPECT_EQ(printed.rfind("%!PS", 0), 0u);
+  char line[200];
+  ASSERT_TRUE(page_->FormatLine(0, line, sizeof line, 1));
+  EXPECT_EQ(std::string(line).substr(0, 16), "Output frequency");
+  EXPECT_FALSE(page_->FormatLine(8, line, sizeof line, 1));
+  std::string copy = testsupport::ArtifactFolder() + "monitor-alarm-printout.ps";
+  testsupport::WriteFile(copy, printed);
+}
+
+TEST(AlarmPagePrint, NothingReadYetIsTold) {
+  CScopedScriptedMessages messages;
+  ASSERT_TRUE(shelltest::InstallLanguageModule());
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "page");
+  auto* page = new CDriveBreakDownMntPage(nullptr);
+  ASSERT_TRUE(page->CreatePage(frame));
+  testsupport::TempDir dir;
+  EXPECT_FALSE(page->PrintToFile(wxString::FromUTF8(dir.file("nothing.ps"))));
+  EXPECT_EQ(messages->TextIds(), std::vector<uint32_t>{monitor::kTxtNothingToPrint});
+  frame->Destroy();
+}
+
+// The window as the main window opens it, closed while a slow read runs.
+class MonitorCloseTest : public monitortest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator"}}, 1);
+  }
+};
+
+TEST_F(MonitorCloseTest, ClosingWhileAReadRunsWaitsForItAndThenCloses) {
+  ASSERT_TRUE(Start());
+  shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdDriveMonitor);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() != nullptr; }));
+  CDriveMonitorPropSheet* sheet = FirstView()->GetSheet();
+  sheet->GetTabControl()->SetSelection(monitor::kPageAlarm);  // reads at once, in several requests
+  hubvox_.Fault("all", "delay=400");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return sheet->IsBusy(); }));
+  wxWindow* frame = FirstView()->GetFrame();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(frame->Close()) << "the close waits for the update";
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 15000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  EXPECT_FALSE(shelltest::MainFrame()->IsMonitorOpen());
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+TEST_F(MonitorCloseTest, AnAlarmTheMainWindowReportsIsResetOnTheAlarmPage) {
+  testsupport::ProgramFolderCopy program;
+  // A poll period above the alarm timer's lets the alarm timer see every poll.
+  platform::Profile::Write(program.file("Kemrin.INI"), "Amp", "C_CheckInterval",
+                           std::to_string(2 * shell::kAlarmPeriodMs).c_str());
+  WriteSetting("Amp", "ConnectionCheck", "1");
+  testsupport::WriteConnectionFile(registry_.settingsFolder(), {{2, 1, 5, "lift"}}, 2);
+  ASSERT_TRUE(Start());
+  messages_->QueueAnswer(IDYES);
+  hubvox_.Must("alarm 5 11");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() != nullptr; }, 8000));
+  const CStationPolling& polling = shelltest::MainFrame()->GetPolling();
+  EXPECT_TRUE(polling.AlarmShown(1));
+
+  CDriveMonitorPropSheet* sheet = FirstView()->GetSheet();
+  sheet->GetTabControl()->SetSelection(monitor::kPageAlarm);
+  auto* page = dynamic_cast<CDriveBreakDownMntPage*>(sheet->GetPage(monitor::kPageAlarm));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return page->Shown().current[0].value == "OLU Drive overload"; }));
+  messages_->QueueAnswer(IDOK);
+  wxCommandEvent click(wxEVT_BUTTON, monitor::kCmdResetAlarm);
+  page->GetEventHandler()->ProcessEvent(click);
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return !polling.AlarmShown(1); }, 8000)) << "the main window sees the reset";
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return page->Shown().current[0].value == "---"; }));
+}
+
+}  // namespace
