@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kCloseRetryMs = 50;
-
 wxFont ControlFont() {
   wxString face = platform::ui::LoadText(monitor::kTxtFontFace);
   return wxFont(wxFontInfo(monitor::kControlFontTenths / 10.0).FaceName(face));
@@ -60,19 +58,13 @@ void CDriveMonitorPropSheet::Construct(UINT firstPage) {
   m_firstPage = firstPage;
   AddPages();
   m_connections.readData();
-  m_closeRetry.SetOwner(this);
-  Bind(wxEVT_TIMER, &CDriveMonitorPropSheet::OnCloseRetry, this, m_closeRetry.GetId());
 }
 
 // The update stops before any page or data goes: a read in flight is
 // waited for (within the link's time-out), a worker that still does not
 // end is left to end on its own with what it shares.
 CDriveMonitorPropSheet::~CDriveMonitorPropSheet() {
-  wxBusyCursor wait;
-  m_stopped = true;
-  m_closeRetry.Stop();
-  CancelActivePageUpdate();
-  if (!m_worker.StopAndJoin(shell::kWorkerJoinLimitMs)) InfoBoxId(shell::kTxtTransferStillStopping);
+  StopUpdates();
   // Pages without a window were never handed to the tab control.
   for (CDMInterfacePropertyPage* page : m_pages)
     if (!page->GetParent()) delete page;
@@ -313,11 +305,10 @@ void CDriveMonitorPropSheet::OnCloseButton(wxCommandEvent&) {
   if (wxWindow* frame = FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
 }
 
-void CDriveMonitorPropSheet::CloseWhenIdle(wxWindow* frame) {
-  m_closingFrame = frame;
-  if (!m_closeRetry.IsRunning()) m_closeRetry.StartOnce(kCloseRetryMs);
-}
-
-void CDriveMonitorPropSheet::OnCloseRetry(wxTimerEvent&) {
-  if (m_closingFrame) m_closingFrame->Close();
+void CDriveMonitorPropSheet::StopUpdates() {
+  if (m_stopped) return;
+  wxBusyCursor wait;
+  m_stopped = true;
+  CancelActivePageUpdate();
+  if (!m_worker.StopAndJoin(shell::kWorkerJoinLimitMs)) InfoBoxId(shell::kTxtTransferStillStopping);
 }

@@ -71,9 +71,9 @@ class CDriveMonitorPropSheet : public wxPanel {
   void SetServices(shell::ShellServices* services) { m_services = services; }
   shell::ShellServices* Services() const { return m_services; }
 
-  // Closes frame once the running update has ended (the document defers
-  // a close while the sheet is busy).
-  void CloseWhenIdle(wxWindow* frame);
+  // Ends the update cycle for good: the active page stops waiting for the
+  // drive and a running update is waited for (within the shell's limit).
+  void StopUpdates();
 
  private:
   struct Job {
@@ -103,7 +103,6 @@ class CDriveMonitorPropSheet : public wxPanel {
   void OnSetFocusStation(wxFocusEvent& event);
   void OnPageChanging(wxBookCtrlEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);
-  void OnCloseRetry(wxTimerEvent& event);
 
   wxString m_caption;
   shell::ShellServices* m_services = nullptr;
@@ -124,8 +123,6 @@ class CDriveMonitorPropSheet : public wxPanel {
   int m_learnedStations[kConnectionCount] = {};
   int m_statusShown = 1;
   wxNotebook* m_notebook = nullptr;
-  wxTimer m_closeRetry;
-  wxWindow* m_closingFrame = nullptr;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();
   bool m_stopped = false;
   // Last, so that it is stopped and joined before the rest goes.

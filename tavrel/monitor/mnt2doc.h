@@ -7,11 +7,9 @@
 class CMnt2Doc : public CTavrelDoc {
  public:
   bool OnNewDocument() override;
-  // While the sheet of the frame's view is busy: the wait cursor, the
-  // active page stops waiting for the drive, the close comes again once
-  // the update has ended, and the answer is false.
+  // While the sheet of the frame's view is busy, its update is stopped and
+  // waited for (wait cursor); then true.
   bool CanCloseFrame(wxWindow* frame);
-  bool OnCloseDocument() override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(CMnt2Doc);

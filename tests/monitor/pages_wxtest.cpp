@@ -304,10 +304,16 @@ TEST_F(MonitorCloseTest, ClosingWhileAReadRunsWaitsForItAndThenCloses) {
   hubvox_.Fault("all", "delay=400");
   ASSERT_TRUE(shelltest::PumpUntil([&] { return sheet->IsBusy(); }));
   wxWindow* frame = FirstView()->GetFrame();
+  int before = hubvox_.DataMessages();
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(frame->Close()) << "the close waits for the update";
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 15000));
+  EXPECT_TRUE(frame->Close()) << "the close waits for the update and goes through";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "it waited";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  int afterClose = hubvox_.DataMessages();
+  EXPECT_GE(afterClose, before);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 5000));
+  shelltest::Pump(500);
+  EXPECT_EQ(hubvox_.DataMessages(), afterClose) << "the worker ended with the close";
   EXPECT_FALSE(shelltest::MainFrame()->IsMonitorOpen());
   EXPECT_TRUE(messages_->Messages().empty());
 }

@@ -82,7 +82,7 @@ leftA=boxsizer("wxVERTICAL",[
     item(box("Alarm history","wxVERTICAL",[item(flex(2,hist,vgap=4,hgap=8,growable=1),flag="wxALL|wxEXPAND",border=6)]),flag="wxTOP|wxEXPAND",border=8)])
 choice='<object class="wxChoice" name="11030">\n  <content>\n    <item>Latest alarm</item>\n    <item>1 alarm before</item>\n    <item>2 alarms before</item>\n    <item>3 alarms before</item>\n  </content>\n  <selection>0</selection>\n</object>'
 buttons=boxsizer("wxHORIZONTAL",[item(button(13450,"&amp;Reset alarm"),flag=None),
-                                 item(button(13451,"&amp;Clear history"),flag="wxLEFT",border=6),
+                                 item(button(13451,"Clear &amp;history"),flag="wxLEFT",border=6),
                                  '<object class="spacer">\n  <option>1</option>\n  <size>0,0</size>\n</object>',
                                  item(button(13452,"&amp;Print..."),flag="wxLEFT",border=6),
                                  item(button(2592,"Save as &amp;CSV..."),flag="wxLEFT",border=6)])

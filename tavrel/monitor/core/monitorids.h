@@ -111,7 +111,7 @@ inline constexpr uint32_t kTxtItemColumnFirst = 13470;  // four column headers
 inline constexpr uint32_t kTxtResetRefused = 19402;
 inline constexpr uint32_t kTxtCsvFileName = 19408;
 inline constexpr uint32_t kTxtNothingToPrint = 44021;
-inline constexpr uint32_t kTxtCsvNotWritten = 19780;  // "%s" = the file
+inline constexpr uint32_t kTxtCsvNotWritten = 19790;  // "%s" = the file
 
 // The meter page (page 3) and its settings dialog.
 inline constexpr int kIddMeterPage = 303;
