@@ -16,8 +16,8 @@ namespace {
 constexpr size_t kParamOffset = 16;  // p16..p19 of the single-code and table commands
 constexpr size_t kDataOffset = 22;   // status word or first data byte of most replies
 constexpr size_t kRecordSize = 14;   // one function-table record
-constexpr uint16_t kItemValid = 0x0080;
-constexpr uint16_t kStatusClassMask = 0xF000;  // the status class of a reply's status word  // a monitor item's status word: its value is valid
+constexpr uint16_t kItemValid = 0x0080;        // a monitor item's status word: its value is valid
+constexpr uint16_t kStatusClassMask = 0xF000;  // the status class of a reply's status word
 
 // Room for n data bytes after the given reply prefix inside one frame.
 size_t Fit(size_t prefix, size_t n) { return prefix + n > kMaxDriveReply ? 0 : n; }
