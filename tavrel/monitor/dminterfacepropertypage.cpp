@@ -35,6 +35,14 @@ void CDMInterfacePropertyPage::OnKillActive() {
   if (m_pSheet) m_pSheet->ShowStatus(FALSE);
 }
 
+void CDMInterfacePropertyPage::ShowWithFirstRead() {
+  if (!m_firstActivation) {
+    m_firstActivation = 1;
+    if (m_pSheet) m_pSheet->UpdateNow();
+  }
+  if (m_pSheet) m_pSheet->ShowStatus(TRUE);
+}
+
 bool CDMInterfacePropertyPage::IsSheetBusy() const { return m_pSheet && m_pSheet->IsBusy(); }
 
 void CDMInterfacePropertyPage::SetSheetBusy(bool busy) {

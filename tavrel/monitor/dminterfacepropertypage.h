@@ -45,6 +45,9 @@ class CDMInterfacePropertyPage : public wxPanel {
   // The question after a failed read (Retry/Cancel); Cancel marks the
   // station not connected in the connection file.
   void AskAfterFailedRead(const monitor::PageReading& reading);
+  // OnSetActive of a page whose values are read once on the first showing
+  // rather than waiting for the sheet's next period.
+  void ShowWithFirstRead();
   // ShowUpdate of a reading page: show() with the page's own reading after
   // a good read, the question after a failed one; the update's result.
   template <class Reading, class Show>
@@ -59,6 +62,7 @@ class CDMInterfacePropertyPage : public wxPanel {
 
  private:
   int m_templateId = 0;
+  int m_firstActivation = 0;
 
   wxDECLARE_DYNAMIC_CLASS(CDMInterfacePropertyPage);
 };

@@ -145,11 +145,7 @@ void CDriveBreakDownMntPage::RefreshDisplay(const monitor::AlarmDisplay& display
 int CDriveBreakDownMntPage::CancelUpdate() { return m_data->CancelAndWait(); }
 
 void CDriveBreakDownMntPage::OnSetActive() {
-  if (!m_firstActivation) {
-    m_firstActivation = 1;
-    if (m_pSheet) m_pSheet->UpdateNow();
-  }
-  if (m_pSheet) m_pSheet->ShowStatus(TRUE);
+  ShowWithFirstRead();
 }
 
 // ---- commands --------------------------------------------------------------

@@ -64,7 +64,6 @@ class CDriveBreakDownMntPage : public CDMInterfacePropertyPage {
   platform::ui::FlexGrid* m_itemTable = nullptr;
   std::shared_ptr<CDriveBreakDownMntData> m_data = std::make_shared<CDriveBreakDownMntData>();
   std::unique_ptr<CBreakDownListPrinter> m_printer;
-  int m_firstActivation = 0;
   monitor::AlarmDisplay m_shown;
 
   wxDECLARE_DYNAMIC_CLASS(CDriveBreakDownMntPage);

@@ -52,9 +52,5 @@ void CDriveSystemMntPage::RefreshDisplay(const monitor::SystemDisplay& display) 
 int CDriveSystemMntPage::CancelUpdate() { return m_data->CancelAndWait(); }
 
 void CDriveSystemMntPage::OnSetActive() {
-  if (!m_firstActivation) {
-    m_firstActivation = 1;
-    if (m_pSheet) m_pSheet->UpdateNow();
-  }
-  if (m_pSheet) m_pSheet->ShowStatus(TRUE);
+  ShowWithFirstRead();
 }

@@ -31,7 +31,6 @@ class CDriveSystemMntPage : public CDMInterfacePropertyPage {
   void RefreshDisplay(const monitor::SystemDisplay& display);
 
   std::shared_ptr<CDriveSystemMntData> m_data = std::make_shared<CDriveSystemMntData>();
-  int m_firstActivation = 0;
   monitor::SystemDisplay m_shown;
   wxWindow* m_labels[monitor::kSystemRows] = {};
   wxStaticText* m_values[monitor::kSystemRows] = {};
