@@ -66,6 +66,100 @@ class FlexGridRenderer : public wxGridCellStringRenderer {
   const FlexGrid* m_owner;
 };
 
+namespace {
+
+// The table of a grid in virtual mode: sizes and headings of its own, cells
+// from the source.
+class SourceTable : public wxGridTableBase {
+ public:
+  SourceTable(const FlexGrid* grid, FlexGridSource* source, int rows, int cols,
+              std::vector<wxString> colLabels)
+      : m_grid(grid), m_source(source), m_rows(rows), m_cols(cols), m_colLabels(std::move(colLabels)) {
+    m_colLabels.resize(cols);
+  }
+
+  int GetNumberRows() override { return m_rows; }
+  int GetNumberCols() override { return m_cols; }
+  wxString GetValue(int row, int col) override {
+    return m_source->CellText(row + m_grid->GetFixedRows(), col + m_grid->GetFixedCols());
+  }
+  void SetValue(int row, int col, const wxString& value) override {
+    m_source->SetCellText(row + m_grid->GetFixedRows(), col + m_grid->GetFixedCols(), value);
+  }
+  wxString GetRowLabelValue(int) override { return {}; }
+  wxString GetColLabelValue(int col) override {
+    return col >= 0 && col < static_cast<int>(m_colLabels.size()) ? m_colLabels[col] : wxString();
+  }
+  void SetColLabelValue(int col, const wxString& label) override {
+    if (col >= 0 && col < static_cast<int>(m_colLabels.size())) m_colLabels[col] = label;
+  }
+
+  wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override {
+    wxGridCellAttr* base = wxGridTableBase::GetAttr(row, col, kind);
+    const uint32_t color = m_source->CellColor(row + m_grid->GetFixedRows(), col + m_grid->GetFixedCols());
+    if (color == FlexGridSource::kDefaultColor) return base;
+    wxGridCellAttr* attr = base ? base->Clone() : new wxGridCellAttr;
+    if (base) base->DecRef();
+    attr->SetTextColour(wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    return attr;
+  }
+
+  bool AppendRows(size_t count) override { return Grow(true, m_rows, count); }
+  bool InsertRows(size_t, size_t count) override { return Grow(true, m_rows, count); }
+  bool DeleteRows(size_t pos, size_t count) override { return Shrink(true, m_rows, pos, count); }
+  bool AppendCols(size_t count) override {
+    m_colLabels.resize(m_cols + count);
+    return Grow(false, m_cols, count);
+  }
+  bool InsertCols(size_t, size_t count) override { return AppendCols(count); }
+  bool DeleteCols(size_t pos, size_t count) override {
+    if (!Shrink(false, m_cols, pos, count)) return false;
+    m_colLabels.resize(m_cols);
+    return true;
+  }
+
+ private:
+  bool Grow(bool rows, int& size, size_t count) {
+    size += static_cast<int>(count);
+    Notify(rows ? wxGRIDTABLE_NOTIFY_ROWS_APPENDED : wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(count), 0);
+    return true;
+  }
+  bool Shrink(bool rows, int& size, size_t pos, size_t count) {
+    if (pos >= static_cast<size_t>(size)) return false;
+    count = std::min(count, static_cast<size_t>(size) - pos);
+    size -= static_cast<int>(count);
+    Notify(rows ? wxGRIDTABLE_NOTIFY_ROWS_DELETED : wxGRIDTABLE_NOTIFY_COLS_DELETED, static_cast<int>(pos),
+           static_cast<int>(count));
+    return true;
+  }
+  void Notify(int id, int a, int b) {
+    if (!GetView()) return;
+    wxGridTableMessage message(this, id, a, b);
+    GetView()->ProcessTableMessage(message);
+  }
+
+  const FlexGrid* m_grid;
+  FlexGridSource* m_source;
+  int m_rows;
+  int m_cols;
+  std::vector<wxString> m_colLabels;
+};
+
+}  // namespace
+
+void FlexGrid::SetSource(FlexGridSource* source) {
+  if (!source) return;
+  const int cols = GetNumberCols();
+  std::vector<wxString> labels;
+  for (int c = 0; c < cols; ++c) labels.push_back(GetColLabelValue(c));
+  const wxGridSelectionModes mode = GetSelectionMode();
+  SetTable(new SourceTable(this, source, GetNumberRows(), cols, std::move(labels)), true, mode);
+}
+
+void FlexGrid::RefreshCells() {
+  if (GetGridWindow()) GetGridWindow()->Refresh(false);
+}
+
 FlexGrid::FlexGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxGrid(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_SUNKEN) {
   CreateGrid(0, 0);

@@ -23,6 +23,21 @@ namespace platform::ui {
 
 class FlexGridRenderer;
 
+// The cells of a grid in virtual mode: the grid keeps no text or colour per
+// cell and asks for those of the cells it draws, so a table of thousands of
+// rows refreshes by redrawing what is visible. Rows and columns as the grid
+// counts them (fixed ones included); data cells only.
+class FlexGridSource {
+ public:
+  static constexpr uint32_t kDefaultColor = 0xFFFFFFFFu;
+  virtual ~FlexGridSource() = default;
+  virtual wxString CellText(int row, int col) const = 0;
+  // Text colour 0x00BBGGRR, or kDefaultColor.
+  virtual uint32_t CellColor(int /*row*/, int /*col*/) const { return kDefaultColor; }
+  // The text an in-place edit left in a cell.
+  virtual void SetCellText(int /*row*/, int /*col*/, const wxString& /*text*/) {}
+};
+
 // A cell's check box.
 enum class CellCheck { kNone = 0, kChecked = 1, kUnchecked = 2 };
 
@@ -91,6 +106,14 @@ class FlexGrid : public wxGrid {
   void SetComboList(const wxString& entries) { m_comboList = entries; }
   // The entry chosen in the last drop-down edit, -1 for none.
   int GetComboIndex() const { return m_comboIndex; }
+
+  // Virtual mode: the cells come from source (not owned, outliving the
+  // grid); the size, headings, hidden rows and columns stay the grid's.
+  // Set it before the size. Cell colours and check boxes of the grid are
+  // not used then.
+  void SetSource(FlexGridSource* source);
+  // Redraws the cells shown (after the source's data changed).
+  void RefreshCells();
 
   // Events.
   std::function<void()> onDblClick;

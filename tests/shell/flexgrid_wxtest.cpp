@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <map>
+
 #include "shelltest.h"
 
 namespace {
@@ -99,6 +101,48 @@ TEST_F(FlexGridTest, CheckBoxesToggleThroughTheEditEvents) {
   grid_->SetRows(2);
   grid_->SetRows(4);
   EXPECT_EQ(grid_->GetCellChecked(2, 1), CellCheck::kNone);
+}
+
+}  // namespace
+
+namespace {
+
+// Cells computed from their place; counts the cells the grid asked for.
+class CountingSource : public platform::ui::FlexGridSource {
+ public:
+  wxString CellText(int row, int col) const override {
+    ++asked;
+    auto it = edited.find({row, col});
+    return it != edited.end() ? it->second : wxString::Format("%d:%d", row, col);
+  }
+  uint32_t CellColor(int row, int col) const override { return row == 2 && col == 1 ? 0x0000FF : kDefaultColor; }
+  void SetCellText(int row, int col, const wxString& text) override { edited[{row, col}] = text; }
+  mutable int asked = 0;
+  std::map<std::pair<int, int>, wxString> edited;
+};
+
+TEST_F(FlexGridTest, VirtualModeAsksTheSourceForTheCellsItShows) {
+  CountingSource source;
+  grid_->SetFormatString("|<Code|>Value");
+  grid_->SetSource(&source);
+  grid_->SetRows(1501);
+  EXPECT_EQ(grid_->GetRows(), 1501);
+  EXPECT_EQ(grid_->GetTextMatrix(0, 2), "Value") << "headings stay the grid's";
+  EXPECT_EQ(grid_->GetTextMatrix(1200, 2), "1200:2");
+  grid_->SetTextMatrix(3, 1, "typed");
+  EXPECT_EQ(source.edited.at({3, 1}), "typed");
+  EXPECT_EQ(grid_->GetTextMatrix(3, 1), "typed");
+  EXPECT_EQ(grid_->GetOrCreateCellAttrPtr(1, 0)->GetTextColour(), *wxRED);
+  // Drawing asks for the visible cells only, not for all 1,500 rows.
+  source.asked = 0;
+  grid_->RefreshCells();
+  grid_->Update();
+  shelltest::Pump(50);
+  EXPECT_LT(source.asked, 1000);
+  grid_->SetRowHidden(5, true);
+  EXPECT_TRUE(grid_->IsRowHidden(5));
+  grid_->SetRows(10);
+  EXPECT_EQ(grid_->GetRows(), 10);
 }
 
 }  // namespace
