@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "paramedit/core/paramids.h"
+#include "prmcharteditpage.h"
 #include "parvio/connectedset.h"
 #include "parvio/errors.h"
 #include "parvio/funcnames.h"
@@ -125,7 +126,9 @@ bool CPrmEditView::OnClose(bool deleteWindow) {
   return true;
 }
 
-void CPrmEditView::FillPageSlots(wxWindow*) {}
+void CPrmEditView::FillPageSlots(wxWindow* parent) { m_pages[0] = new CPrmChartEditPage(parent, this); }
+
+CPrmChartEditPage* CPrmEditView::GetChartPage() const { return dynamic_cast<CPrmChartEditPage*>(m_pages[0]); }
 
 void CPrmEditView::OnInitialUpdate() {
   if (CPrmEditDoc* doc = GetPrmDocument()) doc->RefreshFileType();
@@ -137,8 +140,13 @@ CPrmDataSet* CPrmEditView::GetPrmDataSet() const {
 }
 
 int CPrmEditView::TuningState(int) const { return 0; }
-void CPrmEditView::RefreshChart() {}
-void CPrmEditView::RefreshChartEntry(int) {}
+void CPrmEditView::RefreshChart() {
+  if (CPrmChartEditPage* chart = GetChartPage()) chart->RefreshAfterTransfer();
+}
+
+void CPrmEditView::RefreshChartEntry(int index) {
+  if (CPrmChartEditPage* chart = GetChartPage()) chart->OnDocumentUpdate(index);
+}
 
 void CPrmEditView::OnUpdate(wxView*, wxObject* hint) {
   auto* update = dynamic_cast<CPrmUpdateHint*>(hint);
@@ -151,7 +159,10 @@ void CPrmEditView::OnActivateView(bool activate, wxView* activeView, wxView* dea
   if (activate && GetSheet() && GetSheet()->GetTabControl()) GetSheet()->GetTabControl()->SetFocus();
 }
 
-void CPrmEditView::OnEditUndo() {}
+void CPrmEditView::OnEditUndo() {
+  CPrmChartEditPage* chart = GetChartPage();
+  if (chart && GetSheet() && GetSheet()->GetActivePage() == chart) chart->UndoLastEdit();
+}
 
 int CPrmEditView::CurrentStation() {
   CConnectedSetData connections;
@@ -385,7 +396,8 @@ void CPrmEditView::OnConcealLevel2(wxCommandEvent&) {
 }
 
 void CPrmEditView::OnSearch(wxCommandEvent&) {
-  if (RunTemplateDialog(GetFrame(), kDlgSearch, &m_searchText, kIdSearchText)) RefreshChart();
+  if (!RunTemplateDialog(GetFrame(), kDlgSearch, &m_searchText, kIdSearchText)) return;
+  if (CPrmChartEditPage* chart = GetChartPage()) chart->FindByTitle(m_searchText);
 }
 
 void CPrmEditView::OnUndo(wxCommandEvent&) { OnEditUndo(); }

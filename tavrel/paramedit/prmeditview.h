@@ -16,6 +16,7 @@ namespace shell {
 class ShellServices;
 }
 class wxMenu;
+class CPrmChartEditPage;
 
 class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
  public:
@@ -31,6 +32,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   CPrmEditDoc* GetPrmDocument() const { return dynamic_cast<CPrmEditDoc*>(GetDocument()); }
   paramedit::CPrmDataSet* GetPrmDataSet() const;
   int GetFileKind() const { return m_fileKind; }
+  CPrmChartEditPage* GetChartPage() const;
 
   void SetWriteOption(int value) { m_writeOption = value; }
   int GetWriteOption() const { return m_writeOption; }

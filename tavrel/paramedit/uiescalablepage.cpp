@@ -1,5 +1,6 @@
 #include "uiescalablepage.h"
 
+#include "dialogs.h"
 #include "wxresources.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CUieScalablePage, wxPanel);
@@ -15,6 +16,8 @@ CUieScalablePage::CUieScalablePage(wxWindow* parent, int templateId, int caption
 bool CUieScalablePage::Create(wxWindow* parent, int templateId, int captionId) {
   m_templateId = templateId;
   m_captionId = captionId;
+  // A page with a template takes its controls, at their places, from it.
+  if (templateId) return platform::ui::LoadPanel(this, parent, templateId);
   return wxPanel::Create(parent, wxID_ANY);
 }
 

@@ -1,0 +1,503 @@
+#include "prmcharteditpage.h"
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/wupdlock.h>
+
+#include "dialogs.h"
+#include "paramedit/core/anchors.h"
+#include "paramedit/core/drivechecks.h"
+#include "paramedit/core/paramids.h"
+#include "parvio/attributes.h"
+#include "parvio/valuechange.h"
+#include "prmeditdoc.h"
+#include "prmeditview.h"
+#include "shell/core/appstate.h"
+#include "shell/core/messages.h"
+#include "shell/tavrelapp.h"
+#include "stockids.h"
+#include "wxresources.h"
+
+using namespace paramedit;
+
+wxBEGIN_EVENT_TABLE(CPrmChartEditPage, CUieScalablePage)
+  EVT_MENU(kCmdFillChart, CPrmChartEditPage::OnFillCommand)
+  EVT_MENU(kCmdChartInitialize, CPrmChartEditPage::OnInitialDataCommand)
+  EVT_TREE_SEL_CHANGED(kIdChartTree, CPrmChartEditPage::OnTreeSelection)
+  EVT_BUTTON(wxID_ANY, CPrmChartEditPage::OnButton)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The heading of the table ends with the present extra definition columns.
+constexpr int kExtraColumnCount = kParaColumnFlagCount;
+constexpr int kFileTypeWithConcealment = 4;  // file types up to it hide concealed groups
+constexpr int kProtectedStatusLow = -42;
+constexpr int kProtectedStatusHigh = -41;
+
+// A tree item's view; items keep views, never entries.
+class ViewItem : public wxTreeItemData {
+ public:
+  explicit ViewItem(ChartView view) : view(view) {}
+  ChartView view;
+};
+
+wxString Text(uint32_t id) { return platform::ui::LoadText(id); }
+
+wxString FirstLine(const char* text, size_t size) {
+  const std::string all(text, strnlen(text, size));
+  return wxString::FromUTF8(all.substr(0, all.find('\n')));
+}
+
+int ExtraColumn(const stParaSet& set, int k) {
+  // The k-th present extra column (0-based) as its definition byte index.
+  for (int i = 0, seen = 0; i < kExtraColumnCount; ++i)
+    if (set.columnFlags[i] && seen++ == k) return i;
+  return -1;
+}
+
+}  // namespace
+
+CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner) : m_pOwner(owner) {
+  using platform::ui::FindControl;
+  if (!Create(parent, kDlgChartPage, kTxtChartCaption)) return;
+  m_grid = new platform::ui::FlexGrid(this, kIdChartGrid);
+  m_loaded = platform::ui::AttachControl(this, m_grid, kIdChartGrid) &&
+             (m_tree = FindControl<wxTreeCtrl>(this, kIdChartTree)) != nullptr &&
+             (m_editName = FindControl<wxTextCtrl>(this, kIdChartName)) != nullptr &&
+             (m_editDefault = FindControl<wxTextCtrl>(this, kIdChartFactory)) != nullptr;
+  if (!m_loaded) return;
+  m_grid->SetSource(this);
+  m_grid->SetEditable(true);
+  m_grid->onBeforeEdit = [this](int row, int col, bool* cancel) { OnBeforeEdit(row, col, cancel); };
+  m_grid->onAfterEdit = [this](int row, int col) { OnAfterEdit(row, col); };
+  m_grid->onRowColChange = [this] { OnRowChange(); };
+  m_grid->onDblClick = [this] { MakeCurrent(m_grid->GetRow()); };
+}
+
+CPrmChartEditPage::~CPrmChartEditPage() {
+  if (m_grid) m_grid->onRowColChange = nullptr;
+}
+
+CPrmEditDoc* CPrmChartEditPage::Document() const { return m_pOwner ? m_pOwner->GetPrmDocument() : nullptr; }
+
+stParaSet* CPrmChartEditPage::Set() const {
+  CPrmEditDoc* doc = Document();
+  return doc && doc->GetPrmDataSet() ? &doc->GetPrmDataSet()->Set() : nullptr;
+}
+
+ScaleBasis CPrmChartEditPage::Basis() const { return Set() ? BasisOf(*Set()) : ScaleBasis{}; }
+
+UserListNames CPrmChartEditPage::ListNames() const {
+  return {Text(kTxtUserList1).utf8_string(), Text(kTxtUserList2).utf8_string(), Text(kTxtUserList3).utf8_string()};
+}
+
+Concealment CPrmChartEditPage::Conceal() const { return {g_bConcealLevel1 != 0, g_bConcealLevel2 != 0}; }
+
+bool CPrmChartEditPage::EditsRefused() const {
+  CPrmEditDoc* doc = Document();
+  return !doc || doc->GetPrmDataSet()->IsTransferRunning();
+}
+
+// --- cells ------------------------------------------------------------------
+
+wxString CPrmChartEditPage::CellText(int row, int col) const {
+  auto typed = m_typed.find({row, col});
+  if (typed != m_typed.end()) return typed->second;
+  const stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount) return {};
+  const stParaEntry& e = set->entries[row - 1];
+  const ScaleBasis basis = Basis();
+  auto field = [&](EntryField f) { return wxString::FromUTF8(FormatField(e, f, basis)); };
+  switch (col) {
+    case 0: return wxString::Format("%d", row);
+    case 1: return DiffersFromFactory(e, basis) ? "*" : " ";
+    case 2: return wxString::FromUTF8(std::string(e.name, strnlen(e.name, sizeof e.name)));
+    case 3: return wxString::FromUTF8(std::string(e.title, strnlen(e.title, sizeof e.title)));
+    case kChartValueColumn: return field(EntryField::kValue);
+    case 5: return FirstLine(e.longText, sizeof e.longText);
+    case kChartFactoryColumn: return field(EntryField::kFactoryDefault);
+    case 7: return Text(e.runLock ? kTxtRunLockOn : kTxtRunLockOff);
+    case 8: return Text(e.protect ? kTxtFlagSet : kTxtProtectOff);
+    case 9: return field(EntryField::kMin);
+    case 10: return field(EntryField::kMax);
+    case 11: return field(EntryField::kResolution);
+    case 12: return wxString::FromUTF8(std::string(e.unit, strnlen(e.unit, sizeof e.unit)));
+    case 13: return field(EntryField::kVoltageClass);
+    case 14: return field(EntryField::kCancelable);
+    case 15: return field(EntryField::kAttribute);
+    case 16: return field(EntryField::kHexType);
+    default: break;
+  }
+  const int k = ExtraColumn(*set, col - kChartFixedColumns);
+  return k < 0 ? wxString() : wxString(DefinitionColumnByte(e, k) ? "1" : "0");
+}
+
+uint32_t CPrmChartEditPage::CellColor(int row, int col) const {
+  const stParaSet* set = Set();
+  if (col != kChartValueColumn || !set || row < 1 || row > set->entryCount) return kDefaultColor;
+  const stParaEntry& e = set->entries[row - 1];
+  if (e.status != 0) return kColorStatus;
+  return e.changed ? kColorChanged : kColorUnchanged;
+}
+
+void CPrmChartEditPage::SetCellText(int row, int col, const wxString& text) { m_typed[{row, col}] = text; }
+
+// --- filling ----------------------------------------------------------------
+
+void CPrmChartEditPage::SetupColumns() {
+  const stParaSet& set = *Set();
+  wxString format = Text(kTxtChartHeadings);
+  int extra = 0;
+  for (int i = 0; i < kExtraColumnCount; ++i) {
+    if (!set.columnFlags[i]) continue;
+    ++extra;
+    format += "|^" + wxString::FromUTF8(std::string(set.headings[i], strnlen(set.headings[i], kParaHeadingChars)));
+  }
+  m_grid->SetFixedCols(1);
+  m_grid->SetFormatString(format);
+  m_grid->SetCols(kChartFixedColumns + extra);
+  m_grid->SetColHidden(0, true);
+}
+
+void CPrmChartEditPage::Fill() {
+  if (!m_loaded || !Set()) return;
+  m_ready = false;
+  m_searchText.clear();
+  wxWindowUpdateLocker noRedraw(m_grid);
+  SetupColumns();
+  m_grid->SetRows(Set()->entryCount + 1);
+  BuildTree();
+  m_view = {kViewAll, 0};
+  ApplyView(m_view);
+  m_ready = true;
+}
+
+void CPrmChartEditPage::BuildTree() {
+  m_building = true;
+  m_groups = BuildGroupRecords(*Set());
+  m_tree->DeleteAllItems();
+  const wxTreeItemId root = m_tree->AddRoot(Text(kTxtTreeAll), -1, -1, new ViewItem({kViewAll, 0}));
+  const wxTreeItemId groups = m_tree->AppendItem(root, Text(kTxtTreeGroups), -1, -1, new ViewItem({kViewNoSpecial, 0}));
+  const bool concealByType = [] {
+    CTavrelApp* app = GetTavrelApp();
+    return !app || app->GetFileType() <= kFileTypeWithConcealment;
+  }();
+  const Concealment conceal = Conceal();
+  std::vector<char> special;
+  for (const ChartGroupRecord& r : m_groups) {
+    if (r.leadingBlock) {
+      m_tree->AppendItem(groups, Text(kTxtLeadingBlock), -1, -1, new ViewItem({kViewLeadingBlock, 0}));
+      continue;
+    }
+    if (concealByType) {
+      if (r.level == 1 && !conceal.level1 && !conceal.level2) continue;
+      if (r.level == 2 && !conceal.level2) continue;
+      if (r.level < 1) {
+        if (IsSpecialGroup(r.groupNo)) {
+          if (r.hasShownCodes) special.push_back(r.letter[0]);
+          continue;
+        }
+        if (!r.hasShownCodes) continue;
+      }
+    }
+    m_tree->AppendItem(groups, wxString::FromUTF8(r.letter) + Text(kTxtGroupSuffix), -1, -1,
+                       new ViewItem({kViewGroup, r.groupNo}));
+  }
+  m_tree->AppendItem(root, Text(kTxtTreeDiffers), -1, -1, new ViewItem({kViewDiffers, 0}));
+  m_tree->AppendItem(root, Text(kTxtTreeChanged), -1, -1, new ViewItem({kViewChanged, 0}));
+  const wxTreeItemId lists = m_tree->AppendItem(root, Text(kTxtTreeUserLists), -1, -1, new ViewItem({kViewUserLists, -1}));
+  int list = 0;
+  for (uint32_t id : {kTxtUserList1, kTxtUserList2, kTxtUserList3})
+    m_tree->AppendItem(lists, Text(id), -1, -1, new ViewItem({kViewUserLists, list++}));
+  const wxTreeItemId specials = m_tree->AppendItem(root, Text(kTxtTreeSpecial), -1, -1, new ViewItem({kViewSpecial, 0}));
+  const std::pair<char, uint32_t> specialItems[] = {
+      {'S', kTxtTreeSpecialS}, {'M', kTxtTreeSpecialM}, {'W', kTxtTreeSpecialW}, {'X', kTxtTreeSpecialX},
+      {'Z', kTxtTreeSpecialZ}};
+  int arg = 4;
+  for (const auto& [letter, text] : specialItems) {
+    if (std::find(special.begin(), special.end(), letter) != special.end())
+      m_tree->AppendItem(specials, Text(text), -1, -1, new ViewItem({kViewSpecial, arg}));
+    ++arg;
+  }
+  m_tree->AppendItem(root, Text(kTxtTreeSearch), -1, -1, new ViewItem({kViewSearch, 0}));
+  m_tree->ExpandAll();
+  m_building = false;
+}
+
+bool CPrmChartEditPage::SelectTreeItem(const wxString& text) {
+  std::vector<wxTreeItemId> pending{m_tree->GetRootItem()};
+  while (!pending.empty()) {
+    const wxTreeItemId item = pending.back();
+    pending.pop_back();
+    if (!item.IsOk()) continue;
+    if (m_tree->GetItemText(item) == text) {
+      m_tree->SelectItem(item);
+      return true;
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree->GetNextChild(item, cookie))
+      pending.insert(pending.begin(), child);
+  }
+  return false;
+}
+
+void CPrmChartEditPage::RebuildTreeKeepingSelection() {
+  const wxString selected = m_selItemText;
+  BuildTree();
+  if (selected.empty() || !SelectTreeItem(selected)) m_selItemText.clear();
+}
+
+void CPrmChartEditPage::ApplyView(const ChartView& view) {
+  stParaSet* set = Set();
+  if (!set) return;
+  wxWindowUpdateLocker noRedraw(m_grid);
+  const UserListNames names = ListNames();
+  const Concealment conceal = Conceal();
+  int first = 0;
+  for (int i = 1; i <= set->entryCount; ++i) {
+    const bool shown = IsShownInView(*set, i, view, conceal, m_searchText, names);
+    set->entries[i - 1].defined = shown ? 1 : 0;
+    m_grid->SetRowHidden(i, !shown);
+    if (shown && !first) first = i;
+  }
+  m_view = view;
+  if (first) m_grid->SetTopRow(first);
+  MakeCurrent(first);
+  m_grid->RefreshCells();
+}
+
+std::vector<int> CPrmChartEditPage::ShownRows() const {
+  std::vector<int> rows;
+  for (int r = 1; r < m_grid->GetRows(); ++r)
+    if (!m_grid->IsRowHidden(r)) rows.push_back(r);
+  return rows;
+}
+
+void CPrmChartEditPage::MakeCurrent(int row) {
+  m_curRow = row;
+  if (row > 0) {
+    m_grid->SetRow(row);
+    m_grid->SelectRow(row - m_grid->GetFixedRows());
+  } else {
+    m_grid->ClearSelection();
+  }
+  ShowCode(row);
+}
+
+void CPrmChartEditPage::ShowCode(int row) {
+  stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount) {
+    m_editName->ChangeValue({});
+    m_editDefault->ChangeValue({});
+    return;
+  }
+  m_editName->ChangeValue(CellText(row, 2));
+  m_editDefault->ChangeValue(CellText(row, kChartFactoryColumn));
+}
+
+// --- refreshing -------------------------------------------------------------
+
+void CPrmChartEditPage::OnDocumentUpdate(int) {
+  if (!m_loaded || !Set()) return;
+  BuildTree();
+  m_selItemText.clear();
+  m_grid->RefreshCells();
+}
+
+void CPrmChartEditPage::RefreshAfterTransfer() {
+  if (!m_loaded || !Set()) return;
+  const int row = m_curRow;
+  if (row > 0 && row <= Set()->entryCount) m_editValue = Set()->entries[row - 1].value;
+  m_ready = false;
+  if (m_grid->GetRows() != Set()->entryCount + 1) m_grid->SetRows(Set()->entryCount + 1);
+  RebuildTreeKeepingSelection();
+  ApplyView(m_view);
+  if (row > 0 && row <= Set()->entryCount && !m_grid->IsRowHidden(row)) MakeCurrent(row);
+  m_ready = true;
+}
+
+void CPrmChartEditPage::FindByTitle(const wxString& text) {
+  m_searchText = text.utf8_string();
+  m_building = true;
+  SelectTreeItem(Text(kTxtTreeSearch));
+  m_building = false;
+  m_selItemText = Text(kTxtTreeSearch);
+  ApplyView({kViewSearch, 0});
+}
+
+void CPrmChartEditPage::OnTreeSelection(wxTreeEvent& event) {
+  if (m_building) return;
+  auto* item = dynamic_cast<ViewItem*>(m_tree->GetItemData(event.GetItem()));
+  if (!item) return;
+  m_selItemText = m_tree->GetItemText(event.GetItem());
+  ApplyView(item->view);
+}
+
+void CPrmChartEditPage::OnRowChange() {
+  const int row = m_grid->GetRow();
+  if (row > 0) {
+    m_curRow = row;
+    ShowCode(row);
+  }
+}
+
+void CPrmChartEditPage::OnFillCommand(wxCommandEvent&) { Fill(); }
+
+// --- value editing ----------------------------------------------------------
+
+void CPrmChartEditPage::OnBeforeEdit(int row, int col, bool* cancel) {
+  stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount || col != kChartValueColumn) {
+    *cancel = true;
+    return;
+  }
+  const stParaEntry& e = set->entries[row - 1];
+  ShowCode(row);
+  if (e.protect) {
+    *cancel = true;
+    return;
+  }
+  if (EditsRefused()) {
+    // The set is in a transfer: its values are not to be changed now.
+    InfoBoxId(kTxtTransferRunning);
+    *cancel = true;
+    return;
+  }
+  if (e.listA == 1) {
+    wxString list;
+    for (const std::string& item : ListItems(e)) list += (list.empty() ? "" : "|") + wxString::FromUTF8(item);
+    if ((e.cancelFlags & kCancelNotSet) == kCancelNotSet) list += "|" + Text(kTxtNotSetChoice);
+    m_grid->SetComboList(list);
+  }
+  m_editValue = e.value;
+}
+
+void CPrmChartEditPage::OnAfterEdit(int row, int col) {
+  stParaSet* set = Set();
+  const auto typed = m_typed.find({row, col});
+  const wxString text = typed != m_typed.end() ? typed->second : wxString();
+  m_typed.clear();
+  if (!set || row < 1 || row > set->entryCount || col != kChartValueColumn) return;
+  const stParaEntry& e = set->entries[row - 1];
+  m_undoRow = row;
+  m_undoValue = e.value;
+  if (e.listA == 1) {
+    const std::vector<std::string> items = ListItems(e);
+    const int index = m_grid->GetComboIndex();
+    if (index < 0) {
+      UndoLastEdit();
+      return;
+    }
+    if (index >= static_cast<int>(items.size())) {
+      ApplyValue(row, kNotSetValue);  // the appended "999" choice
+      return;
+    }
+    ApplyValue(row, std::atof(ListItemDigits(items[index]).c_str()));
+    return;
+  }
+  const EnteredValue entered = ParseEnteredValue(e, text.utf8_string(), Basis());
+  if (!entered.accepted) {
+    // The old text comes back: the cell shows the set's value again.
+    InfoBoxId(kTxtValueRefused);
+    MakeCurrent(row);
+    m_grid->RefreshCells();
+    return;
+  }
+  ApplyValue(row, entered.value);
+}
+
+void CPrmChartEditPage::ApplyValue(int row, double value) {
+  stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount) return;
+  m_editValue = value;
+  m_curRow = row;
+  Commit(row, value);
+  const stParaEntry& e = set->entries[row - 1];
+  if (srvPrd_Fnc_isInfluenceFunc(e.name, set->setType) == 1) {
+    // Other codes' formats depend on this one: every row and the tree again.
+    srvPrd_Fnc_Dsp_XChg(set, row);
+    RebuildTreeKeepingSelection();
+    ApplyView(m_view);
+    MakeCurrent(row);
+  }
+  m_grid->RefreshCells();
+}
+
+void CPrmChartEditPage::Commit(int row, double value) {
+  stParaSet* set = Set();
+  const int check = srvPrd_Fnc_Chk(set, row);
+  if (check == kProtectedStatusHigh || check == kProtectedStatusLow) return;
+  Document()->ChangeValue(row, value);
+  m_editValue = set->entries[row - 1].value;
+}
+
+void CPrmChartEditPage::UndoLastEdit() {
+  if (m_undoRow <= 0 || !Set() || m_undoRow > Set()->entryCount) return;
+  const int row = m_undoRow;
+  const double value = m_undoValue;
+  m_undoRow = 0;
+  MakeCurrent(row);
+  m_grid->SetCol(kChartValueColumn);
+  ApplyValue(row, value);
+}
+
+void CPrmChartEditPage::InitialData() {
+  stParaSet* set = Set();
+  const int row = m_grid ? m_grid->GetRow() : 0;
+  if (!set || row < 1 || row > set->entryCount || row != m_curRow) {
+    MsgBoxId(kTxtNoRowForFactory, MB_OK);
+    return;
+  }
+  if (EditsRefused()) {
+    InfoBoxId(kTxtTransferRunning);
+    return;
+  }
+  m_undoRow = row;
+  m_undoValue = set->entries[row - 1].value;
+  const int status = srvPrd_Para_Dat_Init(set, row);
+  if (status != 0) {
+    MsgBox(Document()->GetPrmDataSet()->GetEntryMessage(row), MB_OK);
+    return;
+  }
+  ApplyValue(row, set->entries[row - 1].factoryDefault);
+  // The reset code leaves the view of codes that differ from their factory setting.
+  if (m_view.mode == kViewDiffers) ApplyView(m_view);
+}
+
+void CPrmChartEditPage::OnInitialDataCommand(wxCommandEvent&) { InitialData(); }
+
+// --- commands ---------------------------------------------------------------
+
+void CPrmChartEditPage::SendToView(int command) {
+  if (!m_pOwner || !m_pOwner->GetFrame()) return;
+  wxCommandEvent event(wxEVT_MENU, platform::ui::ToWxId(command));
+  m_pOwner->GetFrame()->GetEventHandler()->ProcessEvent(event);
+}
+
+void CPrmChartEditPage::OnButton(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case kIdChartRead: SendToView(kCmdReadDrive); break;
+    case kIdChartInitMode: SendToView(kCmdInitModeWrite); break;
+    case kIdChartWrite: SendToView(kCmdWriteChanged); break;
+    case kIdChartPrint: SendToView(kCmdPrint); break;
+    case kCmdChartInitialize: InitialData(); break;
+    case kIdChartEditValue: MakeCurrent(m_grid->GetRow()); m_grid->SetCol(kChartValueColumn); break;
+    case kIdChartInfo:
+      if (m_curRow <= 0) InfoBoxId(kTxtNoCurrentCode);
+      break;
+    default: event.Skip(); break;
+  }
+}
+
+void CPrmChartEditPage::Relayout() {
+  if (!m_grid) return;
+  // The tree grows downwards, the table both ways; the edits, their labels
+  // and the buttons below them keep their distance from the bottom.
+  for (wxWindow* child : GetChildren()) {
+    if (child == m_tree) MoveCtrl(child, kAnchorStretchY);
+    else if (child == m_grid) MoveCtrl(child, kAnchorStretchX | kAnchorStretchY);
+    else MoveCtrl(child, kAnchorMoveY);
+  }
+}

@@ -1,0 +1,108 @@
+// Page 0 of the parameter window: the table of every function code of the
+// document's set beside a tree of views (all codes, a group, the codes
+// that differ from their factory setting, the changed codes, the user
+// lists, the special groups, the search results), with in-place value
+// editing, one level of undo, the factory-setting command and buttons for
+// the view's drive commands. The table is a grid in virtual mode: row i
+// shows entry i, read from the set when it is drawn, so neither cells nor
+// tree items hold entry addresses (a drive read rebuilds the set).
+#pragma once
+
+#include <wx/treectrl.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flexgrid.h"
+#include "paramedit/core/chartmodel.h"
+#include "uiescalablepage.h"
+
+class CPrmEditDoc;
+class CPrmEditView;
+class wxTextCtrl;
+
+class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGridSource {
+ public:
+  CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner);
+  ~CPrmChartEditPage() override;
+
+  bool IsLoaded() const { return m_loaded; }
+
+  // Command 11000: the first fill of the table and the tree.
+  void Fill();
+  // After a change of one entry (the document's update): rows again, the
+  // tree rebuilt without a selection.
+  void OnDocumentUpdate(int index);
+  // After a drive read or write or a concealed-level change: rows again,
+  // the tree rebuilt with its selection and the last view applied again.
+  void RefreshAfterTransfer();
+  void FindByTitle(const wxString& text);
+  void UndoLastEdit();
+  // Command 11008: the current code back to its factory setting.
+  void InitialData();
+  // Applies a value to the code of a row through the one path of checks.
+  void ApplyValue(int row, double value);
+
+  platform::ui::FlexGrid* GetGrid() const { return m_grid; }
+  wxTreeCtrl* GetTree() const { return m_tree; }
+  const paramedit::ChartView& GetView() const { return m_view; }
+  int GetCurrentRow() const { return m_curRow; }
+  // Selects the tree item with the text (true when there is one).
+  bool SelectTreeItem(const wxString& text);
+  // The rows shown, in order (hidden rows left out).
+  std::vector<int> ShownRows() const;
+
+  void Relayout() override;
+
+  // The table's cells (platform::ui::FlexGridSource).
+  wxString CellText(int row, int col) const override;
+  uint32_t CellColor(int row, int col) const override;
+  void SetCellText(int row, int col, const wxString& text) override;
+
+ private:
+  CPrmEditDoc* Document() const;
+  stParaSet* Set() const;
+  paramedit::ScaleBasis Basis() const;
+  paramedit::UserListNames ListNames() const;
+  paramedit::Concealment Conceal() const;
+  bool EditsRefused() const;
+
+  void SetupColumns();
+  void BuildTree();
+  void RebuildTreeKeepingSelection();
+  void ApplyView(const paramedit::ChartView& view);
+  void MakeCurrent(int row);
+  void ShowCode(int row);
+  void Commit(int row, double value);
+
+  void OnFillCommand(wxCommandEvent& event);
+  void OnInitialDataCommand(wxCommandEvent& event);
+  void OnTreeSelection(wxTreeEvent& event);
+  void OnBeforeEdit(int row, int col, bool* cancel);
+  void OnAfterEdit(int row, int col);
+  void OnRowChange();
+  void OnButton(wxCommandEvent& event);
+  void SendToView(int command);
+
+  CPrmEditView* m_pOwner;
+  bool m_loaded = false;
+  wxTreeCtrl* m_tree = nullptr;
+  platform::ui::FlexGrid* m_grid = nullptr;
+  wxTextCtrl* m_editName = nullptr;
+  wxTextCtrl* m_editDefault = nullptr;
+  std::vector<paramedit::ChartGroupRecord> m_groups;
+  paramedit::ChartView m_view;
+  wxString m_selItemText;
+  bool m_building = false;
+  bool m_ready = false;
+  int m_curRow = 0;
+  int m_undoRow = 0;
+  double m_undoValue = 0.0;
+  double m_editValue = 0.0;
+  std::string m_searchText;
+  std::map<std::pair<int, int>, wxString> m_typed;  // texts an in-place edit left, until it is taken
+
+  wxDECLARE_EVENT_TABLE();
+};
