@@ -47,6 +47,9 @@ class FlexGridRenderer : public wxGridCellStringRenderer {
       textRect.width -= box.x + kBoxGap;
     }
     SetTextColoursAndFont(grid, attr, dc, isSelected);
+    // A grid without the focus marks its selection in a light grey, on
+    // which the white selection text cannot be read: the cell keeps its own.
+    if (isSelected && !grid.HasFocus()) dc.SetTextForeground(attr.GetTextColour());
     int horiz = wxALIGN_LEFT, vert = wxALIGN_CENTRE;
     attr.GetAlignment(&horiz, &vert);
     textRect.Deflate(2, 0);

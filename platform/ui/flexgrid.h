@@ -104,6 +104,7 @@ class FlexGrid : public wxGrid {
   // Entries ("a|b|c") of a drop-down list for the edit that starts next;
   // set it in onBeforeEdit. "" edits the text freely.
   void SetComboList(const wxString& entries) { m_comboList = entries; }
+  const wxString& GetComboList() const { return m_comboList; }
   // The entry chosen in the last drop-down edit, -1 for none.
   int GetComboIndex() const { return m_comboIndex; }
 

@@ -493,11 +493,13 @@ void CPrmChartEditPage::OnButton(wxCommandEvent& event) {
 
 void CPrmChartEditPage::Relayout() {
   if (!m_grid) return;
-  // The tree grows downwards, the table both ways; the edits, their labels
-  // and the buttons below them keep their distance from the bottom.
+  // The tree grows downwards, the table (in the box its template place
+  // made for it) both ways; the edits, their labels and the buttons below
+  // them keep their distance from the bottom.
+  wxWindow* gridBox = m_grid->GetParent() == this ? m_grid : m_grid->GetParent();
   for (wxWindow* child : GetChildren()) {
     if (child == m_tree) MoveCtrl(child, kAnchorStretchY);
-    else if (child == m_grid) MoveCtrl(child, kAnchorStretchX | kAnchorStretchY);
+    else if (child == gridBox) MoveCtrl(child, kAnchorStretchX | kAnchorStretchY);
     else MoveCtrl(child, kAnchorMoveY);
   }
 }

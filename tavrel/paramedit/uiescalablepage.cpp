@@ -16,8 +16,14 @@ CUieScalablePage::CUieScalablePage(wxWindow* parent, int templateId, int caption
 bool CUieScalablePage::Create(wxWindow* parent, int templateId, int captionId) {
   m_templateId = templateId;
   m_captionId = captionId;
-  // A page with a template takes its controls, at their places, from it.
-  if (templateId) return platform::ui::LoadPanel(this, parent, templateId);
+  // A page with a template takes its controls, at their places, from it;
+  // the template's size is the one they were placed for, so the first size
+  // the sheet gives the page moves them by the difference from it.
+  if (templateId) {
+    if (!platform::ui::LoadPanel(this, parent, templateId)) return false;
+    m_layout.OnSize(this, GetSize());
+    return true;
+  }
   return wxPanel::Create(parent, wxID_ANY);
 }
 

@@ -61,5 +61,121 @@ TEST_F(ChartPageTest, TheTableShowsTheSampleDrivesCodes) {
                                            testsupport::ArtifactFolder() + "paramedit-chart.png"));
 }
 
+TEST_F(ChartPageTest, TheTreesViewsNarrowTheTable) {
+  auto shownAfter = [&](uint32_t itemText) {
+    EXPECT_TRUE(chart->SelectTreeItem(platform::ui::LoadText(itemText))) << itemText;
+    shelltest::Pump(50);
+    return ShownNames();
+  };
+  const size_t all = ShownNames().size();
+  EXPECT_GT(all, 50u);
+  EXPECT_EQ(shownAfter(kTxtTreeUserLists), std::vector<std::string>{"C11"}) << "the sample keeps C11 in list 1";
+  EXPECT_EQ(shownAfter(kTxtUserList1), std::vector<std::string>{"C11"});
+  EXPECT_TRUE(shownAfter(kTxtUserList2).empty());
+  EXPECT_TRUE(shownAfter(kTxtTreeChanged).empty());
+  EXPECT_EQ(shownAfter(kTxtLeadingBlock), (std::vector<std::string>{"C21", "F03", "P01"}));
+  const std::vector<std::string> differs = shownAfter(kTxtTreeDiffers);
+  EXPECT_NE(std::find(differs.begin(), differs.end(), "F07"), differs.end());
+  EXPECT_LT(differs.size(), all);
+  ASSERT_TRUE(chart->SelectTreeItem("F" + platform::ui::LoadText(kTxtGroupSuffix)));
+  shelltest::Pump(50);
+  const std::vector<std::string> groupF = ShownNames();
+  ASSERT_FALSE(groupF.empty());
+  for (const std::string& name : groupF) EXPECT_EQ(name[0], 'F') << name;
+  EXPECT_EQ(shownAfter(kTxtTreeAll).size(), all);
+  // The search shows the codes whose title has the text.
+  chart->FindByTitle("Acceleration");
+  const std::vector<std::string> found = ShownNames();
+  EXPECT_NE(std::find(found.begin(), found.end(), "F07"), found.end());
+  for (const std::string& name : found)
+    EXPECT_NE(std::string(doc->GetEntry(Index(doc, name.c_str()))->title).find("Acceleration"), std::string::npos);
+}
+
+TEST_F(ChartPageTest, AValueInRangeChangesTheSetAndMarksTheDocument) {
+  const int f07 = Index(doc, "F07");
+  Type("F07", "3.5");
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.5);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "3.50");
+  EXPECT_EQ(chart->CellColor(f07, kChartValueColumn), kColorChanged);
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+TEST_F(ChartPageTest, ARefusedTextBringsTheOldValueBack) {
+  const int f07 = Index(doc, "F07");
+  for (const char* text : {"100", "abc", "3.5x", "", "999"}) {
+    messages_->Clear();
+    Type("F07", text);
+    EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5) << text;
+    EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "2.50") << text;
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused}) << text;
+  }
+  EXPECT_FALSE(doc->IsModified());
+  // "999" where the code allows the not-set value.
+  Entry(doc, "F07").cancelFlags = kCancelNotSet;
+  messages_->Clear();
+  Type("F07", "999");
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, kNotSetValue);
+  EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "999");
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+TEST_F(ChartPageTest, AListCodeOffersItsChoices) {
+  const int c21 = Index(doc, "C21");
+  bool cancel = false;
+  chart->GetGrid()->onBeforeEdit(c21, kChartValueColumn, &cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(chart->GetGrid()->GetComboList(), "0: r/min|1: m/min|2: Hz");
+  // Other columns are not edited; a typed code edits freely.
+  chart->GetGrid()->onBeforeEdit(c21, 3, &cancel);
+  EXPECT_TRUE(cancel);
+  cancel = false;
+  chart->GetGrid()->SetComboList("");
+  chart->GetGrid()->onBeforeEdit(Index(doc, "F07"), kChartValueColumn, &cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(chart->GetGrid()->GetComboList(), "");
+}
+
+TEST_F(ChartPageTest, UndoRestoresTheLastEditOnly) {
+  Type("F07", "3.5");
+  Type("F08", "3");
+  chart->UndoLastEdit();
+  EXPECT_DOUBLE_EQ(Entry(doc, "F08").value, 2.2);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.5);
+  chart->UndoLastEdit();
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.5) << "one level of undo";
+}
+
+TEST_F(ChartPageTest, ACodeOthersDependOnRefreshesThem) {
+  // u98 is the capacity the capacity codes are shown by: the set takes it
+  // and the table's view is applied again to the codes as they are now.
+  ASSERT_TRUE(chart->SelectTreeItem(platform::ui::LoadText(kTxtTreeDiffers)));
+  shelltest::Pump(50);
+  std::vector<std::string> differs = ShownNames();
+  ASSERT_NE(std::find(differs.begin(), differs.end(), "F07"), differs.end());
+  Entry(doc, "F07").value = Entry(doc, "F07").factoryDefault;
+  chart->ApplyValue(Index(doc, "u98"), 20);
+  EXPECT_DOUBLE_EQ(Entry(doc, "u98").value, 20);
+  EXPECT_DOUBLE_EQ(doc->GetPrmDataSet()->Set().u98Value, 20);
+  differs = ShownNames();
+  EXPECT_EQ(std::find(differs.begin(), differs.end(), "F07"), differs.end());
+  // An ordinary code leaves the view as it is.
+  Entry(doc, "F08").value = Entry(doc, "F08").factoryDefault;
+  chart->ApplyValue(Index(doc, "F09"), Entry(doc, "F09").value + 0.1);
+  differs = ShownNames();
+  EXPECT_NE(std::find(differs.begin(), differs.end(), "F08"), differs.end());
+}
+
+TEST_F(ChartPageTest, TheFactoryCommandResetsTheCurrentCode) {
+  const int f07 = Index(doc, "F07");
+  chart->GetGrid()->SetRow(f07);
+  shelltest::Pump(50);
+  chart->InitialData();
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 1.8);
+  EXPECT_EQ(chart->CellText(f07, 1), " ");
+  chart->UndoLastEdit();
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
+}
+
 }  // namespace
 }  // namespace paramtest
