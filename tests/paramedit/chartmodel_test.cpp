@@ -154,5 +154,52 @@ TEST_F(ChartModelTest, ListCodesOfferTheLinesAfterTheFirst) {
   EXPECT_EQ(ListItemDigits("3: Word"), "3");
 }
 
+TEST_F(ChartModelTest, TheDialogsSpinStepsByTheCodesScaleWithinItsLimits) {
+  stParaEntry& f07 = Entry("F07");  // 0.00 to 99.99 by 0.01
+  const ScaleBasis basis = BasisOf(Set());
+  SpinStep s = StepValue(f07, 2.5, "2.50", true, basis);
+  EXPECT_TRUE(s.changed);
+  EXPECT_FALSE(s.beep);
+  EXPECT_NEAR(s.value, 2.51, 1e-9);
+  EXPECT_EQ(s.text, "2.51");
+  s = StepValue(f07, 2.5, "7.00", false, basis);  // the field counts, not the last value
+  EXPECT_EQ(s.text, "6.99");
+  s = StepValue(f07, 99.99, "99.99", true, basis);
+  EXPECT_TRUE(s.beep) << "clamped at the upper limit";
+  EXPECT_EQ(s.text, "99.99");
+  EXPECT_TRUE(StepValue(f07, 2.5, "-", true, basis).beep);
+  EXPECT_TRUE(StepValue(f07, 2.5, "abc", true, basis).beep);
+  EXPECT_FALSE(StepValue(f07, 2.5, "abc", true, basis).changed);
+  // A code with a not-set value steps from its upper limit to "999" and back.
+  f07.cancelFlags = kCancelNotSet;
+  s = StepValue(f07, 99.99, "99.99", true, basis);
+  EXPECT_EQ(s.text, "999");
+  EXPECT_EQ(s.value, kNotSetValue);
+  EXPECT_FALSE(StepValue(f07, kNotSetValue, "999", true, basis).changed);
+  s = StepValue(f07, kNotSetValue, "999", false, basis);
+  EXPECT_EQ(s.text, "99.99");
+  // A code that allows 0 steps from its lower limit to 0 and back.
+  f07.cancelFlags = kCancelZeroAllowed;
+  f07.minValue = 1.0;
+  EXPECT_EQ(StepValue(f07, 1.0, "1.00", false, basis).text, "0.00");
+  EXPECT_FALSE(StepValue(f07, 0.0, "0.00", false, basis).changed);
+  EXPECT_EQ(StepValue(f07, 0.0, "0.00", true, basis).text, "1.00");
+  // A code without a display word does not step.
+  f07.displayWord = 0;
+  EXPECT_TRUE(StepValue(f07, 2.5, "2.50", true, basis).beep);
+}
+
+TEST_F(ChartModelTest, TheDialogsOkTakesALoneDashAsZero) {
+  stParaEntry& f07 = Entry("F07");
+  const ScaleBasis basis = BasisOf(Set());
+  f07.minValue = 1.0;
+  EXPECT_FALSE(DialogValue(f07, "-", basis).accepted);
+  EXPECT_FALSE(DialogValue(f07, "0.5", basis).accepted);
+  f07.cancelFlags = kCancelZeroAllowed;
+  EXPECT_TRUE(DialogValue(f07, "-", basis).accepted);
+  EXPECT_EQ(DialogValue(f07, "-", basis).value, 0.0);
+  EXPECT_NEAR(DialogValue(f07, " 4.2 ", basis).value, 4.2, 1e-9);
+}
+
 }  // namespace
 }  // namespace paramedit

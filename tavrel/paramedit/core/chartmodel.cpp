@@ -1,10 +1,13 @@
 #include "paramedit/core/chartmodel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "parvio/attributes.h"
 
 namespace paramedit {
 
@@ -303,6 +306,70 @@ EnteredValue ParseEnteredValue(const stParaEntry& e, const std::string& typed, c
   result.accepted = true;
   result.value = RoundToDisplay(e, value, basis);
   return result;
+}
+
+namespace {
+
+WORD RawWord(const stParaEntry& e, double value, const ScaleBasis& basis) {
+  WORD raw = 0;
+  srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, value, &raw, nullptr, nullptr, nullptr, basis.f03, 0, basis.u98,
+                      e.cancelFlags);
+  return raw;
+}
+
+double StepScale(const stParaEntry& e, double value, const ScaleBasis& basis) {
+  WORD raw = 0;
+  double scale = 0.0;
+  srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, value, &raw, nullptr, &scale, nullptr, basis.f03, 0, basis.u98,
+                      e.cancelFlags);
+  if (scale > 0.0) return scale;
+  return e.resolution > 0.0 ? e.resolution : 1.0;
+}
+
+SpinStep Changed(const stParaEntry& e, double value, const ScaleBasis& basis) {
+  return {false, true, value, DisplayText(e, value, basis)};
+}
+
+}  // namespace
+
+SpinStep StepValue(const stParaEntry& e, double value, const std::string& field, bool raising,
+                   const ScaleBasis& basis) {
+  SpinStep none{false, false, value, field};
+  if (e.displayWord == 0) return {true, false, value, field};
+  const std::string text = Trimmed(field);
+  if (e.cancelFlags & kCancelNotSetAllowed) {
+    if (text == "999") value = kNotSetValue;
+    if (RawWord(e, value, basis) == kNotSetWord) return raising ? none : Changed(e, e.maxValue, basis);
+    if (value >= e.maxValue && raising) {
+      if (std::trunc(value) == 999.0) return none;
+      return {false, true, kNotSetValue, "999"};
+    }
+  }
+  if (e.cancelFlags & kCancelZeroAllowed) {
+    if (value <= e.minValue && !raising) return value != 0.0 ? Changed(e, 0.0, basis) : none;
+    if (value == 0.0 && value < e.minValue && raising) return Changed(e, e.minValue, basis);
+  }
+  const EnteredValue typed = [&] {
+    EnteredValue v;
+    if (!IsHexEntry(e) && text == "-") return v;
+    std::string number = text;
+    if (IsHexEntry(e) && (number.rfind("0x", 0) == 0 || number.rfind("0X", 0) == 0)) number = number.substr(2);
+    v.accepted = ParseNumber(number, IsHexEntry(e), &v.value);
+    return v;
+  }();
+  if (!typed.accepted) return {true, false, value, field};
+  const double step = StepScale(e, typed.value, basis);
+  const double wanted = typed.value + (raising ? step : -step);
+  const double clamped = std::clamp(wanted, e.minValue, e.maxValue);
+  SpinStep result = Changed(e, RoundToDisplay(e, clamped, basis), basis);
+  result.beep = clamped != wanted;
+  return result;
+}
+
+EnteredValue DialogValue(const stParaEntry& e, const std::string& field, const ScaleBasis& basis) {
+  // A lone "-" counts as 0 here: it passes only where 0 is allowed.
+  if (Trimmed(field) == "-" && !IsHexEntry(e)) return ParseEnteredValue(e, "0", basis);
+  return ParseEnteredValue(e, field, basis);
 }
 
 }  // namespace paramedit

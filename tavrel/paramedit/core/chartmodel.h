@@ -102,6 +102,22 @@ struct EnteredValue {
 };
 EnteredValue ParseEnteredValue(const stParaEntry& e, const std::string& text, const ScaleBasis& basis);
 
+// One step of the value dialog's spin from the value and the field's text.
+// beep: the step was refused or clamped; changed: value and text are new.
+struct SpinStep {
+  bool beep = false;
+  bool changed = false;
+  double value = 0.0;
+  std::string text;
+};
+// raising: the value goes up (the spin's down delta). The step is the
+// scale the code's format gives for the value; "999" is the step above the
+// upper limit for codes with a not-set value, 0 the step below the lower
+// limit for codes that allow 0.
+SpinStep StepValue(const stParaEntry& e, double value, const std::string& field, bool raising, const ScaleBasis& basis);
+// The dialog's OK: the field's value, or refused.
+EnteredValue DialogValue(const stParaEntry& e, const std::string& field, const ScaleBasis& basis);
+
 inline constexpr double kNotSetValue = 32767.0;
 inline constexpr BYTE kCancelZeroAllowed = 0x02;
 inline constexpr BYTE kCancelNotSetAllowed = 0x80;
