@@ -12,6 +12,7 @@
 #include "parvio/valuechange.h"
 #include "prmeditdoc.h"
 #include "prmeditview.h"
+#include "prmvaluedlg.h"
 #include "shell/core/appstate.h"
 #include "shell/core/messages.h"
 #include "shell/tavrelapp.h"
@@ -72,7 +73,7 @@ CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner) : m_
   m_grid->onBeforeEdit = [this](int row, int col, bool* cancel) { OnBeforeEdit(row, col, cancel); };
   m_grid->onAfterEdit = [this](int row, int col) { OnAfterEdit(row, col); };
   m_grid->onRowColChange = [this] { OnRowChange(); };
-  m_grid->onDblClick = [this] { MakeCurrent(m_grid->GetRow()); };
+  m_grid->onDblClick = [this] { OnTableDoubleClick(); };
 }
 
 CPrmChartEditPage::~CPrmChartEditPage() {
@@ -400,7 +401,7 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
   const EnteredValue entered = ParseEnteredValue(e, text.utf8_string(), Basis());
   if (!entered.accepted) {
     // The old text comes back: the cell shows the set's value again.
-    InfoBoxId(kTxtValueRefused);
+    MsgBoxId(kTxtValueRefused, MB_OK | MB_ICONWARNING);
     MakeCurrent(row);
     m_grid->RefreshCells();
     return;
@@ -468,6 +469,50 @@ void CPrmChartEditPage::InitialData() {
 
 void CPrmChartEditPage::OnInitialDataCommand(wxCommandEvent&) { InitialData(); }
 
+bool CPrmChartEditPage::EditInDialog(int row) {
+  stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount) return false;
+  if (EditsRefused()) {
+    InfoBoxId(kTxtTransferRunning);
+    return false;
+  }
+  CPrmValueDlg dialog(this, Document()->GetPrmDataSet(), row, Document());
+  if (dialog.ShowModal() != wxID_OK) return false;
+  m_undoRow = row;
+  m_undoValue = set->entries[row - 1].value;
+  MakeCurrent(row);
+  ApplyValue(row, dialog.m_value);
+  return true;
+}
+
+void CPrmChartEditPage::OnTableDoubleClick() {
+  const int row = m_grid->GetRow();
+  stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount) return;
+  const stParaEntry& e = set->entries[row - 1];
+  ShowCode(row);
+  if (m_grid->GetCol() == kChartValueColumn && e.listA != 1 && !e.protect) EditInDialog(row);
+}
+
+void CPrmChartEditPage::EditCurrentValue() {
+  const int row = m_grid->GetRow();
+  stParaSet* set = Set();
+  if (!set || row < 1 || row > set->entryCount) {
+    InfoBoxId(kTxtNoCurrentCode);
+    return;
+  }
+  const stParaEntry& e = set->entries[row - 1];
+  ShowCode(row);
+  if (e.protect) return;
+  if (e.listA == 1) {
+    // The list is chosen in the table's own drop-down.
+    m_grid->SetCol(kChartValueColumn);
+    m_grid->SetFocus();
+    return;
+  }
+  EditInDialog(row);
+}
+
 // --- commands ---------------------------------------------------------------
 
 void CPrmChartEditPage::SendToView(int command) {
@@ -483,7 +528,7 @@ void CPrmChartEditPage::OnButton(wxCommandEvent& event) {
     case kIdChartWrite: SendToView(kCmdWriteChanged); break;
     case kIdChartPrint: SendToView(kCmdPrint); break;
     case kCmdChartInitialize: InitialData(); break;
-    case kIdChartEditValue: MakeCurrent(m_grid->GetRow()); m_grid->SetCol(kChartValueColumn); break;
+    case kIdChartEditValue: EditCurrentValue(); break;
     case kIdChartInfo:
       if (m_curRow <= 0) InfoBoxId(kTxtNoCurrentCode);
       break;

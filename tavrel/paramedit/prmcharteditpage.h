@@ -44,6 +44,10 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void InitialData();
   // Applies a value to the code of a row through the one path of checks.
   void ApplyValue(int row, double value);
+  // The value dialog for the code of a row; true when a value was applied.
+  bool EditInDialog(int row);
+  // Button 2383: the current code's value, in the dialog or the drop-down.
+  void EditCurrentValue();
 
   platform::ui::FlexGrid* GetGrid() const { return m_grid; }
   wxTreeCtrl* GetTree() const { return m_tree; }
@@ -83,6 +87,7 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void OnBeforeEdit(int row, int col, bool* cancel);
   void OnAfterEdit(int row, int col);
   void OnRowChange();
+  void OnTableDoubleClick();
   void OnButton(wxCommandEvent& event);
   void SendToView(int command);
 

@@ -4,6 +4,7 @@
 
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
+#include "paramedit/prmvaluedlg.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/mainframe.h"
@@ -174,6 +175,41 @@ TEST_F(ChartPageTest, TheFactoryCommandResetsTheCurrentCode) {
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 1.8);
   EXPECT_EQ(chart->CellText(f07, 1), " ");
   chart->UndoLastEdit();
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
+}
+
+TEST_F(ChartPageTest, TheValueDialogStepsAndAppliesAValue) {
+  const int f07 = Index(doc, "F07");
+  chart->GetGrid()->SetRow(f07);
+  shelltest::ModalScript script;
+  script
+      .Then([&](wxDialog* d) {
+        auto* dialog = dynamic_cast<CPrmValueDlg*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetValueEdit()->GetValue(), "2.50");
+        dialog->Step(1);
+        dialog->Step(1);
+        EXPECT_EQ(dialog->GetValueEdit()->GetValue(), "2.52");
+        EXPECT_TRUE(shelltest::SaveWindowPicture(d, testsupport::ArtifactFolder() + "paramedit-value-dialog.png"));
+        // A value out of range keeps the dialog open.
+        dialog->GetValueEdit()->SetValue("120");
+        shelltest::ClickButton(d, wxID_OK);
+        EXPECT_TRUE(d->IsModal());
+        EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtDialogValueRefused});
+        dialog->GetValueEdit()->SetValue("4.25");
+        shelltest::ClickButton(d, wxID_OK);
+      });
+  wxCommandEvent click(wxEVT_BUTTON, kIdChartEditValue);
+  chart->ProcessWindowEvent(click);
+  EXPECT_EQ(script.Opened(), 1);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 4.25);
+  EXPECT_TRUE(doc->IsModified());
+  chart->UndoLastEdit();
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
+  // Cancel changes nothing.
+  shelltest::ModalScript cancel;
+  cancel.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_CANCEL); });
+  EXPECT_FALSE(chart->EditInDialog(f07));
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
 }
 

@@ -92,6 +92,13 @@ inline constexpr uint32_t kTxtNoCurrentCode = 14191;
 inline constexpr uint32_t kTxtNoRowForFactory = 15489;
 inline constexpr uint32_t kTxtNotSetChoice = 43337;
 
+// The value dialog.
+inline constexpr int kDlgValue = 30724;
+inline constexpr int kIdValueText = 2380;
+inline constexpr int kIdValueSpin = 2381;
+inline constexpr int kIdValueName = 2382;
+inline constexpr uint32_t kTxtDialogValueRefused = 14192;  // our own: 14128 is the station-number message
+
 // Texts.
 inline constexpr uint32_t kTxtSheetFontFace = 14468;
 inline constexpr uint32_t kTxtCloseButton = 15443;
