@@ -22,6 +22,20 @@ const std::vector<ControlContract> kParamEditDialogs = {
     {kDlgSaveModified, kIdSaveModifiedNo, "wxButton"},
     {kDlgSearch, kIdSearchText, "wxTextCtrl"},
     {kDlgReadConfirm, wxID_OK, "wxButton"},
+    {kDlgChartPage, kIdChartTree, "wxTreeCtrl"},
+    {kDlgChartPage, kIdChartGrid, "unknown"},
+    {kDlgChartPage, kIdChartName, "wxTextCtrl"},
+    {kDlgChartPage, kIdChartFactory, "wxTextCtrl"},
+    {kDlgChartPage, kIdChartEditValue, "wxButton"},
+    {kDlgChartPage, kIdChartRead, "wxButton"},
+    {kDlgChartPage, kIdChartWrite, "wxButton"},
+    {kDlgChartPage, kIdChartInitMode, "wxButton"},
+    {kDlgChartPage, kIdChartPrint, "wxButton"},
+    {kDlgChartPage, kIdChartOptions, "wxButton"},
+    {kDlgChartPage, kIdChartInfo, "wxButton"},
+    {kDlgValue, kIdValueText, "wxTextCtrl"},
+    {kDlgValue, kIdValueSpin, "unknown"},
+    {kDlgValue, kIdValueName, "wxTextCtrl"},
 };
 
 class ParamEditContractTest : public ::testing::Test {
