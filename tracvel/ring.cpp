@@ -1,5 +1,6 @@
 #include "ring.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,17 @@ int32_t NextStorePosition(const stTraceArea& area) {
   return WrapPosition(static_cast<int64_t>(area.last) + 1, area.capacity);
 }
 
+namespace {
+
+// The views poll the count while this thread appends: a count is stored
+// after the samples it covers (the reader loads it with acquire).
+void PublishCount(stTraceArea& area, int32_t count) {
+  __atomic_store(reinterpret_cast<int32_t*>(reinterpret_cast<char*>(&area) + offsetof(stTraceArea, count)), &count,
+                 __ATOMIC_RELEASE);
+}
+
+}  // namespace
+
 void AdvanceRing(stTraceArea& area) {
   const int32_t capacity = area.capacity;
   if (area.count > 0) {
@@ -45,10 +57,10 @@ void AdvanceRing(stTraceArea& area) {
     area.last = last;
   }
   if (area.count + 1 >= capacity) {
-    area.count = capacity;  // full: first stays where it is
+    PublishCount(area, capacity);  // full: first stays where it is
     return;
   }
-  area.count = area.count + 1;
+  PublishCount(area, area.count + 1);
   if (area.last > 0 && area.last == area.first) {
     int32_t first = area.first + 1;
     if (first >= capacity) first = 0;

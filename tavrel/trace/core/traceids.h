@@ -267,4 +267,75 @@ inline constexpr uint32_t kTextPrintMachine = 14274;     // format, one text: th
 inline constexpr uint32_t kTextValueRange = 14263;       // format, two numbers: a typed value outside its range
 inline constexpr uint32_t kTextNothingToPrint = 14264;   // a trace without samples is printed
 
+// ---- The real-time trace window (form 10373).
+inline constexpr int kIddRtmView = 10373;
+inline constexpr int kCtlLevelBar = 2774;
+inline constexpr int kCtlStationList = 11030;
+inline constexpr int kCtlRecordLamp = 11844;
+inline constexpr int kCtlCursorBar = 11815;
+inline constexpr int kCtlViewBar = 11446;
+inline constexpr int kCtlTabs = 13087;
+inline constexpr int kCtlStartStop = 13088;
+inline constexpr int kCtlTraceStatus = 13089;
+inline constexpr int kCtlSettings = 13092;
+inline constexpr int kCtlCursorPosition = 11814;  // also the anchor the graph is laid out from
+inline constexpr int kCtlViewStartMs = 11912;
+inline constexpr int kCtlViewRange = 2648;
+// Commands of the trace views.
+inline constexpr int kCmdTraceSettings = 13092;
+inline constexpr int kCmdTraceStartStop = 13088;
+inline constexpr int kCmdTraceSaveAs = 11908;
+inline constexpr int kCmdYAdjust = 2810;
+inline constexpr int kCmdCopyGraph = 2344;
+// Timers: the acquisition poll and the automatic-trace check.
+inline constexpr int kTimerPoll = 1;
+inline constexpr int kTimerAutoTrace = 33;
+inline constexpr int kPollPeriodMs = 50;
+inline constexpr int kAutoTracePeriodMs = 500;
+inline constexpr int kLampTicks = 10;             // poll ticks per lamp change
+inline constexpr int kBufferPeriod = 100;         // period argument of the trace-buffer start
+inline constexpr int kWorkerStopLimitMs = 3000;   // wait for the worker to leave the areas
+inline constexpr int kTabCount = 2;
+inline constexpr int kTabMeasure = 0;
+inline constexpr int kTabDisplay = 1;
+inline constexpr int kInitialDriveMax = 1500;
+inline constexpr int kGraphFontSize = 90;         // tenths of a point
+inline constexpr int32_t kGraphTextBack = 0xE0E0E0;
+inline constexpr int kMinGraphWidth = 610;
+inline constexpr int kMinGraphHeight = 503;
+// Texts of the real-time trace window.
+inline constexpr uint32_t kTextNoFolder = 14171;
+inline constexpr uint32_t kTextChannelCounts = 14920;
+inline constexpr uint32_t kTextNoConnection = 32934;     // after "Ch %d : "
+inline constexpr uint32_t kTextTriggerMixed = 14142;
+inline constexpr uint32_t kTextParamWriteFailed = 14173;
+inline constexpr uint32_t kTextArmed = 14394;            // %s: the start time
+inline constexpr uint32_t kTextArmFailed = 14395;
+inline constexpr uint32_t kTextDriveStartFailed = 14145;
+inline constexpr uint32_t kTextStopFailed = 14174;
+inline constexpr uint32_t kTextTracing = 15457;
+inline constexpr uint32_t kTextStopped = 15458;
+inline constexpr uint32_t kTextFromFile = 15459;
+inline constexpr uint32_t kTextStartWaitTrigger = 15496;
+inline constexpr uint32_t kTextWaitTrigger = 15497;
+inline constexpr uint32_t kTextPrintNoFile = 14921;     // the print record's file name of a recorded trace
+inline constexpr uint32_t kTextTraceError0 = 46028;     // 46028..46032: library codes 100..104
+inline constexpr uint32_t kTextDriveEnded = 46042;
+inline constexpr uint32_t kTextTraceBroken = 14148;
+inline constexpr uint32_t kTextDriveStopFailed = 14151;
+inline constexpr uint32_t kTextSeparationFailed = 14150;
+inline constexpr uint32_t kTextBufferLimit = 14176;
+inline constexpr uint32_t kTextCsvAutoSave = 14960;
+inline constexpr uint32_t kTextCsvWarning = 14941;
+inline constexpr uint32_t kTextAutoCancelled = 14961;
+inline constexpr uint32_t kTextTab0 = 14912;            // 14912, 14913: the tab pages
+inline constexpr uint32_t kTextGraphFont = 14400;
+inline constexpr uint32_t kTextDigitalOn = 15463;
+inline constexpr uint32_t kTextDigitalOff = 15464;
+inline constexpr uint32_t kTextDrawFailed = 14147;      // %d: the graph's result
+inline constexpr uint32_t kTextNoLanes = 14181;
+inline constexpr uint32_t kTextWithoutStations = 10834;
+inline constexpr uint32_t kTextWorkerBusy = 19785;      // the worker did not end in time
+inline constexpr const char* kAutoTimeFormat = "%Y/%m/%d %H:%M:%S";
+
 }  // namespace trace

@@ -1,0 +1,37 @@
+// The one reader of what Tracvel's acquisition worker publishes while a
+// trace runs: its trigger and status words (through the library's getters)
+// and the sample counts of the mode's areas. The worker stores a count
+// after the samples it counts, so a count read here never covers a sample
+// not yet written. Both trace views poll through this and nothing else.
+#pragma once
+
+#include <cstdint>
+
+#include "tracvel.h"
+
+namespace trace {
+
+struct LiveTraceWords {
+  uint16_t trgFlags = 0;     // getTrgStatus
+  int16_t trgChannel = 0;
+  int16_t trgPosition = 0;
+  uint16_t status = 0;       // getStatus
+  int16_t errorCode = 0;     // getErrStatus
+  int32_t areaCount = 0;     // samples in the trace area
+  int32_t areaState = 0;     // the area's state (tracvel::kAreaRunning while the worker fills it)
+};
+
+// A count or state field of an area that the worker writes, by its
+// address (the records are packed, so the field may be unaligned).
+int32_t LoadPublished(const void* field);
+
+// The words of the mode's trace as they are now.
+LiveTraceWords ReadLiveTrace(int mode);
+
+// True while the library's worker still fills the mode's trace area.
+bool WorkerFillsArea(int mode);
+// Waits up to limitMs for the worker to leave the mode's trace area; false
+// when it still fills it (it is never forced: the caller keeps the areas).
+bool WaitForWorker(int mode, int limitMs);
+
+}  // namespace trace

@@ -1,0 +1,298 @@
+#include "trace/core/rtmtrace.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "parvio/errors.h"
+#include "textformat.h"
+#include "trace/core/livetrace.h"
+#include "trace/core/traceids.h"
+#include "trace/core/traceparamblock.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "tracvel/constants.h"
+
+namespace trace {
+namespace {
+
+constexpr int kErrorTextChars = 400;
+constexpr int kFirstLibraryCode = 100;
+constexpr int kLastLibraryCode = 104;
+constexpr int16_t kNoDigitalCode = 10;
+constexpr int16_t kDigitalCarrier = 4;
+constexpr int kTimeStampChars = 22;
+// Drive codes of digital conditions 1 to 4 (rising, falling, low, high).
+constexpr int16_t kDigitalConditionCodes[] = {0, 1, 7, 8};
+
+int UsedSlots(const stWaveSetting& s) { return std::clamp(s.nAnalogCh + s.nDigitalCh, 0, kSlotCount); }
+
+void TagArea(char* tag) {
+  std::memset(tag, 0, sizeof(stTraceArea::tag));
+  std::strcpy(tag, kRealAreaTag);
+}
+
+std::string FormattedText(uint32_t id, const char* fallback, const char* spec, auto... args) {
+  return platform::CheckedFormat(Services().Text(id), fallback, spec, args...);
+}
+
+}  // namespace
+
+TriggerSource BuildTriggerSource(const stWaveSetting& w, CTraceSetting& traceSetting, const TraceSheetOwner& tables) {
+  TriggerSource src;
+  const int analog = std::clamp<int>(w.nAnalogCh, 0, kAnalogCount);
+  int slot = -1;
+  for (int i = 0; i < analog && slot < 0; ++i)
+    if (w.nTrgOn[i] != 0) slot = i;
+  if (slot >= 0) {
+    src.analogChannel = static_cast<int16_t>(slot + 1);
+    const int type = SlotTableType(w, slot);
+    src.analogSignals = static_cast<int16_t>(traceSetting.GetAnalogSignalCount(type));
+    const stAnalogSignalDef* table = tables.AnalogTable(type);
+    const int signal = traceSetting.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
+    for (int d = 0; d < kAnalogSignals; ++d) {
+      if (table[d].byIndex != signal) continue;
+      src.maxCommData = static_cast<int16_t>(table[d].nMaxCommData & 0xFFFF);
+      src.sign = table[d].nSign;
+      break;
+    }
+    src.levelPercent = w.nTrgLevel[slot];
+    src.levelValue = w.fTrgLevelValue[slot];
+    SetTraceParamLevel(kModeRealTime,
+                       static_cast<uint16_t>(static_cast<int32_t>(src.maxCommData) * src.levelPercent / 100));
+    src.edge = w.nTrgCond[slot] == 1 ? 1 : 0;
+  }
+  for (int n = 0; n < w.nDigitalCh && analog + n < kSlotCount; ++n) {
+    const int cond = w.nTrgCond[analog + n];
+    if (cond < 1 || cond > 4) continue;
+    src.enables[n] = 1;
+    src.codes[n] = kDigitalConditionCodes[cond - 1];
+  }
+  if (slot >= 0 || w.nDigitalCh > 0) src.preTrigger = w.nPreTrigger;
+  if (w.nDigitalCh > 0) src.digitalFlag = kDigitalCarrier;
+  return src;
+}
+
+void WriteTriggerSource(const TriggerSource& s) {
+  WriteSourceInf(s.analogChannel, s.maxCommData, s.sign, s.levelPercent, s.levelValue, s.edge, s.preTrigger,
+                 s.digitalFlag, s.enables, s.codes);
+}
+
+uint32_t ChannelCountRefusal(const stWaveSetting& w) {
+  const bool ok = w.nAnalogCh + w.nDigitalCh > 0 && w.nAnalogCh >= 0 && w.nAnalogCh <= kAnalogCount &&
+                  w.nDigitalCh >= 0 && w.nDigitalCh <= kSlotCount && w.nAnalogCh + w.nDigitalCh <= kSlotCount;
+  return ok ? 0 : kTextChannelCounts;
+}
+
+int FirstSlotWithoutConnection(const stWaveSetting& w) {
+  for (int s = 0; s < UsedSlots(w); ++s)
+    if (w.nConnNo[s] < 1) return s;
+  return -1;
+}
+
+void FillRequestChannels(stMultiInvTraceCommand& c, const stWaveSetting& w, const char* folder, stTraceParam* block) {
+  c.nKind = kModeRealTime;
+  c.pszFolder = folder;
+  c.pParam = block;
+  c.nAnalogCount = w.nAnalogCh;
+  c.nDigitalCount = w.nDigitalCh;
+  c.bFull = 0;
+  for (int s = 0; s < kSlotCount; ++s) {
+    c.nSlotKind[s] = w.nChKind[s];
+    c.bySlotFncKind[s] = w.byFncKind[s];
+    c.bySlotFncNo[s] = w.byFncNo[s];
+    c.bySlotBitPos[s] = w.byBitPos[s];
+  }
+}
+
+std::string TraceErrorText(int code) {
+  if (code >= kFirstLibraryCode && code <= kLastLibraryCode)
+    return Services().Text(kTextTraceError0 + static_cast<uint32_t>(code - kFirstLibraryCode));
+  char text[kErrorTextChars + 1] = "";
+  srvPrd_ErrString_Get_Trc(code, kErrorTextChars, text);
+  return text;
+}
+
+// ------------------------------------------------------------- CRealTimeTrace
+
+CRealTimeTrace::CRealTimeTrace(TraceSheetOwner& tables, CTraceSetting& traceSetting, stMultiInvTraceCommand& command,
+                               TraceLinkHold& links)
+    : tables_(tables), setting_(traceSetting), command_(command), links_(links) {}
+
+uint32_t CRealTimeTrace::StartedStatusText(bool bufferMethod) const {
+  return bufferMethod && CheckTriggerSetting(kModeRealTime) != -1 ? kTextStartWaitTrigger : kTextTracing;
+}
+
+bool CRealTimeTrace::CheckSettings(bool bufferMethod) {
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  if (const uint32_t refusal = ChannelCountRefusal(w)) {
+    Services().InfoId(refusal);
+    return false;
+  }
+  if (bufferMethod) {
+    if (const int slot = FirstSlotWithoutConnection(w); slot >= 0) {
+      char prefix[32];
+      std::snprintf(prefix, sizeof prefix, "Ch %d : ", slot + 1);
+      Tell(kTextNoConnection, prefix + Services().Text(kTextNoConnection));
+      return false;
+    }
+  }
+  int failing = 0;
+  if (setting_.CheckSignals(w, types_, &failing, true) < 0) {
+    const int conn = failing >= 0 && failing < kSlotCount ? w.nConnNo[failing] : 0;
+    Tell(kTextDriveMaxRead, FormattedText(kTextDriveMaxRead, "Connection %d: the drive cannot be reached.", "d", conn));
+    return false;
+  }
+  if (bufferMethod && CheckTriggerSetting(kModeRealTime) == -2) {
+    Services().InfoId(kTextTriggerMixed);
+    return false;
+  }
+  return true;
+}
+
+bool CRealTimeTrace::OpenLink(bool bufferMethod) {
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  if (links_.LinksOpen()) links_.Release();
+  // The counts first: closing the links after a failure walks the
+  // request's entries by them.
+  command_.nAnalogCount = w.nAnalogCh;
+  command_.nDigitalCount = w.nDigitalCh;
+  if (!links_.Open(w, true)) {
+    if (!bufferMethod) Services().InfoId(kTextParamWriteFailed);
+    return false;
+  }
+  if (setting_.ReadDriveMaximums(command_, w, true) != 0) {
+    links_.Release();
+    return false;
+  }
+  for (int slot = 0; slot < kAnalogCount; ++slot) {
+    const stAnalogSignalDef* table = tables_.AnalogTable(SlotTableType(w, slot));
+    const int signal = setting_.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
+    setting_.StoreChannelDataFormat(slot, table, signal, command_, w);
+  }
+  return true;
+}
+
+bool CRealTimeTrace::SendToDrives(bool writeOnly, const std::string& armedTime, StartOutcome* outcome) {
+  command_.nCommand = tracvel::kCmdStop;
+  MultiInvTraceCommand(&command_);
+  command_.nCommand = tracvel::kCmdWriteParameters;
+  if (!MultiInvTraceCommand(&command_)) {
+    Services().InfoId(kTextParamWriteFailed);
+    *outcome = StartOutcome::Refused;
+    return false;
+  }
+  if (writeOnly) {
+    links_.Release();
+    Tell(kTextArmed, FormattedText(kTextArmed, "The automatic trace starts at %s.", "s", armedTime.c_str()));
+    *outcome = StartOutcome::Armed;
+    return false;
+  }
+  command_.nCommand = tracvel::kCmdStart;
+  if (!MultiInvTraceCommand(&command_)) {
+    Services().InfoId(kTextDriveStartFailed);
+    *outcome = StartOutcome::DriveNotStarted;
+    return false;
+  }
+  return true;
+}
+
+bool CRealTimeTrace::StartWorker(bool bufferMethod) {
+  const stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  stTraceArea* area = GetModeTraceArea(kModeRealTime);
+  stDigitalArea* d1 = GetDigitalArea1(kModeRealTime);
+  stDigitalArea* d2 = GetDigitalArea2(kModeRealTime);
+  TagArea(area->tag);
+  *d1 = stDigitalArea{};
+  *d2 = stDigitalArea{};
+  TagArea(d1->tag);
+  TagArea(d2->tag);
+  const int channelKind = w.nAnalogCh + w.nDigitalCh == 0 ? 0 : 2;
+  span_ = GetTraceSpanMs(kModeRealTime);
+  stDigitalArea* digital1 = w.nDigitalCh > 0 ? d1 : nullptr;
+  stDigitalArea* digital2 = w.nDigitalCh > 0 ? d2 : nullptr;
+  const int period = bufferMethod ? kBufferPeriod : GetSamplingMs(kModeRealTime);
+  auto start = bufferMethod ? TrgRealTimeTrace : TrgRealTimeTrace1;
+  nRealTraceState = kTraceRunning;
+  if (start(&command_, -1, 0, area, digital1, digital2, nullptr, period, 0, 0, nullptr, 0, channelKind,
+            static_cast<short>(span_)))
+    return true;
+  Services().Info(TraceErrorText(getErrStatus()));
+  links_.Release();
+  nRealTraceState = kTraceIdle;
+  return false;
+}
+
+StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std::string& armedTime) {
+  if (folder_.empty()) {
+    Services().InfoId(kTextNoFolder);
+    return StartOutcome::Refused;
+  }
+  if (!CheckSettings(bufferMethod)) return StartOutcome::Refused;
+  if (bufferMethod) BuildTraceParamBlock(kModeRealTime);
+  if (!OpenLink(bufferMethod)) return StartOutcome::Refused;
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  setWaveInfForPrintFileName(kModeRealTime, Services().Text(kTextPrintNoFile).c_str());
+  if (bufferMethod) WriteTriggerSource(BuildTriggerSource(w, setting_, tables_));
+  FillRequestChannels(command_, w, folder_.c_str(), GetTraceParamBlock(kModeRealTime));
+  if (bufferMethod) {
+    StartOutcome outcome = StartOutcome::Refused;
+    if (!SendToDrives(writeOnly, armedTime, &outcome)) return outcome;
+  }
+  if (!StartWorker(bufferMethod)) return StartOutcome::Refused;
+  bRealTraceUnsaved = 1;
+  return StartOutcome::Started;
+}
+
+bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs) {
+  nRealTraceState = kTraceStopRequested;
+  if (bufferMethod) {
+    command_.nCommand = tracvel::kCmdStopControl;
+    if (!MultiInvTraceCommand(&command_)) Services().InfoId(kTextStopFailed);
+  }
+  // Whatever the drives answered, the worker is asked to end, and the areas
+  // are not handed on while it still writes them.
+  command_.bStopWhenFull = 0;
+  setTraceStopFlg(1);
+  const bool ended = WaitForWorker(kModeRealTime, limitMs);
+  if (!ended) Services().InfoId(kTextWorkerBusy);
+  links_.Release();
+  nRealTraceState = kTraceIdle;
+  RecordStoppedTrace();
+  return ended;
+}
+
+void CRealTimeTrace::CloseLink() { links_.Release(); }
+
+void CRealTimeTrace::RecordStoppedTrace() {
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  info.nValid = 1;
+  info.nTraceKind = 1;
+  info.nSampleCount = GetTraceSampleCount(kModeRealTime);
+  const std::time_t now = std::time(nullptr);
+  char stamp[64] = "";
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string format = Services().Text(kTextRealTimeStamp);
+  if (format.empty()) format = kAutoTimeFormat;
+  std::strftime(stamp, sizeof stamp, format.c_str(), &local);
+  stamp[kTimeStampChars] = '\0';
+  setWaveInfForPrintTimeStamp(kModeRealTime, stamp);
+  char span[24];
+  char sampling[24];
+  std::snprintf(span, sizeof span, "%d[ms]", GetTraceSpanMs(kModeRealTime));
+  std::snprintf(sampling, sizeof sampling, "%d[ms]", GetSamplingMs(kModeRealTime));
+  // The print record takes 16 bytes from the conditions and 16 from the
+  // channel functions on (functions and filters).
+  int conditions[4];
+  int functions[4];
+  const char* wave = reinterpret_cast<const char*>(&info.stWave);
+  std::memcpy(conditions, wave + offsetof(stWaveSetting, nTrgCond), sizeof conditions);
+  std::memcpy(functions, wave + offsetof(stWaveSetting, nChFunc), sizeof functions);
+  setWaveInfForPrintGraph(kModeRealTime, span, sampling, conditions, functions);
+}
+
+}  // namespace trace

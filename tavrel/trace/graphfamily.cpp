@@ -1,0 +1,48 @@
+#include "trace/graphfamily.h"
+
+namespace trace {
+
+int32_t GraphFamilyId(std::string_view family, int number) {
+#define GRAFEL_PROPERTY(Type, Name, DispId, Default, Family, Number) \
+  if (Number != 0 && number == Number && family == #Family) return DispId;
+#include "grafel/grafel_properties.def"
+#undef GRAFEL_PROPERTY
+  return -1;
+}
+
+namespace {
+
+int32_t IdOf(std::string_view family, int number) {
+  const int32_t id = GraphFamilyId(family, number);
+  constexpr HRESULT kMemberNotFound = static_cast<HRESULT>(0x80020003);
+  if (id < 0) throw platform::dispatch::DispatchException(kMemberNotFound, id);
+  return id;
+}
+
+}  // namespace
+
+void SetGraphLong(CGrafel& graph, std::string_view family, int number, int32_t value) {
+  grafel::wrap::PutLong(graph.GrafelDispatch(), IdOf(family, number), value);
+}
+
+int32_t GetGraphLong(CGrafel& graph, std::string_view family, int number) {
+  return grafel::wrap::GetLong(graph.GrafelDispatch(), IdOf(family, number));
+}
+
+void SetGraphBool(CGrafel& graph, std::string_view family, int number, bool value) {
+  grafel::wrap::PutBool(graph.GrafelDispatch(), IdOf(family, number), value ? TRUE : FALSE);
+}
+
+void SetGraphFloat(CGrafel& graph, std::string_view family, int number, float value) {
+  grafel::wrap::PutFloat(graph.GrafelDispatch(), IdOf(family, number), value);
+}
+
+float GetGraphFloat(CGrafel& graph, std::string_view family, int number) {
+  return grafel::wrap::GetFloat(graph.GrafelDispatch(), IdOf(family, number));
+}
+
+void SetGraphText(CGrafel& graph, std::string_view family, int number, const std::string& text) {
+  grafel::wrap::PutText(graph.GrafelDispatch(), IdOf(family, number), text.c_str());
+}
+
+}  // namespace trace

@@ -1,0 +1,26 @@
+// The numbered property families of the graph control (Y1Bias..Y8Bias,
+// TraceMemCh1..4, ...) by family and number, for the trace views that set
+// a property of graph n in a loop. Each call is one dispatch call, as the
+// named members of CGrafel are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "trace/grafel.h"
+
+namespace trace {
+
+// The dispatch id of member number of a family ("YBias", 1..8), -1 when
+// the control has no such member.
+int32_t GraphFamilyId(std::string_view family, int number);
+
+void SetGraphLong(CGrafel& graph, std::string_view family, int number, int32_t value);
+int32_t GetGraphLong(CGrafel& graph, std::string_view family, int number);
+void SetGraphBool(CGrafel& graph, std::string_view family, int number, bool value);
+void SetGraphFloat(CGrafel& graph, std::string_view family, int number, float value);
+float GetGraphFloat(CGrafel& graph, std::string_view family, int number);
+void SetGraphText(CGrafel& graph, std::string_view family, int number, const std::string& text);
+
+}  // namespace trace
