@@ -14,7 +14,7 @@ namespace {
 
 int32_t IdOf(std::string_view family, int number) {
   const int32_t id = GraphFamilyId(family, number);
-  constexpr HRESULT kMemberNotFound = static_cast<HRESULT>(0x80020003);
+  constexpr auto kMemberNotFound = static_cast<platform::dispatch::HRESULT>(0x80020003);
   if (id < 0) throw platform::dispatch::DispatchException(kMemberNotFound, id);
   return id;
 }

@@ -281,6 +281,8 @@ inline constexpr int kCtlSettings = 13092;
 inline constexpr int kCtlCursorPosition = 11814;  // also the anchor the graph is laid out from
 inline constexpr int kCtlViewStartMs = 11912;
 inline constexpr int kCtlViewRange = 2648;
+inline constexpr uint32_t kBmpLampIdle = 10266;
+inline constexpr uint32_t kBmpLampLit = 10390;
 // Commands of the trace views.
 inline constexpr int kCmdTraceSettings = 13092;
 inline constexpr int kCmdTraceStartStop = 13088;
