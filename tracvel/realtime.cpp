@@ -2,7 +2,6 @@
 // the drives' trace buffers and the worker that polls monitor codes.
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -276,16 +275,7 @@ BOOL Start(Worker worker, stMultiInvTraceCommand* cmd, int kept1, int kept2, stT
   if (!SetUp(cmd, area, digital1, digital2, period)) return FALSE;
   t.kept = KeptStartArguments{{kept1, kept2, 0, kept4, kept5, kept7, kept8, 0}, kept6 != nullptr ? *kept6 : 0, kept9};
   RealTimeJob job{cmd, area, period};
-  // Whatever way the worker leaves (a stop, the drive's end, a link
-  // failure), the area no longer says running once it is gone, so that a
-  // view waiting to free or reuse the area sees it.
-  auto body = [worker, job] {
-    worker(job);
-    int32_t* state = reinterpret_cast<int32_t*>(reinterpret_cast<char*>(job.area) + offsetof(stTraceArea, state));
-    int32_t running = kAreaRunning;
-    __atomic_compare_exchange_n(state, &running, kAreaEnded, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED);
-  };
-  if (!t.StartWorker(body)) {
+  if (!t.StartWorker([worker, job] { worker(job); })) {
     area->state = kAreaEnded;
     return FALSE;
   }

@@ -36,6 +36,7 @@
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
+#include "trace/core/waveprintlayout.h"
 #include "trace/graphfamily.h"
 #include "trace/rtmdoc.h"
 #include "trace/shelltraceservices.h"

@@ -116,12 +116,6 @@ GraphHit HitTestLevel(int y, int plotHeight, int limit) {
   return hit;
 }
 
-int PrintPageCount(uint32_t samples, int sampleMs, int spanMs) {
-  if (samples == 0 || spanMs <= 0) return 0;
-  const int64_t total = static_cast<int64_t>(samples) * sampleMs;
-  return static_cast<int>((total + spanMs - 1) / spanMs);
-}
-
 int PageOfPosition(int viewStart, int sampleMs, int spanMs) {
   if (spanMs <= 0) return 1;
   const int q = static_cast<int>((static_cast<int64_t>(viewStart) * sampleMs + 1) / spanMs);

@@ -2,7 +2,7 @@
 // scale factor of a channel's reduction, the fitted reduction, the shown
 // time window and its scrolling, cursor moves that keep a pair's distance,
 // the window following the time cursor, hit tests of the pointer on the
-// plot, and the printed page count.
+// plot, and the page a print preview opens on.
 #pragma once
 
 #include <cstdint>
@@ -68,8 +68,7 @@ GraphHit HitTestLevel(int y, int plotHeight, int limit);
 // The left margin of the plot for the axis font's character width.
 int PlotMargin(int charWidth);
 
-// Printed pages: ceil(samples x sampleMs / spanMs), 0 without samples.
-int PrintPageCount(uint32_t samples, int sampleMs, int spanMs);
+// (The printed page count is waveprintlayout.h's PrintPageCount.)
 // The page a preview opens on for the first shown sample.
 int PageOfPosition(int viewStart, int sampleMs, int spanMs);
 

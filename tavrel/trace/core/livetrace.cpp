@@ -32,8 +32,13 @@ LiveTraceWords ReadLiveTrace(int mode) {
   return w;
 }
 
+// A worker that stops on request marks the area stopped or ended; one
+// that ends on the drive's end or a link failure leaves the area running
+// and raises the status bits, after which it no longer touches the area.
 bool WorkerFillsArea(int mode) {
-  return LoadPublished(AreaField(*GetModeTraceArea(mode), offsetof(stTraceArea, state))) == tracvel::kAreaRunning;
+  if (LoadPublished(AreaField(*GetModeTraceArea(mode), offsetof(stTraceArea, state))) != tracvel::kAreaRunning)
+    return false;
+  return (getStatus() & (tracvel::kStatusDriveEnd | tracvel::kStatusLinkFailure)) == 0;
 }
 
 bool WaitForWorker(int mode, int limitMs) {

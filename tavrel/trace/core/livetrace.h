@@ -28,7 +28,7 @@ int32_t LoadPublished(const void* field);
 // The words of the mode's trace as they are now.
 LiveTraceWords ReadLiveTrace(int mode);
 
-// True while the library's worker still fills the mode's trace area.
+// True while the library's worker may still write the mode's trace area.
 bool WorkerFillsArea(int mode);
 // Waits up to limitMs for the worker to leave the mode's trace area; false
 // when it still fills it (it is never forced: the caller keeps the areas).

@@ -1,0 +1,315 @@
+// The real-time trace without a window: the poll's decisions, the graph
+// window's arithmetic, the trigger source, and traces of the simulated
+// drive through hubvox by both methods, started and stopped as the window
+// does it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
+#include "trace/core/graphwindow.h"
+#include "trace/core/livetrace.h"
+#include "trace/core/rtmpoll.h"
+#include "trace/core/rtmtrace.h"
+#include "trace/core/traceids.h"
+#include "trace/core/traceparamblock.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "tracetest.h"
+#include "tracvel.h"
+#include "tracvel/constants.h"
+
+namespace {
+
+using namespace trace;
+
+PollInput Tick(uint16_t flags, uint16_t status, int32_t count, uint32_t last = 0, bool watch = false) {
+  PollInput in;
+  in.words.trgFlags = flags;
+  in.words.status = status;
+  in.words.areaCount = count;
+  in.words.errorCode = 6;
+  in.lastCount = last;
+  in.traceActive = true;
+  in.watchTrigger = watch;
+  in.preTrigger = 20;
+  return in;
+}
+
+TEST(RealTimePoll, EachWordDecidesTheTick) {
+  struct Case {
+    const char* name;
+    PollInput in;
+    PollAction action;
+    uint32_t lastCount;
+    int16_t errorCode;
+  };
+  PollInput idle = Tick(0, 0xC000, 50, 10);
+  idle.traceActive = false;
+  const Case cases[] = {
+      {"ring shift forgets the count", Tick(0x1000, 0xC000, 50, 10), PollAction::Shifting, 0, 0},
+      {"drive end wins over the link bits", Tick(0, 0xE000, 50, 10), PollAction::EndDriveEnd, 10, 0},
+      {"link failure: the library's code", Tick(0, 0xC000, 50, 10), PollAction::EndLinkError, 10, 6},
+      {"result class 2", Tick(0, 0x8000, 50, 10), PollAction::EndLinkError, 10, 2},
+      {"result class 3", Tick(0, 0x4000, 50, 10), PollAction::EndLinkError, 10, 3},
+      {"failure while idle", idle, PollAction::EndQuietly, 10, 0},
+      {"no new samples", Tick(0, 0, 10, 10), PollAction::NoNewSamples, 10, 0},
+      {"new samples", Tick(0, 0, 30, 10), PollAction::Refresh, 30, 0},
+      {"before the pre-trigger", Tick(0, 0, 15, 10, true), PollAction::WaitPreTrigger, 15, 0},
+      {"trigger not come", Tick(0, 0, 30, 10, true), PollAction::WaitTrigger, 30, 0},
+      {"trigger found", Tick(0x0001, 0, 30, 10, true), PollAction::Refresh, 30, 0},
+      {"re-arranged ring: all samples new", Tick(0x2000, 0, 8, 10), PollAction::Refresh, 8, 0},
+  };
+  for (const Case& c : cases) {
+    const PollStep step = DecidePoll(c.in);
+    EXPECT_EQ(step.action, c.action) << c.name;
+    EXPECT_EQ(step.lastCount, c.lastCount) << c.name;
+    if (c.action == PollAction::EndLinkError) EXPECT_EQ(step.errorCode, c.errorCode) << c.name;
+  }
+  EXPECT_TRUE(DecidePoll(Tick(0x2000, 0, 8, 10)).refill);
+  EXPECT_EQ(DecidePoll(Tick(0, 0xC005, 50, 10)).status, 0x0005);
+}
+
+TEST(RealTimePoll, TheTriggerIsShownOnceAndADigitalOneSaysSo) {
+  PollInput in = Tick(0x8001, 0, 30, 10, true);
+  PollStep step = DecidePoll(in);
+  EXPECT_TRUE(step.showTrigger);
+  EXPECT_TRUE(step.digitalTrigger);
+  in.triggerShown = true;
+  EXPECT_FALSE(DecidePoll(in).showTrigger);
+  // Monitor polling or no trigger condition: every tick with samples refreshes.
+  EXPECT_EQ(DecidePoll(Tick(0, 0, 11, 10, false)).action, PollAction::Refresh);
+}
+
+TEST(GraphWindow, ScalesFitsAndThePreviewPage) {
+  EXPECT_DOUBLE_EQ(ScaleFactor(0), 1.0);
+  EXPECT_DOUBLE_EQ(ScaleFactor(500), 0.5);
+  EXPECT_DOUBLE_EQ(ScaleFactor(1000), 1.0);
+  EXPECT_DOUBLE_EQ(ScaleFactor(-3), 1.0);
+  EXPECT_EQ(ReductionOfFit(500, -1000, 1000, -1000), 0);   // not narrower on the negative side
+  EXPECT_EQ(ReductionOfFit(500, -250, 1000, -1000), 500);  // the wider side decides
+  EXPECT_EQ(ReductionOfFit(2000, -2000, 1000, -1000), 0);
+  EXPECT_EQ(PageOfPosition(0, 10, 1000), 1);
+  EXPECT_EQ(PageOfPosition(150, 10, 1000), 2);
+}
+
+TEST(GraphWindow, WindowAndCursors) {
+  EXPECT_EQ(ClampViewStart(5, -10, 100), 0);
+  EXPECT_EQ(ClampViewStart(90, 20, 100), 99);
+  EXPECT_EQ(ClampViewStart(3, 2, 0), 0);
+  int target = -1;
+  ASSERT_TRUE(CursorScrollTarget(kScrollPageDown, 0, 95, 100, &target));
+  EXPECT_EQ(target, 99);
+  ASSERT_TRUE(CursorScrollTarget(kScrollTop, 0, 40, 100, &target));
+  EXPECT_EQ(target, 0);
+  EXPECT_FALSE(CursorScrollTarget(kScrollThumbTrack, 100, 40, 100, &target));
+  EXPECT_FALSE(CursorScrollTarget(kScrollThumbPosition, 3, 40, 100, &target));
+  // A pair keeps its distance at both ends.
+  CursorPair p = MovePair({100, 300}, -500, 1000);
+  EXPECT_EQ(p.a, 0);
+  EXPECT_EQ(p.b, 200);
+  p = MovePair({100, 300}, 900, 1000);
+  EXPECT_EQ(p.a, 800);
+  EXPECT_EQ(p.b, 1000);
+  // Past the right end the window moves just enough to show the cursor last.
+  EXPECT_EQ(FollowCursorStart(50, 61, 10, 60), 12);
+  EXPECT_EQ(FollowCursorStart(10, 5, 10, 60), 4);
+  EXPECT_EQ(FollowCursorStart(5, 70, 10, 60), -1);  // the old cursor was not shown
+  EXPECT_EQ(FollowCursorStart(30, 31, 10, 60), -1);
+}
+
+TEST(GraphWindow, PointerHits) {
+  TimeHitInput in;
+  in.margin = PlotMargin(6);  // 155
+  in.plotRight = 655;
+  in.first = 0;
+  in.last = 100;
+  in.count = 1000;
+  in.x = 405;
+  GraphHit hit = HitTestTime(in);
+  EXPECT_TRUE(hit.inPlot);
+  EXPECT_EQ(hit.position, 50);
+  EXPECT_EQ(hit.edge, 0);
+  in.x = 652;
+  hit = HitTestTime(in);
+  EXPECT_EQ(hit.edge, 2);
+  in.x = 100;
+  in.lastX = 300;
+  hit = HitTestTime(in);
+  EXPECT_FALSE(hit.inPlot);
+  EXPECT_EQ(hit.edge, 1);
+  EXPECT_EQ(hit.position, 0);
+  hit = HitTestLevel(250, 500, 100);
+  EXPECT_TRUE(hit.inPlot);
+  EXPECT_EQ(hit.position, 50);
+  EXPECT_EQ(HitTestLevel(499, 500, 100).position, 99);
+  EXPECT_EQ(HitTestLevel(600, 500, 100).edge, 2);
+}
+
+// ---- through hubvox
+
+class RealTimeTraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    testsupport::WriteConnectionFile(fixture_.registry.settingsFolder(), {{1, 1, kSimulator, "Simulator"}});
+    TrgInit();
+    ClearTraceInfo(kModeRealTime);
+    ReadWaveSetting(kModeRealTime);
+    tables_.Load();
+    command_.nBufferSize = tables_.setting.GetRealMaxTraceByteSize();
+    tables_.setting.ReadMaxFrequencySetting(command_);
+    trace_.SetProgramFolder(fixture_.program.path() + "/");
+    stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+    w.nAnalogCh = 2;
+    w.nDigitalCh = 1;
+    w.nChKind[0] = w.nChKind[1] = kSlotAnalog;
+    w.nChKind[2] = kSlotDigital;
+    for (int s = 0; s < kSlotCount; ++s) {
+      w.nConnNo[s] = 1;
+      w.nInvType[s] = 0;
+    }
+    w.nSamplingIdx = 5;
+    nRealTraceState = kTraceIdle;
+  }
+  void TearDown() override {
+    setTraceStopFlg(1);
+    WaitForWorker(kModeRealTime, 3000);
+    links_.Release();
+    nRealTraceState = kTraceIdle;
+  }
+
+  std::map<std::string, std::string> DriveTrace() {
+    std::map<std::string, std::string> fields;
+    std::istringstream in(hubvox_.Command("trace 256"));
+    for (std::string word; in >> word;)
+      if (const size_t eq = word.find('='); eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
+    return fields;
+  }
+  static bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+  // What the trace said, for failure messages.
+  std::string Said() const {
+    std::string said;
+    for (uint32_t id : fixture_.services.shown) said += std::to_string(id) + " ";
+    for (const std::string& t : fixture_.services.shownTexts) said += "\"" + t + "\" ";
+    return said;
+  }
+
+  static constexpr int kSimulator = 256;
+  tracetest::TraceFixture fixture_{tracetest::SampleKemrin()};
+  testsupport::HubvoxProcess hubvox_;
+  TraceWindowTables tables_{kModeRealTime};
+  CTraceSetting setting_;
+  stMultiInvTraceCommand command_{};
+  TraceLinkHold links_{setting_, command_};
+  CRealTimeTrace trace_{tables_, setting_, command_, links_};
+};
+
+TEST_F(RealTimeTraceTest, RefusalsShowTheirTextAndOpenNothing) {
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  w.nAnalogCh = 0;
+  w.nDigitalCh = 0;
+  EXPECT_EQ(trace_.Start(true, false), StartOutcome::Refused);
+  w.nAnalogCh = 5;
+  EXPECT_EQ(trace_.Start(true, false), StartOutcome::Refused);
+  w.nAnalogCh = 1;
+  w.nConnNo[0] = 0;
+  EXPECT_EQ(trace_.Start(true, false), StartOutcome::Refused);
+  EXPECT_EQ(fixture_.services.shown, (std::vector<uint32_t>{kTextChannelCounts, kTextChannelCounts, kTextNoConnection}));
+  EXPECT_FALSE(trace_.LinkOpen());
+  EXPECT_EQ(nRealTraceState.load(), kTraceIdle);
+}
+
+TEST_F(RealTimeTraceTest, ATraceBufferTraceWritesTheBlockStartsTheDriveAndStops) {
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  w.nTrgOn[0] = 1;
+  w.nTrgCond[0] = 1;
+  w.nTrgLevel[0] = 10;
+  w.fTrgLevelValue[0] = 100.0f;  // the ramp of channel 1 rises through it every 3 s
+  w.nPreTrigger = 20;
+  w.nRealMethod = 1;
+  ASSERT_EQ(trace_.Start(true, false), StartOutcome::Started) << Said();
+  EXPECT_TRUE(trace_.LinkOpen());
+  EXPECT_EQ(trace_.StartedStatusText(true), kTextStartWaitTrigger);
+  auto drive = DriveTrace();
+  EXPECT_EQ(drive["param"], "1");
+  EXPECT_EQ(drive["rton"], "1");
+  EXPECT_EQ(drive["start"], "1");
+  EXPECT_EQ(drive["mode"], "realtime");
+  // The block the drive got is the one built from the settings.
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02x%02x", GetTraceParamBlock(kModeRealTime)->b[0],
+                GetTraceParamBlock(kModeRealTime)->b[1]);
+  EXPECT_EQ(drive["block"].substr(0, 4), hex);
+  ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 40; }));
+  ASSERT_TRUE(WaitFor([] { return (ReadLiveTrace(kModeRealTime).trgFlags & tracvel::kTrgFound) != 0; }, 15000));
+  // The pre-trigger samples stand before the trigger position.
+  EXPECT_EQ(ReadLiveTrace(kModeRealTime).trgPosition, 20);
+  // The digital bits as the window's poll separates them.
+  ASSERT_TRUE(TrgDigitalMemSeparation(GetModeTraceArea(kModeRealTime), 4, GetDigitalArea1(kModeRealTime),
+                                      GetDigitalArea2(kModeRealTime)));
+  EXPECT_TRUE(trace_.Stop(true, 3000));
+  EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
+  EXPECT_FALSE(trace_.LinkOpen());
+  EXPECT_EQ(DriveTrace()["running"], "0");
+  EXPECT_EQ(GetTraceInfo(kModeRealTime)->nValid, 1);
+  EXPECT_GT(GetTraceInfo(kModeRealTime)->nSampleCount, 20u);
+  EXPECT_EQ(bRealTraceUnsaved.load(), 1);
+}
+
+TEST_F(RealTimeTraceTest, MonitorPollingSendsNothingButMonitorReads) {
+  GetWaveSetting(kModeRealTime)->nRealMethod = 0;
+  ASSERT_EQ(trace_.Start(false, false), StartOutcome::Started) << Said();
+  EXPECT_EQ(trace_.StartedStatusText(false), kTextTracing);
+  ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
+  EXPECT_TRUE(trace_.Stop(false, 3000));
+  auto drive = DriveTrace();
+  EXPECT_EQ(drive["param"], "0");
+  EXPECT_EQ(drive["rton"], "0");
+  EXPECT_EQ(drive["start"], "0");
+  EXPECT_FALSE(trace_.LinkOpen());
+}
+
+TEST_F(RealTimeTraceTest, AWriteOnlyStartArmsTheDrivesAndClosesTheLink) {
+  GetWaveSetting(kModeRealTime)->nRealMethod = 1;
+  EXPECT_EQ(trace_.Start(true, true, "2030/01/01 10:00:00"), StartOutcome::Armed) << Said();
+  EXPECT_FALSE(trace_.LinkOpen());
+  auto drive = DriveTrace();
+  EXPECT_EQ(drive["param"], "1");
+  EXPECT_EQ(drive["start"], "0");
+  EXPECT_EQ(fixture_.services.shown.back(), kTextArmed);
+}
+
+TEST_F(RealTimeTraceTest, ALinkFailureEndsTheWorkerAndLeavesNothingLocked) {
+  GetWaveSetting(kModeRealTime)->nRealMethod = 1;
+  ASSERT_EQ(trace_.Start(true, false), StartOutcome::Started) << Said();
+  ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 10; }));
+  hubvox_.Fault("all", "noreply");
+  ASSERT_TRUE(WaitFor([] { return (ReadLiveTrace(kModeRealTime).status & kStatusLinkBits) != 0; }, 20000));
+  PollInput in;
+  in.words = ReadLiveTrace(kModeRealTime);
+  in.traceActive = true;
+  EXPECT_EQ(DecidePoll(in).action, PollAction::EndLinkError);
+  EXPECT_TRUE(WaitForWorker(kModeRealTime, 5000));
+  trace_.CloseLink();
+  EXPECT_FALSE(trace_.LinkOpen());
+  int owner = 0;
+  EXPECT_EQ(TrgTraceLock(&owner), 0);  // nobody holds the trace lock
+  TrgTraceUnlock();
+}
+
+}  // namespace
