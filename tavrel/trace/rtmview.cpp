@@ -157,6 +157,8 @@ bool CRtmView::BuildForm() {
   if (!m_graph.Create(nullptr, 0, wxRect(0, 0, 640, 503), m_form, kIdcGraph) ||
       !platform::ui::AttachControl(m_form, m_graph.GetWindow(), kIdcGraph))
     return false;
+  // The graph keeps at least the size its scales are laid out for.
+  m_graph.GetWindow()->SetMinSize(wxSize(kMinGraphWidth, kMinGraphHeight));
   m_measure = new CTraceMeasureDlg(*this, kMode, m_tabs);
   m_display = new CTraceGraphDlg(*this, kMode, m_tabs);
   m_tabs->AddPage(m_measure, Text(kTextTab0));
@@ -412,8 +414,23 @@ void CRtmView::OnSettings() {
     ApplyChannelScales();
     if (m_display) m_display->RefreshControls();
   }
+  if (applied && !SetUpAutomaticTrace()) return;
+  if (TraceDoc()) TraceDoc()->SetPathName(wxString::FromUTF8(m_autoSaveFile));
+  m_tables.setting.WriteLineStyles(m_tables.lineStyles, kMode);
+  ApplyLineStyles();
+  if (m_display) m_display->ApplyLineSamples();
+  if (m_measure) m_measure->ApplyLineSamples();
+  FillGraph(0, 1);
+  m_graph.FuncGrpDraw(1);
+}
+
+// Arms the automatic trace of the settings: the drives get their
+// parameters now and timer 33 starts the trace at the set second. False
+// when the user cancelled it (the settings command ends there).
+bool CRtmView::SetUpAutomaticTrace() {
   ReadAutoTrace();
-  if (applied && m_autoTraceOn && BufferMethod()) {
+  if (!m_autoTraceOn || !BufferMethod()) return true;
+  {
     if (static_cast<int64_t>(std::time(nullptr)) > m_autoTraceTime) {
       InfoBoxId(kTextStartPassed);
       m_autoTimer.Stop();
@@ -425,7 +442,7 @@ void CRtmView::OnSettings() {
         if (MsgBoxIdText(kTextCsvAutoSave, question, MB_OKCANCEL) != IDOK) {
           m_autoTimer.Stop();
           InfoBoxId(kTextAutoCancelled);
-          return;
+          return false;
         }
       }
       char text[64] = "";
@@ -442,13 +459,7 @@ void CRtmView::OnSettings() {
       }
     }
   }
-  if (TraceDoc()) TraceDoc()->SetPathName(wxString::FromUTF8(m_autoSaveFile));
-  m_tables.setting.WriteLineStyles(m_tables.lineStyles, kMode);
-  ApplyLineStyles();
-  if (m_display) m_display->ApplyLineSamples();
-  if (m_measure) m_measure->ApplyLineSamples();
-  FillGraph(0, 1);
-  m_graph.FuncGrpDraw(1);
+  return true;
 }
 
 // ----------------------------------------------------------- start and stop
@@ -1384,7 +1395,8 @@ void CRtmView::SetPrintTriggerInfo() {
 bool CRtmView::OnClose(bool deleteWindow) {
   CTraceDoc* doc = TraceDoc();
   if (doc && !doc->CanCloseFrame()) return false;
-  if (doc && !doc->OnSaveModified()) return false;
+  // The document may still be kept open (its save question cancelled).
+  if (!wxView::OnClose(deleteWindow)) return false;
   m_closing = true;
   m_poll.Stop();
   m_autoTimer.Stop();
@@ -1396,5 +1408,5 @@ bool CRtmView::OnClose(bool deleteWindow) {
   WriteWaveSetting(kMode);
   if (m_trace && m_trace->LinkOpen()) m_trace->CloseLink();
   if (!WorkerFillsArea(kMode)) DeleteModeTraceArea(kMode);
-  return wxView::OnClose(deleteWindow);
+  return true;
 }

@@ -60,6 +60,7 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void OnHScroll(wxScrollBar* bar, int code, int pos);
   void OnVScroll(wxScrollBar* bar, int code, int pos);
   void CheckAutoTraceTime();
+  bool SetUpAutomaticTrace();
 
   // ---- CTraceGraphHost
   CGrafel& GetGraph() override { return m_graph; }
