@@ -35,6 +35,20 @@ std::vector<ControlContract> TraceDialogs() {
       {kIddChDigital, kCtlDgSignalList, "wxChoice"},
       {kIddChDigital, kCtlDgKindText, "wxStaticText"},
       {kIddChDigital, kCtlDgLineStyle, "wxButton"},
+      // The real-time trace window's form.
+      {kIddRtmView, kCtlLevelBar, "wxScrollBar"},
+      {kIddRtmView, kCtlStationList, "wxChoice"},
+      {kIddRtmView, kCtlRecordLamp, "wxStaticBitmap"},
+      {kIddRtmView, kCtlCursorBar, "wxScrollBar"},
+      {kIddRtmView, kCtlViewBar, "wxScrollBar"},
+      {kIddRtmView, kCtlTabs, "wxNotebook"},
+      {kIddRtmView, kIdcGraph, "unknown"},
+      {kIddRtmView, kCtlStartStop, "wxButton"},
+      {kIddRtmView, kCtlSettings, "wxButton"},
+      {kIddRtmView, kCtlTraceStatus, "wxStaticText"},
+      {kIddRtmView, kCtlCursorPosition, "wxTextCtrl"},
+      {kIddRtmView, kCtlViewStartMs, "wxTextCtrl"},
+      {kIddRtmView, kCtlViewRange, "wxTextCtrl"},
   };
   for (int i = 0; i < 4; ++i) {
     rows.push_back({kIddChAnalog, kCtlFunction0 + i, "wxRadioButton"});
