@@ -99,7 +99,7 @@ TEST_F(CommandTest, TraceWindowsOpenOnceEach) {
     messages_->Clear();
     RunCommand(c.open);
     EXPECT_EQ(OpenCount(c.ext), 1) << c.ext;
-    EXPECT_TRUE(messages_->Messages().empty());
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{}) << c.ext;  // names what came, should one come
     RunCommand(c.again);
     EXPECT_EQ(OpenCount(c.ext), 1) << c.ext;
     EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtTraceWindowOpen}) << c.ext;

@@ -184,6 +184,9 @@ TEST_F(ConnectSetDlgTest, OtherToolWindowsBlockEditingAndConfirming) {
 TEST_F(ConnectSetDlgTest, AnOpenTraceWindowAsksFirst) {
   ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
   ASSERT_NE(frame_->OpenNewWindow(shell::kExtRealTrace), nullptr);
+  // Station 9 answers nobody here: what the trace window says about its
+  // drive on opening is not this test's concern.
+  messages_->Clear();
   shelltest::ModalScript script;
   messages_->QueueAnswer(IDNO);
   OpenList();

@@ -4,6 +4,8 @@
 
 #include "connectionfile.h"
 #include "trace/core/inverterselect.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracesetting.h"
 #include "tracetest.h"
 
 namespace {
@@ -72,6 +74,38 @@ TEST(InverterSelect, CurrentConnectionAndAMissingFile) {
   select.FillCombo(combo, false, nullptr);
   EXPECT_EQ(select.SelectedConnection(), 3);
   EXPECT_EQ(combo.Selection(), 0);
+}
+
+// The station list of a trace window's slot: the slot's connection is
+// selected when its drive has the remembered type; another type is noted;
+// with no station at all there is nothing to note.
+TEST(InverterSelect, StationComboOfASlot) {
+  struct Case {
+    bool stations;
+    int16_t rememberedType;
+    int result;
+    bool noted;
+    int16_t type;
+  };
+  const Case cases[] = {{false, 2, 0, false, 2}, {true, 1, 1, false, 1}, {true, 2, 0, true, 2}};
+  for (const Case& c : cases) {
+    TraceFixture f(kIni);
+    if (c.stations) testsupport::WriteConnectionFile(f.registry.settingsFolder(), {{2, 1, 5, "A"}, {3, 1, 6, "B"}});
+    stWaveSetting setting{};
+    setting.nConnNo[0] = 3;
+    setting.nInvType[0] = c.rememberedType;
+    int16_t types[kConnectionSlots] = {};
+    types[1] = 1;
+    types[2] = 1;
+    CInverterSelect select;
+    TextChoiceList combo;
+    int16_t type = -1;
+    CTraceSetting traceSetting;
+    EXPECT_EQ(traceSetting.SetupStationCombo(0, true, setting, select, combo, types, &type), c.result) << c.stations;
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(f.services.shownTexts.size(), c.noted ? 1u : 0u) << c.stations;
+    if (c.stations) EXPECT_EQ(combo.Selection(), c.noted ? 0 : 1);
+  }
 }
 
 }  // namespace

@@ -518,6 +518,12 @@ int CTraceSetting::SetupStationCombo(int slot, bool online, const stWaveSetting&
     return 0;
   }
   select.FillCombo(combo, false, types);
+  if (combo.Count() == 0) {
+    // Without any station there is no drive whose type could differ, so the
+    // note about another inverter type would only mislead.
+    if (inverterType) *inverterType = setting.nInvType[slot];
+    return 0;
+  }
   int16_t type = 0;
   const int position = select.ListIndexOfConnection(setting.nConnNo[slot], false, &type, types);
   combo.Select(position);
