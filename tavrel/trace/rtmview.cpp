@@ -560,7 +560,11 @@ void CRtmView::EndPoll() {
 }
 
 void CRtmView::CheckAutoTraceTime() {
-  if (static_cast<int64_t>(std::time(nullptr)) != m_autoTraceTime) return;
+  // At or after the time, not only in its very second: a check delayed past
+  // it (a busy window thread, a message box) must not leave the drives armed
+  // for a trace that never comes. The timer ends with the start, so it
+  // starts once.
+  if (static_cast<int64_t>(std::time(nullptr)) < m_autoTraceTime) return;
   m_autoTimer.Stop();
   m_autoTraceOn = 0;
   Request().bStopWhenFull = 1;
@@ -1170,15 +1174,9 @@ void CRtmView::ScrollView(int code, int pos) {
     return;
   }
   int step = 0;
-  switch (code) {
-    case kScrollLineUp: step = -1; break;
-    case kScrollLineDown: step = 1; break;
-    case kScrollPageUp: step = -kScrollPageStep; break;
-    case kScrollPageDown: step = kScrollPageStep; break;
-    case kScrollTop: step = -count; break;
-    case kScrollBottom: step = count; break;
-    default: return;
-  }
+  if (code == kScrollTop) step = -count;
+  else if (code == kScrollBottom) step = count;
+  else if (!LineOrPageStep(code, &step)) return;
   m_viewBar->SetThumbPosition(std::clamp(m_viewStart + step, 0, std::max(count - 1, 0)));
   SetViewStart(m_viewStart, step);
   if (m_graph.FuncGrpXMove(step, 1) == 2) {

@@ -1,6 +1,7 @@
 // The real-time trace window as the main window opens it, through hubvox's
 // simulated drive: a trace-buffer trace with its trigger, followed live
-// and stopped; monitor polling; the automatic trace that stops itself when
+// and stopped; monitor polling; the automatic trace that starts even after
+// a missed second of its time and stops itself when
 // the buffer is full and saves a file that loads back equal; a link that
 // fails in the middle.
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "connectionfile.h"
@@ -157,7 +160,13 @@ TEST_F(RtmViewTest, TheAutomaticTraceStopsWhenFullAndSavesAFileThatLoadsBackEqua
   EXPECT_TRUE(messages_->Saw(kTextArmed)) << testing::PrintToString(messages_->TextIds());
   EXPECT_TRUE(view->AutoTraceArmed());
   EXPECT_FALSE(view->LinkOpen());
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return nRealTraceState == kTraceRunning; }, 8000));
+  // The window thread is busy past the whole second of the start: the trace
+  // still starts at the next check.
+  while (static_cast<long long>(std::time(nullptr)) <= at) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // (The drive filled its buffer meanwhile: the trace may be over at once.)
+  ASSERT_TRUE(shelltest::PumpUntil(
+      [&] { return nRealTraceState == kTraceRunning || std::filesystem::exists(file); }, 8000))
+      << testing::PrintToString(messages_->TextIds());
   ASSERT_TRUE(shelltest::PumpUntil([&] { return nRealTraceState == kTraceIdle && std::filesystem::exists(file); }, 15000))
       << testing::PrintToString(messages_->TextIds());
   shelltest::Pump(200);

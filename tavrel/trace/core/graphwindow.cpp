@@ -30,20 +30,27 @@ int ClampViewStart(int first, int delta, uint32_t count) {
   return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(first) + delta, 0, highest));
 }
 
+bool LineOrPageStep(int code, int* step) {
+  switch (code) {
+    case kScrollLineUp: *step = -1; return true;
+    case kScrollLineDown: *step = 1; return true;
+    case kScrollPageUp: *step = -kScrollPageStep; return true;
+    case kScrollPageDown: *step = kScrollPageStep; return true;
+    default: return false;
+  }
+}
+
 bool CursorScrollTarget(int code, int trackPos, int current, int range, int* target) {
   int step = 0;
-  switch (code) {
-    case kScrollLineUp: step = -1; break;
-    case kScrollLineDown: step = 1; break;
-    case kScrollPageUp: step = -kScrollPageStep; break;
-    case kScrollPageDown: step = kScrollPageStep; break;
-    case kScrollThumbTrack:
-      if (trackPos < 0 || trackPos >= range) return false;
-      step = trackPos - current;
-      break;
-    case kScrollTop: step = -current; break;
-    case kScrollBottom: step = range - current; break;
-    default: return false;
+  if (code == kScrollThumbTrack) {
+    if (trackPos < 0 || trackPos >= range) return false;
+    step = trackPos - current;
+  } else if (code == kScrollTop) {
+    step = -current;
+  } else if (code == kScrollBottom) {
+    step = range - current;
+  } else if (!LineOrPageStep(code, &step)) {
+    return false;
   }
   if (range <= 0) return false;
   *target = std::clamp(current + step, 0, range - 1);

@@ -31,6 +31,8 @@ enum ScrollCode {
   kScrollBottom = 7,
 };
 inline constexpr int kScrollPageStep = 10;
+// The step of a line or page code (false for any other code).
+bool LineOrPageStep(int code, int* step);
 // A cursor bar's new position for a code: the step from current, clamped
 // to 0..range - 1; false for a code that does not move it (or a tracked
 // position beyond the range).
