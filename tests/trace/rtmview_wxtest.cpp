@@ -63,7 +63,7 @@ class RtmViewTest : public shelltest::ShellTest {
   }
 
   // The window opened by the main window's command, with channels 1 and 2
-  // of the simulated drive and its eight digital bits' first.
+  // of the simulated drive and the first of its input terminals (FWD).
   CRtmView* Open(int method) {
     if (!Start()) return nullptr;
     shelltest::MainFrame()->SetSize(1280, 1000);  // a user's screen
@@ -79,6 +79,8 @@ class RtmViewTest : public shelltest::ShellTest {
     w.nChKind[2] = kSlotDigital;
     w.bySignalSel[0] = 0;
     w.bySignalSel[1] = 1;
+    w.byFileNo[2] = 0;
+    w.bySignalSel[2] = 0;  // bit 0 of the input terminals: FWD
     w.nSamplingIdx = 3;  // 10 ms
     w.nSpanIdx = 3;
     w.nRealMethod = method;
