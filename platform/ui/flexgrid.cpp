@@ -481,6 +481,7 @@ void FlexGrid::OnCellLeftClick(wxGridEvent& event) {
 }
 
 void FlexGrid::OnCellRightClick(wxGridEvent& event) {
+  m_mouseRow = event.GetRow() + m_fixedRows;
   if (onMouseDown) onMouseDown(2, ShiftBits(event), event.GetPosition().x, event.GetPosition().y);
   event.Skip();
 }

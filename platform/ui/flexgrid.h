@@ -124,6 +124,10 @@ class FlexGrid : public wxGrid {
   // button 1 left, 2 right; shift bits 1 Shift, 2 Ctrl; the point in the grid.
   std::function<void(int button, int shift, int x, int y)> onMouseDown;
 
+  // The row under the mouse at the last mouse-down in a cell (fixed rows
+  // counted), -1 before any.
+  int GetMouseRow() const { return m_mouseRow; }
+
   // Toggles the check box of a cell as a click on it would; false when the
   // cell has none or onBeforeEdit refused.
   bool ToggleCheck(int row, int col);
@@ -156,6 +160,7 @@ class FlexGrid : public wxGrid {
   wxString m_comboList;
   wxString m_activeComboList;
   int m_comboIndex = -1;
+  int m_mouseRow = -1;
   std::map<int, ColAlign> m_alignments;
   std::map<std::pair<int, int>, CellCheck> m_checks;  // by data row and column
 };

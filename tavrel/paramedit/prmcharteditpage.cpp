@@ -1,6 +1,7 @@
 #include "prmcharteditpage.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
 
@@ -25,6 +26,10 @@ wxBEGIN_EVENT_TABLE(CPrmChartEditPage, CUieScalablePage)
   EVT_MENU(kCmdFillChart, CPrmChartEditPage::OnFillCommand)
   EVT_MENU(kCmdChartInitialize, CPrmChartEditPage::OnInitialDataCommand)
   EVT_TREE_SEL_CHANGED(kIdChartTree, CPrmChartEditPage::OnTreeSelection)
+  EVT_MENU(kCmdAddToList1, CPrmChartEditPage::OnListCommand)
+  EVT_MENU(kCmdAddToList2, CPrmChartEditPage::OnListCommand)
+  EVT_MENU(kCmdAddToList3, CPrmChartEditPage::OnListCommand)
+  EVT_MENU(kCmdRemoveFromList, CPrmChartEditPage::OnListCommand)
   EVT_BUTTON(wxID_ANY, CPrmChartEditPage::OnButton)
 wxEND_EVENT_TABLE()
 
@@ -74,6 +79,7 @@ CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner) : m_
   m_grid->onAfterEdit = [this](int row, int col) { OnAfterEdit(row, col); };
   m_grid->onRowColChange = [this] { OnRowChange(); };
   m_grid->onDblClick = [this] { OnTableDoubleClick(); };
+  m_grid->onMouseDown = [this](int button, int, int, int) { OnGridMouseDown(button); };
 }
 
 CPrmChartEditPage::~CPrmChartEditPage() {
@@ -468,6 +474,60 @@ void CPrmChartEditPage::InitialData() {
 }
 
 void CPrmChartEditPage::OnInitialDataCommand(wxCommandEvent&) { InitialData(); }
+
+// --- user lists -------------------------------------------------------------
+
+bool CPrmChartEditPage::AddCurrentToList(int list) {
+  stParaSet* set = Set();
+  if (!set || ListViewShown()) return false;
+  bool added = false;
+  if (m_curRow > 0 && m_curRow <= set->entryCount)
+    added = AddToUserList(*set, set->entries[m_curRow - 1], list, ListNames());
+  // The lists are saved with the file.
+  Document()->Modify(true);
+  return added;
+}
+
+bool CPrmChartEditPage::RemoveCurrentFromList() {
+  stParaSet* set = Set();
+  if (!set || m_curRow < 1 || m_curRow > set->entryCount) return false;
+  if (!RemoveFromUserList(*set, set->entries[m_curRow - 1])) return false;
+  // A removal changes the file as an addition does; unmarked, it would be
+  // lost at the close without a question.
+  Document()->Modify(true);
+  if (ListViewShown()) {
+    ApplyView(m_view);
+    MakeCurrent(0);
+  }
+  return true;
+}
+
+void CPrmChartEditPage::OnListCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case kCmdAddToList1: AddCurrentToList(1); break;
+    case kCmdAddToList2: AddCurrentToList(2); break;
+    case kCmdAddToList3: AddCurrentToList(3); break;
+    default: RemoveCurrentFromList(); break;
+  }
+}
+
+void CPrmChartEditPage::OnGridMouseDown(int button) {
+  stParaSet* set = Set();
+  const int row = m_grid->GetMouseRow();
+  if (button != 2 || !set || row < 1 || row >= m_grid->GetRows()) return;
+  m_grid->SetRow(row);
+  m_curRow = row;
+  ShowCode(row);
+  const bool listed = UserListOf(*set, set->entries[row - 1], ListNames()) != 0;
+  wxMenu menu;
+  menu.Append(kCmdChartInitialize, Text(kTxtMenuFactory));
+  menu.AppendSeparator();
+  menu.Append(kCmdAddToList1, Text(kTxtUserList1))->Enable(!listed);
+  menu.Append(kCmdAddToList2, Text(kTxtUserList2))->Enable(!listed);
+  menu.Append(kCmdAddToList3, Text(kTxtUserList3))->Enable(!listed);
+  menu.Append(kCmdRemoveFromList, Text(kTxtMenuRemoveFromList))->Enable(listed);
+  PopupMenu(&menu);
+}
 
 bool CPrmChartEditPage::EditInDialog(int row) {
   stParaSet* set = Set();

@@ -46,6 +46,10 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void ApplyValue(int row, double value);
   // The value dialog for the code of a row; true when a value was applied.
   bool EditInDialog(int row);
+  // The user lists: the current code into list 1 to 3 (refused while a
+  // list view is shown or when the code is in a list), out of its list.
+  bool AddCurrentToList(int list);
+  bool RemoveCurrentFromList();
   // Button 2383: the current code's value, in the dialog or the drop-down.
   void EditCurrentValue();
 
@@ -88,6 +92,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void OnAfterEdit(int row, int col);
   void OnRowChange();
   void OnTableDoubleClick();
+  void OnGridMouseDown(int button);
+  void OnListCommand(wxCommandEvent& event);
+  bool ListViewShown() const { return m_view.mode == paramedit::kViewUserLists && !m_selItemText.empty(); }
   void OnButton(wxCommandEvent& event);
   void SendToView(int command);
 

@@ -213,5 +213,28 @@ TEST_F(ChartPageTest, TheValueDialogStepsAndAppliesAValue) {
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
 }
 
+TEST_F(ChartPageTest, ACodeJoinsOneUserListAtATime) {
+  const int f07 = Index(doc, "F07");
+  chart->GetGrid()->SetRow(f07);
+  shelltest::Pump(50);
+  ASSERT_EQ(chart->GetCurrentRow(), f07);
+  EXPECT_TRUE(chart->AddCurrentToList(2));
+  EXPECT_TRUE(doc->IsModified()) << "the lists are saved with the file";
+  EXPECT_FALSE(chart->AddCurrentToList(1)) << "a code is in one list at most";
+  ASSERT_TRUE(chart->SelectTreeItem(platform::ui::LoadText(kTxtUserList2)));
+  shelltest::Pump(50);
+  EXPECT_EQ(ShownNames(), std::vector<std::string>{"F07"});
+  // While a list is shown nothing is added; removing shows the list again.
+  chart->GetGrid()->SetRow(f07);
+  shelltest::Pump(50);
+  EXPECT_FALSE(chart->AddCurrentToList(3));
+  doc->Modify(false);
+  EXPECT_TRUE(chart->RemoveCurrentFromList());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(ShownNames().empty());
+  EXPECT_EQ(chart->GetCurrentRow(), 0);
+  EXPECT_FALSE(chart->RemoveCurrentFromList());
+}
+
 }  // namespace
 }  // namespace paramtest

@@ -92,6 +92,13 @@ inline constexpr uint32_t kTxtNoCurrentCode = 14191;
 inline constexpr uint32_t kTxtNoRowForFactory = 15489;
 inline constexpr uint32_t kTxtNotSetChoice = 43337;
 
+inline constexpr int kCmdAddToList1 = 2008;
+inline constexpr int kCmdAddToList2 = 2009;
+inline constexpr int kCmdAddToList3 = 2012;
+inline constexpr int kCmdRemoveFromList = 2010;
+inline constexpr uint32_t kTxtMenuFactory = 28017;
+inline constexpr uint32_t kTxtMenuRemoveFromList = 28019;
+
 // The value dialog.
 inline constexpr int kDlgValue = 30724;
 inline constexpr int kIdValueText = 2380;
