@@ -13,6 +13,7 @@
 #include "parvio/valuechange.h"
 #include "prmeditdoc.h"
 #include "prmeditview.h"
+#include "prmcolumndlg.h"
 #include "prmvaluedlg.h"
 #include "shell/core/appstate.h"
 #include "shell/core/messages.h"
@@ -165,6 +166,25 @@ void CPrmChartEditPage::SetupColumns() {
   m_grid->SetFormatString(format);
   m_grid->SetCols(kChartFixedColumns + extra);
   m_grid->SetColHidden(0, true);
+  ApplyColumnMask();
+}
+
+void CPrmChartEditPage::ApplyColumnMask() {
+  const stParaSet* set = Set();
+  if (!set) return;
+  const uint32_t mask = CPrmColumnDlg::StoredMask();
+  const int items = CPrmColumnDlg::ItemCount(*set);
+  for (int col = kFirstSwitchableColumn; col < m_grid->GetCols(); ++col)
+    m_grid->SetColHidden(col, !IsColumnShown(col, mask, items));
+}
+
+bool CPrmChartEditPage::ChooseColumns() {
+  if (!Set()) return false;
+  CPrmColumnDlg dialog(this, *Set());
+  if (dialog.ShowModal() != wxID_OK) return false;
+  wxWindowUpdateLocker noRedraw(m_grid);
+  ApplyColumnMask();
+  return true;
 }
 
 void CPrmChartEditPage::Fill() {
@@ -589,6 +609,7 @@ void CPrmChartEditPage::OnButton(wxCommandEvent& event) {
     case kIdChartPrint: SendToView(kCmdPrint); break;
     case kCmdChartInitialize: InitialData(); break;
     case kIdChartEditValue: EditCurrentValue(); break;
+    case kIdChartOptions: ChooseColumns(); break;
     case kIdChartInfo:
       if (m_curRow <= 0) InfoBoxId(kTxtNoCurrentCode);
       break;

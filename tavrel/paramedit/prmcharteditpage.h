@@ -50,6 +50,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   // list view is shown or when the code is in a list), out of its list.
   bool AddCurrentToList(int list);
   bool RemoveCurrentFromList();
+  // The shown-columns dialog; after OK the table shows the chosen columns.
+  bool ChooseColumns();
+  void ApplyColumnMask();
   // Button 2383: the current code's value, in the dialog or the drop-down.
   void EditCurrentValue();
 

@@ -201,5 +201,19 @@ TEST_F(ChartModelTest, TheDialogsOkTakesALoneDashAsZero) {
   EXPECT_NEAR(DialogValue(f07, " 4.2 ", basis).value, 4.2, 1e-9);
 }
 
+TEST(ChartColumnMaskTest, TheShownColumnsRoundTripAsHexText) {
+  EXPECT_EQ(ParseColumnMask(""), ~0u) << "missing: all columns";
+  EXPECT_EQ(ParseColumnMask("zz"), ~0u) << "unreadable: all columns";
+  EXPECT_EQ(ParseColumnMask("5"), 5u);
+  for (uint32_t mask : {0u, 1u, 0xA5Fu, 0x3FFFFFu}) EXPECT_EQ(ParseColumnMask(FormatColumnMask(mask)), mask);
+  EXPECT_EQ(FormatColumnMask(0xA5F), "a5f");
+  // Bit 0 is column 5; columns before 5 and beyond the items always show.
+  EXPECT_FALSE(IsColumnShown(5, 0x2, 12));
+  EXPECT_TRUE(IsColumnShown(6, 0x2, 12));
+  EXPECT_TRUE(IsColumnShown(4, 0, 12));
+  EXPECT_TRUE(IsColumnShown(17, 0, 12));
+  EXPECT_FALSE(IsColumnShown(17, 0, 13));
+}
+
 }  // namespace
 }  // namespace paramedit

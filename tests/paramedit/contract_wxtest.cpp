@@ -33,6 +33,7 @@ const std::vector<ControlContract> kParamEditDialogs = {
     {kDlgChartPage, kIdChartPrint, "wxButton"},
     {kDlgChartPage, kIdChartOptions, "wxButton"},
     {kDlgChartPage, kIdChartInfo, "wxButton"},
+    {kDlgColumns, kIdColumnList, "wxCheckListBox"},
     {kDlgValue, kIdValueText, "wxTextCtrl"},
     {kDlgValue, kIdValueSpin, "unknown"},
     {kDlgValue, kIdValueName, "wxTextCtrl"},

@@ -4,7 +4,10 @@
 
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
+#include "paramedit/prmcolumndlg.h"
 #include "paramedit/prmvaluedlg.h"
+#include "shell/core/appsettings.h"
+#include <wx/checklst.h>
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/mainframe.h"
@@ -234,6 +237,45 @@ TEST_F(ChartPageTest, ACodeJoinsOneUserListAtATime) {
   EXPECT_TRUE(ShownNames().empty());
   EXPECT_EQ(chart->GetCurrentRow(), 0);
   EXPECT_FALSE(chart->RemoveCurrentFromList());
+}
+
+TEST_F(ChartPageTest, TheShownColumnsAreChosenAndKept) {
+  // Every column shows while the user has chosen none.
+  EXPECT_FALSE(chart->GetGrid()->IsColHidden(5));
+  EXPECT_FALSE(chart->GetGrid()->IsColHidden(16));
+  shelltest::ModalScript script;
+  script.Then([&](wxDialog* d) {
+    auto* list = shelltest::Control<wxCheckListBox>(d, kIdColumnList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(static_cast<int>(list->GetCount()), CPrmColumnDlg::ItemCount(doc->GetPrmDataSet()->Set()));
+    EXPECT_EQ(list->GetString(0), platform::ui::LoadText(14821));
+    for (unsigned i = 0; i < list->GetCount(); ++i) EXPECT_TRUE(list->IsChecked(i)) << i;
+    list->Check(0, false);  // the description
+    list->Check(4, false);  // the minimum
+    EXPECT_TRUE(shelltest::SaveWindowPicture(d, testsupport::ArtifactFolder() + "paramedit-columns-dialog.png"));
+    shelltest::ClickButton(d, wxID_OK);
+  });
+  EXPECT_TRUE(chart->ChooseColumns());
+  EXPECT_TRUE(chart->GetGrid()->IsColHidden(5));
+  EXPECT_TRUE(chart->GetGrid()->IsColHidden(9));
+  EXPECT_FALSE(chart->GetGrid()->IsColHidden(6));
+  EXPECT_FALSE(chart->GetGrid()->IsColHidden(kChartValueColumn));
+  const uint32_t kept = CPrmColumnDlg::StoredMask();
+  EXPECT_EQ(kept & 0x11u, 0u);
+  EXPECT_EQ(ReadSettingString("FuncList", "ItemList"), paramedit::FormatColumnMask(kept));
+  // The next dialog starts from the kept choice; Cancel keeps it.
+  shelltest::ModalScript again;
+  again.Then([&](wxDialog* d) {
+    auto* list = shelltest::Control<wxCheckListBox>(d, kIdColumnList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsChecked(0));
+    EXPECT_TRUE(list->IsChecked(1));
+    list->Check(0, true);
+    shelltest::ClickButton(d, wxID_CANCEL);
+  });
+  EXPECT_FALSE(chart->ChooseColumns());
+  EXPECT_EQ(CPrmColumnDlg::StoredMask(), kept);
+  EXPECT_TRUE(chart->GetGrid()->IsColHidden(5));
 }
 
 }  // namespace

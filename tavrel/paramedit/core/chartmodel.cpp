@@ -372,4 +372,26 @@ EnteredValue DialogValue(const stParaEntry& e, const std::string& field, const S
   return ParseEnteredValue(e, field, basis);
 }
 
+uint32_t ParseColumnMask(const std::string& text) {
+  const std::string trimmed = Trimmed(text);
+  if (trimmed.empty()) return ~0u;
+  char* end = nullptr;
+  const unsigned long long mask = std::strtoull(trimmed.c_str(), &end, 16);
+  if (end == trimmed.c_str() || *end != '\0') return ~0u;
+  return static_cast<uint32_t>(mask);
+}
+
+std::string FormatColumnMask(uint32_t mask) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(mask));
+  return text;
+}
+
+bool IsColumnShown(int col, uint32_t mask, int itemCount) {
+  if (col < kFirstSwitchableColumn || col > kLastSwitchableColumn) return true;
+  const int bit = col - kFirstSwitchableColumn;
+  if (bit >= itemCount || bit >= 32) return true;
+  return (mask >> bit) & 1u;
+}
+
 }  // namespace paramedit

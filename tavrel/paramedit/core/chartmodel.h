@@ -118,6 +118,17 @@ SpinStep StepValue(const stParaEntry& e, double value, const std::string& field,
 // The dialog's OK: the field's value, or refused.
 EnteredValue DialogValue(const stParaEntry& e, const std::string& field, const ScaleBasis& basis);
 
+// The shown-columns choice: bit i stands for table column 5 + i (the
+// switchable columns 5 to 16, then the present extra definition columns).
+// Kept as a hexadecimal number; missing or unreadable means all columns.
+inline constexpr int kFirstSwitchableColumn = 5;
+inline constexpr int kLastSwitchableColumn = 34;
+uint32_t ParseColumnMask(const std::string& text);
+std::string FormatColumnMask(uint32_t mask);
+// Whether a table column is shown under the mask, with itemCount items in
+// the choice (columns beyond them are always shown).
+bool IsColumnShown(int col, uint32_t mask, int itemCount);
+
 inline constexpr double kNotSetValue = 32767.0;
 inline constexpr BYTE kCancelZeroAllowed = 0x02;
 inline constexpr BYTE kCancelNotSetAllowed = 0x80;

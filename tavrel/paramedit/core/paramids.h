@@ -99,6 +99,16 @@ inline constexpr int kCmdRemoveFromList = 2010;
 inline constexpr uint32_t kTxtMenuFactory = 28017;
 inline constexpr uint32_t kTxtMenuRemoveFromList = 28019;
 
+// The shown-columns dialog.
+inline constexpr int kDlgColumns = 320;
+inline constexpr int kIdColumnList = 2374;
+inline constexpr const char* kColumnSection = "FuncList";
+inline constexpr const char* kColumnKey = "ItemList";
+inline constexpr uint32_t kTxtValueHeading = 14820;
+// The check-list texts of the table columns 5 to 16.
+inline constexpr uint32_t kColumnItemTexts[] = {14821, 14822, 14828, 14829, 14825, 14824,
+                                                14826, 14846, 14847, 14850, 14849, 14830};
+
 // The value dialog.
 inline constexpr int kDlgValue = 30724;
 inline constexpr int kIdValueText = 2380;
