@@ -39,7 +39,9 @@ std::string ResolveProgramFile(const std::string& windowsPath) {
   return {};
 }
 
-pid_t StartProgram(const std::string& file) {
+pid_t StartProgram(const std::string& file) { return StartProgram(file, {}, {}); }
+
+pid_t StartProgram(const std::string& file, const std::vector<std::string>& args, const std::string& workingFolder) {
   posix_spawnattr_t attr;
   if (posix_spawnattr_init(&attr) != 0) return -1;
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
@@ -51,7 +53,10 @@ pid_t StartProgram(const std::string& file) {
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
-  char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&files, workingFolder.c_str());
+  std::vector<char*> argv{const_cast<char*>(file.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
 
   // The program is started by a short-lived intermediate process, so that
   // init adopts it: it outlives the caller and, when it ends early (a second
@@ -62,7 +67,7 @@ pid_t StartProgram(const std::string& file) {
     pid_t intermediate = fork();
     if (intermediate == 0) {
       pid_t started = -1;
-      if (posix_spawn(&started, file.c_str(), &files, &attr, argv, environ) != 0) started = -1;
+      if (posix_spawn(&started, file.c_str(), &files, &attr, argv.data(), environ) != 0) started = -1;
       ssize_t ignored = write(pipeFds[1], &started, sizeof started);
       (void)ignored;
       _exit(0);

@@ -1,10 +1,11 @@
 // Starting other programs: the message manager that the drive link starts
-// when it is loaded.
+// when it is loaded, and the option programs a user starts from the tool.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,10 @@ std::string ResolveProgramFile(const std::string& windowsPath);
 // so that it outlives the caller and is never left as the caller's zombie.
 // The process id, or -1 when it could not be started.
 pid_t StartProgram(const std::string& file);
+// The same with arguments, each handed to the program as it stands (no
+// shell splits or expands them), in a working folder ("" keeps the
+// caller's). -1 when the file cannot be started (missing, not executable).
+pid_t StartProgram(const std::string& file, const std::vector<std::string>& args, const std::string& workingFolder);
 
 // Whether a process that StartProgram started still runs.
 bool ProgramRunning(pid_t pid);

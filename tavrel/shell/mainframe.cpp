@@ -22,6 +22,7 @@
 #include "shell/core/shellids.h"
 #include "shell/core/statuspanes.h"
 #include "shell/doctemplate.h"
+#include "shell/optionprogramdlg.h"
 #include "shell/tavrelapp.h"
 #include "stockids.h"
 #include "textformat.h"
@@ -306,6 +307,12 @@ void CMainFrame::OpenTraceWindow(const char* ext) {
   OpenNewWindow(ext);
 }
 
+void CMainFrame::PostCommand(int commandId) {
+  wxCommandEvent command(wxEVT_MENU, platform::ui::ToWxId(commandId));
+  command.SetEventObject(this);
+  wxPostEvent(this, command);
+}
+
 void CMainFrame::ShowNotAvailable() { InfoBoxId(shell::kTxtFunctionNotAvailable); }
 
 void CMainFrame::RunConcealLevel(int level) {
@@ -409,7 +416,10 @@ void CMainFrame::OnConnSettings(wxCommandEvent&) {
   CConnectSetDlg dialog(*this, settings.usb != 0, this);
   dialog.ShowModal();
 }
-void CMainFrame::OnOptionProgram(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnOptionProgram(wxCommandEvent&) {
+  COptionProgramDlg dialog(this);
+  dialog.ShowModal();
+}
 
 void CMainFrame::OnToolBar(wxCommandEvent&) {
   wxToolBar* toolBar = GetToolBar();

@@ -48,6 +48,8 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   shell::NewDataChoice NextNewDataChoice() const override {
     return {m_nextGroupCount, m_nextInitialDataPath, m_nextRegionIndex};
   }
+  void PostCommand(int commandId) override;
+  bool IsTrialRunEnabled() const override { return m_trialRunEnabled; }
 
   // The services under the names other windows know them by.
   BOOL SuspendPolling(BOOL suspend) { return SuspendPolling(suspend != FALSE) ? TRUE : FALSE; }

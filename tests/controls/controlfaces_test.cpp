@@ -103,3 +103,12 @@ TEST(ControlFacesTest, SpinButtonsSplitAtTheMiddle) {
   EXPECT_EQ(faces, 2);
   EXPECT_GT(arrows, 2);
 }
+
+TEST(ControlFacesTest, WordsWrapAtBlanksToTheWidth) {
+  RecordingCanvas canvas(10, 2, 10);  // 10 units a character
+  EXPECT_EQ(WrapWords(canvas, "New function-code data", 140),
+            (std::vector<std::string>{"New", "function-code", "data"}));
+  EXPECT_EQ(WrapWords(canvas, "Drive monitor", 130), (std::vector<std::string>{"Drive monitor"}));
+  EXPECT_EQ(WrapWords(canvas, "a b c\nd", 30), (std::vector<std::string>{"a b", "c", "d"}));
+  EXPECT_TRUE(WrapWords(canvas, "", 30).empty());
+}

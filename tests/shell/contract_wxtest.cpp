@@ -41,7 +41,23 @@ const std::vector<ControlContract> kShellDialogs = {
     {shell::kIddCommSet, shell::kCtlCommCheck, "wxCheckBox"},
     {shell::kIddInitMode, shell::kCtlInitModeList, "wxChoice"},
     {shell::kIddAccessCode, shell::kCtlAccessCode, "wxTextCtrl"},
+    {shell::kIddLauncherPanel, shell::kCtlLauncherCaption, "wxStaticText"},
+    {shell::kIddLauncherPanel, shell::kCtlLauncherNoStart, "wxCheckBox"},
+    {shell::kIddLauncherPanel, wxID_OK, "wxButton"},
+    {shell::kIddOptionProgram, shell::kCtlOptionList, "wxComboBox"},
+    {shell::kIddOptionProgram, shell::kCtlOptionBrowse, "wxButton"},
+    {shell::kIddOptionProgram, wxID_OK, "wxButton"},
 };
+
+// The launcher's ten buttons and their labels.
+std::vector<ControlContract> LauncherRows() {
+  std::vector<ControlContract> rows;
+  for (int i = 0; i < shell::kLauncherEntryCount; ++i) {
+    rows.push_back({shell::kIddLauncherPanel, shell::kCtlLauncherButtons[i], "wxButton"});
+    rows.push_back({shell::kIddLauncherPanel, shell::kCtlLauncherFirstLabel + i, "wxStaticText"});
+  }
+  return rows;
+}
 
 class ShellContractTest : public ::testing::Test {
  protected:
@@ -49,7 +65,10 @@ class ShellContractTest : public ::testing::Test {
   CScopedScriptedMessages messages_;
 };
 
-TEST_F(ShellContractTest, EveryControlTheDialogsLookUpIsThere) { shelltest::ExpectDialogContract(kShellDialogs); }
+TEST_F(ShellContractTest, EveryControlTheDialogsLookUpIsThere) {
+  shelltest::ExpectDialogContract(kShellDialogs);
+  shelltest::ExpectDialogContract(LauncherRows());
+}
 
 TEST_F(ShellContractTest, AMissingWindowOrControlIsReportedNotSkipped) {
   platform::ui::SetStrictLookups(false);  // the failure is what this test wants

@@ -114,4 +114,23 @@ TEST_F(SplashTest, TheSplashWindowShowsInFrontOfTheMainWindow) {
   CSplashDlg::CloseActive();
 }
 
+TEST_F(SplashTest, AClickClosesTheSplashWindowAtOnceAndItsTimerAfterFiveSeconds) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  started_ = true;
+  ASSERT_TRUE(App().InitInstance());
+  ASSERT_NE(CSplashDlg::Active(), nullptr);
+  wxMouseEvent click(wxEVT_LEFT_UP);
+  click.SetEventObject(CSplashDlg::Active());
+  CSplashDlg::Active()->ProcessWindowEvent(click);
+  EXPECT_TRUE(shelltest::PumpUntil([] { return CSplashDlg::Active() == nullptr; }, 1000));
+
+  ShutDown();
+  started_ = true;
+  ASSERT_TRUE(App().InitInstance());
+  ASSERT_NE(CSplashDlg::Active(), nullptr);
+  shelltest::Pump(4000);
+  EXPECT_NE(CSplashDlg::Active(), nullptr);
+  EXPECT_TRUE(shelltest::PumpUntil([] { return CSplashDlg::Active() == nullptr; }, 4000));
+}
+
 }  // namespace

@@ -29,6 +29,9 @@ class FakeShellServices : public shell::ShellServices {
   std::vector<int> concealRequests;         // its levels, in order
   shell::NewDataChoice newDataChoice;       // NextNewDataChoice's answer
 
+  bool trialRunEnabled = true;
+  std::vector<int> postedCommands;  // PostCommand calls
+
   bool IsKindOpen(const std::string& ext) const override { return openKinds.count(Upper(ext)) != 0; }
   bool OpenKind(const std::string& ext) override {
     opened.push_back(Upper(ext));
@@ -55,6 +58,9 @@ class FakeShellServices : public shell::ShellServices {
     return concealAnswer;
   }
   shell::NewDataChoice NextNewDataChoice() const override { return newDataChoice; }
+
+  void PostCommand(int commandId) override { postedCommands.push_back(commandId); }
+  bool IsTrialRunEnabled() const override { return trialRunEnabled; }
 
  private:
   static std::string Upper(std::string text) {

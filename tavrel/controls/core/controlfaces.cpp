@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "controlsids.h"
+#include "textfile.h"
 
 namespace controls {
 
-namespace {
-
-void Frame(Canvas& canvas, const Rect& box, Rgb upperLeft, Rgb lowerRight) {
+void DrawFrame(Canvas& canvas, const Rect& box, Rgb upperLeft, Rgb lowerRight) {
   if (box.Empty()) return;
   canvas.FillRect({box.left, box.top, box.right, box.top + 1}, upperLeft);
   canvas.FillRect({box.left, box.top, box.left + 1, box.bottom}, upperLeft);
@@ -18,13 +17,15 @@ void Frame(Canvas& canvas, const Rect& box, Rgb upperLeft, Rgb lowerRight) {
   canvas.FillRect({box.right - 1, box.top, box.right, box.bottom}, lowerRight);
 }
 
+namespace {
+
 Rect Inset(const Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
 }  // namespace
 
 void DrawSunkenEdge(Canvas& canvas, const Rect& r) {
-  Frame(canvas, r, kEdgeShadow, kWhite);
-  Frame(canvas, Inset(r, 1), kEdgeDarkShadow, kEdgeLight);
+  DrawFrame(canvas, r, kEdgeShadow, kWhite);
+  DrawFrame(canvas, Inset(r, 1), kEdgeDarkShadow, kEdgeLight);
 }
 
 void DrawColorButtonFace(Canvas& canvas, const Rect& client, Rgb color) {
@@ -38,12 +39,7 @@ void DrawColorStaticText(Canvas& canvas, const Rect& client, std::string_view te
   const FontMetrics metrics = canvas.Metrics();
   const int lineHeight = metrics.height + metrics.externalLeading;
   int y = client.top;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string& line : platform::SplitLines(std::string(text))) {
     int x = client.left;
     if (look.align != TextAlign::kLeft) {
       const int spare = client.Width() - canvas.TextWidth(line);
@@ -51,7 +47,6 @@ void DrawColorStaticText(Canvas& canvas, const Rect& client, std::string_view te
     }
     if (!line.empty()) canvas.Text({x, y}, line, look.text);
     y += lineHeight;
-    start = end + 1;
   }
 }
 
@@ -85,6 +80,29 @@ void DrawLineComboItem(Canvas& canvas, const Rect& item, int index, std::string_
   }
 }
 
+std::vector<std::string> WrapWords(Canvas& canvas, std::string_view text, int width) {
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : platform::SplitLines(std::string(text))) {
+    std::string line;
+    size_t at = 0;
+    while (at < paragraph.size()) {
+      const size_t blank = paragraph.find(' ', at);
+      const size_t wordEnd = blank == std::string::npos ? paragraph.size() : blank;
+      const std::string word = paragraph.substr(at, wordEnd - at);
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (!line.empty() && canvas.TextWidth(joined) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = joined;
+      }
+      at = wordEnd + 1;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 SpinPart SpinPartAt(int y, int height) {
   if (y < 0 || y >= height) return SpinPart::kNone;
   return y < height / 2 ? SpinPart::kUp : SpinPart::kDown;
@@ -93,8 +111,8 @@ SpinPart SpinPartAt(int y, int height) {
 namespace {
 
 void RaisedEdge(Canvas& canvas, const Rect& r) {
-  Frame(canvas, r, kEdgeLight, kEdgeDarkShadow);
-  Frame(canvas, Inset(r, 1), kWhite, kEdgeShadow);
+  DrawFrame(canvas, r, kEdgeLight, kEdgeDarkShadow);
+  DrawFrame(canvas, Inset(r, 1), kWhite, kEdgeShadow);
 }
 
 // A filled triangle of one-pixel rows, centred in the box.

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "canvas.h"
 
@@ -19,6 +21,10 @@ struct SystemColors {
   Rgb buttonFace = 0xC0C0C0;
   Rgb grayText = 0x808080;
 };
+
+// A one-pixel frame just inside the rectangle: one colour above and left,
+// the other below and right.
+void DrawFrame(Canvas& canvas, const Rect& rect, Rgb upperLeft, Rgb lowerRight);
 
 // A two-pixel sunken edge just inside the rectangle.
 void DrawSunkenEdge(Canvas& canvas, const Rect& rect);
@@ -57,6 +63,11 @@ std::optional<Pen> ComboItemPen(const LineComboLook& look, int index, Rgb color)
 // background, the line sample across the middle of height lineHeight.
 void DrawLineComboItem(Canvas& canvas, const Rect& item, int index, std::string_view text, const LineComboLook& look,
                        bool selected, int lineHeight, const SystemColors& colors);
+
+// The lines of a text word-wrapped to a width in the canvas's font: breaks
+// at blanks, keeps its own line breaks; a word wider than the width stands
+// on a line of its own (and is cut where it is drawn).
+std::vector<std::string> WrapWords(Canvas& canvas, std::string_view text, int width);
 
 // Which arrow of a spin control is held down.
 enum class SpinPart { kNone, kUp, kDown };

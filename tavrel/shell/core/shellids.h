@@ -19,6 +19,9 @@ inline constexpr int kIddInverterEntry = 325;
 inline constexpr int kIddInitMode = 327;
 inline constexpr int kIddCommSet = 10111;
 inline constexpr int kIddAccessCode = 10277;
+inline constexpr int kIddLauncherPanel = 10274;
+inline constexpr int kBmpLauncherPictures = 10135;
+inline constexpr int kIddOptionProgram = 326;
 
 // Document templates (their document strings are the texts of the same id).
 inline constexpr int kTplParameter = 10130;
@@ -183,6 +186,40 @@ inline constexpr uint32_t kTxtOpenFilterFnc2 = 14965;
 inline constexpr uint32_t kTxtProgressClose = 15437;
 inline constexpr uint32_t kTxtProgressDone = 15438;
 inline constexpr uint32_t kTxtProgressStopping = 15439;
+// The launcher menu: ten picture buttons with labels beside them, a caption
+// and the check box that keeps the menu from opening at start.
+inline constexpr int kLauncherEntryCount = 10;
+inline constexpr int kCtlLauncherButtons[kLauncherEntryCount] = {11005, 11012, 11013, 11014, 11015,
+                                                                  11016, 11017, 11018, 11019, 11020};
+inline constexpr int kCtlLauncherFirstLabel = 11921;  // 11921 to 11930 by entry
+inline constexpr int kCtlLauncherCaption = 11010;
+inline constexpr int kCtlLauncherNoStart = 11937;
+inline constexpr int kLauncherPictureSize = 80;   // pixels of a cell of the picture sheet
+inline constexpr int kLauncherPicturesPerRow = 5;
+inline constexpr int kLauncherLabelFontPoints = 9;
+inline constexpr int kLauncherLabelInsetX = 5;
+inline constexpr int kLauncherLabelInsetY = 2;
+inline constexpr int kLauncherOwnLabel = -1;  // a label that is the text of its command
+inline constexpr uint32_t kTxtLauncherTitle = 15400;
+inline constexpr uint32_t kTxtLauncherCaption = 19045;
+inline constexpr uint32_t kTxtLauncherOptionLabel = 19046;
+inline constexpr uint32_t kTxtTrialRunNotEnabled = 27504;
+inline constexpr const char* kSectionLauncher = "Pelvok";
+inline constexpr const char* kKeyInitialMenu = "InitialMenu";
+inline constexpr int kCmdExit = 57665;
+
+// The option program dialog and its list of programs started before.
+inline constexpr int kCtlOptionList = 11030;
+inline constexpr int kCtlOptionBrowse = 2414;
+inline constexpr int kOptionLineChars = 260;
+inline constexpr int kOptionListMax = 10;
+inline constexpr const char* kSectionOptionFolder = "OptionFolder";
+inline constexpr const char* kKeyOptionCount = "NumOfList";
+inline constexpr const char* kKeyOptionPath = "Path%d";
+inline constexpr const char* kKeyOptionArgs = "Args%d";
+inline constexpr uint32_t kTxtOptionNotStarted = 14192;
+inline constexpr uint32_t kTxtOptionFilter = 19711;  // the browse dialog's filter
+
 // The shell's own texts.
 inline constexpr uint32_t kTxtWindowNotAvailable = 19700;    // "%s" = the window kind
 inline constexpr uint32_t kTxtFunctionNotAvailable = 19701;

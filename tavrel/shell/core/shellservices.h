@@ -1,6 +1,7 @@
 // What a window needs of the main window, without naming it: whether a
 // window kind is open, opening one, the questions before a trace takes the
-// drive link, the connection check and the station polling. CMainFrame
+// drive link, the connection check and the station polling, and its
+// commands. CMainFrame
 // implements it; a window gets a reference (CTavrelDoc::Services() for a
 // document's views) and hands it on to its dialogs and its core; a test
 // passes a fake (tests/support/fakeshellservices.h).
@@ -47,6 +48,12 @@ class ShellServices {
   // true when the level's codes are now shown.
   virtual bool RequestConcealLevel(int level) = 0;
   virtual NewDataChoice NextNewDataChoice() const = 0;
+
+  // Posts a command (the system's number) to the main window, as its menu
+  // or tool bar would: it runs once the caller has returned.
+  virtual void PostCommand(int commandId) = 0;
+  // Whether the installation offers the trial run ("Kemrin.INI").
+  virtual bool IsTrialRunEnabled() const = 0;
 
   bool IsTrialOpen() const;
   bool IsMonitorOpen() const;

@@ -1,5 +1,7 @@
 // A canvas that records the calls a picture is made of, with fixed font
-// metrics, so that tests check positions without a display.
+// metrics, so that tests check positions without a display. For suites
+// that link a core drawing through controls::Canvas (the shared controls,
+// the launcher's labels, meters).
 #pragma once
 
 #include <string>
