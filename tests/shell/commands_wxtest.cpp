@@ -107,11 +107,17 @@ TEST_F(CommandTest, TraceWindowsOpenOnceEach) {
 }
 
 TEST_F(CommandTest, CommandsWithoutTheirDialogsYetSayNotAvailable) {
-  for (int command : {shell::kCmdNewFncData, shell::kCmdOptionProgram, shell::kCmdInfoWindow}) {
+  for (int command : {shell::kCmdNewFncData, shell::kCmdInfoWindow}) {
     messages_->Clear();
     RunCommand(command);
     EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFunctionNotAvailable}) << command;
   }
+  // The option programs have their dialog.
+  DialogRecorder dialogs;
+  messages_->Clear();
+  RunCommand(shell::kCmdOptionProgram);
+  ASSERT_EQ(dialogs.seen.size(), 1u);
+  EXPECT_TRUE(messages_->TextIds().empty());
 }
 
 TEST_F(CommandTest, PlatformCommandsReachTheApplication) {
