@@ -234,9 +234,3 @@ TEST(ListLayoutTest, TabsExpandToStopsOfEightCharacters) {
   EXPECT_EQ(ExpandTabs("12345678\tx", 8), "12345678        x");
   EXPECT_EQ(ExpandTabs("ä\tx", 8), "ä       x");  // columns count characters
 }
-
-TEST(ListLayoutTest, CopiesPrintInCollatedOrUncollatedOrder) {
-  EXPECT_EQ(PrintOrder(3, 2, true), (std::vector<int>{1, 2, 3, 1, 2, 3}));
-  EXPECT_EQ(PrintOrder(3, 2, false), (std::vector<int>{1, 1, 2, 2, 3, 3}));
-  EXPECT_EQ(PrintOrder(2, 0, true), (std::vector<int>{1, 2}));
-}

@@ -91,19 +91,6 @@ std::vector<ListPage> PaginateList(const ListLayout& layout, const std::vector<i
   return pages;
 }
 
-std::vector<int> PrintOrder(int pages, int copies, bool collate) {
-  std::vector<int> order;
-  copies = std::max(copies, 1);
-  if (collate) {
-    for (int c = 0; c < copies; ++c)
-      for (int p = 1; p <= pages; ++p) order.push_back(p);
-  } else {
-    for (int p = 1; p <= pages; ++p)
-      for (int c = 0; c < copies; ++c) order.push_back(p);
-  }
-  return order;
-}
-
 std::string FormatPrintTime(const PrintTime& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%d/%2d/%2d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);

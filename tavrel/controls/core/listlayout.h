@@ -1,6 +1,7 @@
 // The list printer's pages without a printer: the layout arithmetic in
-// 0.1 mm, the split of a listing's sections into pages, the order of pages
-// for copies, and the drawing of one page through a canvas.
+// 0.1 mm, the split of a listing's sections into pages, and the drawing of
+// one page through a canvas. Copies and their collation are the print
+// system's: any page can be drawn again.
 #pragma once
 
 #include <array>
@@ -59,10 +60,6 @@ using ListPage = std::vector<ListSlice>;
 // does not fit goes on at the top of the next page under its heading again.
 // Empty when the layout is not usable.
 std::vector<ListPage> PaginateList(const ListLayout& layout, const std::vector<int>& sectionLines);
-
-// Page numbers (1-based) in printing order: with collation the whole run
-// once per copy, without it each page as many times as copies.
-std::vector<int> PrintOrder(int pages, int copies, bool collate);
 
 struct PrintTime {
   int year = 0;
