@@ -4,10 +4,14 @@
 // ends in a message instead of ending the program.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/statusbr.h>
+
+#include <chrono>
 
 #include "dispatch/dispatch.h"
 #include "modalscript.h"
+#include "registry.h"
 #include "shell/aboutdlg.h"
 #include "shell/core/messageservice.h"
 #include "shell/core/shellids.h"
@@ -124,13 +128,45 @@ TEST_F(SplashTest, AClickClosesTheSplashWindowAtOnceAndItsTimerAfterFiveSeconds)
   CSplashDlg::Active()->ProcessWindowEvent(click);
   EXPECT_TRUE(shelltest::PumpUntil([] { return CSplashDlg::Active() == nullptr; }, 1000));
 
+  // Without a click the timer closes it: never before its five seconds,
+  // however slowly the machine starts the program.
   ShutDown();
   started_ = true;
+  const auto beforeStart = std::chrono::steady_clock::now();
   ASSERT_TRUE(App().InitInstance());
   ASSERT_NE(CSplashDlg::Active(), nullptr);
-  shelltest::Pump(4000);
-  EXPECT_NE(CSplashDlg::Active(), nullptr);
-  EXPECT_TRUE(shelltest::PumpUntil([] { return CSplashDlg::Active() == nullptr; }, 4000));
+  EXPECT_TRUE(shelltest::PumpUntil([] { return CSplashDlg::Active() == nullptr; }, 20000));
+  EXPECT_GE(std::chrono::steady_clock::now() - beforeStart, std::chrono::milliseconds(shell::kSplashMs));
+}
+
+TEST_F(SplashTest, PictureOfTheSplashWindow) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  started_ = true;
+  ASSERT_TRUE(App().InitInstance());
+  CSplashDlg* splash = CSplashDlg::Active();
+  ASSERT_NE(splash, nullptr);
+  wxImage picture = shelltest::WindowPicture(splash);
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_EQ(picture.GetSize(), wxSize(480, 300)) << "the window is as large as its bitmap";
+  EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(testsupport::ArtifactFolder() + "shell-splash.png"), wxBITMAP_TYPE_PNG));
+  CSplashDlg::CloseActive();
+}
+
+TEST_F(MainWindowTest, PictureOfTheAboutBox) {
+  platform::Registry::WriteString(platform::kProgramKey, "Name", "Tavrel inverter drive loader");
+  platform::Registry::WriteString(platform::kProgramKey, "Company", "Marvane Elevator Systems");
+  platform::Registry::WriteString(platform::kProgramKey, "Version", "Version 2.5.0");
+  auto* about = new CAboutDlg(frame_);
+  ASSERT_TRUE(about->IsLoaded());
+  about->Show();
+  // The values are longer than the template's empty lines: they show whole.
+  for (int id : {shell::kCtlAboutName, shell::kCtlAboutCompany, shell::kCtlAboutVersion}) {
+    wxWindow* line = about->FindWindow(id);
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->GetSize().x, line->GetBestSize().x) << id;
+  }
+  EXPECT_TRUE(shelltest::SaveWindowPicture(about, testsupport::ArtifactFolder() + "shell-about.png"));
+  about->Destroy();
 }
 
 }  // namespace

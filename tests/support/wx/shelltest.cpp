@@ -144,6 +144,28 @@ struct XStacking {
   }
 };
 
+// Whether the toolkit has mapped the window and every window in it that is
+// shown, and given each its first size: until then a widget is one pixel at
+// (-1, -1), and the toolkit draws it as that or not at all.
+bool IsLaidOut(wxWindow* window) {
+  struct Allocation {
+    int x, y, width, height;
+  };
+  using Mapped = int (*)(void* widget);
+  using GetAllocation = void (*)(void* widget, Allocation* allocation);
+  static const auto mapped = GtkDrawing::Find<Mapped>("gtk_widget_get_mapped");
+  static const auto allocation = GtkDrawing::Find<GetAllocation>("gtk_widget_get_allocation");
+  void* widget = window->GetHandle();
+  if (!mapped || !allocation || !widget) return true;  // nothing to wait for: the drawing says what it can
+  if (!window->IsShownOnScreen()) return true;
+  Allocation given{};
+  allocation(widget, &given);
+  if (!mapped(widget) || (given.x == -1 && given.y == -1 && given.width == 1 && given.height == 1)) return false;
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel() && !IsLaidOut(child)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool IsInFrontOf(wxWindow* a, wxWindow* b) {
@@ -156,7 +178,12 @@ bool IsInFrontOf(wxWindow* a, wxWindow* b) {
 wxImage WindowPicture(wxWindow* window) {
   if (!window) return {};
   window->Update();
-  Pump(300);
+  // The toolkit maps a shown window and gives it its size in a later pass of
+  // its loop; a busy machine runs that pass late, and a window drawn before
+  // it is a single pixel or nothing at all.
+  const bool ready = PumpUntil([window] { return IsLaidOut(window); }, 10000);
+  EXPECT_TRUE(ready) << "the window was not shown at its size in time: its picture may be incomplete";
+  Pump(50);
   return DrawWindow(window);
 }
 
