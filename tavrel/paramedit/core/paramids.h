@@ -114,7 +114,7 @@ inline constexpr int kDlgValue = 30724;
 inline constexpr int kIdValueText = 2380;
 inline constexpr int kIdValueSpin = 2381;
 inline constexpr int kIdValueName = 2382;
-inline constexpr uint32_t kTxtDialogValueRefused = 14192;  // our own: 14128 is the station-number message
+inline constexpr uint32_t kTxtDialogValueRefused = 19763;  // our own: 14128 is the station-number message, 14192 the option programs'
 
 // Texts.
 inline constexpr uint32_t kTxtSheetFontFace = 14468;
