@@ -104,17 +104,22 @@ std::string Server::SetCode(const std::vector<std::string>& w) {
   return "ok";
 }
 
-// refuse <station> <code> [off]: the drive refuses writes of the code
-// (status class 4) until "off".
+// refuse <station> <code> [read] [off]: the drive refuses writes of the
+// code (status class 4) until "off"; with "read" it refuses every read
+// request that takes the code in instead.
 std::string Server::RefuseCode(const std::vector<std::string>& w) {
   long long station = 0;
-  if (w.size() < 3 || w.size() > 4 || !ControlNumber(w[1], 0, 65535, station) || (w.size() == 4 && w[3] != "off"))
-    return Error("usage: refuse <station> <code> [off]");
+  const bool reads = w.size() >= 4 && w[3] == "read";
+  const size_t offAt = reads ? 4 : 3;
+  const bool off = w.size() == offAt + 1 && w[offAt] == "off";
+  if (w.size() < 3 || w.size() > offAt + 1 || !ControlNumber(w[1], 0, 65535, station) || (w.size() == offAt + 1 && !off))
+    return Error("usage: refuse <station> <code> [read] [off]");
   auto address = ParseCodeName(w[2]);
   if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
   SimDrive& drive = DriveFor(static_cast<int>(station));
   if (!drive.Exists(*address)) return Error("the drive has no code " + w[2]);
-  drive.RefuseWrites(*address, w.size() == 3);
+  if (reads) drive.RefuseReads(*address, !off);
+  else drive.RefuseWrites(*address, !off);
   return "ok";
 }
 

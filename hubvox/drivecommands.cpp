@@ -60,6 +60,7 @@ Bytes ReadCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
   uint16_t status = kStatusOk;
   Bytes words;
   bool any = false;
+  bool refused = false;
   if (rq.size() < 20 || Fit(24, count * 2u) != count * 2u) {
     status = kStatusBadRequest;
   } else {
@@ -71,10 +72,15 @@ Bytes ReadCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
         any = true;
       } else if (code < 256 && d.Read(CodeAddress{group, static_cast<uint8_t>(code)}, v)) {
         any = true;
+        refused = refused || d.RefusesReadOf(CodeAddress{group, static_cast<uint8_t>(code)});
       }
       Append16(words, v);
     }
     if (count > 0 && !any) status = kStatusNoSuchCode;
+    if (refused) {
+      status = kStatusRefused;
+      words.clear();
+    }
   }
   if (status == kStatusOk && d.Initializing()) status = kStatusBusyBit;
   // The alarm bit goes with a good or busy answer alike.

@@ -67,6 +67,11 @@ void SimDrive::RefuseWrites(CodeAddress a, bool refuse) {
   else refused_.erase(a);
 }
 
+void SimDrive::RefuseReads(CodeAddress a, bool refuse) {
+  if (refuse) readRefused_.insert(a);
+  else readRefused_.erase(a);
+}
+
 void SimDrive::StartInitialization() { initEnd_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(initMs); }
 
 bool SimDrive::Initializing() {

@@ -64,7 +64,14 @@ class SimDrive {
 
   // Codes a test makes the drive refuse on write, whatever the value.
   void RefuseWrites(CodeAddress a, bool refuse);
-  void ClearRefusals() { refused_.clear(); }
+  // Codes a test makes the drive refuse on read: a read request that takes
+  // one in is answered with status class 4 and no values.
+  void RefuseReads(CodeAddress a, bool refuse);
+  bool RefusesReadOf(CodeAddress a) const { return readRefused_.count(a) != 0; }
+  void ClearRefusals() {
+    refused_.clear();
+    readRefused_.clear();
+  }
   // The data initialization: a write of a non-zero value to H03 (group 4,
   // code 3) starts it; for initMs the drive is busy, then every code is at
   // its factory setting and H03 reads 0 again.
@@ -108,6 +115,7 @@ class SimDrive {
 
   std::map<CodeAddress, CodeRecord> codes_;
   std::set<CodeAddress> refused_;
+  std::set<CodeAddress> readRefused_;
   std::optional<std::chrono::steady_clock::time_point> initEnd_;
   AlarmSetup alarm_;
   std::map<uint32_t, uint16_t> memory_;

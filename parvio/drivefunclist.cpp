@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -35,6 +36,7 @@ namespace parvio {
 namespace {
 
 using SetPtr = std::unique_ptr<stParaSet, void (*)(stParaSet*)>;
+using UnreadCodes = std::map<std::pair<int, int>, int>;
 
 // Group 247: writing a page number to its code 0 selects which bitmaps its
 // codes give.
@@ -131,6 +133,9 @@ class DriveReader {
         int last = RunEnd(g, first, pass);
         int count = last - first + 1;
         int status = pass == kPassTable ? ReadTable(g, first, count) : ReadValues(g, first, count);
+        // A drive that refuses one code refuses the whole run; the codes are
+        // then read one at a time, so that only the refused ones go unread.
+        if (status == kPrdDriveRefused && pass == kPassValues) status = ReadOneByOne(g, first, last);
         if (status != kPrdOk) return status;
         position = last + 1;
         ParaSetSetProgressDone(&set_, position + kCodesPerGroup * g + kProgressPerPass * pass);
@@ -208,13 +213,29 @@ class DriveReader {
     return kPrdOk;
   }
 
+  int ReadOneByOne(int g, int first, int last) {
+    for (int code = first; code <= last; ++code) {
+      if (!Readable(g, code)) continue;
+      const int status = ReadValues(g, code, 1);
+      if (status == kPrdDriveRefused) unread_[{g, code}] = status;
+      else if (status != kPrdOk) return status;
+    }
+    return kPrdOk;
+  }
+
+ public:
+  // Codes the drive refused to give (group index and code: their status).
+  const UnreadCodes& Unread() const { return unread_; }
+
+ private:
   int handle_;
   unsigned char station_;
   stParaSet& set_;
   WorkBuffer& work_;
+  UnreadCodes unread_;
 };
 
-int ReadDriveSet(int station, stParaSet& set, WorkBuffer& work) {
+int ReadDriveSet(int station, stParaSet& set, WorkBuffer& work, UnreadCodes& unread) {
   work.Clear();
   TransferLink link(station);
   if (!link.open()) return kPrdLinkOpenError;
@@ -229,7 +250,9 @@ int ReadDriveSet(int station, stParaSet& set, WorkBuffer& work) {
   DriveReader reader(link.handle(), station, set, work);
   if (int status = reader.ReadPass(kPassTable)) return status;
   reader.RecomputeExistence();
-  return reader.ReadPass(kPassValues);
+  const int status = reader.ReadPass(kPassValues);
+  unread = reader.Unread();
+  return status;
 }
 
 // ---- building the entries ------------------------------------------------------------
@@ -406,7 +429,8 @@ int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSe
     buffer = ownBuffer.data();
   }
   WorkBuffer work(buffer);
-  int status = ReadDriveSet(station, set, work);
+  UnreadCodes unread;
+  int status = ReadDriveSet(station, set, work, unread);
   TakeOverKeepingTransferFields(set, *definition);
   if (status != kPrdOk) return status;
 
@@ -414,7 +438,14 @@ int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSe
   CopyField(set.name, sizeof set.name, stationText ? stationText : "");
   SetModelKey(&set);
   ApplyH30TextAfterDriveRead(set);
-  return kPrdOk;
+  // A code the drive refused keeps the refusal as its status, so that no
+  // one takes its value for the drive's; the read reports it as a write
+  // with refused codes does.
+  for (const auto& [address, code] : unread) {
+    const int index = srvPrd_Func_Get(&set, CodeName(address.first, address.second).c_str());
+    if (index > 0) set.entries[index - 1].status = code;
+  }
+  return unread.empty() ? kPrdOk : kPrdDriveRefused;
 }
 
 }  // namespace parvio

@@ -38,8 +38,10 @@ TAVREL_EXPORT int srvPrd_getExistFlag(int handle, int16_t station, WORD* bitmaps
 // buffer and the entries are built from them. Without: reads the file path,
 // or with an empty path rebuilds the set from its kept definition. spare is
 // not used. 0; -19 a connection without a usable station; -14 the link
-// cannot be opened; -31 stopped through abortCode; a link or drive status;
-// or a file reader's status.
+// cannot be opened; -31 stopped through abortCode; -74 when the drive
+// refused codes: the set holds the others, each refused code carries the
+// refusal in its status; another link or drive status; or a file reader's
+// status.
 TAVREL_EXPORT int srvPrd_Para_ComRd(const char* path, const char* stationText, int setType, int spare,
                                     stParaSet* set);
 

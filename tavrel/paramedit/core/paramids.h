@@ -150,4 +150,55 @@ inline constexpr const char kAnimationDriveWriteKey[] = "DriveWrite";
 inline constexpr const char kAnimationDriveRead[] = "amp2pc.avi";
 inline constexpr const char kAnimationDriveWrite[] = "pc2amp.avi";
 
+// Compare page (template 10149), its source dialog (10147) and the compare
+// list (10153).
+inline constexpr int kSlotComparePage = 3;          // the page's slot in the edit view
+inline constexpr int kTplComparePage = 10149;
+inline constexpr int kTplCompareSource = 10147;
+inline constexpr int kTplCompareList = 10153;
+inline constexpr int kIdCompareTabs = 11004;
+inline constexpr int kIdCompareSourcePrompt = 11010;
+inline constexpr int kIdCompareSourceIcon = 11452;
+inline constexpr int kIdCompareSourceRun = 11011;
+inline constexpr int kIdCompareSourceBrowse = 2377;
+inline constexpr int kIdCompareSourcePath = 11017;
+inline constexpr int kIdCompareListRows = 11029;
+inline constexpr int kIdCompareListSides = 11019;
+inline constexpr int kIdCompareListStatus = 11010;
+inline constexpr int kIdCompareListAgain = 10004;
+inline constexpr int kIdCompareListExport = 10006;
+inline constexpr int kCompareColumnCodeWidth = 200;
+inline constexpr int kCompareColumnValueWidth = 100;
+inline constexpr int kComparePaneTop = 25;          // the panes' place in the tab control
+inline constexpr int kComparePaneInset = 14;
+inline constexpr uint32_t kTxtCompareTabFile = 19004;
+inline constexpr uint32_t kTxtCompareTabDrive = 19005;
+inline constexpr uint32_t kTxtCompareSourcePrompt = 19011;
+inline constexpr uint32_t kTxtCompareStripCaption = 19013;
+inline constexpr uint32_t kTxtCompareWrongExtension = 14188;
+inline constexpr uint32_t kTxtCompareNoSuchFile = 14189;
+inline constexpr uint32_t kTxtCompareNotAvailable = 15394;
+inline constexpr uint32_t kTxtCompareUntitled = 14208;
+inline constexpr uint32_t kTxtCompareColumnCode = 14819;
+inline constexpr uint32_t kTxtCompareColumnSource = 15391;
+inline constexpr uint32_t kTxtCompareColumnDest = 15392;
+inline constexpr uint32_t kTxtCompareWindowTitle = 15383;
+inline constexpr uint32_t kTxtCompareRunning = 15384;
+inline constexpr uint32_t kTxtCompareFileFailed = 15387;
+inline constexpr uint32_t kTxtCompareDriveFailed = 15388;
+inline constexpr uint32_t kTxtCompareSides = 15390;
+inline constexpr uint32_t kTxtCompareResult = 15469;
+inline constexpr uint32_t kTxtCompareNoMemory = 19101;
+inline constexpr uint32_t kTxtCompareReportHeading = 59396;
+inline constexpr uint32_t kTxtCompareReportLine = 59397;
+inline constexpr uint32_t kTxtCompareExportFilter = 59398;
+inline constexpr uint32_t kTxtCompareCsvHeading = 59400;
+inline constexpr uint32_t kTxtCompareCsvLine = 59401;
+inline constexpr uint32_t kTxtCompareReportSet = 59402;
+inline constexpr uint32_t kTxtCompareReportOther = 59403;
+inline constexpr uint32_t kTxtCompareReportSetModel = 59404;
+inline constexpr uint32_t kTxtCompareReportOtherModel = 59405;
+inline constexpr uint32_t kTxtCompareDriveSide = 59406;
+inline constexpr uint32_t kTxtCompareNotRead = 19795;  // our own: the drive refused the code
+
 }  // namespace paramedit

@@ -5,6 +5,7 @@
 
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/core/setfields.h"
 #include "parvio/errors.h"
 #include "shell/core/messages.h"
 #include "parvio/paramfiles.h"
@@ -21,13 +22,6 @@ constexpr int kFileReadBack = 1;
 constexpr int kWriteProgressTotal = 99;
 constexpr size_t kFileCommentChars = 999;
 constexpr int kTailTextCount = 9;
-
-template <size_t N>
-void CopyField(char (&field)[N], const std::string& text) {
-  const size_t length = platform::Utf8CutLength(text, N - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
 
 // Marks the end of a file's groups: the first empty record.
 void MarkGroupTableEnd(stParaGroup* table) {

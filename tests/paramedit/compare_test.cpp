@@ -1,0 +1,239 @@
+#include "paramedit/core/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "hubvoxfixture.h"
+#include "paramedit/core/paramids.h"
+#include "paramedit/core/prmdataset.h"
+#include "paramtesthost.h"
+#include "parvio.h"
+#include "textfile.h"
+
+namespace paramedit {
+namespace {
+
+stParaEntry& Entry(CPrmDataSet& data, const char* name) {
+  return *data.GetEntry(srvPrd_Func_Get(&data.Set(), name));
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The export and list texts as the language module words them.
+std::string ModuleLikeText(uint32_t id) {
+  static const std::map<uint32_t, std::string> texts = {
+      {kTxtCompareCsvHeading, "Function code,Name,\"%s\",\"%s\"\n"},
+      {kTxtCompareCsvLine, "%s,\"%s\",\"%s\",\"%s\"\n"},
+      {kTxtCompareReportSet, "Comparison of: %s"},
+      {kTxtCompareReportOther, "Compared with: %s"},
+      {kTxtCompareReportSetModel, "Drive model: %s"},
+      {kTxtCompareReportOtherModel, "Source of the comparison: %s"},
+      {kTxtCompareReportHeading, "FNo. Name   Source  Dest\n"},
+      {kTxtCompareReportLine, "%-4s %-6.6s %6s  %4s\n"},
+      {kTxtCompareNotRead, "(not read)"},
+      {kTxtCompareDriveSide, "Drive"},
+      {kTxtCompareResult, "%d function codes differ."},
+  };
+  auto found = texts.find(id);
+  return found == texts.end() ? paramtest::IdText(id) : found->second;
+}
+
+class CompareTest : public ::testing::Test {
+ protected:
+  paramtest::ScopedHost host{Host{ModuleLikeText}};
+  testsupport::TestRegistry registry;
+  testsupport::TempDir dir;
+};
+
+TEST_F(CompareTest, TheNamesFollowTheSetupCodesThenTheOpenLettersOnce) {
+  const std::vector<std::string> plain = CompareNames(false, false);
+  const int setupCount = srvPrd_getSetupCodeCount();
+  ASSERT_GT(setupCount, 0) << "the sample installation lists setup codes";
+  char first[64] = "";
+  srvPrd_getSetupCode(0, first);
+  EXPECT_EQ(plain.front(), first);
+  // A setup code is looked at once, not again under its letter.
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), std::string(first)), 1);
+  EXPECT_TRUE(Has(plain, "F00") && Has(plain, "U99") && Has(plain, "W87"));
+  EXPECT_FALSE(Has(plain, "i00") || Has(plain, "u96") || Has(plain, "K00"));
+  const std::vector<std::string> level1 = CompareNames(true, false);
+  EXPECT_TRUE(Has(level1, "i00") && Has(level1, "u96"));
+  EXPECT_FALSE(Has(level1, "K00") || Has(level1, "n00"));
+  const std::vector<std::string> level2 = CompareNames(false, true);
+  EXPECT_TRUE(Has(level2, "K00") && Has(level2, "n00") && Has(level2, "u96"));
+  EXPECT_FALSE(Has(level2, "q00")) << "letter 24 stays out";
+  EXPECT_FALSE(Has(level2, "-00"));
+}
+
+TEST_F(CompareTest, SetsOfDifferentCodesListEachCodeOfOneSideByName) {
+  CPrmDataSet a(kParaSetTypeRavo), b(kParaSetTypeRavo);
+  ASSERT_EQ(a.ReadFile(paramtest::SampleFile()), 0);
+  b.CopyFrom(a.Set());
+  const std::vector<std::string> names = CompareNames(false, false);
+  EXPECT_TRUE(CompareSets(a.Set(), b.Set(), names, "x").empty()) << "equal sets give no rows";
+
+  // b lacks F07 (its entry carries another name), and its F08 differs.
+  std::strcpy(Entry(b, "F07").name, "ZZZ");
+  Entry(b, "F08").value += 1.0;
+  // The entries of b are also in another order: matching goes by name.
+  std::swap(b.Set().entries[0], b.Set().entries[1]);
+  const std::vector<CompareRow> rows = CompareSets(a.Set(), b.Set(), names, "x");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "F07");
+  EXPECT_EQ(rows[0].source, CompareValueText(Entry(a, "F07")));
+  EXPECT_EQ(rows[0].dest, "---");
+  EXPECT_EQ(rows[1].name, "F08");
+  EXPECT_EQ(rows[1].dest, CompareValueText(Entry(b, "F08")));
+
+  // The other way round, the code exists in the other side only.
+  const std::vector<CompareRow> back = CompareSets(b.Set(), a.Set(), names, "x");
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back[0].name, "F07");
+  EXPECT_EQ(back[0].source, "---");
+}
+
+TEST_F(CompareTest, APrintBlockBreaksBeforeEachLetterAndStopsAtItsLines) {
+  std::vector<CompareRow> rows = {{"F07", "Acceleration time 1", "2.50", "3.00"},
+                                  {"F08", "Deceleration time 1", "2.50", "---"},
+                                  {"E01", "X1 function", "0", "1"}};
+  auto block = std::make_unique<stParaPrintBlock>();
+  FillComparePrintBlock(rows, *block, false);
+  EXPECT_STREQ(block->heading,
+               "FNo. Function code Name                                              Source   Destination");
+  ASSERT_EQ(block->lineCount, 9);
+  EXPECT_STREQ(block->lines[0], "");
+  EXPECT_STREQ(block->lines[3], "F07  Acceleration time 1                                               2.50          3.00");
+  EXPECT_STREQ(block->lines[4], "F08  Deceleration time 1                                               2.50           ---");
+  EXPECT_STREQ(block->lines[7], "");
+  EXPECT_STREQ(block->lines[8], "E01  X1 function                                                          0             1");
+  FillComparePrintBlock(rows, *block, true);
+  EXPECT_STREQ(block->heading, "FNo.     Source Destination");
+  EXPECT_STREQ(block->lines[3], "F07        2.50        3.00");
+
+  std::vector<CompareRow> many(kCompareRowMax, CompareRow{"F01", "t", "1", "2"});
+  FillComparePrintBlock(many, *block, true);
+  EXPECT_EQ(block->lineCount, kPrintLineCount);
+  FillComparePrintBlock({}, *block, false);
+  EXPECT_EQ(block->lineCount, 0) << "without rows the heading alone";
+}
+
+TEST_F(CompareTest, TheExportWritesTheReportOrTheCsvLayoutLineForLine) {
+  const std::vector<CompareRow> rows = {{"F07", "Accel, 1", "2.50", "3.00"}, {"H96", "Say \"x\"", "---", "7"}};
+  CompareExportHeader header{"/data/lift/Doc.fnc2", "ZVR7.5-4A", "/data/lift/Doc.fnc2", "ZVR7.5-4A",
+                             "/data/lift/Other.FNC2", "ZVR5.5-4A"};
+  const std::string report = dir.path() + "/diff.cmp";
+  ASSERT_EQ(WriteCompareExport(report, rows, header), 0);
+  EXPECT_EQ(*platform::ReadWholeFile(report),
+            "Comparison of: Doc.fnc2\r\n"
+            "Drive model: ZVR7.5-4A\r\n"
+            "Compared with: Other.FNC2\r\n"
+            "Source of the comparison: ZVR5.5-4A\r\n"
+            "\r\n"
+            "FNo. Name   Source  Dest\r\n"
+            "F07  Accel,   2.50  3.00\r\n"
+            "H96  Say \"x    ---     7\r\n");
+
+  const std::string csv = dir.path() + "/diff.CSV";
+  ASSERT_EQ(WriteCompareExport(csv, rows, header), 0);
+  EXPECT_EQ(*platform::ReadWholeFile(csv),
+            "Function code,Name,\"Doc.fnc2\",\"ZVR7.5-4A\"\r\n"
+            "F07,\"Accel, 1\",\"2.50\",\"3.00\"\r\n"
+            "H96,\"Say \"\"x\"\"\",\"---\",\"7\"\r\n");
+
+  // A file that cannot be made leaves nothing behind, and an old export stays whole.
+  EXPECT_NE(WriteCompareExport(dir.path() + "/missing/diff.cmp", rows, header), 0);
+  const std::string before = *platform::ReadWholeFile(report);
+  EXPECT_NE(WriteCompareExport(dir.path(), rows, header), 0) << "a folder is no file";
+  EXPECT_EQ(*platform::ReadWholeFile(report), before);
+}
+
+TEST_F(CompareTest, AFileSideComparesTheDocumentWithTheFileAndNamesIt) {
+  CPrmDataSet doc(kParaSetTypeRavo), file(kParaSetTypeRavo);
+  ASSERT_EQ(doc.ReadFile(paramtest::SampleFile()), 0);
+  ASSERT_EQ(file.ReadFile(paramtest::SampleFile()), 0);
+  const std::string other = dir.path() + "/Other.FNC2";
+  ASSERT_EQ(file.WriteFile(other), 0);
+  CompareSession session;
+  session.SetSides(&doc, other, 0);
+  EXPECT_EQ(session.DestName(), other);
+  ASSERT_TRUE(session.Run().ok);
+  EXPECT_TRUE(session.Rows().empty());
+  EXPECT_EQ(session.ResultText(), "0 function codes differ.");
+  EXPECT_STREQ(doc.Set().comparePath, other.c_str());
+  EXPECT_NE(doc.Set().compareModel[0], '\0');
+
+  ASSERT_EQ(file.ChangeValue(srvPrd_Func_Get(&file.Set(), "F07"), 3.5), 0);
+  ASSERT_EQ(file.WriteFile(other), 0);
+  ASSERT_TRUE(session.Run().ok) << "run again with the same sides";
+  ASSERT_EQ(session.Rows().size(), 1u);
+  EXPECT_EQ(session.Rows()[0].dest, "3.50");
+  EXPECT_EQ(session.EntryIndexOfRow(0), srvPrd_Func_Get(&doc.Set(), "F07"));
+
+  session.SetSides(&doc, dir.path() + "/none.fnc2", 0);
+  const CompareSession::Outcome failed = session.Run();
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.contextText, kTxtCompareFileFailed);
+}
+
+// The drive side through a hubvox of the test's own (connection 1).
+class DriveCompareTest : public CompareTest {
+ protected:
+  testsupport::HubvoxProcess hubvox{testsupport::HubvoxOptions{false, "", "", {}}};
+  CPrmDataSet doc{kParaSetTypeRavo};
+  void SetUp() override {
+    ASSERT_TRUE(hubvox.started());
+    paramtest::WriteConnectionFile(registry.settingsFolder());
+    doc.SetDefinitionPath(paramtest::SampleDefinition());
+    ASSERT_EQ(doc.ReadFromDrive(1, 1), 0);
+  }
+};
+
+TEST_F(DriveCompareTest, TheSameDriveGivesNoRowsAndAChangedCodeShowsBothValues) {
+  CompareSession session;
+  session.SetSides(&doc, "", 1);
+  EXPECT_FALSE(session.DestName().empty()) << "the drive's model names the other side";
+  EXPECT_EQ(std::string(doc.Set().compareModel), session.DestName());
+  ASSERT_TRUE(session.Run().ok);
+  EXPECT_TRUE(session.Rows().empty());
+  EXPECT_STREQ(doc.Set().comparePath, "Drive");
+
+  hubvox.SetCode(256, "F07", 300);
+  ASSERT_TRUE(session.Run().ok);
+  ASSERT_EQ(session.Rows().size(), 1u);
+  EXPECT_EQ(session.Rows()[0].name, "F07");
+  EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F07")));
+  EXPECT_EQ(session.Rows()[0].dest, "3.00");
+}
+
+TEST_F(DriveCompareTest, ACodeTheDriveRefusesToGiveIsListedAsNotReadNeverAsEqual) {
+  hubvox.Must("refuse 256 F08 read");
+  CompareSession session;
+  session.SetSides(&doc, "", 1);
+  const CompareSession::Outcome outcome = session.Run();
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.status, kCompareReadRefused);
+  ASSERT_EQ(session.Rows().size(), 1u) << "the codes read with it are compared as usual";
+  EXPECT_EQ(session.Rows()[0].name, "F08");
+  EXPECT_TRUE(session.Rows()[0].unread);
+  EXPECT_EQ(session.Rows()[0].dest, "(not read)");
+  EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F08")));
+}
+
+TEST_F(DriveCompareTest, ADriveWhoseInitialDataIsNotInstalledEndsTheRunWithTheDriveText) {
+  hubvox.SetCode(256, "W87", 100);  // older than any initial data the installation has
+  CompareSession session;
+  session.SetSides(&doc, "", 1);
+  const CompareSession::Outcome outcome = session.Run();
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.status, kCompareNoInitialData);
+  EXPECT_EQ(outcome.contextText, kTxtCompareDriveFailed);
+  EXPECT_TRUE(session.Rows().empty());
+}
+
+}  // namespace
+}  // namespace paramedit
