@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "paramedit/core/paramids.h"
+#include "fnccomparepage.h"
 #include "prmcharteditpage.h"
 #include "parvio/connectedset.h"
 #include "parvio/errors.h"
@@ -126,7 +127,14 @@ bool CPrmEditView::OnClose(bool deleteWindow) {
   return true;
 }
 
-void CPrmEditView::FillPageSlots(wxWindow* parent) { m_pages[0] = new CPrmChartEditPage(parent, this); }
+void CPrmEditView::FillPageSlots(wxWindow* parent) {
+  m_pages[0] = new CPrmChartEditPage(parent, this);
+  m_pages[kSlotComparePage] = new CFncComparePage(parent, m_fileKind, this);
+}
+
+CFncComparePage* CPrmEditView::GetComparePage() const {
+  return dynamic_cast<CFncComparePage*>(m_pages[kSlotComparePage]);
+}
 
 CPrmChartEditPage* CPrmEditView::GetChartPage() const { return dynamic_cast<CPrmChartEditPage*>(m_pages[0]); }
 
@@ -376,9 +384,8 @@ void CPrmEditView::OnRead(wxCommandEvent&) { RunReadCommand(); }
 void CPrmEditView::OnInitMode(wxCommandEvent&) { RunInitModeCommand(); }
 
 void CPrmEditView::OnCompare(wxCommandEvent&) {
-  // The compare page comes with its own window; the drive kind is checked
-  // first all the same.
-  CheckDriveKind();
+  if (!CheckDriveKind()) return;
+  if (CFncComparePage* page = GetComparePage()) page->CompareWithDrive();
 }
 
 void CPrmEditView::OnInitializeData(wxCommandEvent&) {

@@ -16,6 +16,7 @@ namespace shell {
 class ShellServices;
 }
 class wxMenu;
+class CFncComparePage;
 class CPrmChartEditPage;
 
 class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
@@ -33,6 +34,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   paramedit::CPrmDataSet* GetPrmDataSet() const;
   int GetFileKind() const { return m_fileKind; }
   CPrmChartEditPage* GetChartPage() const;
+  CFncComparePage* GetComparePage() const;
 
   void SetWriteOption(int value) { m_writeOption = value; }
   int GetWriteOption() const { return m_writeOption; }

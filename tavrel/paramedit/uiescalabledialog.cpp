@@ -1,5 +1,7 @@
 #include "uiescalabledialog.h"
 
+#include "dialogs.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(CUieScalableDialog, wxPanel);
 
 wxBEGIN_EVENT_TABLE(CUieScalableDialog, wxPanel)
@@ -11,6 +13,13 @@ CUieScalableDialog::CUieScalableDialog(int templateId, wxWindow* parent) { Creat
 
 bool CUieScalableDialog::Create(int templateId, wxWindow* parent) {
   m_templateId = templateId;
+  // As a page: the controls come from the template at their places, and the
+  // template's size is the one the first size change is measured from.
+  if (templateId) {
+    if (!platform::ui::LoadPanel(this, parent, templateId)) return false;
+    m_layout.OnSize(this, GetSize());
+    return true;
+  }
   return wxPanel::Create(parent, wxID_ANY);
 }
 

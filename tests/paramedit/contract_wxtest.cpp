@@ -37,6 +37,17 @@ const std::vector<ControlContract> kParamEditDialogs = {
     {kDlgValue, kIdValueText, "wxTextCtrl"},
     {kDlgValue, kIdValueSpin, "unknown"},
     {kDlgValue, kIdValueName, "wxTextCtrl"},
+    {kTplComparePage, kIdCompareTabs, "wxNotebook"},
+    {kTplCompareSource, kIdCompareSourcePrompt, "wxStaticText"},
+    {kTplCompareSource, kIdCompareSourceIcon, "wxStaticBitmap"},
+    {kTplCompareSource, kIdCompareSourcePath, "wxTextCtrl"},
+    {kTplCompareSource, kIdCompareSourceRun, "wxButton"},
+    {kTplCompareSource, kIdCompareSourceBrowse, "wxButton"},
+    {kTplCompareList, kIdCompareListRows, "wxListCtrl"},
+    {kTplCompareList, kIdCompareListSides, "wxStaticText"},
+    {kTplCompareList, kIdCompareListStatus, "wxStaticText"},
+    {kTplCompareList, kIdCompareListAgain, "wxButton"},
+    {kTplCompareList, kIdCompareListExport, "wxButton"},
 };
 
 class ParamEditContractTest : public ::testing::Test {

@@ -200,5 +200,7 @@ inline constexpr uint32_t kTxtCompareReportSetModel = 59404;
 inline constexpr uint32_t kTxtCompareReportOtherModel = 59405;
 inline constexpr uint32_t kTxtCompareDriveSide = 59406;
 inline constexpr uint32_t kTxtCompareNotRead = 19795;  // our own: the drive refused the code
+inline constexpr uint32_t kTxtComparePageCaption = 19796;  // our own: the page's tab
+inline constexpr uint32_t kTxtCompareExportFailed = 19797;  // our own: the export could not be written
 
 }  // namespace paramedit
