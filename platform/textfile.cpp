@@ -88,4 +88,14 @@ std::string JoinLinesCrlf(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::string TextModeCrlf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace platform

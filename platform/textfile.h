@@ -31,4 +31,7 @@ size_t Utf8CutLength(std::string_view text, size_t maxBytes);
 // written so that they move to and from Windows unchanged.
 std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 
+// The text as a text-mode write stores it: every line feed as CR LF.
+std::string TextModeCrlf(const std::string& text);
+
 }  // namespace platform

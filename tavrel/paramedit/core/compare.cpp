@@ -57,16 +57,6 @@ std::string CsvField(const std::string& text) {
   return out;
 }
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -192,7 +182,7 @@ std::string CompareExportText(const std::vector<CompareRow>& rows, const Compare
 int WriteCompareExport(const std::string& path, const std::vector<CompareRow>& rows,
                        const CompareExportHeader& header) {
   if (path.empty()) return kPrdOpenError;
-  const std::string text = Crlf(CompareExportText(rows, header, IsCsvPath(path)));
+  const std::string text = platform::TextModeCrlf(CompareExportText(rows, header, IsCsvPath(path)));
   return platform::WriteFileAtomic(path, text) ? kPrdOk : kPrdOpenError;
 }
 

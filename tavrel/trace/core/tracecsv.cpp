@@ -85,15 +85,7 @@ class CsvWriter {
     Line(t, v[0] != 0, v[1] != 0, v[2] != 0, v[3] != 0);
   }
   // Text mode: every line feed is stored as CR LF.
-  std::string Text() const {
-    std::string crlf;
-    crlf.reserve(out_.size() + out_.size() / 16);
-    for (char c : out_) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    return crlf;
-  }
+  std::string Text() const { return platform::TextModeCrlf(out_); }
 
  private:
   std::string out_;
