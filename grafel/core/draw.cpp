@@ -142,7 +142,7 @@ void GrafelModel::DrawFrameTexts(Canvas& c, const stGraphInfo& g) {
       c.Text(Dev(g.labelPos[static_cast<size_t>(i)]), g.labels[static_cast<size_t>(i)]);
     if (g.xLabelFlag) {
       for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j)
-        c.Text(Dev({axis_.labelX[static_cast<size_t>(j)], g.bandY}), axis_.labelText[static_cast<size_t>(j)]);
+        c.Text(XLabelAt(c, j, g.bandY), axis_.labelText[static_cast<size_t>(j)]);
       if (p_.GrpDim >= 1 && p_.GrpDim <= 4)
         c.Text(Dev({layout_.rightEdge, g.bandY}), timeUnits_[static_cast<size_t>(p_.GrpDim - 1)]);
     }
@@ -267,6 +267,15 @@ void GrafelModel::DrawFramedGrid(Canvas& c) {
   c.Line(Dev({layout_.dataLeft, layout_.graphAreaHeight}), Dev({dataEnd, layout_.graphAreaHeight}));
 }
 
+// The last label is centred on the right edge of the data area; in the framed
+// layout that edge is the control's own, so half of the text would be cut off.
+// The real text width decides, as the layout only estimates the font.
+DPoint GrafelModel::XLabelAt(Canvas& c, int j, int32_t y) {
+  const DPoint at = Dev({axis_.labelX[static_cast<size_t>(j)], y});
+  const int32_t lastX = DevX(p_.Haba) - c.TextWidth(axis_.labelText[static_cast<size_t>(j)]);
+  return {std::max(std::min(at.x, lastX), DevX(0)), at.y};
+}
+
 void GrafelModel::DrawFramedXLabels(Canvas& c) {
   if (!graphs_[0].hasContent || !axis_.present) return;
   c.FillRect({boundsRect_.left, DevY(layout_.graphAreaHeight), DevX(p_.Haba), DevY(p_.Takasa)},
@@ -274,8 +283,7 @@ void GrafelModel::DrawFramedXLabels(Canvas& c) {
   CanvasScope scope(c);
   if (!SelectAxisText(c)) return;
   for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j) {
-    if (!c.Text(Dev({axis_.labelX[static_cast<size_t>(j)], layout_.graphAreaHeight}),
-                axis_.labelText[static_cast<size_t>(j)]))
+    if (!c.Text(XLabelAt(c, j, layout_.graphAreaHeight), axis_.labelText[static_cast<size_t>(j)]))
       break;
   }
 }

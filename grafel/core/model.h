@@ -240,6 +240,7 @@ class GrafelModel {
   void DrawSubXGrid(Canvas& c);
   void DrawFramedGrid(Canvas& c);
   void DrawFramedXLabels(Canvas& c);
+  DPoint XLabelAt(Canvas& c, int j, int32_t y);
   void DrawPlots(Canvas& c);
   bool DrawAnalogPlot(Canvas& c, const stPlotData& plot);
   bool DrawDigitalWave(Canvas& c, const stPlotData& plot);

@@ -190,6 +190,15 @@ TEST(Drawing, FramedLayoutNeedsGraphOneForItsGridAndLabels) {
     if (f->fillColor == 0xE0E0E0) ++fills;
   EXPECT_EQ(fills, 2);  // label column and X label band
   EXPECT_TRUE(t.canvas.HasText("0ms"));
+  // The data area ends at the control's edge: the last label, centred on
+  // that edge by the layout, is drawn inside, the others where laid out.
+  for (const Call* text : t.canvas.Texts()) {
+    if (text->text == "100ms") {
+      EXPECT_EQ(text->points[0].x, 300 - 5 * t.canvas.charWidth);
+      EXPECT_GT(t.c.model.xAxis().labelX[10], text->points[0].x);
+    }
+    if (text->text == "50ms") EXPECT_EQ(text->points[0].x, t.c.model.xAxis().labelX[5]);
+  }
 
   t.c.p().ShowCh1 = 0;  // graph 1 empty
   ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
