@@ -142,7 +142,7 @@ void GrafelModel::OnSpaceKey(bool autoRepeat) {
   select(orderPos_, 0);
   orderPos_ = orderPos_ >= orderLast_ ? 0 : orderPos_ + 1;
   select(orderPos_, 1);
-  site_->Repaint();
+  RepaintAll();
 }
 
 // --- Dispatch -------------------------------------------------------------
@@ -193,9 +193,9 @@ pd::HRESULT GrafelModel::GetMember(pd::DISPID id, Variant& out) const {
 
 pd::HRESULT GrafelModel::PutMember(pd::DISPID id, const Variant& value) {
   switch (id) {
-    case DISPID_Zoom: zoom_ = value.boolean() ? 1 : 0; modified_ = true; return pd::S_OK;
-    case DISPID_MinZoomWidth: minZoomWidth_ = value.i4(); modified_ = true; return pd::S_OK;
-    case DISPID_BackColor: backColor_ = value.i4(); modified_ = true; return pd::S_OK;
+    case DISPID_Zoom: zoom_ = value.boolean() ? 1 : 0; modified_ = true; ++appearanceWrites_; return pd::S_OK;
+    case DISPID_MinZoomWidth: minZoomWidth_ = value.i4(); modified_ = true; ++appearanceWrites_; return pd::S_OK;
+    case DISPID_BackColor: backColor_ = value.i4(); modified_ = true; ++appearanceWrites_; return pd::S_OK;
     default: break;
   }
   const PropertyInfo* p = FindProperty(id);
@@ -208,6 +208,8 @@ pd::HRESULT GrafelModel::PutMember(pd::DISPID id, const Variant& value) {
     case DISPID_SubXAxisWd: p_.SubXAxisWdNow = p_.SubXAxisWd; break;
     default: break;
   }
+  // Every poll of a following trace writes these two.
+  if (id != DISPID_TraceSTCnt && id != DISPID_CursolXdat) ++appearanceWrites_;
   modified_ = true;
   return pd::S_OK;
 }
@@ -244,9 +246,11 @@ void GrafelModel::ResetState() {
   for (const PropertyInfo& p : AllProperties()) ResetProperty(p_, p);
   backColor_ = ambientBackColor_;
   modified_ = false;
+  painted_.valid = false;
 }
 
 pd::HRESULT GrafelModel::Load(const pd::PropertyBag& bag) {
+  painted_.valid = false;
   Variant version;
   // Older versions load the same way; the entry only has to be readable.
   bag.Read(kVersionEntry, VarType::I4, version);
@@ -327,7 +331,7 @@ int32_t GrafelModel::FuncGrpDraw(int32_t dispFlag) {
   UpdateLevelCursorA();
   UpdateLevelCursorB();
   backRGB_ = TranslateColor(backColor_);
-  site_->Repaint();
+  RepaintAll();
   return kResultOk;
 }
 
@@ -341,6 +345,14 @@ int32_t GrafelModel::FuncGrpRealRflash() {
   layoutFresh_ = 0;
   BuildPlot();
   cursorA_.shown = 0;
+  if (OnlyNewSamples()) {
+    const int32_t lastX = LastSampleX();
+    InvalidateColumns(painted_.lastX, lastX);
+    InvalidateColumns(painted_.cursorX, painted_.cursorX);
+    painted_.lastX = lastX;
+    return kResultOk;
+  }
+  painted_.valid = false;
   if (p_.DispForm == 0) {
     refresh_.top = 0;
     refresh_.right = refresh_.left + kRealRefreshExtent;
@@ -350,6 +362,37 @@ int32_t GrafelModel::FuncGrpRealRflash() {
   return kResultOk;
 }
 
+void GrafelModel::RepaintAll() {
+  site_->Repaint();
+  RememberPainted();
+}
+
+void GrafelModel::RememberPainted() {
+  painted_ = {true, visStart_, p_.AxisXOffset, p_.Haba, p_.Takasa, appearanceWrites_, LastSampleX(), CursorAX()};
+}
+
+bool GrafelModel::OnlyNewSamples() const {
+  return painted_.valid && zoom_ == 0 && painted_.writes == appearanceWrites_ && painted_.visStart == visStart_ &&
+         painted_.axisXOffset == p_.AxisXOffset && painted_.width == p_.Haba && painted_.height == p_.Takasa;
+}
+
+int32_t GrafelModel::LastSampleX() const {
+  const int64_t last = static_cast<int64_t>(visStart_) + std::max(visCount_, 1) - 1;
+  return SampleX(last);
+}
+
+int32_t GrafelModel::CursorAX() const { return cursorA_.shown ? cursorA_.line.x1 : INT32_MIN; }
+
+// Full height: the strip crosses every graph and the X labels. The margin
+// takes the thickest line's width and the cursor marks on either side.
+void GrafelModel::InvalidateColumns(int32_t fromX, int32_t toX) {
+  if (fromX == INT32_MIN || toX == INT32_MIN) return;
+  constexpr int32_t kStripMargin = 12;
+  const int32_t left = std::min(fromX, toX) - kStripMargin;
+  const int32_t right = std::max(fromX, toX) + kStripMargin;
+  site_->InvalidateRect({std::max(left, 0), 0, std::min(right, p_.Haba), p_.Takasa});
+}
+
 int32_t GrafelModel::FuncGrpCurMove(int32_t cursor, int32_t offset) {
   if (p_.CursolEnable == 0) return kResultOk;
   if (cursor < -1 || cursor > kGraphCount) return kResultError;
@@ -357,7 +400,7 @@ int32_t GrafelModel::FuncGrpCurMove(int32_t cursor, int32_t offset) {
   if (cursor == 0) MoveCursorA(offset);
   else if (cursor == -1) UpdateCursorA();
   else MoveCursorLevel(cursor, offset);
-  site_->Repaint();
+  RepaintAll();
   return kResultOk;
 }
 
@@ -367,7 +410,7 @@ int32_t GrafelModel::FuncGrpCurMoveB(int32_t cursor, int32_t offset) {
   if (p_.SampleTime <= 0) return kResultError;
   if (cursor == 0) MoveCursorB(offset);
   else UpdateCursorB();
-  site_->Repaint();
+  RepaintAll();
   return kResultOk;
 }
 
@@ -376,7 +419,7 @@ int32_t GrafelModel::FuncGrpYkCurMove(int32_t cursor, int32_t offset) {
   if (cursor != 0 && cursor != -1) return kResultError;
   if (cursor == 0) MoveLevelCursorA(offset);
   else UpdateLevelCursorA();
-  site_->Repaint();
+  RepaintAll();
   return kResultOk;
 }
 
@@ -385,7 +428,7 @@ int32_t GrafelModel::FuncGrpYkCurMoveB(int32_t cursor, int32_t offset) {
   if (cursor != 0 && cursor != -1) return kResultError;
   if (cursor == 0) MoveLevelCursorB(offset);
   else UpdateLevelCursorB();
-  site_->Repaint();
+  RepaintAll();
   return kResultOk;
 }
 
@@ -396,7 +439,7 @@ int32_t GrafelModel::FuncGrpErase(int32_t graph) {
   } else {
     EraseGraphPlot(graph);
   }
-  site_->Repaint();
+  RepaintAll();
   return kResultOk;
 }
 
@@ -422,7 +465,18 @@ int32_t GrafelModel::FuncGrpXMove(int32_t offset, int32_t set) {
   UpdateCursorB();
   p_.ScaleX = scaleX;
   p_.TraceDatOut = datOut;
-  site_->Repaint();
+  if (OnlyNewSamples()) {
+    // Samples too few for the refresh of their own still joined the plot.
+    const int32_t lastX = LastSampleX();
+    if (lastX != painted_.lastX) InvalidateColumns(painted_.lastX, lastX);
+    painted_.lastX = lastX;
+    const int32_t cursorX = CursorAX();
+    InvalidateColumns(painted_.cursorX, painted_.cursorX);
+    InvalidateColumns(cursorX, cursorX);
+    painted_.cursorX = cursorX;
+    return kResultOk;
+  }
+  RepaintAll();
   return kResultOk;
 }
 

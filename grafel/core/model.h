@@ -121,6 +121,22 @@ class GrafelModel {
   void AdvanceWindow();
   std::string UnitText(int graph) const;
 
+  // A following real-time trace mostly only grows at its right end: what the
+  // screen shows is remembered at every full repaint, and while only samples
+  // and cursor A have moved since, just the strip they touch is repainted.
+  struct PaintedState {
+    bool valid = false;
+    int32_t visStart = 0, axisXOffset = 0, width = 0, height = 0;
+    uint64_t writes = 0;
+    int32_t lastX = 0, cursorX = 0;
+  };
+  void RepaintAll();
+  void RememberPainted();
+  bool OnlyNewSamples() const;
+  int32_t LastSampleX() const;
+  int32_t CursorAX() const;
+  void InvalidateColumns(int32_t fromX, int32_t toX);
+
   // Layout geometry.
   void BuildScaleLabels();
   void LayoutColumns();
@@ -303,6 +319,9 @@ class GrafelModel {
   int32_t orderPos_ = 0;
   int32_t orderLast_ = 0;
   DRect refresh_;
+  // Property writes other than the sample count and cursor A's time.
+  uint64_t appearanceWrites_ = 0;
+  PaintedState painted_;
 
   // Set by every drawing.
   DRect boundsRect_;

@@ -96,6 +96,55 @@ TEST(Methods, RealTimeRefreshWaitsForEnoughNewSamplesAndPagesOn) {
   EXPECT_EQ(historical.c.model.FuncGrpRealRflash(), 1);
 }
 
+// A poll of a following trace: the control refreshes, then moves by 0 to
+// place its cursor. Only the columns the new samples and cursor A touch are
+// repainted while nothing else has changed since the last full repaint.
+TEST(Methods, AFollowingTraceRepaintsOnlyTheStripItGrewBy) {
+  Trace t(1000, true);
+  t.c.p().DispForm = 1;
+  t.c.p().ScaleX = 1;
+  t.c.p().Y1Bias = 100;
+  t.c.p().CursolEnable = 1;
+  t.host.SetCount(100, true);
+  ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+  const auto poll = [&t](int32_t count) {
+    t.host.SetCount(count, true);
+    t.c.site.repaints = 0;
+    t.c.site.invalidated.clear();
+    t.c.Put("CursolXdat", count - 1);
+    ASSERT_EQ(t.c.model.FuncGrpRealRflash(), 0);
+    ASSERT_EQ(t.c.model.FuncGrpXMove(0, 1), 0);
+  };
+  const int32_t width = t.c.model.layout().dataWidth;
+  const auto sampleX = [&t](int k) {
+    return t.c.model.layout().dataLeft + static_cast<int32_t>(static_cast<float>(k) * t.c.model.xAxis().xPerSample);
+  };
+  const int32_t from = sampleX(99), to = sampleX(199);
+  poll(200);
+  EXPECT_EQ(t.c.site.repaints, 0);
+  ASSERT_FALSE(t.c.site.invalidated.empty());
+  bool covered = false;
+  for (const grafel::DRect& r : t.c.site.invalidated) {
+    EXPECT_LT(r.right - r.left, width / 2);
+    EXPECT_EQ(r.bottom, t.c.p().Takasa);
+    covered |= r.left <= from && r.right >= to;
+  }
+  EXPECT_TRUE(covered);
+  EXPECT_EQ(t.c.model.plots()[0].Pieces[0].points.size(), 200u);
+
+  // A setting written through the interface, a scroll, a new size: all of it.
+  t.c.Put("Y1Bias", 120);
+  poll(250);
+  EXPECT_EQ(t.c.site.repaints, 1);
+  poll(260);
+  EXPECT_EQ(t.c.site.repaints, 0);
+  ASSERT_EQ(t.c.model.FuncGrpXMove(5, 1), 0);
+  EXPECT_EQ(t.c.site.repaints, 1);
+  t.c.Put("Haba", 400);
+  poll(270);
+  EXPECT_EQ(t.c.site.repaints, 1);
+}
+
 TEST(Methods, RealTimeRefreshNeverLeavesAnEmptyWindow) {
   Trace t(802, true);
   t.c.p().ScaleX = 1;
