@@ -1,6 +1,8 @@
 #include "prmcharteditpage.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
@@ -17,6 +19,7 @@
 #include "prmvaluedlg.h"
 #include "shell/core/appstate.h"
 #include "shell/core/messages.h"
+#include "shell/core/shellservices.h"
 #include "shell/tavrelapp.h"
 #include "stockids.h"
 #include "wxresources.h"
@@ -32,6 +35,7 @@ wxBEGIN_EVENT_TABLE(CPrmChartEditPage, CUieScalablePage)
   EVT_MENU(kCmdAddToList3, CPrmChartEditPage::OnListCommand)
   EVT_MENU(kCmdRemoveFromList, CPrmChartEditPage::OnListCommand)
   EVT_BUTTON(wxID_ANY, CPrmChartEditPage::OnButton)
+  EVT_CHAR_HOOK(CPrmChartEditPage::OnCharHook)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -41,6 +45,14 @@ constexpr int kExtraColumnCount = kParaColumnFlagCount;
 constexpr int kFileTypeWithConcealment = 4;  // file types up to it hide concealed groups
 constexpr int kProtectedStatusLow = -42;
 constexpr int kProtectedStatusHigh = -41;
+constexpr int kConcealKeyModifiers = wxMOD_CONTROL | wxMOD_SHIFT;
+
+// The write choice's radio buttons and the view's write command of each.
+constexpr std::pair<int, int> kWriteChoices[] = {
+    {kIdWriteChoiceChanged, kCmdWriteChanged},
+    {kIdWriteChoiceDiffer, kCmdWriteDifferFromFactory},
+    {kIdWriteChoiceAll, kCmdWriteAllShown},
+};
 
 // A tree item's view; items keep views, never entries.
 class ViewItem : public wxTreeItemData {
@@ -65,7 +77,8 @@ int ExtraColumn(const stParaSet& set, int k) {
 
 }  // namespace
 
-CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner) : m_pOwner(owner) {
+CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner)
+    : m_pOwner(owner), m_writeChoice(kIdWriteChoiceChanged) {
   using platform::ui::FindControl;
   if (!Create(parent, kDlgChartPage, kTxtChartCaption)) return;
   m_grid = new platform::ui::FlexGrid(this, kIdChartGrid);
@@ -185,6 +198,52 @@ bool CPrmChartEditPage::ChooseColumns() {
   wxWindowUpdateLocker noRedraw(m_grid);
   ApplyColumnMask();
   return true;
+}
+
+bool CPrmChartEditPage::ShowOptions() {
+  wxDialog dialog;
+  if (!platform::ui::LoadDialog(&dialog, this, kDlgChartOptions)) return false;
+  // Its buttons open their dialogs over it and leave it open.
+  dialog.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseColumns(); }, kIdOptionsColumns);
+  dialog.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChoosePrintOption(); }, kCmdChartPrintOption);
+  return dialog.ShowModal() == wxID_OK;
+}
+
+bool CPrmChartEditPage::ChoosePrintOption() {
+  wxDialog dialog;
+  wxCheckBox* field = nullptr;
+  if (!platform::ui::LoadDialog(&dialog, this, kDlgPrintOption) ||
+      !(field = platform::ui::FindControl<wxCheckBox>(&dialog, kIdPrintOptionField)))
+    return false;
+  field->SetValue(m_printOption != 0);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  m_printOption = field->GetValue() ? 1 : 0;
+  return true;
+}
+
+int CPrmChartEditPage::ChooseWrite() {
+  wxDialog dialog;
+  wxCheckBox* readBack = nullptr;
+  if (!m_pOwner || !platform::ui::LoadDialog(&dialog, this, kDlgWriteChoice) ||
+      !(readBack = platform::ui::FindControl<wxCheckBox>(&dialog, kIdWriteChoiceReadBack)))
+    return 0;
+  for (auto [radio, command] : kWriteChoices)
+    if (auto* button = platform::ui::FindControl<wxRadioButton>(&dialog, radio))
+      button->SetValue(radio == m_writeChoice);
+  readBack->SetValue(m_pOwner->GetWriteOption() != 0);
+  if (dialog.ShowModal() != wxID_OK) return 0;
+  int chosen = 0;
+  for (auto [radio, command] : kWriteChoices) {
+    auto* button = wxDynamicCast(dialog.FindWindow(radio), wxRadioButton);
+    if (button && button->GetValue()) {
+      m_writeChoice = radio;
+      chosen = command;
+    }
+  }
+  if (!chosen) return 0;
+  m_pOwner->SetWriteOption(readBack->GetValue() ? 1 : 0);
+  SendToView(chosen);
+  return chosen;
 }
 
 void CPrmChartEditPage::Fill() {
@@ -359,6 +418,9 @@ void CPrmChartEditPage::OnTreeSelection(wxTreeEvent& event) {
   auto* item = dynamic_cast<ViewItem*>(m_tree->GetItemData(event.GetItem()));
   if (!item) return;
   m_selItemText = m_tree->GetItemText(event.GetItem());
+  // The printout lists what the table shows once the view is narrower than
+  // all codes or all groups.
+  m_narrowed = item->view.mode != kViewAll && item->view.mode != kViewNoSpecial;
   ApplyView(item->view);
 }
 
@@ -605,16 +667,37 @@ void CPrmChartEditPage::OnButton(wxCommandEvent& event) {
   switch (event.GetId()) {
     case kIdChartRead: SendToView(kCmdReadDrive); break;
     case kIdChartInitMode: SendToView(kCmdInitModeWrite); break;
-    case kIdChartWrite: SendToView(kCmdWriteChanged); break;
+    case kIdChartWrite: ChooseWrite(); break;
     case kIdChartPrint: SendToView(kCmdPrint); break;
     case kCmdChartInitialize: InitialData(); break;
     case kIdChartEditValue: EditCurrentValue(); break;
-    case kIdChartOptions: ChooseColumns(); break;
+    case kIdChartOptions: ShowOptions(); break;
     case kIdChartInfo:
       if (m_curRow <= 0) InfoBoxId(kTxtNoCurrentCode);
       break;
     default: event.Skip(); break;
   }
+}
+
+void CPrmChartEditPage::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_ESCAPE && !m_grid->IsCellEditControlShown()) {
+    // Escape closes the parameter window (its own questions still ask);
+    // while a cell is being edited it only ends that edit.
+    if (m_pOwner && m_pOwner->GetFrame()) m_pOwner->GetFrame()->Close();
+    return;
+  }
+  if (event.GetModifiers() == kConcealKeyModifiers && (key == kConcealKeyLevel1 || key == kConcealKeyLevel2)) {
+    RequestConcealLevel(key == kConcealKeyLevel1 ? 1 : 2);
+    return;
+  }
+  event.Skip();
+}
+
+void CPrmChartEditPage::RequestConcealLevel(int level) {
+  shell::ShellServices* services = Document() ? Document()->Services() : nullptr;
+  if (services && services->RequestConcealLevel(level)) RefreshAfterTransfer();
+  else m_grid->SetFocus();
 }
 
 void CPrmChartEditPage::Relayout() {

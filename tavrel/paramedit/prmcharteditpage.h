@@ -53,6 +53,22 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   // The shown-columns dialog; after OK the table shows the chosen columns.
   bool ChooseColumns();
   void ApplyColumnMask();
+  // Button 2603: the options dialog, whose buttons open the shown-columns
+  // and the print-option dialogs; true after its OK.
+  bool ShowOptions();
+  // The print option; true after its OK.
+  bool ChoosePrintOption();
+  // Button 2595: the write choice; after its OK the view takes the
+  // read-back flag and gets the chosen write command, which is returned
+  // (0 after Cancel).
+  int ChooseWrite();
+  // What the view's printing takes from the page: the short listing in
+  // columns, and whether the table shows a narrowed view.
+  struct PrintOptions {
+    bool printColumns = false;
+    bool narrowed = false;
+  };
+  PrintOptions GetPrintOptions() const { return {m_printOption != 0, m_narrowed}; }
   // Button 2383: the current code's value, in the dialog or the drop-down.
   void EditCurrentValue();
 
@@ -99,6 +115,8 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void OnListCommand(wxCommandEvent& event);
   bool ListViewShown() const { return m_view.mode == paramedit::kViewUserLists && !m_selItemText.empty(); }
   void OnButton(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void RequestConcealLevel(int level);
   void SendToView(int command);
 
   CPrmEditView* m_pOwner;
@@ -116,6 +134,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int m_undoRow = 0;
   double m_undoValue = 0.0;
   double m_editValue = 0.0;
+  bool m_narrowed = false;
+  int m_printOption = 0;
+  int m_writeChoice;  // the radio button of the last write choice
   std::string m_searchText;
   std::map<std::pair<int, int>, wxString> m_typed;  // texts an in-place edit left, until it is taken
 

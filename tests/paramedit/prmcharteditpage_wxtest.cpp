@@ -2,12 +2,17 @@
 // editing, undo and the factory-setting command.
 #include <gtest/gtest.h>
 
+#include "paramedit/core/drivechecks.h"
+#include "shell/core/appstate.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmcolumndlg.h"
 #include "paramedit/prmvaluedlg.h"
 #include "shell/core/appsettings.h"
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/docview.h>
+#include <wx/radiobut.h>
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/mainframe.h"
@@ -276,6 +281,134 @@ TEST_F(ChartPageTest, TheShownColumnsAreChosenAndKept) {
   EXPECT_FALSE(chart->ChooseColumns());
   EXPECT_EQ(CPrmColumnDlg::StoredMask(), kept);
   EXPECT_TRUE(chart->GetGrid()->IsColHidden(5));
+}
+
+
+TEST_F(ChartPageTest, TheOptionsDialogOpensTheColumnsAndThePrintOption) {
+  EXPECT_FALSE(chart->GetPrintOptions().printColumns);
+  shelltest::ModalScript script;
+  script
+      .Then([&](wxDialog* options) {
+        EXPECT_TRUE(shelltest::SaveWindowPicture(options, testsupport::ArtifactFolder() + "paramedit-options-dialog.png"));
+        // Each button opens its dialog over this one, which stays open.
+        shelltest::ClickButton(options, kIdOptionsColumns);
+        EXPECT_TRUE(options->IsModal());
+        shelltest::ClickButton(options, kCmdChartPrintOption);
+        EXPECT_TRUE(options->IsModal());
+        shelltest::ClickButton(options, wxID_OK);
+      })
+      .Then([](wxDialog* columns) {
+        EXPECT_NE(shelltest::Control<wxCheckListBox>(columns, kIdColumnList), nullptr);
+        shelltest::ClickButton(columns, wxID_CANCEL);
+      })
+      .Then([](wxDialog* print) {
+        auto* field = shelltest::Control<wxCheckBox>(print, kIdPrintOptionField);
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->GetValue());
+        field->SetValue(true);
+        EXPECT_TRUE(shelltest::SaveWindowPicture(print, testsupport::ArtifactFolder() + "paramedit-print-option-dialog.png"));
+        shelltest::ClickButton(print, wxID_OK);
+      });
+  wxCommandEvent click(wxEVT_BUTTON, kIdChartOptions);
+  chart->ProcessWindowEvent(click);
+  EXPECT_EQ(script.Opened(), 3);
+  EXPECT_TRUE(chart->GetPrintOptions().printColumns);
+  // The option is kept between openings; Cancel keeps it.
+  shelltest::ModalScript again;
+  again.Then([](wxDialog* print) {
+    auto* field = shelltest::Control<wxCheckBox>(print, kIdPrintOptionField);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->GetValue());
+    field->SetValue(false);
+    shelltest::ClickButton(print, wxID_CANCEL);
+  });
+  EXPECT_FALSE(chart->ChoosePrintOption());
+  EXPECT_TRUE(chart->GetPrintOptions().printColumns);
+  // A narrowed view is what the printout lists.
+  EXPECT_FALSE(chart->GetPrintOptions().narrowed);
+  ASSERT_TRUE(chart->SelectTreeItem(platform::ui::LoadText(kTxtTreeChanged)));
+  EXPECT_TRUE(chart->GetPrintOptions().narrowed);
+}
+
+TEST_F(ChartPageTest, TheWriteChoiceSendsTheChosenCodesWithTheReadBackFlag) {
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
+  messages_->QueueAnswer(IDOK);  // the write's confirmation
+  shelltest::ModalScript script;
+  script
+      .Then([](wxDialog* choice) {
+        auto* changed = shelltest::Control<wxRadioButton>(choice, kIdWriteChoiceChanged);
+        auto* differ = shelltest::Control<wxRadioButton>(choice, kIdWriteChoiceDiffer);
+        auto* readBack = shelltest::Control<wxCheckBox>(choice, kIdWriteChoiceReadBack);
+        ASSERT_TRUE(changed && differ && readBack);
+        EXPECT_TRUE(changed->GetValue());
+        EXPECT_FALSE(readBack->GetValue());
+        differ->SetValue(true);
+        readBack->SetValue(true);
+        EXPECT_TRUE(shelltest::SaveWindowPicture(choice, testsupport::ArtifactFolder() + "paramedit-write-choice-dialog.png"));
+        shelltest::ClickButton(choice, wxID_OK);
+      })
+      .Then([](wxDialog*) {})   // the write's transfer
+      .Then([](wxDialog*) {});  // the read-back's transfer
+  EXPECT_EQ(chart->ChooseWrite(), kCmdWriteDifferFromFactory);
+  EXPECT_EQ(view->GetWriteOption(), 1);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtConfirmWriteDiffer});
+  EXPECT_EQ(hubvox->GetCode(256, "F07"), 300);
+  // The next choice starts from the last one; Cancel writes nothing.
+  shelltest::ModalScript again;
+  again.Then([](wxDialog* choice) {
+    auto* differ = shelltest::Control<wxRadioButton>(choice, kIdWriteChoiceDiffer);
+    ASSERT_NE(differ, nullptr);
+    EXPECT_TRUE(differ->GetValue());
+    shelltest::ClickButton(choice, wxID_CANCEL);
+  });
+  messages_->Clear();
+  EXPECT_EQ(chart->ChooseWrite(), 0);
+  EXPECT_TRUE(messages_->TextIds().empty());
+}
+
+TEST_F(ChartPageTest, EditsAreRefusedWhileATransferRuns) {
+  const int f07 = Index(doc, "F07");
+  hubvox->Must("fault station=256 delay=1500 times=1");
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_OK); })
+      .Then([&](wxDialog*) {
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return doc->GetPrmDataSet()->IsTransferRunning(); }));
+        bool cancel = false;
+        chart->GetGrid()->onBeforeEdit(f07, kChartValueColumn, &cancel);
+        EXPECT_TRUE(cancel);
+        EXPECT_FALSE(chart->EditInDialog(f07));
+        EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtTransferRunning, kTxtTransferRunning}));
+      });
+  Command(view, kCmdReadDrive);
+  EXPECT_EQ(script.Opened(), 2);
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ChartPageTest, KeysAskForTheConcealedLevelsAndEscapeClosesTheWindow) {
+  auto key = [&](int code, int modifiers) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = code;
+    event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+    chart->ProcessWindowEvent(event);
+  };
+  // A plain letter is typing, never a request.
+  shelltest::ModalScript none;
+  key('F', wxMOD_NONE);
+  EXPECT_EQ(none.Opened(), 0);
+  // Ctrl+Shift+F and L ask for the access code of their level.
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_CANCEL); })
+      .Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_CANCEL); });
+  key('F', wxMOD_CONTROL | wxMOD_SHIFT);
+  key('L', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(script.Opened(), 2);
+  EXPECT_EQ(g_bConcealLevel1, 0);
+  // Escape closes the parameter window.
+  wxDocManager* manager = wxDocManager::GetDocumentManager();
+  const size_t open = manager->GetDocumentsVector().size();
+  key(WXK_ESCAPE, wxMOD_NONE);
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return manager->GetDocumentsVector().size() == open - 1; }));
 }
 
 }  // namespace

@@ -109,6 +109,30 @@ inline constexpr uint32_t kTxtValueHeading = 14820;
 inline constexpr uint32_t kColumnItemTexts[] = {14821, 14822, 14828, 14829, 14825, 14824,
                                                 14826, 14846, 14847, 14850, 14849, 14830};
 
+// The options dialog of the table: its buttons send the page the
+// shown-columns and print-option commands and leave the dialog open.
+inline constexpr int kDlgChartOptions = 331;
+inline constexpr int kIdOptionsColumns = 2601;
+inline constexpr int kCmdChartColumns = 2371;
+inline constexpr int kCmdChartPrintOption = 2037;  // the dialog's button and the page's command alike
+
+// The print option: non-zero prints the short listing in columns.
+inline constexpr int kDlgPrintOption = 322;
+inline constexpr int kIdPrintOptionField = 2378;
+
+// The write choice: which codes go to the drive, and the read-back flag
+// the view hands to every write.
+inline constexpr int kDlgWriteChoice = 330;
+inline constexpr int kIdWriteChoiceChanged = 2597;
+inline constexpr int kIdWriteChoiceDiffer = 2598;
+inline constexpr int kIdWriteChoiceAll = 2599;
+inline constexpr int kIdWriteChoiceReadBack = 2600;
+
+// The page's keys for the concealed levels ('F' level 1, 'L' level 2),
+// pressed with Ctrl and Shift so that typing in the table never opens one.
+inline constexpr int kConcealKeyLevel1 = 'F';
+inline constexpr int kConcealKeyLevel2 = 'L';
+
 // The value dialog.
 inline constexpr int kDlgValue = 30724;
 inline constexpr int kIdValueText = 2380;
