@@ -37,9 +37,11 @@ SETUP = ["C21", "F03", "P01"]
 CODES = [
     # F: fundamental functions
     code("F00", "Data protection", "-", 1, 0, 1, 0,
-         "0: Function code data can be edited.\n1: Function code data is protected against editing."),
+         "0: Function code data can be edited.\n1: Function code data is protected against editing.",
+         lista=1, listb=2),
     code("F01", "Speed command", "-", 1, 0, 4, 0,
-         "Selects the source of the speed command.\n0: Multistep speed by terminals\n1: Analog input\n4: Serial link"),
+         "Selects the source of the speed command.\n0: Multistep speed by terminals\n1: Analog input\n4: Serial link",
+         lista=1, listb=3),
     code("F03", "Maximum speed", "r/min", 1, 150, 3600, 1500,
          "Maximum speed of the motor in r/min. All speed codes refer to it when the speed unit is m/min.",
          runlock=1),
@@ -94,7 +96,7 @@ CODES = [
     speed("C11", "Multistep speed: high speed", 1500.0, "Speed selected by the terminal combination 7."),
     code("C21", "Speed command unit", "-", 1, 0, 2, 0,
          "Unit of the speed codes.\n0: r/min\n1: m/min\n2: Hz\nChanging it converts every speed code.",
-         runlock=1),
+         runlock=1, lista=1, listb=3),
     # P: motor
     code("P01", "Motor: number of poles", "Pole", 1, 2, 100, 4,
          "Number of poles of the motor. It relates r/min and Hz.", runlock=1),
