@@ -306,6 +306,7 @@ TEST_F(ChartPageTest, TheOptionsDialogOpensTheColumnsAndThePrintOption) {
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(field->GetValue());
         field->SetValue(true);
+        shelltest::Pump(400);  // the toolkit animates a box into its checked state
         EXPECT_TRUE(shelltest::SaveWindowPicture(print, testsupport::ArtifactFolder() + "paramedit-print-option-dialog.png"));
         shelltest::ClickButton(print, wxID_OK);
       });
@@ -344,6 +345,7 @@ TEST_F(ChartPageTest, TheWriteChoiceSendsTheChosenCodesWithTheReadBackFlag) {
         EXPECT_FALSE(readBack->GetValue());
         differ->SetValue(true);
         readBack->SetValue(true);
+        shelltest::Pump(400);  // the toolkit animates the boxes into their new states
         EXPECT_TRUE(shelltest::SaveWindowPicture(choice, testsupport::ArtifactFolder() + "paramedit-write-choice-dialog.png"));
         shelltest::ClickButton(choice, wxID_OK);
       })
