@@ -23,6 +23,11 @@ inline constexpr int kStatusDefaultAndValue = 1;
 inline constexpr size_t kStatusNameChars = 19;
 inline constexpr int kAlarmNumberMask = 0xFF;
 
+// Values in format 37 are shown relative to F03, which the monitor windows
+// then read along and decode in format 3.
+inline constexpr int kFormatRelativeF03 = 37;
+inline constexpr int kF03DecodeFormat = 3;
+
 struct TrialStatusName {
   std::string name;
   uint16_t mask = kStatusDefaultMask;

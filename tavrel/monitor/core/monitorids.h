@@ -156,4 +156,62 @@ inline constexpr uint32_t kTxtEnterNumberBetween = 61715;
 inline constexpr uint32_t kTxtEnterIntegerBetween = 61714;
 inline constexpr uint32_t kTxtMeterMinBelowMax = 2380;
 
+// The multi-monitor (".MUL") and its item dialog.
+inline constexpr int kIddMultiMonitor = 12100;
+inline constexpr int kIddMultiMonitorItems = 30725;
+inline constexpr int kCtlMultiGrid = 11029;
+inline constexpr int kCtlMultiSelectItems = 2415;
+inline constexpr int kCtlMultiClose = 11035;
+inline constexpr int kCtlMultiItemList = 2374;
+inline constexpr int kTimerMultiMonitor = 100;
+inline constexpr int kMultiPeriodMs = 1000;
+inline constexpr uint32_t kTxtMultiReadFailedRetry = 10997;  // the meter page asks the same
+
+// The trial-run window (".TRI").
+inline constexpr int kIddTrialRun = 30726;
+inline constexpr int kTimerTrial = 200;
+inline constexpr int kTrialFirstCycleMs = 10;
+inline constexpr int kCtlTrialStation = 2513;
+inline constexpr int kCtlTrialStatusText = 10942;
+inline constexpr int kCtlTrialDriveStatus = 2516;
+inline constexpr int kCtlTrialOperationMonitor = 11030;
+inline constexpr int kCtlTrialSevenSeg = 2487;
+inline constexpr int kCtlTrialOperationUnit = 2502;
+inline constexpr int kCtlTrialMonitorList[3] = {2472, 2473, 2474};
+inline constexpr int kCtlTrialMonitorValue[3] = {2509, 2510, 2511};
+inline constexpr int kCtlTrialSpeed = 2467;
+inline constexpr int kCtlTrialAcceleration = 2468;
+inline constexpr int kCtlTrialDeceleration = 2469;
+inline constexpr int kCtlTrialSpeedSpin = 2549;
+inline constexpr int kCtlTrialAccelerationSpin = 2550;
+inline constexpr int kCtlTrialDecelerationSpin = 2551;
+inline constexpr int kCtlTrialSpeedUnit = 2744;
+inline constexpr int kCtlTrialWrite = 10916;
+inline constexpr int kCtlTrialSwitchList = 2470;
+inline constexpr int kCtlTrialSwitch = 10917;
+inline constexpr int kCtlTrialForward = 10901;
+inline constexpr int kCtlTrialReverse = 10902;
+inline constexpr int kCtlTrialStop = 10903;
+inline constexpr int kCtlTrialReset = 10913;
+inline constexpr int kCtlTrialReconnect = 2733;
+inline constexpr int kCtlTrialClose = 2564;
+inline constexpr int kTrialItemToggles = 13;
+inline constexpr int kCtlTrialItemToggle[kTrialItemToggles] = {10904, 10905, 10906, 10907, 10908, 10909, 10910,
+                                                               10911, 10912, 10914, 10915, 2776,  2775};
+inline constexpr int kCtlTrialItemFunction[kTrialItemToggles] = {2517, 2518, 2519, 2520, 2521, 2522, 2523,
+                                                                 2524, 2525, 2526, 2527, 2778, 2777};
+inline constexpr int kCtlTrialItemContact[kTrialItemToggles] = {2528, 2529, 2530, 2531, 2532, 2533, 2534,
+                                                                2535, 2536, 2537, 2538, 2779, 2780};
+inline constexpr int kTrialIcon = 328;
+inline constexpr uint32_t kTxtTrialCodeMissing = 43335;
+inline constexpr uint32_t kTxtTrialValueOutOfRange = 10998;
+inline constexpr uint32_t kTxtTrialReadFailedRetry = 10997;
+inline constexpr uint32_t kTrialColorBlack = 0x000000;
+inline constexpr uint32_t kTrialColorPending = 0xFF0000;  // 0x00BBGGRR: blue, a write not yet confirmed
+inline constexpr uint32_t kTrialColorStatus = 0x645A5A;
+inline constexpr double kTrialTimeMax = 99.99;
+inline constexpr int kTrialSpinMaxHz = 6554;
+inline constexpr int kTrialSpinMaxPerUnit = 20000;
+inline constexpr int kTrialSpinMaxTime = 99;
+
 }  // namespace monitor

@@ -45,8 +45,6 @@ inline constexpr uint16_t kModeDriveStatus = 0x10;    // the status text with M1
 inline constexpr int kFormatRunState = 16;
 inline constexpr int kFormatModel = 17;
 inline constexpr int kFormatCapacity = 28;
-inline constexpr int kFormatRelativeF03 = 37;
-inline constexpr int kF03DecodeFormat = 3;
 
 // Column widths (in the grid's units, times 14 for twips).
 inline constexpr int kMultiNumberColTwips = 350;
