@@ -154,7 +154,9 @@ std::string Server::GetCode(const std::vector<std::string>& w) {
   auto address = ParseCodeName(w[2]);
   if (!address) return Error("\"" + w[2] + "\" is not a function-code name");
   uint16_t value = 0;
-  if (!DriveFor(static_cast<int>(station)).Read(*address, value)) return Error("the drive has no code " + w[2]);
+  SimDrive& drive = DriveFor(static_cast<int>(station));
+  drive.run.Advance(drive, RunSimulation::Clock::now());  // the drive as it is now
+  if (!drive.Read(*address, value)) return Error("the drive has no code " + w[2]);
   return "ok " + std::to_string(value);
 }
 

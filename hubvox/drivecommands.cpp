@@ -169,7 +169,7 @@ Bytes ReadMonitor(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
     Append16(items, ok ? kItemValid : kStatusNoSuchCode);
     Append16(items, v);
   }
-  return MonitorReply(rq, q, kStatusOk, items, n);
+  return MonitorReply(rq, q, static_cast<uint16_t>(kStatusOk | d.run.LinkStatusBits(d)), items, n);
 }
 
 // 99/32: items of 6 bytes (3, 1, code, group, value word) from offset 18.

@@ -346,7 +346,10 @@ void Server::DropChannelsOf(uint64_t connection) {
 
 SimDrive& Server::DriveFor(int station) {
   auto& drive = drives_[station];
-  if (!drive) drive = std::make_unique<SimDrive>(table_);
+  if (!drive) {
+    drive = std::make_unique<SimDrive>(table_);
+    drive->run.Seed(*drive, station);
+  }
   return *drive;
 }
 

@@ -131,6 +131,7 @@ std::optional<Bytes> SimDrive::FollowUp(const Bytes& request, bool cancel) {
 
 std::optional<Bytes> SimDrive::Answer(const Bytes& request, const DriveQuirks& quirks) {
   if (request.size() < kRequestHeaderSize) return std::nullopt;  // not a drive request: silence
+  run.Advance(*this, RunSimulation::Clock::now());
   const uint8_t command = request[10], sub = request[11];
   if (command == kFollowUpCommand && (sub == kFollowUpAsk || sub == kFollowUpCancel))
     return FollowUp(request, sub == kFollowUpCancel);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivetable.h"
+#include "runsim.h"
 #include "tracesim.h"
 #include "wire.h"
 
@@ -100,6 +101,7 @@ class SimDrive {
 
   int existencePage = 3;
   TraceSimulation trace;
+  RunSimulation run;
 
  private:
   struct Pending {

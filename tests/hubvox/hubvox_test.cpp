@@ -305,3 +305,53 @@ TEST_F(HubvoxTest, LineTimingTakesTheTimeOfTheLine) {
 }
 
 }  // namespace
+
+// The drive runs as the link commands it: direction bits of S06, the speed
+// S01 per unit of F03 with the link's ramp times, a stop ramps it down.
+TEST_F(HubvoxTest, DriveFollowsTheLinkCommands) {
+  constexpr int kStation = 3;
+  hubvox.SetCode(kStation, "H30", 3);     // speed and run command from the link
+  hubvox.SetCode(kStation, "S08", 20);    // 0.2 s from 0 to F03 (1500 r/min)
+  hubvox.SetCode(kStation, "S09", 40);    // 0.4 s back
+  hubvox.SetCode(kStation, "S01", 10000);  // half the maximum speed
+  hubvox.SetCode(kStation, "S06", 1);     // forward
+  EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x3, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0x4000 | 7500);  // 750 r/min: range 1, steps of 0.1
+  EXPECT_EQ(hubvox.GetCode(kStation, "M09"), 2500);          // 25 Hz with 4 poles
+  EXPECT_GT(hubvox.GetCode(kStation, "M11"), 0);
+
+  hubvox.SetCode(kStation, "S06", 3);  // both directions: a stop
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0);
+  EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x3, 0);
+  EXPECT_EQ(hubvox.GetCode(kStation, "M11"), 0);
+
+  hubvox.SetCode(kStation, "S06", 2);  // reverse; the same speed backwards
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x3, 2);
+  EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0x4000 | 7500);
+
+  // Without the run command from the link (H30 = 1) the drive stops.
+  hubvox.SetCode(kStation, "H30", 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0);
+}
+
+TEST_F(HubvoxTest, AnAlarmTripsTheDriveAndTheLinkResetsIt) {
+  constexpr int kStation = 4;
+  hubvox.SetCode(kStation, "H30", 3);
+  hubvox.SetCode(kStation, "S01", 20000);
+  hubvox.SetCode(kStation, "S06", 1);
+  EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x1, 1);
+  hubvox.SetCode(kStation, "M16", 0x0107);  // alarm 7, the first so far
+  EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0);
+  EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x0800, 0x0800);
+  hubvox.SetCode(kStation, "S11", 1);
+  EXPECT_EQ(hubvox.GetCode(kStation, "M16"), 0x0100);
+  EXPECT_EQ(hubvox.GetCode(kStation, "S11"), 0);
+}
+
+TEST_F(HubvoxTest, StationsAnswerWithValuesOfTheirOwn) {
+  EXPECT_NE(hubvox.GetCode(1, "M38"), hubvox.GetCode(2, "M38"));
+}
