@@ -8,7 +8,7 @@
 #include "parvio/attributes.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/messages.h"
-#include "textformat.h"
+#include "textfile.h"
 
 using namespace monitor;
 
