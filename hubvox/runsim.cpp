@@ -37,7 +37,7 @@ constexpr uint16_t kLinkSpeed = 0x1;    // H30: the speed command comes from the
 constexpr uint16_t kLinkRun = 0x2;      // H30: the run command comes from the link
 constexpr uint16_t kStatusRunAllowed = 0x08;
 constexpr uint16_t kStatusSpeedAllowed = 0x10;
-constexpr uint16_t kM14Forward = 0x0001, kM14Reverse = 0x0002, kM14DcLink = 0x0020;
+constexpr uint16_t kM14Forward = 0x0001, kM14Reverse = 0x0002;
 constexpr uint16_t kM14Accelerating = 0x0200, kM14Decelerating = 0x0400, kM14Alarm = 0x0800;
 constexpr double kPerUnitFull = 20000.0;
 constexpr double kDefaultRampSeconds = 1.8;
@@ -138,7 +138,7 @@ void RunSimulation::Advance(SimDrive& drive, Clock::time_point now) {
 
 void RunSimulation::WriteMonitors(SimDrive& drive, double target, double maxSpeed, int ramp) {
   const bool tripped = (Value(drive, kM16) & 0xFF) != 0;
-  uint16_t status = kM14DcLink;
+  uint16_t status = 0;
   if (speed_ > 0 || (speed_ == 0 && target > 0)) status |= kM14Forward;
   if (speed_ < 0 || (speed_ == 0 && target < 0)) status |= kM14Reverse;
   if (ramp > 0) status |= kM14Accelerating;

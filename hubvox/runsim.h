@@ -9,7 +9,7 @@
 // current alarm (M16's low byte) trips the drive: it coasts to 0 at once.
 //
 // The monitors follow: the operating status M14 (bit 0 forward, 1 reverse,
-// 5 DC link established, 9 accelerating, 10 decelerating, 11 alarm), the
+// 9 accelerating, 10 decelerating, 11 alarm), the
 // output frequency M09, current M11 and voltage M12, the speeds W05, W08
 // and W09. A drive without these codes is not simulated.
 //
