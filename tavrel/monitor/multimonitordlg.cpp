@@ -1,0 +1,202 @@
+#include "monitor/multimonitordlg.h"
+
+#include <wx/button.h>
+#include <wx/mdi.h>
+#include <wx/utils.h>
+
+#include "dialogs.h"
+#include "flexgrid.h"
+#include "monitor/core/dminterface.h"
+#include "monitor/core/monitorids.h"
+#include "monitor/multimonitoritemdlg.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+
+namespace {
+
+constexpr int kCloseRetryMs = 50;
+constexpr const char* kNumberTitle = "No.";
+
+wxWindow* FrameOf(wxWindow* window) {
+  for (wxWindow* w = window; w; w = w->GetParent())
+    if (wxDynamicCast(w, wxMDIChildFrame) || w->IsTopLevel()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+CMultiMonitorDlg::CMultiMonitorDlg()
+    : m_gate(std::make_shared<CDMInterface>()),
+      m_worker(monitor::kTimerMultiMonitor,
+               {[this] { return PrepareRefresh(); },
+                [job = m_job, gate = m_gate](const shell::StopToken& stop) {
+                  monitor::MultiMonitorRefresh refresh;
+                  {
+                    std::lock_guard<std::mutex> hold(job->lock);
+                    refresh = job->refresh;
+                  }
+                  return monitor::RefreshRows(*gate, refresh, stop);
+                },
+                [this](std::vector<monitor::RowUpdate> rows) { ShowRows(std::move(rows)); }}) {
+  m_closeRetry.SetOwner(this);
+  Bind(wxEVT_TIMER, &CMultiMonitorDlg::OnCloseRetry, this, m_closeRetry.GetId());
+}
+
+// A read in flight is waited for (within the link's time-out); a worker
+// that still does not end keeps the gate it shares and ends on its own.
+CMultiMonitorDlg::~CMultiMonitorDlg() {
+  wxBusyCursor wait;
+  m_stopped = true;
+  m_closeRetry.Stop();
+  m_gate->CancelAndWait();
+  if (!m_worker.StopAndJoin(shell::kWorkerJoinLimitMs)) InfoBoxId(shell::kTxtTransferStillStopping);
+}
+
+int CMultiMonitorDlg::Create(wxWindow* parent) {
+  if (GetHandle()) {
+    Show();
+    m_worker.Start(monitor::kMultiPeriodMs);
+    return 0;
+  }
+  if (!platform::ui::LoadPanel(this, parent, monitor::kIddMultiMonitor)) return 0;
+  m_grid = new platform::ui::FlexGrid(this, monitor::kCtlMultiGrid);
+  if (!platform::ui::AttachControl(this, m_grid, monitor::kCtlMultiGrid)) m_grid = nullptr;
+  Bind(wxEVT_BUTTON, &CMultiMonitorDlg::OnSelectItems, this, monitor::kCtlMultiSelectItems);
+  Bind(wxEVT_BUTTON, &CMultiMonitorDlg::OnCloseButton, this, monitor::kCtlMultiClose);
+  if (m_grid) {
+    m_grid->SetFixedRows(1);
+    m_grid->SetFixedCols(1);
+    m_grid->SetRows(monitor::kMultiRows + 1);
+    m_grid->Bind(wxEVT_MOUSEWHEEL, &CMultiMonitorDlg::OnMouseWheel, this);
+  }
+  LoadItems(true);
+  {
+    wxBusyCursor wait;
+    m_connections.readData();
+    m_connections.readStateFromAmp();  // every station in use, once
+  }
+  SetupColumns();
+  m_worker.Start(monitor::kMultiPeriodMs);
+  m_worker.RunNow();
+  return 0;
+}
+
+void CMultiMonitorDlg::LoadItems(bool withTitles) {
+  m_items = monitor::LoadMultiMonitorItems();
+  if (!m_grid) return;
+  m_grid->SetCols(static_cast<int>(m_items.size()) + 1);
+  m_grid->SetTextMatrix(0, 0, kNumberTitle);
+  m_grid->SetColWidthTwips(0, monitor::kMultiNumberColTwips);
+  m_grid->SetColAlignment(0, platform::ui::ColAlign::kRight);
+  int column = 1;
+  for (const monitor::MultiMonitorItem& item : m_items)
+    if (item.shown && withTitles) m_grid->SetTextMatrix(0, column++, wxString::FromUTF8(item.name));
+  m_usedCols = column;
+}
+
+void CMultiMonitorDlg::SetupColumns() {
+  if (!m_grid) return;
+  const std::vector<monitor::MultiColumn> columns = monitor::SetupColumns(m_items);
+  m_grid->SetCols(static_cast<int>(columns.size()) + 1);
+  int column = 1;
+  for (const monitor::MultiColumn& c : columns) {
+    m_grid->SetColWidthTwips(column, c.widthTwips);
+    m_grid->SetColAlignment(column, c.alignLeft ? platform::ui::ColAlign::kLeft : platform::ui::ColAlign::kRight);
+    ++column;
+  }
+  m_usedCols = column;
+}
+
+// Window thread, before each refresh: a changed item choice, a changed
+// connection file, then the refresh's own copy of both.
+bool CMultiMonitorDlg::PrepareRefresh() {
+  if (m_stopped) return false;
+  if (m_reload) {
+    m_reload = false;
+    if (m_grid) m_grid->ClearTexts();
+    LoadItems(true);
+    SetupColumns();
+  }
+  if (m_connections.IsChange()) m_connections.readData();
+  monitor::MultiMonitorRefresh refresh;
+  refresh.items = m_items;
+  for (int n = 1; n <= monitor::kMultiRows; ++n) {
+    stConnectedSet& record = refresh.records[n - 1];
+    if (m_connections.getInformation(n, &record) != 0) record = stConnectedSet{};
+    char text[16] = {};
+    m_connections.getStringOfIDNumber(record.stationNo, text);
+    refresh.stationTexts[n - 1] = text;
+  }
+  std::lock_guard<std::mutex> hold(m_job->lock);
+  m_job->refresh = std::move(refresh);
+  return true;
+}
+
+void CMultiMonitorDlg::ShowRows(std::vector<monitor::RowUpdate> rows) {
+  if (!m_grid || m_stopped) return;
+  const int top = m_grid->GetTopRow();
+  m_grid->SetRedraw(false);
+  for (const monitor::RowUpdate& row : rows) ShowRow(row);
+  m_grid->SetRedraw(true);
+  m_grid->SetTopRow(top);
+  AskAboutFailedRows(rows);
+}
+
+void CMultiMonitorDlg::ShowRow(const monitor::RowUpdate& row) {
+  const int r = row.connection;
+  if (m_grid->GetTextMatrix(r, 0) != row.number) m_grid->SetTextMatrix(r, 0, row.number);
+  if (!row.inUse) {
+    for (int c = 1; c < m_usedCols; ++c) m_grid->SetTextMatrix(r, c, wxString());
+    return;
+  }
+  int column = 1;
+  for (const std::optional<std::string>& cell : row.cells) {
+    if (column >= m_usedCols) break;
+    if (cell) m_grid->SetTextMatrix(r, column, wxString::FromUTF8(*cell));
+    ++column;
+  }
+}
+
+// A failed row: question 10997; Cancel marks the connection not connected.
+void CMultiMonitorDlg::AskAboutFailedRows(const std::vector<monitor::RowUpdate>& rows) {
+  for (const monitor::RowUpdate& row : rows) {
+    if (!row.readFailed || m_stopped) continue;
+    if (row.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
+    if (MsgBoxId(monitor::kTxtMultiReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY) {
+      m_connections.resetnState(row.connection);
+      m_connections.writeData();
+    }
+  }
+}
+
+BOOL CMultiMonitorDlg::IsBusy() const { return m_worker.IsWorking() ? TRUE : FALSE; }
+
+int CMultiMonitorDlg::CancelAndWait() { return m_gate->CancelAndWait(); }
+
+void CMultiMonitorDlg::OnSelectItems(wxCommandEvent&) {
+  CMultiMonitorItemDlg dialog(this);
+  if (!dialog.IsLoaded() || dialog.ShowModal() != wxID_OK) return;
+  wxBusyCursor wait;
+  RequestReload();
+  SetFocus();
+}
+
+void CMultiMonitorDlg::OnCloseButton(wxCommandEvent&) {
+  if (wxWindow* frame = FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+}
+
+void CMultiMonitorDlg::OnMouseWheel(wxMouseEvent& event) {
+  if (m_grid) {
+    const int top = m_grid->GetTopRow();
+    m_grid->SetTopRow(event.GetWheelRotation() < 0 ? top + 1 : std::max(1, top - 1));
+  }
+}
+
+void CMultiMonitorDlg::CloseWhenIdle(wxWindow* frame) {
+  m_closingFrame = frame;
+  if (!m_closeRetry.IsRunning()) m_closeRetry.StartOnce(kCloseRetryMs);
+}
+
+void CMultiMonitorDlg::OnCloseRetry(wxTimerEvent&) {
+  if (m_closingFrame) m_closingFrame->Close();
+}

@@ -1,0 +1,74 @@
+// The multi-monitor: one grid row per connection (1 to 32) and one column
+// per chosen item. Timer 100 starts one worker at a time that reads every
+// connected station's row through the window's gate; the rows come back
+// by value and the window writes them into the grid, then asks about the
+// rows whose read failed.
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "monitor/core/multimonitordata.h"
+#include "parvio/connectedset.h"
+#include "shell/periodicworker.h"
+
+namespace platform::ui {
+class FlexGrid;
+}
+class CDMInterface;
+
+class CMultiMonitorDlg : public wxPanel {
+ public:
+  CMultiMonitorDlg();
+  ~CMultiMonitorDlg() override;
+
+  // Makes the window (items, connections and their states, columns) and
+  // starts the refresh at once and then every second. 0.
+  int Create(wxWindow* parent);
+
+  BOOL IsBusy() const;
+  int CancelAndWait();
+  // Closes frame once the running refresh has ended.
+  void CloseWhenIdle(wxWindow* frame);
+
+  platform::ui::FlexGrid* Grid() const { return m_grid; }
+  int UsedColumns() const { return m_usedCols; }
+  // The item choice changed: the next refresh reloads items and titles.
+  void RequestReload() { m_reload = true; }
+  void RefreshNow() { m_worker.RunNow(); }
+
+ private:
+  struct Job {
+    std::mutex lock;
+    monitor::MultiMonitorRefresh refresh;
+  };
+
+  void LoadItems(bool withTitles);
+  void SetupColumns();
+  bool PrepareRefresh();
+  void ShowRows(std::vector<monitor::RowUpdate> rows);
+  void ShowRow(const monitor::RowUpdate& row);
+  void AskAboutFailedRows(const std::vector<monitor::RowUpdate>& rows);
+
+  void OnSelectItems(wxCommandEvent& event);
+  void OnCloseButton(wxCommandEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  void OnCloseRetry(wxTimerEvent& event);
+
+  platform::ui::FlexGrid* m_grid = nullptr;
+  CConnectedSetData m_connections;
+  int m_usedCols = 1;
+  std::vector<monitor::MultiMonitorItem> m_items;
+  std::shared_ptr<CDMInterface> m_gate;
+  bool m_reload = false;
+  bool m_stopped = false;
+  wxTimer m_closeRetry;
+  wxWindow* m_closingFrame = nullptr;
+  std::shared_ptr<Job> m_job = std::make_shared<Job>();
+  // Last, so that it is stopped and joined before the rest goes.
+  CPeriodicWorker<std::vector<monitor::RowUpdate>> m_worker;
+};

@@ -1,0 +1,56 @@
+#include "monitor/multimonitorview.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "monitor/multimonitordlg.h"
+#include "monitor/multimonitordoc.h"
+#include "shell/core/appstate.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMultiMonitorView, wxView);
+
+wxBEGIN_EVENT_TABLE(CMultiMonitorView, wxView)
+  EVT_UPDATE_UI(wxID_SAVE, CMultiMonitorView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_SAVEAS, CMultiMonitorView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PAGE_SETUP, CMultiMonitorView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PRINT_SETUP, CMultiMonitorView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PRINT, CMultiMonitorView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PREVIEW, CMultiMonitorView::OnUpdateFileCommand)
+wxEND_EVENT_TABLE()
+
+bool CMultiMonitorView::OnCreate(wxDocument*, long) {
+  wxWindow* frame = GetFrame();
+  if (!frame) return false;
+  wxBusyCursor wait;
+  frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
+  if (!m_dialog) m_dialog = new CMultiMonitorDlg();
+  m_dialog->Create(frame);
+  if (!m_dialog->GetHandle()) return false;
+  FitFrameToDialog();
+  return true;
+}
+
+void CMultiMonitorView::OnDraw(wxDC*) {}
+
+void CMultiMonitorView::FitFrameToDialog() {
+  wxWindow* frame = GetFrame();
+  m_dialog->Move(0, 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_dialog, 1, wxEXPAND);
+  frame->SetSizer(sizer);
+  frame->SetClientSize(m_dialog->GetBestSize());
+  frame->Layout();
+}
+
+void CMultiMonitorView::OnActivateView(bool activate, wxView*, wxView*) {
+  if (activate && m_dialog) m_dialog->SetFocus();
+}
+
+bool CMultiMonitorView::OnClose(bool deleteWindow) {
+  auto* doc = wxDynamicCast(GetDocument(), CMultiMonitorDoc);
+  if (doc && !doc->CanCloseFrame(GetFrame())) return false;
+  if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
+  return wxView::OnClose(deleteWindow);
+}
+
+void CMultiMonitorView::OnUpdateFileCommand(wxUpdateUIEvent& event) { event.Enable(false); }
