@@ -100,7 +100,10 @@ void CMultiMonitorDlg::SetupColumns() {
   m_grid->SetCols(static_cast<int>(columns.size()) + 1);
   int column = 1;
   for (const monitor::MultiColumn& c : columns) {
+    // At least as wide as its title, so that no heading is cut.
+    const int titlePixels = m_grid->GetTextExtent(wxString::FromUTF8(c.title)).x + FromDIP(12);
     m_grid->SetColWidthTwips(column, c.widthTwips);
+    if (m_grid->GetColSize(column - 1) < titlePixels) m_grid->SetColSize(column - 1, titlePixels);
     m_grid->SetColAlignment(column, c.alignLeft ? platform::ui::ColAlign::kLeft : platform::ui::ColAlign::kRight);
     ++column;
   }
