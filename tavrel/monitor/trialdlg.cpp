@@ -1,0 +1,635 @@
+#include "monitor/trialdlg.h"
+
+#include <wx/choice.h>
+#include <wx/mdi.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "controls/sevensegdisplay.h"
+#include "dialogs.h"
+#include "monitor/core/monitorids.h"
+#include "monitor/core/sheetstate.h"
+#include "parvio/singleaccess.h"
+#include "shell/core/appsettings.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "stockids.h"
+#include "textformat.h"
+#include "wxresources.h"
+
+using namespace monitor;
+
+namespace {
+
+constexpr int kCloseRetryMs = 50;
+constexpr const char* kZeroText = "0.00";
+constexpr DriveCode kCodeF00{0, 0};
+constexpr int kMomentary[] = {kCtlTrialStop, kCtlTrialReset, kCtlTrialWrite, kCtlTrialSwitch};
+
+wxColour ColourOf(uint32_t colorref) {
+  return wxColour(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+wxWindow* FrameOf(wxWindow* window) {
+  for (wxWindow* w = window; w; w = w->GetParent())
+    if (wxDynamicCast(w, wxMDIChildFrame) || w->IsTopLevel()) return w;
+  return nullptr;
+}
+
+int ItemOfToggle(int id) {
+  for (int n = 0; n < kTrialItemToggles; ++n)
+    if (kCtlTrialItemToggle[n] == id) return n + 1;
+  return 0;
+}
+
+}  // namespace
+
+CTrialDlg::CTrialDlg(DriveAccess* access)
+    : m_data(std::make_shared<CTrialData>(access)),
+      m_worker(kTimerTrial, {[this] { return PrepareRead(); },
+                             [data = m_data, job = m_job](const shell::StopToken&) {
+                               TrialMonitorRequest request;
+                               {
+                                 std::lock_guard<std::mutex> hold(job->lock);
+                                 request = job->request;
+                               }
+                               return data->ReadMonitors(request);
+                             },
+                             [this](TrialReading reading) { ShowReading(std::move(reading)); }}) {
+  m_closeRetry.SetOwner(this);
+  Bind(wxEVT_TIMER, &CTrialDlg::OnCloseRetry, this, m_closeRetry.GetId());
+}
+
+// However the window goes (its close button, the main window, an error),
+// the drive it ran is stopped first; then the read in flight is waited for.
+CTrialDlg::~CTrialDlg() {
+  wxBusyCursor wait;
+  m_stopped = true;
+  m_closeRetry.Stop();
+  StopDrive();
+  m_data->CancelAndWait();
+  if (!m_worker.StopAndJoin(shell::kWorkerJoinLimitMs)) InfoBoxId(shell::kTxtTransferStillStopping);
+}
+
+void CTrialDlg::StopDrive() {
+  if (m_driveStopped) return;
+  m_driveStopped = true;
+  if (m_operationMonitor && m_operationMonitor->GetSelection() != wxNOT_FOUND)
+    WriteSettingInt(kTrialSection, "Opration_Index", m_operationMonitor->GetSelection());
+  m_worker.Stop();
+  m_data->m_closing = true;
+  // A station that never answered in this window was never commanded.
+  if (!m_everConnected) return;
+  m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+  m_data->WriteCommandWord(0);
+  ZeroSettings();
+  m_data->WriteSwitch(0);
+}
+
+void CTrialDlg::ZeroSettings() {
+  m_data->WriteSetting(kSettingSpeed, 0);
+  if (m_data->AccDecWritable()) {
+    m_data->WriteSetting(kSettingAcceleration, 0);
+    m_data->WriteSetting(kSettingDeceleration, 0);
+  }
+}
+
+int CTrialDlg::CreateTrialDialog(wxWindow* parent) {
+  wxBusyCursor wait;
+  if (!platform::ui::LoadPanel(this, parent, kIddTrialRun) || !FindControls()) return -1;
+  m_connections.readData();
+  InitControls();
+  m_data->LoadDriveTables();
+  Show();
+  short word = 0;
+  m_data->ReadOperationWord(&word, TRUE);
+  m_commandWord = static_cast<uint16_t>(word);
+  for (int n = 1; n <= kTrialItemToggles; ++n)
+    if (wxToggleButton* toggle = Toggle(kCtlTrialItemToggle[n - 1]))
+      toggle->SetLabel(n <= m_data->OperationItemCount() ? wxString::FromUTF8(m_data->OperationItem(n).caption)
+                                                         : wxString());
+  ShowOperationWord(m_commandWord);
+  for (wxTextCtrl* edit : m_edits) edit->Disable();
+  for (wxSpinButton* spin : m_spins) spin->Disable();
+  Toggle(kCtlTrialWrite)->Disable();
+  RefreshIO(true);
+  m_worker.Start(m_data->Elapse());
+  m_worker.RunNow();  // the first cycle at once
+  return 0;
+}
+
+bool CTrialDlg::FindControls() {
+  using platform::ui::FindControl;
+  m_station = FindControl<wxChoice>(this, kCtlTrialStation);
+  m_statusText = FindControl<wxStaticText>(this, kCtlTrialStatusText);
+  m_driveStatus = FindControl<wxStaticText>(this, kCtlTrialDriveStatus);
+  m_operationMonitor = FindControl<wxChoice>(this, kCtlTrialOperationMonitor);
+  m_sevenSeg = platform::ui::AttachNewControl<CSevenSegDisplay>(this, kCtlTrialSevenSeg);
+  m_operationUnit = FindControl<wxStaticText>(this, kCtlTrialOperationUnit);
+  for (int k = 0; k < 3; ++k) {
+    m_monitorLists[k] = FindControl<wxChoice>(this, kCtlTrialMonitorList[k]);
+    m_monitorValues[k] = FindControl<wxStaticText>(this, kCtlTrialMonitorValue[k]);
+  }
+  const int edits[] = {kCtlTrialSpeed, kCtlTrialAcceleration, kCtlTrialDeceleration};
+  const int spins[] = {kCtlTrialSpeedSpin, kCtlTrialAccelerationSpin, kCtlTrialDecelerationSpin};
+  for (int k = 0; k < 3; ++k) {
+    m_edits[k] = FindControl<wxTextCtrl>(this, edits[k]);
+    m_spins[k] = FindControl<wxSpinButton>(this, spins[k]);
+  }
+  m_speedUnit = FindControl<wxStaticText>(this, kCtlTrialSpeedUnit);
+  m_switchList = FindControl<wxChoice>(this, kCtlTrialSwitchList);
+  for (int n = 0; n < kTrialItemToggles; ++n) {
+    m_functionLabels[n] = FindControl<wxStaticText>(this, kCtlTrialItemFunction[n]);
+    m_contactLabels[n] = FindControl<wxStaticText>(this, kCtlTrialItemContact[n]);
+  }
+  bool all = m_station && m_statusText && m_driveStatus && m_operationMonitor && m_sevenSeg && m_operationUnit &&
+             m_speedUnit && m_switchList;
+  for (auto* w : m_monitorLists) all = all && w;
+  for (auto* w : m_monitorValues) all = all && w;
+  for (auto* w : m_edits) all = all && w;
+  for (auto* w : m_spins) all = all && w;
+  for (auto* w : m_functionLabels) all = all && w;
+  for (auto* w : m_contactLabels) all = all && w;
+  for (int id : {kCtlTrialWrite, kCtlTrialSwitch, kCtlTrialForward, kCtlTrialReverse, kCtlTrialStop, kCtlTrialReset})
+    all = all && Toggle(id);
+  for (int id : kCtlTrialItemToggle) all = all && Toggle(id);
+  if (!all) return false;
+
+  Bind(wxEVT_TOGGLEBUTTON, &CTrialDlg::OnToggleEvent, this);
+  m_station->Bind(wxEVT_CHOICE, &CTrialDlg::OnSelChangeStation, this);
+  m_station->Bind(wxEVT_SET_FOCUS, &CTrialDlg::OnSetFocusStation, this);
+  for (wxTextCtrl* edit : m_edits) edit->Bind(wxEVT_TEXT, &CTrialDlg::OnEditChange, this);
+  for (wxSpinButton* spin : m_spins) {
+    spin->Bind(wxEVT_SPIN_UP, &CTrialDlg::OnSpin, this);
+    spin->Bind(wxEVT_SPIN_DOWN, &CTrialDlg::OnSpin, this);
+  }
+  Bind(wxEVT_BUTTON, &CTrialDlg::OnReconnect, this, kCtlTrialReconnect);
+  Bind(wxEVT_BUTTON, &CTrialDlg::OnCloseButton, this, kCtlTrialClose);
+  m_driveStatus->SetForegroundColour(ColourOf(kTrialColorStatus));
+  return true;
+}
+
+wxToggleButton* CTrialDlg::Toggle(int id) const {
+  return wxDynamicCast(FindWindow(platform::ui::ToWxId(id)), wxToggleButton);
+}
+
+void CTrialDlg::InitControls() {
+  FillStationList();
+  const bool perUnit = m_data->PerUnitSpeed();
+  m_speedUnit->SetLabel(perUnit ? "pu" : "Hz");
+  m_edits[0]->ChangeValue(perUnit ? "0" : kZeroText);
+  m_spins[0]->SetRange(0, perUnit ? kTrialSpinMaxPerUnit : kTrialSpinMaxHz);
+  for (int k = 1; k < 3; ++k) {
+    m_edits[k]->ChangeValue(kZeroText);
+    m_spins[k]->SetRange(0, kTrialSpinMaxTime);
+  }
+  m_operationMonitor->Clear();
+  for (int i = 0; i < kTrialChoosableOperationItems; ++i)
+    m_operationMonitor->Append(wxString::FromUTF8(m_data->MonitorItem(i).name));
+  const int operation = ReadSettingInt(kTrialSection, "Opration_Index", 0);
+  m_operationMonitor->SetSelection(operation >= 0 && operation < kTrialChoosableOperationItems ? operation : 0);
+  m_switchList->Clear();
+  for (int p = 0; p < kTrialSwitchPositions; ++p) m_switchList->Append(wxString::FromUTF8(m_data->SwitchText(p)));
+  m_switchList->SetSelection(0);
+  for (int k = 0; k < 3; ++k) {
+    m_monitorLists[k]->Clear();
+    for (int i = 0; i < kTrialMonitorItems; ++i) m_monitorLists[k]->Append(wxString::FromUTF8(m_data->MonitorItem(i).name));
+    const int chosen = ReadSettingInt(kTrialSection, ("Monitor_Index" + std::to_string(k + 1)).c_str(), 0);
+    m_monitorLists[k]->SetSelection(chosen >= 0 && chosen < kTrialMonitorItems ? chosen : 0);
+  }
+  m_sevenSeg->SetValue(0);
+}
+
+// ---- stations ----------------------------------------------------------------
+
+void CTrialDlg::FillStationList() {
+  m_connections.readData();
+  const int chosen = m_connection;
+  m_station->Clear();
+  m_stationIndex = -1;
+  for (const StationLine& line : ListStations(m_connections)) m_station->Append(wxString::FromUTF8(line.text));
+  if (m_station->GetCount() == 0) {
+    m_connection = 0;
+    return;
+  }
+  // The chosen connection stays chosen while it is listed: a list filled
+  // again never moves the commands to another drive.
+  int index = 0;
+  for (unsigned i = 0; i < m_station->GetCount(); ++i)
+    if (chosen && ConnectionOfLine(m_station->GetString(i).utf8_string()) == chosen) index = static_cast<int>(i);
+  m_station->SetSelection(index);
+  m_stationIndex = index;
+  ChooseConnection(ConnectionOfLine(m_station->GetString(index).utf8_string()));
+}
+
+void CTrialDlg::ChooseConnection(int connection) {
+  if (connection != m_connection) {
+    m_everConnected = false;
+    m_connected = false;
+  }
+  m_connection = connection;
+  m_connections.setConnectionNo(connection);
+  m_data->SetStation(static_cast<int16_t>(StationOf(connection)));
+}
+
+int CTrialDlg::StationOf(int connection) {
+  stConnectedSet record{};
+  return m_connections.getInformation(connection, &record) == 0 ? record.stationNo : 0;
+}
+
+int CTrialDlg::StateOf(int connection) {
+  stConnectedSet record{};
+  return m_connections.getInformation(connection, &record) == 0 ? record.nState : -1;
+}
+
+void CTrialDlg::OnSetFocusStation(wxFocusEvent& event) {
+  event.Skip();
+  const int before = m_connection;
+  const bool wasConnected = m_everConnected;
+  const auto oldStation = static_cast<int16_t>(StationOf(before));
+  FillStationList();
+  if (before && m_connection != before && wasConnected) {
+    // The chosen connection is no longer listed: its drive is stopped.
+    m_data->SetStation(oldStation);
+    m_data->WriteCommandWord(0);
+    ZeroSettings();
+    m_data->WriteSwitch(0);
+    m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+  }
+}
+
+void CTrialDlg::OnSelChangeStation(wxCommandEvent&) {
+  wxBusyCursor wait;
+  const int index = m_station->GetSelection();
+  if (index == wxNOT_FOUND) return;
+  const int connection = ConnectionOfLine(m_station->GetString(index).utf8_string());
+  stConnectedSet record{};
+  if (m_connections.getInformation(connection, &record) != 0 || connection == m_connection) return;
+  if (m_connections.IsProcessing(m_connection)) {
+    MsgBoxId(kTxtStationBusy, MB_OK | MB_ICONWARNING);
+    m_station->SetSelection(m_stationIndex);
+    return;
+  }
+  // The old drive stops before another is chosen.
+  if (m_everConnected) {
+    m_data->WriteCommandWord(0);
+    ZeroSettings();
+    m_data->WriteSwitch(0);
+  }
+  ChooseConnection(connection);
+  m_stationIndex = index;
+  RefreshIO(true);
+  m_commandWord = m_data->OperationWord();
+  ShowOperationWord(m_commandWord);
+  m_connected = false;
+}
+
+// ---- the cycle ---------------------------------------------------------------
+
+// Window thread, at each tick: the write buttons' colours, the chosen
+// values (kept in the user settings), the connection file when it changed,
+// and the request of the next read.
+bool CTrialDlg::PrepareRead() {
+  if (m_stopped) return false;
+  if (m_writeOk && Toggle(kCtlTrialWrite)->IsEnabled()) {
+    Toggle(kCtlTrialWrite)->SetForegroundColour(ColourOf(kTrialColorBlack));
+    m_writeOk = false;
+  }
+  if (m_switchOk) {
+    Toggle(kCtlTrialSwitch)->SetForegroundColour(ColourOf(kTrialColorBlack));
+    m_switchOk = false;
+  }
+  if (m_operationMonitor->GetSelection() != wxNOT_FOUND) m_data->SetOperationMonitor(m_operationMonitor->GetSelection());
+  for (int k = 0; k < 3; ++k) {
+    const int chosen = m_monitorLists[k]->GetSelection();
+    if (chosen == wxNOT_FOUND) continue;
+    m_data->SetWatchedMonitor(k, chosen);
+    WriteSettingInt(kTrialSection, ("Monitor_Index" + std::to_string(k + 1)).c_str(), chosen);
+  }
+  if (m_connections.IsChange()) m_connections.readData();
+  m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+  TrialMonitorRequest request = m_data->BuildMonitorRequest();
+  if (request.missingCode) MsgBoxId(kTxtTrialCodeMissing, MB_OK);
+  std::lock_guard<std::mutex> hold(m_job->lock);
+  m_job->request = std::move(request);
+  return true;
+}
+
+void CTrialDlg::ShowReading(TrialReading reading) {
+  if (m_stopped) return;
+  m_data->ApplyReading(reading);
+  wxString status;
+  if (m_data->IsReadOk()) {
+    UpdateEnables();
+    RefreshDisplay();
+    status = platform::ui::LoadText(kTxtStatusRead);
+    m_connected = true;
+    m_everConnected = true;
+  } else {
+    const int state = StateOf(m_connection);
+    if (state != kConnectionConnected)
+      status = platform::ui::LoadText(state == kConnectionNotConnected ? kTxtStatusFailed : kTxtStatusOtherState);
+  }
+  ShowStatus(status);
+}
+
+void CTrialDlg::ShowStatus(const wxString& text) {
+  if (m_statusText->GetLabel() != text) m_statusText->SetLabel(text);
+}
+
+void CTrialDlg::UpdateEnables() {
+  m_shown = m_data->Display();
+  const TrialEnables enables = EnablesOf(m_shown.replyStatus, m_data->AccDecWritable() != FALSE);
+  m_operationAllowed = enables.operation;
+  m_settingAllowed = enables.setting;
+  for (int id : {kCtlTrialStop, kCtlTrialForward, kCtlTrialReverse}) Toggle(id)->Enable(enables.operation);
+  m_edits[0]->Enable(enables.setting);
+  m_spins[0]->Enable(enables.setting);
+  Toggle(kCtlTrialWrite)->Enable(enables.setting);
+  for (int k = 1; k < 3; ++k) {
+    m_edits[k]->Enable(enables.times);
+    m_spins[k]->Enable(enables.times);
+  }
+  wxToggleButton* switchButton = Toggle(kCtlTrialSwitch);
+  const bool inPosition = enables.switchPosition == m_switchList->GetSelection();
+  switchButton->SetForegroundColour(ColourOf(inPosition ? kTrialColorBlack : kTrialColorPending));
+  switchButton->Enable(!inPosition);
+}
+
+void CTrialDlg::RefreshDisplay() {
+  if (m_shown.replyStatus == 0 && m_shown.status.empty() && m_shown.operationText.empty()) return;
+  m_driveStatus->SetLabel(wxString::FromUTF8(m_shown.status));
+  m_sevenSeg->SetText(m_shown.operationText);
+  m_operationUnit->SetLabel(wxString::FromUTF8(m_shown.operationUnit));
+  for (int k = 0; k < 3; ++k) m_monitorValues[k]->SetLabel(wxString::FromUTF8(m_shown.monitorTexts[k]));
+  for (int n = 1; n <= kTrialItemToggles; ++n) {
+    const bool shown = n <= m_data->OperationItemCount() && m_data->OperationItem(n).shown;
+    const bool operable = n <= m_data->OperationItemCount() && m_data->OperationItem(n).Operable();
+    Toggle(kCtlTrialItemToggle[n - 1])->Enable(operable && m_operationAllowed);
+    m_functionLabels[n - 1]->Enable(shown);
+    m_contactLabels[n - 1]->Enable(shown);
+    if (!shown) {
+      m_functionLabels[n - 1]->SetLabel(wxString());
+      m_contactLabels[n - 1]->SetLabel(wxString());
+    }
+  }
+}
+
+void CTrialDlg::RefreshIO(bool withOperationWord) {
+  if (StateOf(m_connection) != kConnectionConnected) return;
+  m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+  m_data->ReadIO(withOperationWord ? TRUE : FALSE);
+  for (int n = 1; n <= kTrialItemToggles; ++n) {
+    const bool shown = n <= m_data->OperationItemCount() && m_data->OperationItem(n).shown;
+    const bool operable = n <= m_data->OperationItemCount() && m_data->OperationItem(n).Operable();
+    Toggle(kCtlTrialItemToggle[n - 1])->Enable(operable && m_operationAllowed);
+    m_functionLabels[n - 1]->Enable(shown);
+    m_contactLabels[n - 1]->Enable(shown);
+    uint16_t value = 0;
+    if (!shown || !m_data->OperationItemValue(n, value)) continue;
+    const TerminalFunction function = TerminalFunctionOf(value);
+    m_functionLabels[n - 1]->SetLabel(wxString::FromUTF8(m_data->GetValueName(kIoSideX, function.number)));
+    std::string contact;
+    CDriveIOMntData::OpenCloseText(function.closed ? 1 : 0, contact);
+    m_contactLabels[n - 1]->SetLabel(contact);
+  }
+}
+
+// ---- toggles -----------------------------------------------------------------
+
+void CTrialDlg::ShowOperationWord(uint16_t word) {
+  m_showingWord = true;
+  for (int n = 1; n <= kTrialItemToggles; ++n)
+    SetToggleValue(kCtlTrialItemToggle[n - 1], m_data->IsOperationBitSet(n, word) != FALSE);
+  SetToggleValue(kCtlTrialForward, (word & kCommandForward) != 0);
+  SetToggleValue(kCtlTrialReverse, (word & kCommandReverse) != 0);
+  m_showingWord = false;
+}
+
+void CTrialDlg::SetToggleValue(int id, bool pressed) {
+  wxToggleButton* toggle = Toggle(id);
+  if (!toggle || toggle->GetValue() == pressed) return;
+  toggle->SetValue(pressed);
+  OnToggleChanged(id);
+}
+
+void CTrialDlg::ClickToggle(int id) {
+  wxToggleButton* toggle = Toggle(id);
+  if (!toggle || !toggle->IsEnabled()) return;
+  toggle->SetValue(!toggle->GetValue());
+  wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle->GetId());
+  event.SetEventObject(toggle);
+  event.SetInt(toggle->GetValue() ? 1 : 0);
+  OnToggleEvent(event);
+}
+
+// A click: GTK has already changed the toggle. A locked direction stays
+// pressed (only stop or the other direction releases it).
+void CTrialDlg::OnToggleEvent(wxCommandEvent& event) {
+  const int id = platform::ui::FromWxId(event.GetId());
+  wxToggleButton* toggle = Toggle(id);
+  if (!toggle) return;
+  const bool locked = (id == kCtlTrialForward && m_forwardLocked) || (id == kCtlTrialReverse && m_reverseLocked);
+  if (locked && !toggle->GetValue()) {
+    toggle->SetValue(true);
+    return;
+  }
+  OnToggleChanged(id);
+}
+
+void CTrialDlg::OnToggleChanged(int id) {
+  if (id == kCtlTrialForward || id == kCtlTrialReverse) return OnDirection(id);
+  const bool pressed = Toggle(id)->GetValue();
+  if (id == kCtlTrialStop) {
+    if (pressed) OnStop();
+    return;
+  }
+  if (id == kCtlTrialWrite) {
+    if (pressed) OnWriteSettings();
+    return;
+  }
+  if (id == kCtlTrialSwitch) {
+    if (pressed) OnWriteSwitch();
+    return;
+  }
+  if (id == kCtlTrialReset) {
+    if (pressed) OnReset();
+    return;
+  }
+  if (ItemOfToggle(id) && !m_showingWord) SendCommand();
+}
+
+void CTrialDlg::OnDirection(int id) {
+  const bool forward = id == kCtlTrialForward;
+  const bool pressed = Toggle(id)->GetValue();
+  (forward ? m_forwardLocked : m_reverseLocked) = pressed;
+  if (pressed) SetToggleValue(forward ? kCtlTrialReverse : kCtlTrialForward, false);
+  if (!m_showingWord && !m_stopping) SendCommand();
+}
+
+// Stop always sends a word without either direction, whatever the toggles
+// showed: the drive may run on a word the toggles no longer show.
+void CTrialDlg::OnStop() {
+  m_stopping = true;
+  SetToggleValue(kCtlTrialForward, false);
+  SetToggleValue(kCtlTrialReverse, false);
+  m_stopping = false;
+  SendCommand();
+  SetToggleValue(kCtlTrialStop, false);
+}
+
+bool CTrialDlg::MayCommand() const { return m_connected && m_connection != 0; }
+
+void CTrialDlg::SendCommand() {
+  if (!MayCommand()) return;
+  CommandToggles toggles;
+  auto state = [this](int id) {
+    wxToggleButton* toggle = Toggle(id);
+    return ToggleState{toggle->IsEnabled(), toggle->GetValue()};
+  };
+  toggles.forward = state(kCtlTrialForward);
+  toggles.reverse = state(kCtlTrialReverse);
+  toggles.stop = state(kCtlTrialStop);
+  for (int n = 0; n < kTrialItemToggles; ++n) toggles.items[n] = state(kCtlTrialItemToggle[n]);
+  const uint16_t word = ComposeCommandWord(m_commandWord, toggles, *m_data);
+  m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+  wxBusyCursor wait;
+  if (m_data->WriteCommandWord(word) == 0) {
+    m_commandWord = word;
+    return;
+  }
+  // The toggles show the last word the drive has, never one it did not get.
+  m_commandWord = m_data->OperationWord();
+  ShowOperationWord(m_commandWord);
+}
+
+void CTrialDlg::OnWriteSettings() {
+  wxToggleButton* write = Toggle(kCtlTrialWrite);
+  if (MayCommand()) {
+    wxBusyCursor wait;
+    const double maximum = m_shown.frequencyMax;
+    const std::optional<double> speed = ValueInRange(m_edits[0]->GetValue().utf8_string(), maximum);
+    if (!speed) {
+      MsgBoxId(kTxtTrialValueOutOfRange, MB_OK);
+    } else {
+      write->SetForegroundColour(ColourOf(kTrialColorPending));
+      m_writeOk = m_data->WriteSetting(kSettingSpeed, *speed) == 0;
+    }
+    if (m_data->AccDecWritable())
+      for (int k = 1; k < 3; ++k) {
+        const std::optional<double> time = ValueInRange(m_edits[k]->GetValue().utf8_string(), kTrialTimeMax);
+        if (!time) {
+          MsgBoxId(kTxtTrialValueOutOfRange, MB_OK);
+          continue;
+        }
+        m_writeOk = m_data->WriteSetting(k, *time) == 0 && m_writeOk;
+      }
+  }
+  SetToggleValue(kCtlTrialWrite, false);
+}
+
+void CTrialDlg::OnWriteSwitch() {
+  if (MayCommand()) {
+    wxBusyCursor wait;
+    const int position = std::max(0, m_switchList->GetSelection());
+    Toggle(kCtlTrialSwitch)->SetForegroundColour(ColourOf(kTrialColorPending));
+    // Positions without the speed from the link first take the speed away.
+    if (position == 0 || position == 2) {
+      ZeroSettings();
+      m_edits[0]->ChangeValue(m_data->PerUnitSpeed() ? "0" : kZeroText);
+      m_edits[1]->ChangeValue(kZeroText);
+      m_edits[2]->ChangeValue(kZeroText);
+    }
+    m_switchOk = m_data->WriteSwitch(position) == 0;
+  }
+  SetToggleValue(kCtlTrialSwitch, false);
+}
+
+void CTrialDlg::OnReset() {
+  if (MayCommand()) {
+    wxBusyCursor wait;
+    m_data->WriteReset(1.0);
+  }
+  SetToggleValue(kCtlTrialReset, false);
+}
+
+// ---- speed edits -------------------------------------------------------------
+
+void CTrialDlg::OnEditChange(wxCommandEvent& event) {
+  auto* edit = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+  if (edit && edit->GetValue() != kZeroText) Toggle(kCtlTrialWrite)->SetForegroundColour(ColourOf(kTrialColorPending));
+}
+
+void CTrialDlg::OnSpin(wxSpinEvent& event) {
+  const int delta = event.GetEventType() == wxEVT_SPIN_UP ? 1 : -1;
+  for (int k = 0; k < 3; ++k) {
+    if (event.GetEventObject() != m_spins[k]) continue;
+    const bool speed = k == 0;
+    const TrialCode& code = speed ? m_data->FrequencyCode() : k == 1 ? m_data->AccelerationCode() : m_data->DecelerationCode();
+    const double maximum = speed ? m_shown.frequencyMax : kTrialTimeMax;
+    if (std::optional<std::string> text = SpinStep(m_edits[k]->GetValue().utf8_string(), delta, code.format, maximum,
+                                                   speed && m_data->PerUnitSpeed()))
+      m_edits[k]->SetValue(wxString::FromUTF8(*text));
+  }
+  event.Veto();  // the spin's own position plays no part
+}
+
+// ---- reconnect and close -----------------------------------------------------
+
+void CTrialDlg::OnReconnect(wxCommandEvent&) {
+  for (;;) {
+    wxBusyCursor wait;
+    m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+    m_data->LoadDriveTables();
+    RefreshIO(false);
+    const TrialDisplay shown = m_data->Display();
+    if (shown.operationWordRead) {
+      m_commandWord = shown.operationWord;
+      ShowOperationWord(m_commandWord);
+    }
+    m_edits[0]->ChangeValue(wxString::FromUTF8(shown.speedText));
+    m_edits[1]->ChangeValue(m_data->AccDecWritable() ? wxString::FromUTF8(shown.accelerationText) : wxString(kZeroText));
+    m_edits[2]->ChangeValue(m_data->AccDecWritable() ? wxString::FromUTF8(shown.decelerationText) : wxString(kZeroText));
+    if (StateOf(m_connection) != kConnectionConnected) {
+      short value = 0, status = 0;
+      if (srvPrd_Para_OneFuncComRd(static_cast<int16_t>(StationOf(m_connection)), kCodeF00.code, kCodeF00.group, &value,
+                                   &status) == 0) {
+        stConnectedSet record{};
+        m_connections.getInformation(m_connection, &record);
+        record.nState = kConnectionConnected;
+        m_connections.setConntectionInf(m_connection, &record);
+        m_connections.writeData();
+      } else if (MsgBoxId(kTxtTrialReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY) {
+        continue;
+      } else {
+        m_connections.resetnState(m_connection);
+        m_connections.writeData();
+      }
+    }
+    RefreshIO(false);
+    return;
+  }
+}
+
+BOOL CTrialDlg::IsBusy() const { return m_worker.IsWorking() ? TRUE : FALSE; }
+
+int CTrialDlg::CancelWorker() { return m_data->CancelAndWait(); }
+
+void CTrialDlg::OnCloseButton(wxCommandEvent&) {
+  m_data->m_closing = true;
+  if (wxWindow* frame = FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+}
+
+void CTrialDlg::CloseWhenIdle(wxWindow* frame) {
+  m_closingFrame = frame;
+  if (!m_closeRetry.IsRunning()) m_closeRetry.StartOnce(kCloseRetryMs);
+}
+
+void CTrialDlg::OnCloseRetry(wxTimerEvent&) {
+  if (m_closingFrame) m_closingFrame->Close();
+}

@@ -1,0 +1,144 @@
+// The trial-run window: one drive run by hand. It shows the drive's status,
+// an operation value on the seven-segment display and three more values,
+// sends a speed instruction with its times, the operation switch, forward,
+// reverse and stop, the command bits of the terminal functions and a reset.
+//
+// Timer 200 starts one monitor read at a time on the shell's periodic
+// worker; its reading comes back by value and is shown here. Commands go
+// out on the window thread with the data object's gate closed, and only
+// once a read of the chosen station has succeeded. Toggles behave the same
+// whichever way they changed (a click, or the window setting them), as
+// GTK's toggle buttons report only clicks. Closing the window in any way
+// stops the drive: command word 0, speed 0 (and the times) and switch 0.
+#pragma once
+
+#include <wx/panel.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include "monitor/core/monitorids.h"
+#include "monitor/core/trialcommands.h"
+#include "monitor/core/trialdata.h"
+#include "parvio/connectedset.h"
+#include "shell/periodicworker.h"
+
+class CSevenSegDisplay;
+class wxChoice;
+class wxSpinButton;
+class wxSpinEvent;
+class wxStaticText;
+class wxTextCtrl;
+class wxToggleButton;
+
+class CTrialDlg : public wxPanel {
+ public:
+  // access: the drive calls (null for Parvio's; tests pass their own).
+  explicit CTrialDlg(monitor::DriveAccess* access = nullptr);
+  ~CTrialDlg() override;
+
+  // Makes the window in parent and starts the cycle (the first read after
+  // 10 ms). 0, or -1 when the window could not be made.
+  int CreateTrialDialog(wxWindow* parent);
+
+  BOOL IsBusy() const;
+  int CancelWorker();
+  // Closes frame once the running read has ended.
+  void CloseWhenIdle(wxWindow* frame);
+
+  // For the view's close and for tests.
+  CTrialData& Data() { return *m_data; }
+  bool IsConnected() const { return m_connected; }
+  int ChosenConnection() const { return m_connection; }
+  uint16_t CommandWord() const { return m_commandWord; }
+  wxToggleButton* Toggle(int id) const;
+  // Sets a toggle as the window does; its change runs as after a click.
+  void SetToggleValue(int id, bool pressed);
+  // A click on a toggle as the user makes it.
+  void ClickToggle(int id);
+  // Writes the zeros of a close (once); the destructor calls it too.
+  void StopDrive();
+
+ private:
+  struct Job {
+    std::mutex lock;
+    monitor::TrialMonitorRequest request;
+  };
+
+  bool FindControls();
+  void InitControls();
+  void FillStationList();
+  void ChooseConnection(int connection);
+  int StationOf(int connection);
+  int StateOf(int connection);
+
+  bool PrepareRead();
+  void ShowReading(monitor::TrialReading reading);
+  void UpdateEnables();
+  void RefreshDisplay();
+  void RefreshIO(bool withOperationWord);
+  void ShowOperationWord(uint16_t word);
+  void ShowStatus(const wxString& text);
+
+  void OnToggleEvent(wxCommandEvent& event);
+  void OnToggleChanged(int id);
+  void OnDirection(int id);
+  void OnStop();
+  void OnWriteSettings();
+  void OnWriteSwitch();
+  void OnReset();
+  void SendCommand();
+  bool MayCommand() const;
+  void ZeroSettings();
+
+  void OnSelChangeStation(wxCommandEvent& event);
+  void OnSetFocusStation(wxFocusEvent& event);
+  void OnEditChange(wxCommandEvent& event);
+  void OnSpin(wxSpinEvent& event);
+  void OnReconnect(wxCommandEvent& event);
+  void OnCloseButton(wxCommandEvent& event);
+  void OnCloseRetry(wxTimerEvent& event);
+
+  std::shared_ptr<CTrialData> m_data;
+  CConnectedSetData m_connections;
+  int m_connection = 0;  // the chosen connection, 0 for none
+  int m_stationIndex = -1;
+  uint16_t m_commandWord = 0;
+  bool m_operationAllowed = false;
+  bool m_settingAllowed = false;
+  bool m_connected = false;
+  bool m_everConnected = false;  // the chosen station answered since it was chosen
+  bool m_writeOk = true;
+  bool m_switchOk = true;
+  bool m_showingWord = false;  // toggles follow a word: their changes send nothing
+  bool m_stopping = false;     // stop releases the directions: one command follows
+  bool m_driveStopped = false;
+  bool m_stopped = false;
+  monitor::TrialDisplay m_shown;
+  int m_lastState = 0;
+
+  wxChoice* m_station = nullptr;
+  wxStaticText* m_statusText = nullptr;
+  wxStaticText* m_driveStatus = nullptr;
+  wxChoice* m_operationMonitor = nullptr;
+  CSevenSegDisplay* m_sevenSeg = nullptr;
+  wxStaticText* m_operationUnit = nullptr;
+  std::array<wxChoice*, 3> m_monitorLists{};
+  std::array<wxStaticText*, 3> m_monitorValues{};
+  std::array<wxTextCtrl*, 3> m_edits{};
+  std::array<wxSpinButton*, 3> m_spins{};
+  wxStaticText* m_speedUnit = nullptr;
+  wxChoice* m_switchList = nullptr;
+  std::array<wxStaticText*, monitor::kTrialItemToggles> m_functionLabels{};
+  std::array<wxStaticText*, monitor::kTrialItemToggles> m_contactLabels{};
+  std::array<bool, monitor::kTrialItemToggles> m_itemsShown{};
+  bool m_forwardLocked = false;
+  bool m_reverseLocked = false;
+
+  wxTimer m_closeRetry;
+  wxWindow* m_closingFrame = nullptr;
+  std::shared_ptr<Job> m_job = std::make_shared<Job>();
+  // Last, so that it is stopped and joined before the rest goes.
+  CPeriodicWorker<monitor::TrialReading> m_worker;
+};

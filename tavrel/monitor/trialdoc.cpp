@@ -1,0 +1,41 @@
+#include "monitor/trialdoc.h"
+
+#include <wx/utils.h>
+
+#include <memory>
+
+#include "monitor/trialdlg.h"
+#include "monitor/trialview.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CTrialDoc, CTavrelDoc);
+
+namespace {
+std::unique_ptr<wxBusyCursor> g_closeWaitCursor;
+}  // namespace
+
+bool CTrialDoc::OnNewDocument() {
+  if (wxDocTemplate* tmpl = GetDocumentTemplate()) SetTitle(tmpl->GetDocumentName());
+  return CTavrelDoc::OnNewDocument();
+}
+
+bool CTrialDoc::CanCloseFrame(wxWindow* frame) {
+  CTrialDlg* dialog = nullptr;
+  for (wxView* view : GetViewsVector())
+    if (auto* trialView = wxDynamicCast(view, CTrialView); trialView && view->GetFrame() == frame)
+      dialog = trialView->GetDialog();
+  if (dialog && dialog->IsBusy()) {
+    if (!g_closeWaitCursor) {
+      g_closeWaitCursor = std::make_unique<wxBusyCursor>();
+      dialog->CancelWorker();
+    }
+    dialog->CloseWhenIdle(frame);
+    return false;
+  }
+  g_closeWaitCursor.reset();
+  return true;
+}
+
+bool CTrialDoc::OnCloseDocument() {
+  g_closeWaitCursor.reset();
+  return CTavrelDoc::OnCloseDocument();
+}

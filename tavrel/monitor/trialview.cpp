@@ -1,0 +1,61 @@
+#include "monitor/trialview.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "monitor/trialdlg.h"
+#include "monitor/trialdoc.h"
+#include "shell/core/appstate.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CTrialView, wxView);
+
+wxBEGIN_EVENT_TABLE(CTrialView, wxView)
+  EVT_UPDATE_UI(wxID_SAVE, CTrialView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_SAVEAS, CTrialView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PAGE_SETUP, CTrialView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PRINT_SETUP, CTrialView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PRINT, CTrialView::OnUpdateFileCommand)
+  EVT_UPDATE_UI(wxID_PREVIEW, CTrialView::OnUpdateFileCommand)
+wxEND_EVENT_TABLE()
+
+bool CTrialView::OnCreate(wxDocument*, long) {
+  wxWindow* frame = GetFrame();
+  if (!frame) return false;
+  wxBusyCursor wait;
+  frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
+  if (!m_dialog) m_dialog = new CTrialDlg();
+  if (m_dialog->CreateTrialDialog(frame) != 0) {
+    frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+    return true;
+  }
+  FitFrameToDialog();
+  return true;
+}
+
+void CTrialView::OnDraw(wxDC*) {}
+
+void CTrialView::FitFrameToDialog() {
+  wxWindow* frame = GetFrame();
+  m_dialog->Move(0, 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_dialog, 1, wxEXPAND);
+  frame->SetSizer(sizer);
+  frame->SetClientSize(m_dialog->GetBestSize());
+  frame->Layout();
+}
+
+void CTrialView::OnActivateView(bool activate, wxView*, wxView*) {
+  if (activate && m_dialog) m_dialog->SetFocus();
+}
+
+bool CTrialView::OnClose(bool deleteWindow) {
+  // A close of the frame waits for a running read; the document closing
+  // all its views (the main window going) cannot wait: the dialog then
+  // stops the drive and its read as it goes.
+  auto* doc = wxDynamicCast(GetDocument(), CTrialDoc);
+  if (!deleteWindow && doc && !doc->CanCloseFrame(GetFrame())) return false;
+  if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
+  return wxView::OnClose(deleteWindow);
+}
+
+void CTrialView::OnUpdateFileCommand(wxUpdateUIEvent& event) { event.Enable(false); }
