@@ -1,5 +1,5 @@
-// The drive-monitor pages against the installed language module: every
-// control a page looks up is there with the class the page expects.
+// The drive-monitor pages and windows against the installed language module: every
+// control a page or window looks up is there with the class the page expects.
 #include <gtest/gtest.h>
 
 #include "dialogcontract.h"
@@ -42,9 +42,50 @@ std::vector<ControlContract> PageContracts() {
   return rows;
 }
 
+std::vector<ControlContract> WindowContracts() {
+  using namespace monitor;
+  std::vector<ControlContract> rows = {
+      {kIddMultiMonitor, kCtlMultiGrid, "unknown"},
+      {kIddMultiMonitor, kCtlMultiSelectItems, "wxButton"},
+      {kIddMultiMonitor, kCtlMultiClose, "wxButton"},
+      {kIddMultiMonitorItems, kCtlMultiItemList, "wxCheckListBox"},
+      {kIddTrialRun, kCtlTrialStation, "wxChoice"},
+      {kIddTrialRun, kCtlTrialStatusText, "wxStaticText"},
+      {kIddTrialRun, kCtlTrialDriveStatus, "wxStaticText"},
+      {kIddTrialRun, kCtlTrialOperationMonitor, "wxChoice"},
+      {kIddTrialRun, kCtlTrialSevenSeg, "unknown"},
+      {kIddTrialRun, kCtlTrialOperationUnit, "wxStaticText"},
+      {kIddTrialRun, kCtlTrialSpeedUnit, "wxStaticText"},
+      {kIddTrialRun, kCtlTrialSwitchList, "wxChoice"},
+      {kIddTrialRun, kCtlTrialReconnect, "wxButton"},
+      {kIddTrialRun, kCtlTrialClose, "wxButton"},
+  };
+  for (int k = 0; k < 3; ++k) {
+    rows.push_back({kIddTrialRun, kCtlTrialMonitorList[k], "wxChoice"});
+    rows.push_back({kIddTrialRun, kCtlTrialMonitorValue[k], "wxStaticText"});
+  }
+  for (int id : {kCtlTrialSpeed, kCtlTrialAcceleration, kCtlTrialDeceleration})
+    rows.push_back({kIddTrialRun, id, "wxTextCtrl"});
+  for (int id : {kCtlTrialSpeedSpin, kCtlTrialAccelerationSpin, kCtlTrialDecelerationSpin})
+    rows.push_back({kIddTrialRun, id, "wxSpinButton"});
+  for (int id : {kCtlTrialWrite, kCtlTrialSwitch, kCtlTrialForward, kCtlTrialReverse, kCtlTrialStop, kCtlTrialReset})
+    rows.push_back({kIddTrialRun, id, "wxToggleButton"});
+  for (int n = 0; n < kTrialItemToggles; ++n) {
+    rows.push_back({kIddTrialRun, kCtlTrialItemToggle[n], "wxToggleButton"});
+    rows.push_back({kIddTrialRun, kCtlTrialItemFunction[n], "wxStaticText"});
+    rows.push_back({kIddTrialRun, kCtlTrialItemContact[n], "wxStaticText"});
+  }
+  return rows;
+}
+
 TEST(MonitorContract, EveryControlThePagesLookUpIsThere) {
   ASSERT_TRUE(shelltest::InstallLanguageModule());
   shelltest::ExpectDialogContract(PageContracts());
+}
+
+TEST(MonitorContract, EveryControlTheMultiMonitorAndTrialRunWindowsLookUpIsThere) {
+  ASSERT_TRUE(shelltest::InstallLanguageModule());
+  shelltest::ExpectDialogContract(WindowContracts());
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// The trial-run window as the main window opens it, through hubvox's
+// simulated drive: the direction toggles and stop as they reach the drive,
+// a failed send, the bit-0 terminal, no command before the drive answered,
+// and the zeros every close writes.
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
+#include "monitor/core/monitorids.h"
+#include "monitor/trialdlg.h"
+#include "monitor/trialdoc.h"
+#include "monitor/trialview.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "testsupport.h"
+
+namespace {
+
+constexpr int kSim = 256;
+
+class TrialRunTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "Simulator"}}, 1);
+  }
+  void TearDown() override { ShutDown(); }
+
+  static CTrialView* FirstView() {
+    for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
+      if (wxDynamicCast(doc, CTrialDoc)) return wxDynamicCast(doc->GetFirstView(), CTrialView);
+    return nullptr;
+  }
+  CTrialDlg* Open() {
+    shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdTrialRun);
+    if (!shelltest::PumpUntil([&] { return FirstView() != nullptr; })) return nullptr;
+    return FirstView()->GetDialog();
+  }
+  CTrialDlg* OpenConnected() {
+    CTrialDlg* dialog = Open();
+    if (dialog && !shelltest::PumpUntil([&] { return dialog->IsConnected(); }, 8000)) return nullptr;
+    return dialog;
+  }
+  static bool Pressed(CTrialDlg* dialog, int id) { return dialog->Toggle(id)->GetValue(); }
+  int Code(const char* name) { return hubvox_.GetCode(kSim, name); }
+
+  testsupport::HubvoxProcess hubvox_;
+};
+
+TEST_F(TrialRunTest, ForwardWhileReversePressedSendsForwardOnlyAndStopClearsBoth) {
+  hubvox_.SetCode(kSim, "H30", 3);  // run and speed through the link
+  hubvox_.SetCode(kSim, "S01", 10000);
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(shelltest::MainFrame()->IsTrialOpen());
+  dialog->ClickToggle(monitor::kCtlTrialReverse);
+  EXPECT_EQ(Code("S06"), 0x0002);
+  dialog->ClickToggle(monitor::kCtlTrialReverse);  // locked: a click does not release it
+  EXPECT_TRUE(Pressed(dialog, monitor::kCtlTrialReverse));
+  dialog->ClickToggle(monitor::kCtlTrialForward);
+  EXPECT_EQ(Code("S06"), 0x0001);
+  EXPECT_TRUE(Pressed(dialog, monitor::kCtlTrialForward));
+  EXPECT_FALSE(Pressed(dialog, monitor::kCtlTrialReverse));
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return (Code("M14") & 0x3) == 0x1; }));  // the drive runs forward
+
+  dialog->ClickToggle(monitor::kCtlTrialStop);
+  EXPECT_EQ(Code("S06") & 0x3, 0);
+  EXPECT_FALSE(Pressed(dialog, monitor::kCtlTrialForward));
+  EXPECT_FALSE(Pressed(dialog, monitor::kCtlTrialStop));
+
+  // The drive runs on a word the toggles do not show: stop still sends.
+  hubvox_.SetCode(kSim, "S06", 0x0005);
+  dialog->ClickToggle(monitor::kCtlTrialStop);
+  EXPECT_EQ(Code("S06") & 0x3, 0);
+}
+
+TEST_F(TrialRunTest, AFailedSendLeavesTheTogglesAtTheDrivesWordAndBitZeroIsNotOperable) {
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialItemToggle[0])->IsEnabled(); }));
+  dialog->ClickToggle(monitor::kCtlTrialItemToggle[0]);  // X1: bit 2
+  EXPECT_EQ(Code("S06"), 0x0004);
+  hubvox_.Fault("all", "noreply");
+  dialog->ClickToggle(monitor::kCtlTrialItemToggle[1]);  // X2: bit 3, not delivered
+  hubvox_.Must("clear");
+  EXPECT_TRUE(Pressed(dialog, monitor::kCtlTrialItemToggle[0]));
+  EXPECT_FALSE(Pressed(dialog, monitor::kCtlTrialItemToggle[1]));
+  EXPECT_EQ(dialog->CommandWord(), 0x0004);
+  EXPECT_EQ(Code("S06"), 0x0004);
+
+  // FWD's terminal item sits at bit 0: shown, never operated.
+  wxToggleButton* fwdItem = dialog->Toggle(monitor::kCtlTrialItemToggle[4]);
+  EXPECT_FALSE(fwdItem->IsEnabled());
+  dialog->ClickToggle(monitor::kCtlTrialItemToggle[4]);
+  EXPECT_EQ(Code("S06"), 0x0004);
+}
+
+TEST_F(TrialRunTest, ClosingWritesTheZerosAndTheScreenshotShowsARunningDrive) {
+  hubvox_.SetCode(kSim, "S08", 50);
+  // A main window of a common screen's size, large enough for the whole window.
+  for (auto [key, value] : {std::pair{"MainWndX", "0"}, {"MainWndY", "0"}, {"MainWndW", "1200"}, {"MainWndH", "900"}})
+    WriteSetting("Display", key, value);
+  // The values a user watches while the drive runs up.
+  for (auto [key, value] : {std::pair{"Monitor_Index1", "2"}, {"Monitor_Index2", "3"}, {"Monitor_Index3", "4"}})
+    WriteSetting("TrialRun", key, value);
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled(); }));
+  auto* speed = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSpeed), wxTextCtrl);
+  ASSERT_NE(speed, nullptr);
+  speed->SetValue("10000");
+  dialog->ClickToggle(monitor::kCtlTrialWrite);
+  EXPECT_EQ(Code("S01"), 10000);
+  auto* switchList = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSwitchList), wxChoice);
+  ASSERT_NE(switchList, nullptr);
+  switchList->SetSelection(3);  // run and speed through the link
+  dialog->ClickToggle(monitor::kCtlTrialSwitch);
+  EXPECT_EQ(Code("H30"), 3);
+  dialog->ClickToggle(monitor::kCtlTrialForward);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Code("W05") == (0x4000 | 7500); }, 8000));
+  shelltest::Pump(1200);  // the window shows the drive at speed
+  const wxSize best = dialog->GetBestSize();
+  const wxSize shown = dialog->GetSize();
+  EXPECT_TRUE(shown.x >= best.x && shown.y >= best.y) << "the frame cuts the window";
+  shelltest::SaveWindowPicture(FirstView()->GetFrame(), testsupport::ArtifactFolder() + "monitor-trialrun.png");
+
+  wxCommandEvent close(wxEVT_BUTTON, monitor::kCtlTrialClose);
+  dialog->GetEventHandler()->ProcessEvent(close);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 15000));
+  EXPECT_EQ(Code("S06"), 0);
+  EXPECT_EQ(Code("S01"), 0);
+  EXPECT_EQ(Code("S08"), 0);
+  EXPECT_EQ(Code("S09"), 0);
+  EXPECT_EQ(Code("H30"), 0);
+  EXPECT_FALSE(shelltest::MainFrame()->IsTrialOpen());
+}
+
+TEST_F(TrialRunTest, TheMainWindowClosingStopsTheDriveToo) {
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ClickToggle(monitor::kCtlTrialForward);
+  ASSERT_EQ(Code("S06"), 1);
+  // The main window refuses while the trial run is open; the window's own
+  // frame going with the document writes the zeros.
+  EXPECT_FALSE(shelltest::MainFrame()->Close(false));
+  FirstView()->GetDocument()->GetDocumentManager()->CloseDocuments(true);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 15000));
+  EXPECT_EQ(Code("S06"), 0);
+  EXPECT_EQ(Code("H30"), 0);
+}
+
+TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {
+  hubvox_.Fault("all", "noreply");
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  shelltest::Pump(300);
+  EXPECT_FALSE(dialog->IsConnected());
+  const int before = hubvox_.DataMessages();
+  dialog->ClickToggle(monitor::kCtlTrialForward);
+  dialog->ClickToggle(monitor::kCtlTrialReset);
+  EXPECT_EQ(hubvox_.DataMessages(), before) << "nothing was sent";
+  hubvox_.Must("clear");
+  EXPECT_EQ(Code("S06"), 0);
+}
+
+}  // namespace
