@@ -68,7 +68,7 @@ uint16_t PackSpeed(double speed, double maxSpeed) {
   const double magnitude = std::fabs(speed);
   // Steps of the four ranges; above 7200 r/min one decade coarser.
   const bool coarse = maxSpeed > 7200.0;
-  const double steps[4] = {coarse ? 0.1 : 0.01, coarse ? 1 : 0.1, coarse ? 10 : 1, coarse ? 100 : 10};
+  const double steps[4] = {coarse ? 0.1 : 0.01, coarse ? 1.0 : 0.1, coarse ? 10.0 : 1.0, coarse ? 100.0 : 10.0};
   const double limits[3] = {coarse ? 1000.0 : 100.0, coarse ? 10000.0 : 1000.0, coarse ? 100000.0 : 10000.0};
   int range = 3;
   for (int r = 0; r < 3; ++r)
