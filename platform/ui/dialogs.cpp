@@ -2,6 +2,7 @@
 
 #include <wx/debug.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
@@ -82,6 +83,15 @@ bool AttachControl(wxWindow* window, wxWindow* control, int controlId) {
     Tell({TemplateOf(window), controlId},
          wxString::Format("Window %d has no place for control %d", TemplateOf(window), controlId));
   return attached;
+}
+
+void FillFrame(wxWindow* frame, wxWindow* page) {
+  page->Move(0, 0);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(page, 1, wxEXPAND);
+  frame->SetSizer(sizer);
+  frame->SetClientSize(page->GetBestSize());
+  frame->Layout();
 }
 
 }  // namespace platform::ui

@@ -55,6 +55,10 @@ T* FindControl(wxWindow* window, int controlId) {
 // "unknown" object controlId of a loaded window; false after the report.
 bool AttachControl(wxWindow* window, wxWindow* control, int controlId);
 
+// Makes a loaded page the one child of a document window's frame: the page
+// fills the frame, and the frame's client area starts at the page's best size.
+void FillFrame(wxWindow* frame, wxWindow* page);
+
 // Makes a project control of class T (constructed with the window and the
 // id) in place of the "unknown" object controlId; null (the control
 // destroyed, after the report) when the window has no such place.

@@ -28,18 +28,6 @@ struct AlarmReading : monitor::PageReading {
   monitor::AlarmDisplay display;
 };
 
-// The data object's gate stays closed for a write's question and the write.
-class GateClosed {
- public:
-  explicit GateClosed(CDMInterface& gate) : m_gate(gate) { m_gate.Lock(TRUE); }
-  ~GateClosed() { m_gate.Lock(FALSE); }
-  GateClosed(const GateClosed&) = delete;
-  GateClosed& operator=(const GateClosed&) = delete;
-
- private:
-  CDMInterface& m_gate;
-};
-
 constexpr const char* kSubTitleData = "Data Type:Alarm Data";
 constexpr const char* kModelFormat = "Inverter Model:%s";
 
@@ -161,7 +149,7 @@ void CDriveBreakDownMntPage::WriteCommand(uint32_t questionId, const monitor::Al
                                           bool reportFailure, int button) {
   {
     wxBusyCursor wait;
-    GateClosed closed(*m_data);
+    CDMGateClosed closed(*m_data);
     int16_t station = ChosenStation();
     if (MsgBoxId(questionId, MB_OKCANCEL | MB_ICONQUESTION) == IDOK && command.known) {
       std::optional<shell::PollingPause> pause;

@@ -2,8 +2,8 @@
 
 #include <wx/dc.h>
 #include <wx/mdi.h>
-#include <wx/sizer.h>
 
+#include "dialogs.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/drivemonitorpropsheet.h"
 #include "monitor/mnt2doc.h"
@@ -28,21 +28,11 @@ bool CMonitor2View::OnCreate(wxDocument*, long) {
   if (auto* doc = wxDynamicCast(GetDocument(), CTavrelDoc)) m_sheet->SetServices(doc->Services());
   frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
   m_sheet->Start(frame, monitor::kUpdatePeriodMs);
-  FitFrameToSheet();
+  platform::ui::FillFrame(GetFrame(), m_sheet);
   return true;
 }
 
 void CMonitor2View::OnDraw(wxDC*) {}
-
-void CMonitor2View::FitFrameToSheet() {
-  wxWindow* frame = GetFrame();
-  m_sheet->Move(0, 0);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_sheet, 1, wxEXPAND);
-  frame->SetSizer(sizer);
-  frame->SetClientSize(m_sheet->GetBestSize());
-  frame->Layout();
-}
 
 bool CMonitor2View::OnClose(bool deleteWindow) {
   auto* doc = wxDynamicCast(GetDocument(), CMnt2Doc);

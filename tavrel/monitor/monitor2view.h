@@ -15,7 +15,6 @@ class CMonitor2View : public wxView {
   CDriveMonitorPropSheet* GetSheet() const { return m_sheet; }
 
  private:
-  void FitFrameToSheet();
   void OnUpdateFileCommand(wxUpdateUIEvent& event);
 
   // A child window of the frame, which owns it.

@@ -1,8 +1,8 @@
 #include "monitor/multimonitorview.h"
 
-#include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "dialogs.h"
 #include "monitor/multimonitordlg.h"
 #include "monitor/multimonitordoc.h"
 #include "shell/core/appstate.h"
@@ -26,21 +26,11 @@ bool CMultiMonitorView::OnCreate(wxDocument*, long) {
   if (!m_dialog) m_dialog = new CMultiMonitorDlg();
   m_dialog->Create(frame);
   if (!m_dialog->GetHandle()) return false;
-  FitFrameToDialog();
+  platform::ui::FillFrame(GetFrame(), m_dialog);
   return true;
 }
 
 void CMultiMonitorView::OnDraw(wxDC*) {}
-
-void CMultiMonitorView::FitFrameToDialog() {
-  wxWindow* frame = GetFrame();
-  m_dialog->Move(0, 0);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_dialog, 1, wxEXPAND);
-  frame->SetSizer(sizer);
-  frame->SetClientSize(m_dialog->GetBestSize());
-  frame->Layout();
-}
 
 void CMultiMonitorView::OnActivateView(bool activate, wxView*, wxView*) {
   if (activate && m_dialog) m_dialog->SetFocus();

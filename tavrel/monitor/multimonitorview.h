@@ -16,7 +16,6 @@ class CMultiMonitorView : public wxView {
   CMultiMonitorDlg* GetDialog() const { return m_dialog; }
 
  private:
-  void FitFrameToDialog();
   void OnUpdateFileCommand(wxUpdateUIEvent& event);
 
   // A child window of the frame, which owns it.

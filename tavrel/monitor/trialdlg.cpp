@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/sevensegdisplay.h"
 #include "dialogs.h"
@@ -444,23 +445,18 @@ void CTrialDlg::OnToggleEvent(wxCommandEvent& event) {
 
 void CTrialDlg::OnToggleChanged(int id) {
   if (id == kCtlTrialForward || id == kCtlTrialReverse) return OnDirection(id);
-  const bool pressed = Toggle(id)->GetValue();
-  if (id == kCtlTrialStop) {
-    if (pressed) OnStop();
-    return;
-  }
-  if (id == kCtlTrialWrite) {
-    if (pressed) OnWriteSettings();
-    return;
-  }
-  if (id == kCtlTrialSwitch) {
-    if (pressed) OnWriteSwitch();
-    return;
-  }
-  if (id == kCtlTrialReset) {
-    if (pressed) OnReset();
-    return;
-  }
+  // Buttons that act as they are pressed.
+  static constexpr std::pair<int, void (CTrialDlg::*)()> kPushActions[] = {
+      {kCtlTrialStop, &CTrialDlg::OnStop},
+      {kCtlTrialWrite, &CTrialDlg::OnWriteSettings},
+      {kCtlTrialSwitch, &CTrialDlg::OnWriteSwitch},
+      {kCtlTrialReset, &CTrialDlg::OnReset},
+  };
+  for (const auto& [pushId, action] : kPushActions)
+    if (id == pushId) {
+      if (Toggle(id)->GetValue()) (this->*action)();
+      return;
+    }
   if (ItemOfToggle(id) && !m_showingWord) SendCommand();
 }
 

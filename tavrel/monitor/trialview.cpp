@@ -1,8 +1,8 @@
 #include "monitor/trialview.h"
 
-#include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "dialogs.h"
 #include "monitor/trialdlg.h"
 #include "monitor/trialdoc.h"
 #include "shell/core/appstate.h"
@@ -28,21 +28,11 @@ bool CTrialView::OnCreate(wxDocument*, long) {
     frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
     return true;
   }
-  FitFrameToDialog();
+  platform::ui::FillFrame(GetFrame(), m_dialog);
   return true;
 }
 
 void CTrialView::OnDraw(wxDC*) {}
-
-void CTrialView::FitFrameToDialog() {
-  wxWindow* frame = GetFrame();
-  m_dialog->Move(0, 0);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_dialog, 1, wxEXPAND);
-  frame->SetSizer(sizer);
-  frame->SetClientSize(m_dialog->GetBestSize());
-  frame->Layout();
-}
 
 void CTrialView::OnActivateView(bool activate, wxView*, wxView*) {
   if (activate && m_dialog) m_dialog->SetFocus();

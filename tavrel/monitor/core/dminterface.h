@@ -88,3 +88,16 @@ class CDMInterface {
   bool m_gateOpen = true;
   bool m_busy = false;
 };
+
+// The gate stays closed for a write (and any question before it) and opens
+// again on every way out.
+class CDMGateClosed {
+ public:
+  explicit CDMGateClosed(CDMInterface& gate) : m_gate(gate) { m_gate.Lock(TRUE); }
+  ~CDMGateClosed() { m_gate.Lock(FALSE); }
+  CDMGateClosed(const CDMGateClosed&) = delete;
+  CDMGateClosed& operator=(const CDMGateClosed&) = delete;
+
+ private:
+  CDMInterface& m_gate;
+};

@@ -34,18 +34,6 @@ TrialCode LoadCode(const std::string& key, int defaultFormat) {
   return code;
 }
 
-// The gate stays closed for a write and opens again on every way out.
-class GateClosed {
- public:
-  explicit GateClosed(CDMInterface& gate) : m_gate(gate) { m_gate.Lock(TRUE); }
-  ~GateClosed() { m_gate.Lock(FALSE); }
-  GateClosed(const GateClosed&) = delete;
-  GateClosed& operator=(const GateClosed&) = delete;
-
- private:
-  CDMInterface& m_gate;
-};
-
 double Decode(int format, uint16_t raw, double f03, std::string* text = nullptr) {
   char buffer[kAttributeTextChars + 1] = {};
   double value = 0;
@@ -272,7 +260,7 @@ int CTrialData::WriteCode(const TrialCode& code, int attribute, double value) {
   entry.groupNo = code.group;
   entry.value = value;
   short status = 0;
-  GateClosed closed(*this);
+  CDMGateClosed closed(*this);
   return WriteOneFuncCode(m_station, &entry, &status) == 0 ? 0 : -1;
 }
 
