@@ -14,7 +14,7 @@ constexpr CodeAddress kF03{0, 3};
 constexpr CodeAddress kF07{0, 7};
 constexpr CodeAddress kF08{0, 8};
 constexpr CodeAddress kP01{3, 1};
-constexpr CodeAddress kH30{4, 30};
+constexpr CodeAddress kY99{14, 99};
 constexpr CodeAddress kS01{7, 1};
 constexpr CodeAddress kS06{7, 6};
 constexpr CodeAddress kS08{7, 8};
@@ -33,8 +33,8 @@ constexpr CodeAddress kW09{15, 9};
 
 constexpr uint16_t kRunForward = 0x0001;
 constexpr uint16_t kRunReverse = 0x0002;
-constexpr uint16_t kLinkSpeed = 0x1;    // H30: the speed command comes from the link
-constexpr uint16_t kLinkRun = 0x2;      // H30: the run command comes from the link
+constexpr uint16_t kLinkSpeed = 0x1;    // y99: the speed command comes from the loader
+constexpr uint16_t kLinkRun = 0x2;      // y99: the run command comes from the loader
 constexpr uint16_t kStatusRunAllowed = 0x08;
 constexpr uint16_t kStatusSpeedAllowed = 0x10;
 constexpr uint16_t kM14Forward = 0x0001, kM14Reverse = 0x0002;
@@ -88,7 +88,7 @@ void RunSimulation::Seed(SimDrive& drive, int station) {
 }
 
 uint16_t RunSimulation::LinkStatusBits(const SimDrive& drive) const {
-  const uint16_t link = Value(drive, kH30);
+  const uint16_t link = Value(drive, kY99);
   return static_cast<uint16_t>(((link & kLinkRun) ? kStatusRunAllowed : 0) |
                                ((link & kLinkSpeed) ? kStatusSpeedAllowed : 0));
 }
@@ -107,7 +107,7 @@ void RunSimulation::Advance(SimDrive& drive, Clock::time_point now) {
     drive.Store(kS11, 0);
   }
   const double maxSpeed = std::max(1.0, static_cast<double>(Value(drive, kF03, 1500)));
-  const uint16_t link = Value(drive, kH30);
+  const uint16_t link = Value(drive, kY99);
   const uint16_t run = (link & kLinkRun) ? Value(drive, kS06) : 0;
   const bool tripped = (Value(drive, kM16) & 0xFF) != 0;
   const bool forward = (run & kRunForward) && !(run & kRunReverse);

@@ -3,9 +3,10 @@
 // (per unit: 20000 is the maximum speed F03) sets the speed it ramps to
 // with the link's acceleration and deceleration times S08 and S09 (the
 // time from 0 to F03), and a word without a direction, or with both, ramps
-// it down to a stop. The link function H30 decides what the link may
-// command (1 the speed, 2 the run command, 3 both) and shows as bits 3
-// (run command) and 4 (speed) of the monitor replies' status word. A
+// it down to a stop. The loader link function y99 decides what the link
+// may command (1 the speed, 2 the run command, 3 both; 0, the factory
+// setting, nothing) and shows as bits 3 (run command) and 4 (speed) of the
+// monitor replies' status word. A
 // current alarm (M16's low byte) trips the drive: it coasts to 0 at once.
 //
 // The monitors follow: the operating status M14 (bit 0 forward, 1 reverse,

@@ -310,7 +310,7 @@ TEST_F(HubvoxTest, LineTimingTakesTheTimeOfTheLine) {
 // S01 per unit of F03 with the link's ramp times, a stop ramps it down.
 TEST_F(HubvoxTest, DriveFollowsTheLinkCommands) {
   constexpr int kStation = 3;
-  hubvox.SetCode(kStation, "H30", 3);     // speed and run command from the link
+  hubvox.SetCode(kStation, "y99", 3);     // speed and run command from the link
   hubvox.SetCode(kStation, "S08", 20);    // 0.2 s from 0 to F03 (1500 r/min)
   hubvox.SetCode(kStation, "S09", 40);    // 0.4 s back
   hubvox.SetCode(kStation, "S01", 10000);  // half the maximum speed
@@ -332,15 +332,15 @@ TEST_F(HubvoxTest, DriveFollowsTheLinkCommands) {
   EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x3, 2);
   EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0x4000 | 7500);
 
-  // Without the run command from the link (H30 = 1) the drive stops.
-  hubvox.SetCode(kStation, "H30", 1);
+  // Without the run command from the link (y99 = 1) the drive stops.
+  hubvox.SetCode(kStation, "y99", 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(hubvox.GetCode(kStation, "W05"), 0);
 }
 
 TEST_F(HubvoxTest, AnAlarmTripsTheDriveAndTheLinkResetsIt) {
   constexpr int kStation = 4;
-  hubvox.SetCode(kStation, "H30", 3);
+  hubvox.SetCode(kStation, "y99", 3);
   hubvox.SetCode(kStation, "S01", 20000);
   hubvox.SetCode(kStation, "S06", 1);
   EXPECT_EQ(hubvox.GetCode(kStation, "M14") & 0x1, 1);

@@ -54,7 +54,7 @@ class MultiMonitorTest : public shelltest::ShellTest {
 };
 
 TEST_F(MultiMonitorTest, EveryStationShowsItsOwnRowAndValues) {
-  hubvox_.SetCode(2, "H30", 3);
+  hubvox_.SetCode(2, "y99", 3);
   hubvox_.SetCode(2, "S01", 10000);
   hubvox_.SetCode(2, "S06", 1);  // car B runs forward at half speed
   ASSERT_TRUE(Start());

@@ -56,6 +56,7 @@ TEST_F(TrialDataTest, MonitorReadShowsTheChosenValuesAndTheSettings) {
   hubvox.SetCode(kSim, "M09", 2500);
   hubvox.SetCode(kSim, "S01", 10000);
   hubvox.SetCode(kSim, "S08", 250);
+  hubvox.SetCode(kSim, "y99", 3);
   data.SetOperationMonitor(2);     // M09
   data.SetWatchedMonitor(0, 3);    // M11
   data.SetWatchedMonitor(1, 15);   // the drive status
@@ -76,12 +77,12 @@ TEST_F(TrialDataTest, MonitorReadShowsTheChosenValuesAndTheSettings) {
   EXPECT_DOUBLE_EQ(shown.frequencyMax, monitor::kTrialPerUnitMax);  // S01 is per unit
   EXPECT_EQ(shown.speedText, "10000");
   EXPECT_EQ(shown.accelerationText, "2.50");
-  EXPECT_EQ(shown.replyStatus & 0x18, 0x18);  // H30 = 3: run command and speed from the link
+  EXPECT_EQ(shown.replyStatus & 0x18, 0x18);  // y99 = 3: run command and speed from the link
 }
 
 TEST_F(TrialDataTest, CommandsReachTheDriveAndAFailedWriteKeepsTheLastWord) {
-  ASSERT_EQ(data.WriteSwitch(1), 0);  // H30 may change only while the drive stands
-  EXPECT_EQ(hubvox.GetCode(kSim, "H30"), 1);
+  ASSERT_EQ(data.WriteSwitch(1), 0);
+  EXPECT_EQ(hubvox.GetCode(kSim, "y99"), 1);
   ASSERT_EQ(data.WriteSwitch(3), 0);
   ASSERT_EQ(data.WriteSetting(monitor::kSettingSpeed, 10000), 0);
   ASSERT_EQ(data.WriteSetting(monitor::kSettingAcceleration, 0.5), 0);
@@ -218,7 +219,7 @@ TEST_F(MultiMonitorStations, EveryStationShowsItsOwnValues) {
   }
   refresh.records[2] = {1, 3, 0, 0, kConnectionNotConnected, "Car 3"};
   refresh.stationTexts[2] = "3";
-  hubvox.SetCode(2, "H30", 3);
+  hubvox.SetCode(2, "y99", 3);
   hubvox.SetCode(2, "S01", 20000);
   hubvox.SetCode(2, "S06", 1);  // station 2 runs forward
   CDMInterface gate;

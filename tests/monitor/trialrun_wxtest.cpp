@@ -29,6 +29,7 @@ class TrialRunTest : public shelltest::ShellTest {
   void SetUp() override {
     ASSERT_TRUE(hubvox_.started());
     WriteSetting("Pelvok", "InitialMenu", "0");
+    hubvox_.SetCode(kSim, "y99", 3);  // run and speed through the link
     testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "Simulator"}}, 1);
   }
   void TearDown() override { ShutDown(); }
@@ -55,7 +56,6 @@ class TrialRunTest : public shelltest::ShellTest {
 };
 
 TEST_F(TrialRunTest, ForwardWhileReversePressedSendsForwardOnlyAndStopClearsBoth) {
-  hubvox_.SetCode(kSim, "H30", 3);  // run and speed through the link
   hubvox_.SetCode(kSim, "S01", 10000);
   ASSERT_TRUE(Start());
   CTrialDlg* dialog = OpenConnected();
@@ -106,6 +106,7 @@ TEST_F(TrialRunTest, AFailedSendLeavesTheTogglesAtTheDrivesWordAndBitZeroIsNotOp
 
 TEST_F(TrialRunTest, ClosingWritesTheZerosAndTheScreenshotShowsARunningDrive) {
   hubvox_.SetCode(kSim, "S08", 50);
+  hubvox_.SetCode(kSim, "y99", 0);  // the window's operation switch hands the drive to the link
   // A main window of a common screen's size, large enough for the whole window.
   for (auto [key, value] : {std::pair{"MainWndX", "0"}, {"MainWndY", "0"}, {"MainWndW", "1200"}, {"MainWndH", "900"}})
     WriteSetting("Display", key, value);
@@ -115,17 +116,22 @@ TEST_F(TrialRunTest, ClosingWritesTheZerosAndTheScreenshotShowsARunningDrive) {
   ASSERT_TRUE(Start());
   CTrialDlg* dialog = OpenConnected();
   ASSERT_NE(dialog, nullptr);
+  // Speed and run command stay with the terminals until the switch hands them to the link.
+  EXPECT_FALSE(dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled());
+  EXPECT_FALSE(dialog->Toggle(monitor::kCtlTrialForward)->IsEnabled());
+  auto* switchList = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSwitchList), wxChoice);
+  ASSERT_NE(switchList, nullptr);
+  switchList->SetSelection(3);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialSwitch)->IsEnabled(); }));
+  dialog->ClickToggle(monitor::kCtlTrialSwitch);
+  EXPECT_EQ(Code("y99"), 3);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled(); }));
   auto* speed = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSpeed), wxTextCtrl);
   ASSERT_NE(speed, nullptr);
   speed->SetValue("10000");
   dialog->ClickToggle(monitor::kCtlTrialWrite);
   EXPECT_EQ(Code("S01"), 10000);
-  auto* switchList = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSwitchList), wxChoice);
-  ASSERT_NE(switchList, nullptr);
-  switchList->SetSelection(3);  // run and speed through the link
-  dialog->ClickToggle(monitor::kCtlTrialSwitch);
-  EXPECT_EQ(Code("H30"), 3);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialForward)->IsEnabled(); }));
   dialog->ClickToggle(monitor::kCtlTrialForward);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return Code("W05") == (0x4000 | 7500); }, 8000));
   shelltest::Pump(1200);  // the window shows the drive at speed
@@ -141,7 +147,7 @@ TEST_F(TrialRunTest, ClosingWritesTheZerosAndTheScreenshotShowsARunningDrive) {
   EXPECT_EQ(Code("S01"), 0);
   EXPECT_EQ(Code("S08"), 0);
   EXPECT_EQ(Code("S09"), 0);
-  EXPECT_EQ(Code("H30"), 0);
+  EXPECT_EQ(Code("y99"), 0);
   EXPECT_FALSE(shelltest::MainFrame()->IsTrialOpen());
 }
 
@@ -157,7 +163,7 @@ TEST_F(TrialRunTest, TheMainWindowClosingStopsTheDriveToo) {
   FirstView()->GetDocument()->GetDocumentManager()->CloseDocuments(true);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 15000));
   EXPECT_EQ(Code("S06"), 0);
-  EXPECT_EQ(Code("H30"), 0);
+  EXPECT_EQ(Code("y99"), 0);
 }
 
 TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {
