@@ -135,7 +135,11 @@ TEST_F(PollingFrameTest, SuspensionWaitsForARunningProbeAndStopsPolling) {
 TEST_F(PollingFrameTest, ATrialRunStopsTheProbesButNotThePane) {
   ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
   ASSERT_TRUE(WaitForProbes(9, 1));
+  const int atOpen = hubvox_.DataMessages("station=9");
   ASSERT_NE(frame_->OpenNewWindow(shell::kExtTrialRun), nullptr);
+  // The trial-run window reads the drive itself, at once and then every
+  // 500 ms: its first read is over before the messages are counted.
+  shelltest::PumpUntil([&] { return hubvox_.DataMessages("station=9") > atOpen; }, 2000);
   shelltest::Pump(100);  // a poll that was on its way ends
   int before = hubvox_.DataMessages("station=9");
   frame_->GetStatusBar()->SetStatusText("", shell::kPaneStation);
