@@ -133,14 +133,18 @@ TEST_F(PollingFrameTest, SuspensionWaitsForARunningProbeAndStopsPolling) {
 }
 
 TEST_F(PollingFrameTest, ATrialRunStopsTheProbesButNotThePane) {
+  // The trial-run window reads the drive itself: as it opens, and then not
+  // again within the test.
+  platform::Profile::Write(program_.file("Kemrin.INI"), "TrialRun", "Elapse", "60000");
   ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
   ASSERT_TRUE(WaitForProbes(9, 1));
-  const int atOpen = hubvox_.DataMessages("station=9");
   ASSERT_NE(frame_->OpenNewWindow(shell::kExtTrialRun), nullptr);
-  // The trial-run window reads the drive itself, at once and then every
-  // 500 ms: its first read is over before the messages are counted.
-  shelltest::PumpUntil([&] { return hubvox_.DataMessages("station=9") > atOpen; }, 2000);
-  shelltest::Pump(100);  // a poll that was on its way ends
+  // Its first reads, and a poll that was on its way, end.
+  int settled = -1;
+  for (int tries = 0; tries < 20 && hubvox_.DataMessages("station=9") != settled; ++tries) {
+    settled = hubvox_.DataMessages("station=9");
+    shelltest::Pump(150);
+  }
   int before = hubvox_.DataMessages("station=9");
   frame_->GetStatusBar()->SetStatusText("", shell::kPaneStation);
   shelltest::Pump(300);
