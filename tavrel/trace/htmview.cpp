@@ -1,3 +1,1082 @@
 #include "trace/htmview.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CHtmView, CPendingView);
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "grafel/grafelids.h"
+#include "shell/core/messages.h"
+#include "shell/tavrelapp.h"
+#include "textformat.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/htmdoc.h"
+#include "trace/tracesheet.h"
+#include "trace/wxchoicelist.h"
+#include "ui/dialogs.h"
+#include "ui/wxresources.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CHtmView, wxView);
+
+using namespace trace;
+
+namespace {
+
+constexpr int kKindTime = 0;
+constexpr int kKindLevel = 1;
+
+// Dispatch ids of the graph's numbered property families, from the
+// control's own property table.
+struct FamilyMember {
+  const char* family;
+  int number;
+  int32_t dispId;
+};
+constexpr FamilyMember kFamilyMembers[] = {
+#define GRAFEL_PROPERTY(Type, Name, DispId, Default, Family, Number) {#Family, Number, DispId},
+#include "grafel/grafel_properties.def"
+};
+
+int32_t FamilyId(const char* family, int number) {
+  for (const FamilyMember& m : kFamilyMembers)
+    if (m.number == number && std::strcmp(m.family, family) == 0) return m.dispId;
+  return -1;
+}
+
+namespace wrap = grafel::wrap;
+
+std::string NowText(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[64] = "";
+  std::strftime(text, sizeof text, kHtmTimeFormat, &local);
+  return text;
+}
+
+bool EndsWithCsv(const std::string& name) {
+  return name.size() >= 4 && wxString::FromUTF8(name.substr(name.size() - 4)).Lower() == ".csv";
+}
+
+}  // namespace
+
+CHtmView::CHtmView()
+    : m_worker([](std::function<void()> call) { if (wxTheApp) wxTheApp->CallAfter(std::move(call)); },
+               [this](ReadOutcome outcome) { OnReadEnded(outcome); }) {
+  m_readTimer.SetOwner(this, kTimerHtmRead);
+  m_autoTimer.SetOwner(this, kTimerHtmAuto);
+  Bind(wxEVT_TIMER, &CHtmView::OnTimer, this);
+  ClearTraceInfo(kModeHistorical);
+  ReadWaveSetting(kModeHistorical);
+  m_tables.Load();
+  TrgInit();
+  for (int i = 0; i < 2; ++i) {
+    m_lampBitmaps[i] = std::make_unique<wxBitmap>(platform::ui::LoadBitmap(i == 0 ? kBmpHtmLampIdle : kBmpHtmLampLit));
+  }
+  int16_t firstType = 0;
+  if (auto* app = wxDynamicCast(wxTheApp, CTavrelApp)) {
+    for (int i = 0; i < app->GetInverterTypeCount(); ++i) {
+      int enabled = 0;
+      if (app->GetInverterType(i, nullptr, &enabled) && enabled) {
+        firstType = static_cast<int16_t>(i);
+        break;
+      }
+    }
+  }
+  std::fill(m_read.TypesByConnection(), m_read.TypesByConnection() + kConnectionSlots, firstType);
+  m_measure.driveMax = kHtmInitialDriveMax;
+  UpdateCapacity();
+  m_backColor = m_tables.setting.ReadBackColor(1);
+}
+
+CHtmView::~CHtmView() {
+  if (m_worker.IsBusy()) {
+    m_read.RequestStop();
+    m_worker.StopAndJoin(std::chrono::milliseconds(kHtmStopJoinLimitMs));
+  }
+  m_readTimer.Stop();
+  m_autoTimer.Stop();
+  WriteWaveSetting(kModeHistorical);
+  if (m_read.LinkOpen()) m_read.CloseDriveLink();
+  nHistReadState = kTraceIdle;
+  DeleteModeTraceArea(kModeHistorical);
+}
+
+// ---------------------------------------------------------------- window
+
+bool CHtmView::OnCreate(wxDocument*, long) {
+  if (!BuildForm()) return false;
+  SetStatus(kTextHtmIdle);
+  m_tables.setting.ReadLineStyles(m_tables.lineStyles, kModeHistorical);
+  m_tables.setting.ReadMaxFrequencySetting(m_read.Request());
+  InitGraphProperties();
+  ShowChannelNames();
+  m_viewBar->SetScrollbar(0, 1, 101, 10);
+  m_viewBar->Disable();
+  if (GetModeTraceArea(kModeHistorical)->count == 0) ShowEmptyGraph();
+  int32_t interval = 0;
+  m_autoSaveFile = m_tables.setting.ReadAutoTrace(kModeHistorical, &m_autoTraceOn, &interval, &m_autoSaveOn);
+  m_autoTraceTime = interval;
+  m_autoTraceOn = 0;  // armed only by the settings command
+  if (auto* doc = wxDynamicCast(GetDocument(), CTraceDoc)) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
+  OnUpdate(nullptr, nullptr);
+  m_initialised = true;
+  return true;
+}
+
+bool CHtmView::BuildForm() {
+  wxWindow* frame = GetFrame();
+  if (!frame) return false;
+  m_form = new wxPanel();
+  if (!platform::ui::LoadPanel(m_form, frame, kIddHtmView)) {
+    delete m_form;
+    m_form = nullptr;
+    return false;
+  }
+  using platform::ui::FindControl;
+  m_stationList = FindControl<wxChoice>(m_form, kCtlHtmStationList);
+  m_status = FindControl<wxTextCtrl>(m_form, kCtlHtmStatus);
+  m_lamp = FindControl<wxStaticBitmap>(m_form, kCtlHtmLamp);
+  m_tabs = FindControl<wxNotebook>(m_form, kCtlHtmTabs);
+  m_cursorBar = FindControl<wxScrollBar>(m_form, kCtlHtmCursorBar);
+  m_viewBar = FindControl<wxScrollBar>(m_form, kCtlHtmViewBar);
+  m_levelBar = FindControl<wxScrollBar>(m_form, kCtlHtmLevelBar);
+  m_cursorValue = FindControl<wxTextCtrl>(m_form, kCtlHtmCursorValue);
+  m_viewRange = FindControl<wxTextCtrl>(m_form, kCtlHtmViewRange);
+  if (!m_stationList || !m_status || !m_lamp || !m_tabs || !m_cursorBar || !m_viewBar || !m_levelBar ||
+      !m_cursorValue || !m_viewRange)
+    return false;
+  if (!m_graph.Create("", 0, wxRect(0, 0, kHtmMinGraphWidth, kHtmMinGraphHeight), m_form, kIdcGraph) ||
+      !platform::ui::AttachControl(m_form, m_graph.GetWindow(), kIdcGraph))
+    return false;
+  for (int i = 0; i < kHtmTabCount; ++i) {
+    auto* page = new wxPanel(m_tabs);
+    m_tabs->AddPage(page, wxString::FromUTF8(LangText(kTextHtmTab0 + static_cast<uint32_t>(i))));
+  }
+  SetLamp(false);
+  m_form->Bind(wxEVT_BUTTON, &CHtmView::OnCommand, this);
+  m_stationList->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelectInverter(); });
+  for (wxScrollBar* bar : {m_cursorBar, m_viewBar, m_levelBar}) {
+    bar->Bind(wxEVT_SCROLL_LINEUP, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_LINEDOWN, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_PAGEUP, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_PAGEDOWN, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_THUMBTRACK, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_THUMBRELEASE, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_TOP, &CHtmView::OnScroll, this);
+    bar->Bind(wxEVT_SCROLL_BOTTOM, &CHtmView::OnScroll, this);
+  }
+  if (wxWindow* graph = m_graph.GetWindow()) {
+    graph->Bind(wxEVT_LEFT_DOWN, &CHtmView::OnGraphMouse, this);
+    graph->Bind(wxEVT_LEFT_UP, &CHtmView::OnGraphMouse, this);
+    graph->Bind(wxEVT_MOTION, &CHtmView::OnGraphMouse, this);
+  }
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_form, 1, wxEXPAND);
+  frame->SetSizer(sizer);
+  const wxSize screen = wxGetDisplaySize();
+  const int height = screen.GetHeight() > 600 ? 570 : 550;
+  frame->SetClientSize(std::min(std::max(m_form->GetBestSize().GetWidth(), 900), screen.GetWidth() - 10), height);
+  frame->Layout();
+  m_graph.SetHaba(m_graph.GetWindow()->GetSize().GetWidth());
+  m_graph.SetTakasa(m_graph.GetWindow()->GetSize().GetHeight());
+  m_graph.GetWindow()->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    m_graph.SetHaba(e.GetSize().GetWidth());
+    m_graph.SetTakasa(e.GetSize().GetHeight());
+    m_levelBar->SetScrollbar(m_levelBar->GetThumbPosition(), 1, LevelLimit() + 1, 10);
+    m_graph.FuncGrpDraw(0);
+  });
+  return true;
+}
+
+wxWindow* CHtmView::Control(int id) const { return m_form ? platform::ui::FindControlWindow(m_form, id) : nullptr; }
+
+std::string CHtmView::StatusText() const { return m_status ? m_status->GetValue().utf8_string() : ""; }
+
+bool CHtmView::OnClose(bool deleteWindow) {
+  auto* doc = wxDynamicCast(GetDocument(), CTraceDoc);
+  if (doc && !doc->CanCloseFrame()) return false;
+  if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
+  return wxView::OnClose(deleteWindow);
+}
+
+void CHtmView::OnDraw(wxDC*) {}
+
+void CHtmView::SetStatus(uint32_t textId) {
+  if (m_status) m_status->ChangeValue(wxString::FromUTF8(LangText(textId)));
+}
+
+void CHtmView::SetLamp(bool lit) {
+  m_lampLit = lit;
+  if (m_lamp && m_lampBitmaps[lit ? 1 : 0]->IsOk()) m_lamp->SetBitmap(*m_lampBitmaps[lit ? 1 : 0]);
+}
+
+void CHtmView::EnableButton(int id, bool on) {
+  if (wxWindow* w = Control(id)) w->Enable(on);
+}
+
+bool CHtmView::IsTimerRunning(int timerId) const {
+  return timerId == kTimerHtmRead ? m_readTimer.IsRunning() : m_autoTimer.IsRunning();
+}
+
+bool CHtmView::IsReading() const { return nHistReadState.load() != kTraceIdle || m_worker.IsBusy(); }
+
+// ---------------------------------------------------------------- document updates and stations
+
+void CHtmView::OnUpdate(wxView*, wxObject*) {
+  if (!m_form) return;
+  if (m_initialised) ChooseCursors(m_cursorKind, m_showChoice, m_movedChoice);
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  const bool samples = GetModeTraceArea(kModeHistorical)->count > 0;
+  if (samples) {
+    m_measure.driveMax = s.nDriveMax;
+    LoadAnalogSignalTables();
+    ShowLoadedTrace();
+    ShowChannelNames();
+  } else {
+    LoadAnalogSignalTables();
+  }
+  m_onlineStations = 1;
+  if (samples && m_initialised && MsgBoxId(kTextHtmWithoutStations, MB_OKCANCEL) == IDCANCEL) m_onlineStations = 0;
+  m_tables.stationLink = m_onlineStations != 0;
+  if (s.nPreTrigger > m_read.Request().nTrgSamples - 1) s.nPreTrigger = static_cast<int16_t>(m_read.Request().nTrgSamples - 1);
+  SetupStation();
+}
+
+void CHtmView::LoadAnalogSignalTables() {
+  std::memset(&m_tables.analog, 0, sizeof m_tables.analog);
+  m_tables.setting.ReadAnalogSignals(kModeHistorical, m_tables.analog);
+  m_tables.setting.ReadDigitalSignals(&m_tables.digital);
+}
+
+int CHtmView::SignalOfSelection(int type, int position, std::string* name) {
+  return m_tables.setting.GetSignalByListIndex(m_tables.AnalogTable(std::max(type, 0)), position, name);
+}
+
+void CHtmView::SetupStation() {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  const bool loaded = GetModeTraceArea(kModeHistorical)->count > 0;
+  int type = -1;
+  int16_t w87 = 0;
+  if (m_onlineStations) {
+    CConnectedSetData connections;
+    connections.readData();
+    if (!loaded) {
+      s.nConnNo[0] = 0;
+      for (int n = 1; n <= kConnectionSlots; ++n) {
+        stConnectedSet record{};
+        if (connections.getInformation(n, &record) == 0 && record.enabled == 1) {
+          s.nConnNo[0] = static_cast<int16_t>(n);
+          break;
+        }
+      }
+    }
+    if (s.nConnNo[0] > 0) {
+      type = m_tables.setting.GetStationKind(m_select, s.nConnNo[0], &w87);
+      if (type >= 0) {
+        m_read.TypesByConnection()[s.nConnNo[0] - 1] = static_cast<int16_t>(type);
+        if (!loaded) s.nInvType[0] = static_cast<int16_t>(type);
+      }
+    }
+  }
+  m_stationList->Enable();
+  CWxChoiceList list(m_stationList);
+  list.Clear();
+  const int listed = m_tables.setting.SetupStationCombo(0, m_onlineStations != 0, s, m_select, list,
+                                                       m_read.TypesByConnection(), &m_selectedType);
+  EnableButton(kCmdHtmRead, listed != 0 && (type >= 0 || !m_onlineStations));
+  EnableButton(kCmdHtmSettings, true);
+  s.nInvType[0] = m_selectedType;
+  for (int k = 1; k < kSlotCount; ++k) {
+    s.nConnNo[k] = s.nConnNo[0];
+    s.nInvType[k] = s.nInvType[0];
+  }
+  m_read.Request().nSelInvType = s.nInvType[0];
+  s.nStationVer = w87;
+  UpdateCapacity();
+}
+
+void CHtmView::OnSelectInverter() {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  int16_t type = 0;
+  const int connection = m_select.ConnectionOfListIndex(m_stationList->GetSelection(), true, &type,
+                                                        m_read.TypesByConnection());
+  if (connection <= 0) {
+    EnableButton(kCmdHtmRead, false);
+    EnableButton(kCmdHtmSettings, false);
+    return;
+  }
+  s.nConnNo[0] = static_cast<int16_t>(connection);
+  int16_t w87 = 0;
+  const int kind = m_tables.setting.GetStationKind(m_select, connection, &w87);
+  if (kind >= 0) m_read.TypesByConnection()[connection - 1] = static_cast<int16_t>(kind);
+  s.nInvType[0] = m_read.TypesByConnection()[connection - 1];
+  s.nStationVer = w87;
+  for (int k = 1; k < kSlotCount; ++k) {
+    s.nConnNo[k] = s.nConnNo[0];
+    s.nInvType[k] = s.nInvType[0];
+  }
+  m_read.Request().nSelInvType = s.nInvType[0];
+  EnableButton(kCmdHtmRead, true);
+  EnableButton(kCmdHtmSettings, true);
+  UpdateCapacity();
+}
+
+void CHtmView::UpdateCapacity() {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  int capacity = s.nAnalogCh + s.nDigitalCh > 0 ? m_tables.setting.GetHistMaxData(s.nInvType[0]) : 0;
+  if (capacity == 0) capacity = kDefaultHistMaxData;
+  GetTraceInfo(kModeHistorical)->nCapacity = capacity;
+  m_read.Request().nTrgSamples = capacity;
+  m_tables.capacity = capacity;
+}
+
+// ---------------------------------------------------------------- commands
+
+void CHtmView::OnCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case kCmdHtmRead: OnTraceRead(); break;
+    case kCmdHtmSettings: OnTraceSettings(); break;
+    case kCmdHtmSave: OnSaveTrace(); break;
+    case kCmdHtmVerticalFit: OnVerticalFit(); break;
+    case kCmdHtmCopyGraph: OnCopyGraph(); break;
+    default: event.Skip(); break;
+  }
+}
+
+void CHtmView::OnSaveTrace() {
+  if (nHistReadState.load() == kTraceRunning) {
+    InfoBoxId(kTextSaveRunning);
+    return;
+  }
+  if (GetDocument()) GetDocument()->SaveAs();
+}
+
+void CHtmView::OnTraceSettings() {
+  if (!m_sheet) m_sheet = std::make_unique<CTraceSheet>(GetFrame(), m_tables);
+  if (!m_sheet->IsLoaded()) return;
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  const int analogBefore = s.nAnalogCh;
+  const int digitalBefore = s.nDigitalCh;
+  // Settings are not applied while a read runs: the worker fills what they
+  // clear (the sheet refuses OK then).
+  const bool applied = m_sheet->Run(GetModeTraceArea(kModeHistorical)->count > 0);
+  if (applied && !IsReading()) ApplySettings(true, analogBefore, digitalBefore);
+  ArmAutoTrace();
+}
+
+void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  bHistTraceUnsaved = 0;
+  setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
+  SetStatus(kTextHtmIdle);
+  ShowChannelNames();
+  nHistReadState = kTraceIdle;
+  GetTraceInfo(kModeHistorical)->nSampleCount = 0;
+  GetModeTraceArea(kModeHistorical)->count = 0;
+  GetDigitalArea1(kModeHistorical)->count = 0;
+  m_graph.SetTraceHistCont(0);
+  m_viewBar->SetScrollbar(0, 1, 1, 1);
+  SetViewStart(0, 0);
+  ChooseCursors(m_cursorKind, m_showChoice, m_movedChoice);
+  if (s.nAnalogCh != analogBefore || s.nDigitalCh != digitalBefore) {
+    m_graph.FuncGrpGraphIchiReset(0);
+    for (int n = 1; n <= kSlotCount; ++n) {
+      s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(m_graph.GrafelDispatch(), FamilyId("YBias", n)));
+      s.nZoom[n - 1] = 0;
+      s.nYReduce[n - 1] = 0;
+    }
+  }
+  ApplyGraphLayout();
+  UpdateCapacity();
+}
+
+void CHtmView::ArmAutoTrace() {
+  int32_t interval = 0;
+  m_autoSaveFile = m_tables.setting.ReadAutoTrace(kModeHistorical, &m_autoTraceOn, &interval, &m_autoSaveOn);
+  m_autoTraceTime = interval;
+  bool finish = true;
+  if (m_autoTraceOn) {
+    if (std::time(nullptr) > m_autoTraceTime) {
+      InfoBoxId(kTextStartPassed);
+      m_autoTimer.Stop();
+    } else if (m_autoSaveOn && EndsWithCsv(m_autoSaveFile) &&
+               MsgBox(LangText(kTextHtmCsvAutoSave) + "\n" + LangText(kTextHtmCsvWarning), MB_OKCANCEL) == IDCANCEL) {
+      m_autoTimer.Stop();
+      InfoBoxId(kTextHtmAutoCancelled);
+      finish = false;
+    } else {
+      m_autoTraceText = NowText(m_autoTraceTime);
+      m_read.SetArmedTimeText(m_autoTraceText);
+      if (StartHistoricalTrace(true)) {
+        m_autoTimer.Start(kHtmTimerPeriodMs);
+      } else {
+        InfoBoxId(kTextHtmArmFailed);
+        m_autoTimer.Stop();
+      }
+    }
+  }
+  if (!finish) return;
+  if (auto* doc = wxDynamicCast(GetDocument(), CTraceDoc)) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
+  m_tables.setting.WriteLineStyles(m_tables.lineStyles, kModeHistorical);
+  ApplyLineStyles();
+  FillGraph(true);
+  m_graph.FuncGrpDraw(1);
+}
+
+// ---------------------------------------------------------------- reading
+
+void CHtmView::OnTraceRead() {
+  if (m_autoTraceOn) {
+    m_autoTimer.Stop();
+    m_autoTraceOn = 0;
+    return;
+  }
+  wxWindow* read = Control(kCmdHtmRead);
+  if (read && !read->IsEnabled()) return;
+  if (!StartHistoricalTrace(false)) EnableButton(kCmdHtmRead, true);
+}
+
+int CHtmView::StartHistoricalTrace(bool writeOnly) {
+  if (nHistReadState.load() != kTraceIdle) {
+    StopRead();
+    return 1;
+  }
+  if (m_worker.IsBusy()) return 0;  // the last read is still ending
+  if (!writeOnly) EnableButton(kCmdHtmRead, false);
+  const StartOutcome outcome = m_read.Start(writeOnly, [this] {
+    ChooseCursors(m_cursorKind, m_showChoice, m_movedChoice);
+    InitGraphProperties();
+  });
+  if (outcome == StartOutcome::Refused) return 0;
+  if (outcome == StartOutcome::Armed) return 1;
+  ShowChannelNames();
+  SetStatus(kTextHtmReading);
+  m_span = GetTraceSpanMs(kModeHistorical);
+  const bool digital = GetWaveSetting(kModeHistorical)->nDigitalCh >= 1;
+  auto request = m_read.WorkerRequest();
+  const int16_t span = static_cast<int16_t>(m_span);
+  m_worker.Start([request, span, digital](const shell::StopToken&) {
+    return CHtmRead::ReadStoredTrace(request, span, digital);
+  });
+  m_readTimer.Start(kHtmTimerPeriodMs);
+  m_graph.SetTrgPntX(-1);
+  m_graph.FuncGrpDraw(0);
+  m_graph.FuncGrpErase(0);
+  EnableButton(kCmdHtmRead, true);
+  return 1;
+}
+
+void CHtmView::StopRead() {
+  m_read.RequestStop();
+  // The worker leaves the link at its next block; only then is the drive
+  // told and the link closed.
+  if (!m_worker.StopAndJoin(std::chrono::milliseconds(kHtmStopJoinLimitMs))) {
+    InfoBoxId(kTextHtmWorkerBusy);
+    return;
+  }
+  m_read.EndStop();
+  SetStatus(kTextHtmIdle);
+  const uint32_t n = static_cast<uint32_t>(std::max(GetModeTraceArea(kModeHistorical)->count, 0));
+  // What the stopped worker would have done at its end.
+  m_readTimer.Stop();
+  SetLamp(false);
+  EnableButton(kCmdHtmSettings, true);
+  if (n > 0) {
+    EvaluateRead();
+    m_read.StoreReadResult();
+  }
+  m_read.FinishRead(false);
+  SetBars(n, true);
+}
+
+void CHtmView::OnReadEnded(ReadOutcome outcome) {
+  if (outcome.read) {
+    EvaluateRead();
+    UpdateMeasuredValues(0);
+    m_read.StoreReadResult();
+    m_viewBar->SetThumbPosition(0);
+    SetViewStart(0, 0);
+  } else {
+    CHtmRead::TellReadFailure(outcome.errStatus);
+  }
+  FinishRead();
+}
+
+void CHtmView::EvaluateRead() {
+  const ReadEvaluation e = m_read.Evaluate();
+  if (!e.evaluated) return;
+  if (e.triggerFound) {
+    m_graph.SetTrgPntX(static_cast<uint16_t>(e.trgPosition));
+    m_graph.SetTrgANCh(e.analogTrigger ? e.trgChannel : 0);
+  }
+  FillGraph(false);
+  SetBars(GetTraceSampleCount(kModeHistorical), false);
+}
+
+void CHtmView::FinishRead() {
+  m_readTimer.Stop();
+  EnableButton(kCmdHtmSettings, true);
+  SetLamp(false);
+  SetStatus(kTextHtmIdle);
+  if (m_read.FinishRead(m_autoSaveOn != 0) && GetDocument()) GetDocument()->SaveAs();
+}
+
+void CHtmView::SetBars(uint32_t n, bool cursorsToEnd) {
+  if (n == 0) {
+    m_viewBar->Disable();
+    return;
+  }
+  m_viewBar->Enable();
+  m_viewBar->SetScrollbar(0, 1, static_cast<int>(n), 10);
+  m_cursorBar->SetScrollbar(0, 1, static_cast<int>(n), 10);
+  SetTimeCursorScrollPos(cursorsToEnd ? static_cast<int>(n) - 1 : 0);
+  SetLevelScrollPos(0);
+}
+
+void CHtmView::OnTimer(wxTimerEvent& event) { OnTimerTick(event.GetId()); }
+
+void CHtmView::OnTimerTick(int timerId) {
+  if (timerId == kTimerHtmAuto) {
+    if (IsAutoTraceDue()) {
+      m_autoTimer.Stop();
+      m_autoTraceOn = 0;
+      OnTraceRead();
+    }
+    return;
+  }
+  SetLamp(!m_lampLit);
+  short channel = 0, position = 0;
+  const uint16_t flags = getTrgStatus(&channel, &position);
+  if (flags & tracvel::kTrgFound) SetStatus(kTextHtmTriggered);
+  else if (flags & tracvel::kTrgPreparing) SetStatus(kTextHtmDataReady);
+}
+
+bool CHtmView::IsAutoTraceDue() const { return std::time(nullptr) == m_autoTraceTime; }
+
+// ---------------------------------------------------------------- graph
+
+void CHtmView::InitGraphProperties() {
+  m_graph.SetAxisColor(0xFFFFFF);
+  m_graph.SetAxisBorder(1);
+  m_graph.SetXYTxtFont(LangText(kTextHtmGraphFont).c_str());
+  m_graph.SetXYTxtFontSize(kHtmGraphFontSize);
+  ApplyLineStyles();
+  m_graph.SetDispForm(1);
+  m_graph.SetBackColor(static_cast<grafel::OLE_COLOR>(m_backColor));
+  m_graph.SetXYTxtClr(0);
+  m_graph.SetXYTxtBkClr(kHtmGraphTextBack);
+  for (int n = 1; n <= kSlotCount; ++n) wrap::PutBool(m_graph.GrafelDispatch(), FamilyId("AxisYEnable", n), 1);
+  m_graph.SetHlblSH(1);
+  m_graph.SetGrdRtp(1);
+  m_graph.SetVisible(0);
+  m_graph.SetRepaint(0);
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  for (int n = 1; n <= kSlotCount; ++n) {
+    wrap::PutLong(m_graph.GrafelDispatch(), FamilyId("YBias", n), s.nYPos[n - 1]);
+    wrap::PutLong(m_graph.GrafelDispatch(), FamilyId("YAmplitude", n), s.nZoom[n - 1] + 1);
+  }
+  m_graph.SetTrgPntX(-1);
+  m_graph.SetTrgPntSize(1);
+  if (m_lamp) m_graph.SetMinZoomWidth(2 * m_lamp->GetSize().GetWidth() + 20);
+}
+
+void CHtmView::ApplyLineStyles() {
+  const stLineStyle* l = m_tables.lineStyles;
+  m_graph.SetAxisLine(l[kLineStyleXYGrid].penKind);
+  m_graph.SetAxisBorder(l[kLineStyleXYGrid].thickness);
+  m_graph.SetAxisColor(static_cast<grafel::OLE_COLOR>(l[kLineStyleXYGrid].color));
+  m_graph.SetSubXAxisLn(l[kLineStyleAuxGrid].penKind);
+  m_graph.SetSubXAxisBo(l[kLineStyleAuxGrid].thickness);
+  m_graph.SetSubXAxisCl(static_cast<grafel::OLE_COLOR>(l[kLineStyleAuxGrid].color));
+  auto& d = m_graph.GrafelDispatch();
+  for (int n = 1; n <= kSlotCount; ++n) {
+    wrap::PutLong(d, FamilyId("YLine", n), l[n - 1].penKind);
+    wrap::PutLong(d, FamilyId("YLnBor", n), l[n - 1].thickness);
+    wrap::PutColor(d, FamilyId("YLnCl", n), static_cast<grafel::OLE_COLOR>(l[n - 1].color));
+  }
+}
+
+void CHtmView::LendTraceMemory() {
+  using platform::dispatch::LentMemory;
+  const stTraceArea& area = *GetModeTraceArea(kModeHistorical);
+  const size_t samples = static_cast<size_t>(std::max(area.capacity, area.count > 0 ? area.count : 1));
+  for (int k = 0; k < kAnalogCount; ++k)
+    m_lentChannels[k] = area.data[k] ? LentMemory(area.data[k], samples * sizeof(int32_t)) : LentMemory();
+  const stDigitalArea* low = GetDigitalArea1(kModeHistorical);
+  const stDigitalArea* high = GetDigitalArea2(kModeHistorical);
+  for (int b = 0; b < 8; ++b) {
+    m_lentLow[b] = low->lane[b] ? LentMemory(low->lane[b], static_cast<size_t>(std::max(low->capacity, 1))) : LentMemory();
+    m_lentHigh[b] =
+        high->lane[b] ? LentMemory(high->lane[b], static_cast<size_t>(std::max(high->capacity, 1))) : LentMemory();
+  }
+  m_lentCount = LentMemory(&GetModeTraceArea(kModeHistorical)->count, sizeof(int32_t));
+}
+
+void CHtmView::FillGraph(bool quiet) {
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  const stWaveSetting& s = info.stWave;
+  auto& d = m_graph.GrafelDispatch();
+  info.nTimeUnit = 1;
+  m_graph.SetGrpDim(1);
+  m_graph.SetDChCh3Enable(0);
+  m_graph.SetDChCh4Enable(s.nDigitalCh > 0 ? 1 : 0);
+  m_graph.SetVisible(1);
+  m_graph.SetColumCount(s.nAnalogCh + s.nDigitalCh);
+  m_graph.SetAnrgCount(s.nAnalogCh);
+  m_graph.SetDigiCount(s.nDigitalCh);
+  m_graph.SetGrigeEnable(1);
+  m_graph.SetDigiPack(0);
+  int counter = 0;
+  for (int slot = 0; slot < kAnalogCount; ++slot) {
+    const bool analog = s.nChKind[slot] == kSlotAnalog;
+    if (analog) ++counter;
+    wrap::PutBool(d, FamilyId("ChEnable", slot + 1), analog ? 1 : 0);
+    wrap::PutLong(d, FamilyId("ShowCh", slot + 1), analog ? slot + 1 : 0);
+  }
+  for (int n = 1; n <= kSlotCount; ++n)
+    wrap::PutLong(d, FamilyId("Ch4Dch", n), s.nDigitalCh >= n ? ++counter : 0);
+  info.nSampleMs = static_cast<int16_t>(GetSamplingMs(kModeHistorical));
+  m_graph.SetSampleTime(info.nSampleMs);
+  m_graph.SetScaleX(1);
+  m_graph.SetScaleY(1);
+  m_graph.SetAxisXOffset(0);
+  m_span = GetTraceSpanMs(kModeHistorical);
+  m_graph.SetAxisXScale(m_span);
+  info.nSubDivMs = static_cast<int16_t>(m_span / 10);
+  m_graph.SetSubXAxisWd(m_span / 10);
+  m_graph.SetAxKankaku(2);
+  m_graph.SetSubXAxisText(1);
+  m_graph.SetSubXAxisMode(1);
+  m_graph.SetTraceSelect(0);
+  m_graph.SetTraceRead(0);
+  for (int n = 1; n <= kSlotCount; ++n) wrap::PutLong(d, FamilyId("Ch3Dch", n), 0);
+  m_graph.SetDchLabel(0);
+  LendTraceMemory();
+  for (int k = 0; k < kAnalogCount; ++k) wrap::PutLong(d, FamilyId("TraceMemCh", k + 1), m_lentChannels[k].property());
+  for (int n = 1; n <= kSlotCount; ++n) {
+    wrap::PutLong(d, FamilyId("TraceMemDg", n), m_lentLow[n - 1].property());
+    wrap::PutLong(d, FamilyId("TraceMemGrg", n), m_lentHigh[n - 1].property());
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    if (s.nChKind[slot] == kSlotDigital) SetDigitalLanes(slot + 1, quiet);
+  m_graph.SetTraceHistCont(m_lentCount.property());
+  for (int i = 0; i < kAnalogCount; ++i) {
+    const int n = i + 1;
+    if (s.nChKind[i] != kSlotAnalog) {
+      wrap::PutLong(d, FamilyId("YDim", n), 0);
+      continue;
+    }
+    const int type = std::max<int>(s.nInvType[i], 0);
+    SignalInfo sig;
+    const bool found = m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+                                                      SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig) != 0;
+    if (!found) continue;  // the channel keeps what it showed
+    wrap::PutText(d, FamilyId("ChConv", n), sig.formula.c_str());
+    m_read.Request().nChDataFormat[i] = sig.dataFormat;
+    wrap::PutLong(d, FamilyId("TraceMemDcl", n), 1);
+    wrap::PutLong(d, FamilyId("YDim", n), sig.unitNo);
+    const float f = static_cast<float>(ReduceFactor(s.nYReduce[i]));
+    SetYRange(i, sig.scaleMax * f, sig.scaleMin * f);
+  }
+  m_graph.SetBnCkFnc(0);
+  const LONG drawn = m_graph.FuncGrpDraw(0);
+  if (drawn != 0 && !quiet)
+    InfoBox(platform::CheckedFormat(LangText(kTextHtmDrawFailed), "%d", "d", static_cast<int>(drawn)));
+}
+
+void CHtmView::SetDigitalLanes(int graphChannel, bool quiet) {
+  uint8_t* low = nullptr;
+  uint8_t* high = nullptr;
+  const int lane = GetDigitalLanes(kModeHistorical, graphChannel, &low, &high);
+  if (lane <= 0 || low == nullptr || high == nullptr) {
+    if (!quiet) InfoBoxId(kTextHtmNoLanes);
+    return;
+  }
+  auto& d = m_graph.GrafelDispatch();
+  wrap::PutLong(d, FamilyId("TraceMemDg", lane), m_lentLow[lane - 1].property());
+  wrap::PutLong(d, FamilyId("TraceMemGrg", lane), m_lentHigh[lane - 1].property());
+}
+
+void CHtmView::ApplyGraphLayout() {
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  const stWaveSetting& s = info.stWave;
+  auto& d = m_graph.GrafelDispatch();
+  for (int n = 1; n <= kSlotCount; ++n) {
+    wrap::PutLong(d, FamilyId("YBias", n), s.nYPos[n - 1]);
+    wrap::PutLong(d, FamilyId("YAmplitude", n), s.nZoom[n - 1] + 1);
+  }
+  m_span = GetTraceSpanMs(kModeHistorical);
+  m_graph.SetAxisXScale(m_span);
+  info.nSpanMs = static_cast<int16_t>(m_span);
+  info.nSubDivMs = static_cast<int16_t>(m_span / 10);
+  m_graph.SetSubXAxisWd(m_span / 10);
+  m_graph.SetAxKankaku(2);
+  for (int i = 0; i < kAnalogCount; ++i) ApplyYRange(i, s.nYReduce[i]);
+}
+
+void CHtmView::ApplyYRange(int slot, int reduce) {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  if (s.nChKind[slot] != kSlotAnalog) return;
+  const int type = std::max<int>(s.nInvType[slot], 0);
+  SignalInfo sig;
+  if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+                                      SignalOfSelection(type, s.bySignalSel[slot], nullptr), &sig))
+    return;
+  const float f = static_cast<float>(ReduceFactor(reduce));
+  SetYRange(slot, sig.scaleMax * f, sig.scaleMin * f);
+}
+
+void CHtmView::SetYRange(int slot, float upper, float lower) {
+  if (slot < 0 || slot >= kAnalogCount) return;
+  wrap::PutFloat(m_graph.GrafelDispatch(), FamilyId("AxisYPScale", slot + 1), upper);
+  wrap::PutFloat(m_graph.GrafelDispatch(), FamilyId("AxisYNScale", slot + 1), lower);
+}
+
+void CHtmView::OnVerticalFit() {
+  if (GetModeTraceArea(kModeHistorical)->count <= 0) return;
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  auto& d = m_graph.GrafelDispatch();
+  m_graph.FuncGrpYGraphAdjust();
+  for (int n = 1; n <= kSlotCount; ++n) {
+    s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(d, FamilyId("YBias", n)));
+    s.nZoom[n - 1] = static_cast<int16_t>(wrap::GetLong(d, FamilyId("YAmplitude", n)) - 1);
+  }
+  for (int i = 0; i < kAnalogCount; ++i) {
+    if (s.nChKind[i] != kSlotAnalog) continue;
+    const int type = std::max<int>(s.nInvType[i], 0);
+    SignalInfo sig;
+    if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+                                        SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig))
+      continue;
+    const float upper = wrap::GetFloat(d, FamilyId("AxisYPScale", i + 1));
+    const float lower = wrap::GetFloat(d, FamilyId("AxisYNScale", i + 1));
+    s.nYReduce[i] = static_cast<int16_t>(ReductionOfFit(upper, lower, sig.scaleMax, sig.scaleMin));
+    ApplyYRange(i, s.nYReduce[i]);
+  }
+  m_graph.FuncGrpDraw(1);
+  if (m_cursorKind == kKindLevel) UpdateMeasuredValues(m_levelBar->GetThumbPosition());
+}
+
+void CHtmView::ShowChannelNames() {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  for (int i = 0; i < kSlotCount; ++i) s.szChName[i][0] = '\0';
+  for (int i = 0; i < kAnalogCount; ++i) {
+    if (s.nChKind[i] != kSlotAnalog) continue;
+    const int type = std::max<int>(s.nInvType[0], 0);
+    SignalInfo sig;
+    if (m_tables.setting.GetSignalInfo(m_tables.AnalogTable(std::max<int>(s.nInvType[i], 0)),
+                                       static_cast<uint16_t>(m_measure.driveMax),
+                                       SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig))
+      std::snprintf(s.szChName[i], sizeof s.szChName[i], "%s", sig.name.c_str());
+  }
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (s.nChKind[i] != kSlotDigital) continue;
+    int file = 0, bit = 0;
+    std::string name;
+    const int type = std::max<int>(s.nInvType[i == 7 ? 7 : 0], 0);
+    if (m_tables.setting.GetDigitalChannelBit(s, i + 1, &file, &bit) &&
+        m_tables.setting.FindDigitalSignal(m_tables.DigitalTable(type), file, bit, &name, nullptr))
+      std::snprintf(s.szChName[i], sizeof s.szChName[i], "%s", name.c_str());
+  }
+  stWaveInfForPrint print{};
+  getWaveInfForPrint(kModeHistorical, &print);
+  const std::string file(print.fileName, strnlen(print.fileName, sizeof print.fileName));
+  if (file.find(".HIM") != std::string::npos || file.find(".him") != std::string::npos) SetStatus(kTextHtmFromFile);
+}
+
+void CHtmView::ShowLoadedTrace() {
+  m_tables.setting.ReadLineStyles(m_tables.lineStyles, kModeHistorical);
+  const uint32_t n = GetTraceSampleCount(kModeHistorical);
+  m_viewBar->Enable();
+  m_viewBar->SetScrollbar(0, 1, static_cast<int>(std::max<uint32_t>(n, 1)), 10);
+  m_cursorBar->SetScrollbar(0, 1, static_cast<int>(std::max<uint32_t>(n, 1)), 10);
+  InitGraphProperties();
+  const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  if (info.nTrgFound) {
+    m_graph.SetTrgPntX(static_cast<LONG>(info.nTrgPos));
+    if (info.nTrgAnCh > 0) m_graph.SetTrgANCh(info.nTrgAnCh);
+  }
+  FillGraph(false);
+  m_traceLoaded = 1;
+  m_firstShown = 0;
+  ShowViewRange();
+}
+
+void CHtmView::ShowEmptyGraph() {
+  InitGraphProperties();
+  SetTraceAreaBuffers(kModeHistorical, &m_scratch);
+  FillGraph(false);
+  m_graph.SetCursolEnable(0);
+  m_graph.SetCursolEnableB(0);
+  m_graph.SetYkCursolEnable(0);
+  m_graph.SetYkCursolEnableB(0);
+  m_graph.SetTrgPntX(-1);
+  m_graph.FuncGrpDraw(0);
+  m_graph.FuncGrpErase(0);
+  SetTraceAreaBuffers(kModeHistorical, nullptr);
+  LendTraceMemory();
+}
+
+void CHtmView::OnCopyGraph() {
+  wxWindow* graph = m_graph.GetWindow();
+  if (!graph) return;
+  const wxSize size = graph->GetClientSize();
+  wxBitmap bitmap(size);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (platform::dispatch::ViewObject* view = m_graph.GetViewObject()) view->Draw(dc, platform::dispatch::Rect{0, 0, size.GetWidth(), size.GetHeight()});
+  }
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+  }
+}
+
+// ---------------------------------------------------------------- cursors and scrolling
+
+int CHtmView::LevelLimit() const { return std::max(m_levelBar ? m_levelBar->GetRange() - 1 : 0, 0); }
+
+int CHtmView::SamplesShown() const {
+  const int ms = std::max(GetSamplingMs(kModeHistorical), 1);
+  return m_span / ms;
+}
+
+void CHtmView::ChooseCursors(int kind, int show, int moved) {
+  m_cursorKind = kind;
+  m_showChoice = show;
+  m_movedChoice = moved;
+  const bool time = kind == kKindTime;
+  m_graph.SetCursolEnable(time && show != kShowB);
+  m_graph.SetCursolEnableB(time && show != kShowA);
+  m_graph.SetYkCursolEnable(!time && show != kShowB);
+  m_graph.SetYkCursolEnableB(!time && show != kShowA);
+}
+
+void CHtmView::OnScroll(wxScrollEvent& event) {
+  const wxEventType t = event.GetEventType();
+  int code = -1;
+  if (t == wxEVT_SCROLL_LINEUP) code = kHtmScrollLineBack;
+  else if (t == wxEVT_SCROLL_LINEDOWN) code = kHtmScrollLineForward;
+  else if (t == wxEVT_SCROLL_PAGEUP) code = kHtmScrollPageBack;
+  else if (t == wxEVT_SCROLL_PAGEDOWN) code = kHtmScrollPageForward;
+  else if (t == wxEVT_SCROLL_THUMBTRACK) code = kHtmScrollThumbTrack;
+  else if (t == wxEVT_SCROLL_THUMBRELEASE) code = kHtmScrollThumbPosition;
+  else if (t == wxEVT_SCROLL_TOP) code = kHtmScrollToStart;
+  else if (t == wxEVT_SCROLL_BOTTOM) code = kHtmScrollToEnd;
+  if (code < 0) return;
+  const int id = event.GetEventObject() ? static_cast<wxWindow*>(event.GetEventObject())->GetId() : event.GetId();
+  if (id == kCtlHtmCursorBar) MoveTimeCursor(code, event.GetPosition());
+  else if (id == kCtlHtmViewBar) ScrollView(code, event.GetPosition());
+  else if (id == kCtlHtmLevelBar) MoveLevelCursor(code, event.GetPosition());
+}
+
+void CHtmView::ScrollView(int code, int position) {
+  const uint32_t n = GetTraceSampleCount(kModeHistorical);
+  if (n == 0 || nHistReadState.load() != kTraceIdle) return;
+  const int64_t first = m_firstShown;
+  if (code == kHtmScrollThumbPosition || code == kHtmScrollThumbTrack) {
+    m_viewBar->SetThumbPosition(position);
+    m_graph.FuncGrpXMove(static_cast<LONG>(position - first), 1);
+    SetViewStart(first, position - first);
+    m_graph.FuncGrpDraw(1);
+    return;
+  }
+  int64_t change = 0;
+  bool forward = false;
+  switch (code) {
+    case kHtmScrollLineBack: change = -1; break;
+    case kHtmScrollLineForward: change = 1; forward = true; break;
+    case kHtmScrollPageBack: change = -kHtmScrollPage; break;
+    case kHtmScrollPageForward: change = kHtmScrollPage; forward = true; break;
+    case kHtmScrollToStart: change = -static_cast<int64_t>(n); break;
+    case kHtmScrollToEnd: change = n; forward = true; break;
+    default: return;
+  }
+  m_viewBar->SetThumbPosition(static_cast<int>(std::clamp<int64_t>(m_viewBar->GetThumbPosition() + change, 0, n - 1)));
+  SetViewStart(first, change);
+  if (m_graph.FuncGrpXMove(static_cast<LONG>(change), 1) == grafel::kResultNothingToDo) {
+    const int ms = GetSamplingMs(kModeHistorical);
+    if (forward) {
+      m_viewBar->SetThumbPosition(static_cast<int>(n - 1));
+      SetViewStart(0, n - 1);
+      m_graph.SetAxisXOffset(static_cast<LONG>(n * ms));
+    } else {
+      m_viewBar->SetThumbPosition(0);
+      SetViewStart(0, 0);
+      m_graph.SetAxisXOffset(0);
+    }
+  }
+  m_graph.FuncGrpDraw(1);
+}
+
+uint32_t CHtmView::SetViewStart(int64_t first, int64_t change) {
+  const uint32_t n = GetTraceSampleCount(kModeHistorical);
+  int64_t v = first + change;
+  if (v < 0) v = 0;
+  if (n > 0 && v > static_cast<int64_t>(n) - 1) v = n - 1;
+  m_firstShown = static_cast<uint32_t>(v);
+  ShowViewRange();
+  return m_firstShown;
+}
+
+void CHtmView::ShowViewRange() {
+  const int ms = GetSamplingMs(kModeHistorical);
+  GetTraceInfo(kModeHistorical)->nSampleMs = static_cast<int16_t>(ms);
+  const unsigned from = m_firstShown * static_cast<unsigned>(ms);
+  const unsigned to = (m_firstShown + static_cast<unsigned>(SamplesShown())) * static_cast<unsigned>(ms);
+  if (m_viewRange) m_viewRange->ChangeValue(wxString::Format("%u ms - %u ms", from, to));
+}
+
+void CHtmView::MoveTimeCursor(int code, int p) {
+  if (m_cursorKind != kKindTime || GetModeTraceArea(kModeHistorical)->count <= 0) return;
+  const int n = static_cast<int>(GetTraceSampleCount(kModeHistorical));
+  const int ms = std::max(GetSamplingMs(kModeHistorical), 1);
+  const int c = m_cursorBar->GetThumbPosition();
+  m_firstShown = static_cast<uint32_t>(std::max<LONG>(m_graph.GetAxisXOffset(), 0) / ms);
+  const int first = static_cast<int>(m_firstShown);
+  const int last = first + SamplesShown();
+  if (n <= 0 || nHistReadState.load() != kTraceIdle) return;
+  const std::optional<int> change = CursorStep(code, p, c, n);
+  if (!change) return;
+  const int q = ClampCursor(c, *change, n);
+  SetCursorProperties(q);
+  SetTimeCursorScrollPos(q);
+  UpdateMeasuredValues(q);
+  KeepCursorVisible(c, q, first, last);
+  m_graph.FuncGrpDraw(1);
+}
+
+void CHtmView::MoveLevelCursor(int code, int p) {
+  if (m_cursorKind != kKindLevel || GetModeTraceArea(kModeHistorical)->count <= 0) return;
+  if (nHistReadState.load() != kTraceIdle) return;
+  const int c = m_levelBar->GetThumbPosition();
+  const int m = LevelLimit();
+  const std::optional<int> change = CursorStep(code, p, c, m);
+  if (!change) return;
+  const int q = ClampCursor(c, *change, m);
+  SetCursorProperties(q);
+  SetLevelScrollPos(q);
+  m_graph.FuncGrpDraw(1);
+  UpdateMeasuredValues(q);
+}
+
+void CHtmView::KeepCursorVisible(int c, int q, int first, int last) {
+  if (c < first || c > last) return;
+  if (q == 0 || q - 1 < first) ScrollView(kHtmScrollThumbPosition, q == 0 ? 0 : q - 1);
+  else if (q + 1 > last) ScrollView(kHtmScrollThumbPosition, q - SamplesShown() + 1);
+}
+
+void CHtmView::SetCursorProperties(int q) {
+  if (m_cursorKind == kKindTime) {
+    const int ms = GetSamplingMs(kModeHistorical);
+    const double n = GetTraceSampleCount(kModeHistorical);
+    const LONG a = m_graph.GetCursolXdat();
+    const LONG b = m_graph.GetCursolXdatB();
+    if (m_movedChoice == kShowA) {
+      m_graph.SetCursolXdat(q * ms);
+      m_graph.SetCursolXdatB(b);
+    } else if (m_movedChoice == kShowB) {
+      m_graph.SetCursolXdat(a);
+      m_graph.SetCursolXdatB(q * ms);
+    } else {
+      const double d = static_cast<double>(q - m_cursorBar->GetThumbPosition()) * ms;
+      const CursorPositions moved = MoveBothCursors({static_cast<double>(a), static_cast<double>(b)}, d, n * ms, ms);
+      m_graph.SetCursolXdat(static_cast<LONG>(moved.a));
+      m_graph.SetCursolXdatB(static_cast<LONG>(moved.b));
+    }
+    return;
+  }
+  const float a = m_graph.GetYkCursolYDat();
+  const float b = m_graph.GetYkCursolYDatB();
+  if (m_movedChoice == kShowA) {
+    m_graph.SetYkCursolYDat(static_cast<float>(q));
+    m_graph.SetYkCursolYDatB(b);
+  } else if (m_movedChoice == kShowB) {
+    m_graph.SetYkCursolYDat(a);
+    m_graph.SetYkCursolYDatB(static_cast<float>(q));
+  } else {
+    const CursorPositions moved =
+        MoveBothCursors({a, b}, q - m_levelBar->GetThumbPosition(), LevelLimit(), 1);
+    m_graph.SetYkCursolYDat(static_cast<float>(moved.a));
+    m_graph.SetYkCursolYDatB(static_cast<float>(moved.b));
+  }
+}
+
+void CHtmView::SetTimeCursorScrollPos(int position) {
+  if (m_cursorBar) m_cursorBar->SetThumbPosition(position);
+}
+
+void CHtmView::SetLevelScrollPos(int position) {
+  if (m_levelBar) m_levelBar->SetThumbPosition(position);
+}
+
+int CHtmView::UpdateMeasuredValues(int p) {
+  if (m_cursorKind == kKindTime) {
+    m_values = m_measure.AtTime(p, m_showChoice, m_graph.GetCursolXdat(), m_graph.GetCursolXdatB());
+  } else {
+    CHtmMeasure::Levels levels;
+    auto& d = m_graph.GrafelDispatch();
+    for (int i = 0; i < kAnalogCount; ++i) {
+      levels.a[i] = wrap::GetFloat(d, FamilyId("YkYCsYDat", i + 1));
+      levels.b[i] = wrap::GetFloat(d, FamilyId("YkYCsYDatB", i + 1));
+      levels.max[i] = wrap::GetFloat(d, FamilyId("ChDataMax", i + 1));
+      levels.min[i] = wrap::GetFloat(d, FamilyId("ChDataMin", i + 1));
+    }
+    m_values = m_measure.AtLevel(p, LevelLimit(), m_showChoice, levels);
+  }
+  ShowValues(m_values);
+  return m_values.shown ? 1 : 0;
+}
+
+void CHtmView::ShowValues(const MeasuredValues& values) {
+  if (m_cursorValue && !values.cursorValue.empty()) m_cursorValue->ChangeValue(wxString::FromUTF8(values.cursorValue));
+}
+
+void CHtmView::OnGraphMouse(wxMouseEvent& event) {
+  event.Skip();
+  if (event.LeftDown()) {
+    m_mouseDown = true;
+    return;
+  }
+  const bool up = event.LeftUp();
+  if (!up && !(event.Dragging() && m_mouseDown)) return;
+  if (up) m_mouseDown = false;
+  if (nHistReadState.load() == kTraceRunning) return;
+  const wxSize ch = m_graph.GetWindow()->GetTextExtent("0");
+  const int margin = PlotMargin(ch.GetWidth(), ch.GetHeight());
+  const int n = static_cast<int>(GetTraceSampleCount(kModeHistorical));
+  if (m_cursorKind == kKindTime) {
+    const int first = static_cast<int>(m_firstShown);
+    const PlotHit hit = HitTestTime(event.GetX(), margin, m_graph.GetHaba(), first, first + SamplesShown(), n, m_lastHitX);
+    if (up) {
+      if (hit.inside) MoveTimeCursor(kHtmScrollThumbTrack, hit.index);
+      return;
+    }
+    if (hit.edge == 1 && m_lastDragX != -1 && m_lastDragX < event.GetX()) {
+      m_lastDragX = event.GetX();
+      return;
+    }
+    if (hit.inside || hit.edge != 0) MoveTimeCursor(kHtmScrollThumbTrack, std::min(hit.index, std::max(n - 1, 0)));
+    m_lastDragX = event.GetX();
+    return;
+  }
+  const PlotHit hit = HitTestLevel(event.GetY(), m_graph.GetTakasa() - ch.GetHeight(), LevelLimit());
+  if (up && !hit.inside) return;
+  if (hit.inside || hit.edge != 0) MoveLevelCursor(kHtmScrollThumbTrack, hit.index);
+}

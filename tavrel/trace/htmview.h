@@ -1,10 +1,181 @@
-// The historical trace view. This version shows that the trace window is
-// not available yet.
+// CHtmView: the window of the historical trace document (form 10396). It
+// arms a drive with the trace settings, reads the trace the drive stored
+// after its trigger (by hand or at an armed time) on one worker, shows it
+// in its graph, measures it with time and level cursors, and saves, copies
+// and prints it. Only one historical window exists at a time; it works on
+// the process-wide historical records (mode 0).
 #pragma once
 
-#include "shell/pendingview.h"
+#include <wx/docview.h>
+#include <wx/timer.h>
 
-class CHtmView : public CPendingView {
+#include <array>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "dispatch/handles.h"
+#include "shell/core/periodicworker.h"
+#include "trace/core/htmcursor.h"
+#include "trace/core/htmmeasure.h"
+#include "trace/core/htmread.h"
+#include "trace/core/tracesheetowner.h"
+#include "trace/grafel.h"
+
+class wxBitmap;
+class wxButton;
+class wxChoice;
+class wxNotebook;
+class wxPanel;
+class wxScrollBar;
+class wxScrollEvent;
+class wxStaticBitmap;
+class wxTextCtrl;
+class CTraceSheet;
+
+class CHtmView : public wxView {
+ public:
+  CHtmView();
+  ~CHtmView() override;
+
+  bool OnCreate(wxDocument* doc, long flags) override;
+  void OnUpdate(wxView* sender, wxObject* hint) override;
+  void OnDraw(wxDC* dc) override;
+  bool OnClose(bool deleteWindow) override;
+
+  // The commands, as the buttons and the timer give them.
+  void OnTraceRead();
+  void OnTraceSettings();
+  void OnSaveTrace();
+  void OnVerticalFit();
+  void OnCopyGraph();
+  void OnSelectInverter();
+  void OnTimerTick(int timerId);
+
+  // Read start (or stop while a read runs); 1 done, 0 refused.
+  int StartHistoricalTrace(bool writeOnly);
+  bool IsReading() const;
+  bool IsAutoTraceArmed() const { return m_autoTraceOn != 0; }
+  bool IsAutoTraceDue() const;
+  // For the settings' automatic trace: the armed moment.
+  void SetAutoTraceTime(std::time_t when) { m_autoTraceTime = when; }
+  bool IsTimerRunning(int timerId) const;
+
+  // Cursors and the shown window.
+  void MoveTimeCursor(int code, int position);
+  void MoveLevelCursor(int code, int position);
+  void ScrollView(int code, int position);
+  int UpdateMeasuredValues(int position);
+  void SetTimeCursorScrollPos(int position);
+  void SetLevelScrollPos(int position);
+  uint32_t FirstShownSample() const { return m_firstShown; }
+  // What the window shows of the measured values (the measurement page's
+  // rows, without the page).
+  const trace::MeasuredValues& ShownValues() const { return m_values; }
+  // The measurement page's choices (time or level; A, B or both).
+  void ChooseCursors(int kind, int show, int moved);
+
+  CGrafel& GetGraph() { return m_graph; }
+  wxPanel* Form() const { return m_form; }
+  wxWindow* Control(int id) const;
+  trace::CHtmRead& Reader() { return m_read; }
+  trace::TraceWindowTables& Tables() { return m_tables; }
+  std::string StatusText() const;
+  bool IsStationOnline() const { return m_onlineStations != 0; }
+
  private:
+  bool BuildForm();
+  void InitGraphProperties();
+  void ApplyLineStyles();
+  void FillGraph(bool quiet);
+  void SetDigitalLanes(int graphChannel, bool quiet);
+  void ApplyGraphLayout();
+  void ApplyYRange(int slot, int reduce);
+  void SetYRange(int slot, float upper, float lower);
+  void ShowChannelNames();
+  void ShowLoadedTrace();
+  void ShowEmptyGraph();
+  int SignalOfSelection(int type, int position, std::string* name);
+  void LoadAnalogSignalTables();
+  void SetupStation();
+  void UpdateCapacity();
+  void ApplySettings(bool samplesHeld, int analogBefore, int digitalBefore);
+  void ArmAutoTrace();
+  void StopRead();
+  void OnReadEnded(trace::ReadOutcome outcome);
+  void EvaluateRead();
+  void FinishRead();
+  void SetStatus(uint32_t textId);
+  void SetLamp(bool lit);
+  void EnableButton(int id, bool on);
+  void SetBars(uint32_t count, bool cursorsToEnd);
+  uint32_t SetViewStart(int64_t first, int64_t change);
+  void ShowViewRange();
+  void SetCursorProperties(int q);
+  void KeepCursorVisible(int oldPos, int newPos, int first, int last);
+  void ShowValues(const trace::MeasuredValues& values);
+  int LevelLimit() const;
+  int SamplesShown() const;
+  void LendTraceMemory();
+
+  void OnCommand(wxCommandEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnScroll(wxScrollEvent& event);
+  void OnGraphMouse(wxMouseEvent& event);
+
+  // Form and controls (children of the frame, which owns them).
+  wxPanel* m_form = nullptr;
+  wxChoice* m_stationList = nullptr;
+  wxTextCtrl* m_status = nullptr;
+  wxStaticBitmap* m_lamp = nullptr;
+  wxNotebook* m_tabs = nullptr;
+  wxScrollBar* m_cursorBar = nullptr;
+  wxScrollBar* m_viewBar = nullptr;
+  wxScrollBar* m_levelBar = nullptr;
+  wxTextCtrl* m_cursorValue = nullptr;
+  wxTextCtrl* m_viewRange = nullptr;
+  CGrafel m_graph;
+
+  trace::TraceWindowTables m_tables{trace::kModeHistorical};
+  trace::CHtmRead m_read{m_tables, m_tables.setting};
+  trace::CHtmMeasure m_measure{m_tables.setting, m_tables};
+  trace::CInverterSelect m_select;
+  trace::MeasuredValues m_values;
+
+  std::unique_ptr<CTraceSheet> m_sheet;
+  wxTimer m_readTimer;
+  wxTimer m_autoTimer;
+  std::unique_ptr<wxBitmap> m_lampBitmaps[2];
+  bool m_lampLit = false;
+
+  int32_t m_autoTraceOn = 0;
+  std::time_t m_autoTraceTime = 0;
+  std::string m_autoTraceText;
+  int32_t m_autoSaveOn = 0;
+  std::string m_autoSaveFile;
+  int32_t m_backColor = 0;
+  int32_t m_onlineStations = 1;
+  int32_t m_traceLoaded = 0;
+  bool m_initialised = false;
+  bool m_mouseDown = false;
+  int m_lastDragX = -1;
+  int m_lastHitX = 0;
+  uint32_t m_firstShown = 0;
+  int32_t m_span = 0;
+  int16_t m_selectedType = 4;
+  int m_cursorKind = 0;   // 0 time, 1 level
+  int m_showChoice = 0;   // values shown: A, B, both
+  int m_movedChoice = 0;  // cursor moved: A, B, both
+  int32_t m_scratch = 0;
+
+  // Memory the graph reads through its handle properties.
+  std::array<platform::dispatch::LentMemory, 4> m_lentChannels;
+  std::array<platform::dispatch::LentMemory, 8> m_lentLow;
+  std::array<platform::dispatch::LentMemory, 8> m_lentHigh;
+  platform::dispatch::LentMemory m_lentCount;
+
+  // Declared last: stopped and joined before anything it reads goes.
+  shell::WorkerSlot<trace::ReadOutcome> m_worker;
+
   wxDECLARE_DYNAMIC_CLASS(CHtmView);
 };

@@ -267,6 +267,11 @@ void SetPrintInformation(int mode, const std::string& path) {
   const short m = static_cast<short>(mode);
   setWaveInfForPrintTimeStamp(m, TraceTitleStamp(mode, path).c_str());
   setWaveInfForPrintFileName(m, platform::FileNameOf(path).c_str());
+  SetPrintGraphInfo(mode);
+}
+
+void SetPrintGraphInfo(int mode) {
+  const short m = static_cast<short>(mode);
   const std::string span = platform::Format("%d[ms]", GetTraceSpanMs(mode));
   const std::string sampling = platform::Format("%d[ms]", GetSamplingMs(mode));
   const stWaveSetting& w = GetTraceInfo(mode)->stWave;

@@ -58,5 +58,8 @@ void SetPrintTriggerInfo(int mode);
 // The whole print information after a load: time stamp, file name,
 // span and sampling texts, trigger conditions.
 void SetPrintInformation(int mode, const std::string& path);
+// The span, sampling, trigger-condition and channel-function blocks and the
+// trigger lines of the print record, from the mode's settings.
+void SetPrintGraphInfo(int mode);
 
 }  // namespace trace

@@ -1,0 +1,353 @@
+#include "trace/core/htmread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "parvio/attributes.h"
+#include "parvio/errors.h"
+#include "paths.h"
+#include "textformat.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/traceparamblock.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+
+namespace trace {
+
+namespace {
+
+constexpr int kErrorTextChars = 400;
+constexpr int kTraceOn = 1;
+constexpr int kTraceOff = 0;
+
+void TellStatus(int status) {
+  char text[kErrorTextChars + 1] = "";
+  srvPrd_ErrString_Get_Trc(status, kErrorTextChars, text);
+  Services().Info(text);
+}
+
+void TellFormatted(uint32_t id, const char* fallback, const char* spec, const std::string& arg) {
+  Tell(id, platform::CheckedFormat(Services().Text(id), fallback, spec, arg.c_str()));
+}
+
+void TellNumber(uint32_t id, int number) {
+  Tell(id, platform::CheckedFormat(Services().Text(id), "%d", "d", number));
+}
+
+// Slots of the trace: a digital area's tag and nothing else.
+void ClearDigitalArea(stDigitalArea* area) {
+  std::memset(area, 0, sizeof *area);
+  std::snprintf(area->tag, sizeof area->tag, "S1");
+}
+
+std::string NowText(const std::string& format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64] = "";
+  if (format.empty() || std::strftime(text, sizeof text, format.c_str(), &local) == 0)
+    std::strftime(text, sizeof text, kHtmTimeFormat, &local);
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- trigger source
+
+int16_t DigitalConditionCode(int16_t condition) {
+  switch (condition) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 7;
+    case 4: return 8;
+    default: return kHtmNoDigitalCondition;
+  }
+}
+
+int TriggerChannel(const stWaveSetting& s) {
+  const int analog = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
+  for (int i = 0; i < analog; ++i)
+    if (s.nTrgOn[i] != 0) return i + 1;
+  return 0;
+}
+
+TriggerSource BuildTriggerSource(const stWaveSetting& s, const stAnalogSignalDef* table, int signalCount, int signal) {
+  TriggerSource t;
+  t.channel = static_cast<int16_t>(TriggerChannel(s));
+  if (t.channel > 0) {
+    const int slot = t.channel - 1;
+    for (int k = 0; table != nullptr && k < std::min(signalCount, kAnalogSignals); ++k) {
+      if (table[k].byIndex != signal) continue;
+      t.rawMax = static_cast<int16_t>(table[k].nMaxCommData & 0xFFFF);
+      t.sign = table[k].nSign;
+      break;
+    }
+    t.levelPercent = s.nTrgLevel[slot];
+    t.levelValue = s.fTrgLevelValue[slot];
+    t.edge = s.nTrgCond[slot] == 1 ? 1 : 0;
+  }
+  const int digital = std::clamp<int>(s.nDigitalCh, 0, kSlotCount);
+  if (t.channel > 0 || digital > 0) t.preTrigger = s.nPreTrigger;
+  t.digitalFlag = static_cast<int16_t>(digital > 0 ? kHtmDigitalFlag : 0);
+  const int analog = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
+  for (int j = 0; j < kSlotCount; ++j) {
+    const int slot = analog + j;
+    const bool used = j < digital && slot < kSlotCount;
+    const int16_t condition = used ? s.nTrgCond[slot] : 0;
+    t.digitalInUse[j] = static_cast<int16_t>(used && condition >= 1 ? 1 : 0);
+    t.digitalCondition[j] = used ? DigitalConditionCode(condition) : kHtmNoDigitalCondition;
+  }
+  return t;
+}
+
+void WriteTriggerSource(const TriggerSource& t) {
+  WriteSourceInf(t.channel, t.rawMax, t.sign, t.levelPercent, t.levelValue, t.edge, t.preTrigger, t.digitalFlag,
+                 t.digitalInUse, t.digitalCondition);
+}
+
+// ---------------------------------------------------------------- the read
+
+CHtmRead::CHtmRead(TraceSheetOwner& owner, CTraceSetting& setting) : owner_(owner), setting_(setting) {
+  folder_ = platform::ProgramFolder();
+}
+
+CHtmRead::~CHtmRead() {
+  if (linkOpen_) CloseDriveLink();
+}
+
+int CHtmRead::SignalOfSlot(int slot) const {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  if (slot < 0 || slot >= kSlotCount) return 0;
+  return setting_.GetSignalByListIndex(owner_.AnalogTable(std::max<int>(s.nInvType[slot], 0)), s.bySignalSel[slot],
+                                       nullptr);
+}
+
+int CHtmRead::TraceStation() {
+  request_.nCurrent = 0;
+  return request_.nStationNo[0];
+}
+
+bool CHtmRead::OpenDriveLink() {
+  int owner = 0;
+  short status = TrgTraceLock(&owner);
+  if (status == 0) {
+    int handle = 0;
+    status = TrgNetOpen(static_cast<short>(TraceStation()), &handle);
+    if (status == 0) {
+      linkHandle_ = handle;
+      request_.hLink[0] = handle;
+      linkOpen_ = true;
+      return true;
+    }
+    TrgTraceUnlock();
+  }
+  TellStatus(status);
+  return false;
+}
+
+void CHtmRead::CloseDriveLink() {
+  TrgNetClose(request_.hLink[0]);
+  TrgTraceUnlock();
+  linkOpen_ = false;
+}
+
+bool CHtmRead::CheckDriveMaximums() {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  if (!setting_.OpenTraceLink(request_, s, false)) return true;
+  const int read = setting_.ReadDriveMaximums(request_, s, false);
+  setting_.CloseTraceLink(request_, true);
+  return read == 0;
+}
+
+// Steps that refuse before anything is sent: the text id, 0 to go on.
+uint32_t CHtmRead::StartRefusal() {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  if (s.nAnalogCh + s.nDigitalCh <= 0 || s.nAnalogCh < 0 || s.nAnalogCh > kAnalogCount || s.nDigitalCh < 0 ||
+      s.nDigitalCh > kSlotCount)
+    return kTextHtmChannelCounts;
+  return 0;
+}
+
+StartOutcome CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGraph) {
+  folder_ = platform::ProgramFolder();
+  if (folder_.empty()) {
+    Services().InfoId(kTextHtmNoFolder);
+    return StartOutcome::Refused;
+  }
+  if (const uint32_t refusal = StartRefusal()) {
+    Services().InfoId(refusal);
+    return StartOutcome::Refused;
+  }
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  int failing = 0;
+  if (setting_.CheckSignals(s, typesByConnection_, &failing, false) < 0) {
+    TellNumber(kTextDriveMaxRead, s.nConnNo[std::clamp(failing, 0, kSlotCount - 1)]);
+    return StartOutcome::Refused;
+  }
+  switch (CheckTriggerSetting(kModeHistorical)) {
+    case -2: Services().InfoId(kTextHtmTriggerMixed); return StartOutcome::Refused;
+    case -1: Services().InfoId(kTextHtmNoTrigger); return StartOutcome::Refused;
+    default: break;
+  }
+  BuildTraceParamBlock(kModeHistorical);
+  lastSampleCount_ = 0;
+  if (prepareGraph) prepareGraph();
+  if (linkOpen_) CloseDriveLink();
+  request_.nAnalogCount = s.nAnalogCh;
+  request_.nDigitalCount = s.nDigitalCh;
+  if (!CheckDriveMaximums()) return StartOutcome::Refused;
+  if (setting_.IsHistEnabled(s.nInvType[0]) == 0 && TraceStation() != kHtmSimulatorStation) {
+    TellFormatted(kTextHtmNotKept, "%s", "s", folder_);
+    return StartOutcome::Refused;
+  }
+  if (!OpenDriveLink()) return StartOutcome::Refused;
+  const int signal = SignalOfSlot(std::max(TriggerChannel(s) - 1, 0));
+  const int type = std::max<int>(s.nInvType[std::max(TriggerChannel(s) - 1, 0)], 0);
+  const TriggerSource source = BuildTriggerSource(s, owner_.AnalogTable(type), setting_.GetAnalogSignalCount(type), signal);
+  if (source.channel > 0) {
+    const int slot = source.channel - 1;
+    WORD raw = 0;
+    srvPrd_wZokusei_XRd(static_cast<WORD>(request_.nChDataFormat[slot]), 0, nullptr, source.levelValue, &raw, nullptr,
+                        nullptr, nullptr, request_.dDriveMax[slot], 0, 0, 0);
+    SetTraceParamLevel(kModeHistorical, raw);
+  }
+  WriteTriggerSource(source);
+  const int station = TraceStation();
+  TraceStop(linkHandle_, station);
+  if (!WriteTraceParameter(linkHandle_, station, kModeHistorical, folder_.c_str(),
+                           GetTraceParamBlock(kModeHistorical))) {
+    Services().InfoId(kTextHtmParamWriteFailed);
+    CloseDriveLink();
+    return StartOutcome::Refused;
+  }
+  if (writeOnly) {
+    CloseDriveLink();
+    TellFormatted(kTextHtmArmed, "%s", "s", armedTime_);
+    return StartOutcome::Armed;
+  }
+  short status = 0;
+  if (TrgTraceCtrl(linkHandle_, station, kTraceOn, kModeHistorical, &status) != 0) {
+    Services().InfoId(kTextHtmDriveStartFailed);
+    CloseDriveLink();
+    return StartOutcome::Refused;
+  }
+  setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
+  nHistReadState = kTraceRunning;
+  std::snprintf(GetModeTraceArea(kModeHistorical)->tag, sizeof GetModeTraceArea(kModeHistorical)->tag, "S1");
+  ClearDigitalArea(GetDigitalArea1(kModeHistorical));
+  ClearDigitalArea(GetDigitalArea2(kModeHistorical));
+  bHistTraceUnsaved = 1;
+  return StartOutcome::Started;
+}
+
+std::shared_ptr<stMultiInvTraceCommand> CHtmRead::WorkerRequest() {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  for (int slot = 0; slot < kAnalogCount; ++slot)
+    setting_.StoreChannelDataFormat(slot, owner_.AnalogTable(std::max<int>(s.nInvType[slot], 0)), SignalOfSlot(slot),
+                                    request_, s);
+  return std::make_shared<stMultiInvTraceCommand>(request_);
+}
+
+ReadOutcome CHtmRead::ReadStoredTrace(const std::shared_ptr<stMultiInvTraceCommand>& request, int16_t span,
+                                      bool digital) {
+  ReadOutcome out;
+  stTraceArea* area = GetModeTraceArea(kModeHistorical);
+  out.read = TrgHistoricalTrace(request.get(), 0, area, digital ? GetDigitalArea1(kModeHistorical) : nullptr,
+                                digital ? GetDigitalArea2(kModeHistorical) : nullptr, span) != 0;
+  if (!out.read) out.errStatus = getErrStatus();
+  return out;
+}
+
+void CHtmRead::TellReadFailure(int16_t errStatus) {
+  if (errStatus == 6) {
+    Services().InfoId(kTextHtmLinkBroken);
+  } else if (errStatus != 0) {
+    TellStatus(errStatus);
+    Services().InfoId(kTextHtmReadFailed);
+  }
+}
+
+void CHtmRead::RequestStop() {
+  nHistReadState = kTraceStopRequested;
+  // The library's stop state alone: the drive hears of the stop once the
+  // worker has left the link.
+  setTraceStopFlg(kModeHistorical);
+}
+
+void CHtmRead::EndStop() {
+  if (linkOpen_) {
+    short status = 0;
+    if (TrgTraceCtrl(linkHandle_, TraceStation(), kTraceOff, kModeHistorical, &status) != 0)
+      Services().InfoId(kTextHtmStopFailed);
+    CloseDriveLink();
+  }
+  nHistReadState = kTraceIdle;
+}
+
+ReadEvaluation CHtmRead::Evaluate() {
+  ReadEvaluation e;
+  if (!linkOpen_) return e;
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  stTraceArea* area = GetModeTraceArea(kModeHistorical);
+  if (s.nAnalogCh + s.nDigitalCh > 0 && area->count <= lastSampleCount_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHtmEmptyReadWaitMs));
+    return e;
+  }
+  lastSampleCount_ = area->count;
+  if (s.nDigitalCh > 0 &&
+      !TrgDigitalMemSeparation(area, kHtmDigitalCarrier, GetDigitalArea1(kModeHistorical),
+                               GetDigitalArea2(kModeHistorical))) {
+    e.separationFailed = true;
+    Services().InfoId(kTextHtmSeparationFailed);
+    return e;
+  }
+  e.evaluated = true;
+  e.trgFlags = getTrgStatus(&e.trgChannel, &e.trgPosition);
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  if (e.trgFlags & tracvel::kTrgFound) {
+    e.triggerFound = true;
+    e.analogTrigger = (e.trgFlags & tracvel::kTrgDigital) == 0 && e.trgChannel > 0;
+    if (e.analogTrigger) info.nTrgAnCh = e.trgChannel;
+    info.nTrgFound = 1;
+    info.nTrgPos = static_cast<uint32_t>(static_cast<uint16_t>(e.trgPosition));
+  }
+  return e;
+}
+
+void CHtmRead::StoreReadResult() {
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  info.nValid = 1;
+  info.nTraceKind = 0;
+  info.nReserved4 = 0;
+  info.nSampleCount = GetTraceSampleCount(kModeHistorical);
+  for (int k = 0; k < kAnalogCount; ++k) {
+    info.nHistAux[k] = request_.nChDataFormat[k];
+    info.dHistMax[k] = request_.dDriveMax[k];
+  }
+}
+
+bool CHtmRead::FinishRead(bool autoSave) {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  if (GetModeTraceArea(kModeHistorical)->count > 0) {
+    setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
+    setWaveInfForPrintTimeStamp(kModeHistorical, NowText(Services().Text(kTextHistTimeStamp)).c_str());
+    SetPrintGraphInfo(kModeHistorical);
+  }
+  if (linkOpen_) {
+    short status = 0;
+    if (TrgTraceCtrl(linkHandle_, TraceStation(), kTraceOff, kModeHistorical, &status) != 0)
+      Services().InfoId(kTextHtmDriveOffFailed);
+    CloseDriveLink();
+  }
+  nHistReadState = kTraceIdle;
+  return autoSave;
+}
+
+}  // namespace trace
