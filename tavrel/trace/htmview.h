@@ -60,6 +60,9 @@ class CHtmView : public wxView {
   // For the settings' automatic trace: the armed moment.
   void SetAutoTraceTime(std::time_t when) { m_autoTraceTime = when; }
   bool IsTimerRunning(int timerId) const;
+  // The settings' automatic trace (read from the user's settings): the
+  // drive armed and timer 33 started, or the reason it is not.
+  void ArmAutoTrace();
 
   // Cursors and the shown window.
   void MoveTimeCursor(int code, int position);
@@ -100,7 +103,6 @@ class CHtmView : public wxView {
   void SetupStation();
   void UpdateCapacity();
   void ApplySettings(bool samplesHeld, int analogBefore, int digitalBefore);
-  void ArmAutoTrace();
   void StopRead();
   void OnReadEnded(trace::ReadOutcome outcome);
   void EvaluateRead();

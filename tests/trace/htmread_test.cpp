@@ -1,0 +1,199 @@
+// The historical read's window-free half: the trigger source handed to the
+// trace library, the refusals before anything is sent, the cursor
+// arithmetic, the vertical fit's reduction and the measured values at the
+// cursors.
+#include <gtest/gtest.h>
+
+#include "trace/core/htmcursor.h"
+#include "trace/core/htmmeasure.h"
+#include "trace/core/htmread.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "tracetest.h"
+
+namespace {
+
+using namespace trace;
+
+stAnalogSignalDef Def(uint8_t index, int32_t maxComm, int16_t sign) {
+  stAnalogSignalDef d{};
+  d.byIndex = index;
+  d.nMaxCommData = maxComm;
+  d.nSign = sign;
+  return d;
+}
+
+TEST(HtmTriggerSource, AnalogTriggerTakesTheFirstSlotWithItsTriggerOn) {
+  stWaveSetting s{};
+  s.nAnalogCh = 3;
+  s.nDigitalCh = 2;
+  s.nTrgOn[1] = 1;
+  s.nTrgOn[2] = 1;
+  s.nTrgLevel[1] = 40;
+  s.fTrgLevelValue[1] = 600.5f;
+  s.nTrgCond[1] = 1;
+  s.nTrgCond[3] = 3;  // first digital channel: a high level
+  s.nPreTrigger = 120;
+  const stAnalogSignalDef table[3] = {Def(4, 100, 0), Def(7, 0x12BB8, 1), Def(7, 5, 0)};
+  const TriggerSource t = BuildTriggerSource(s, table, 3, 7);
+  EXPECT_EQ(t.channel, 2);
+  EXPECT_EQ(t.rawMax, 0x2BB8) << "the low 16 bits of the first definition with the index";
+  EXPECT_EQ(t.sign, 1);
+  EXPECT_EQ(t.levelPercent, 40);
+  EXPECT_FLOAT_EQ(t.levelValue, 600.5f);
+  EXPECT_EQ(t.edge, 1);
+  EXPECT_EQ(t.preTrigger, 120);
+  EXPECT_EQ(t.digitalFlag, 4);
+  const int16_t inUse[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  const int16_t codes[8] = {7, 10, 10, 10, 10, 10, 10, 10};
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_EQ(t.digitalInUse[j], inUse[j]) << j;
+    EXPECT_EQ(t.digitalCondition[j], codes[j]) << j;
+  }
+}
+
+TEST(HtmTriggerSource, WithoutAnalogTriggerOnlyTheDigitalConditionsCount) {
+  stWaveSetting s{};
+  s.nAnalogCh = 0;
+  s.nDigitalCh = 4;
+  for (int j = 0; j < 4; ++j) s.nTrgCond[j] = static_cast<int16_t>(j + 1);
+  s.nPreTrigger = 30;
+  const TriggerSource t = BuildTriggerSource(s, nullptr, 0, 0);
+  EXPECT_EQ(t.channel, 0);
+  EXPECT_EQ(t.edge, -1);
+  EXPECT_EQ(t.rawMax, 0);
+  EXPECT_EQ(t.preTrigger, 30);
+  const int16_t codes[8] = {0, 1, 7, 8, 10, 10, 10, 10};
+  for (int j = 0; j < 8; ++j) EXPECT_EQ(t.digitalCondition[j], codes[j]) << j;
+
+  s.nDigitalCh = 0;
+  EXPECT_EQ(BuildTriggerSource(s, nullptr, 0, 0).preTrigger, 0) << "no trigger channel, no digital channel";
+}
+
+TEST(HtmCursor, BothCursorsKeepTheirDistanceAndStopAtTheEnds) {
+  // 100 samples of 5 ms, A at 100 ms and B at 300 ms.
+  const CursorPositions forward = MoveBothCursors({100, 300}, 50 * 5, 500, 5);
+  EXPECT_EQ(forward.a, 295);
+  EXPECT_EQ(forward.b, 495);
+  const CursorPositions back = MoveBothCursors({100, 300}, -30 * 5, 500, 5);
+  EXPECT_EQ(back.a, 0);
+  EXPECT_EQ(back.b, 200);
+  const CursorPositions inside = MoveBothCursors({100, 300}, 20, 500, 5);
+  EXPECT_EQ(inside.a, 120);
+  EXPECT_EQ(inside.b, 320);
+}
+
+TEST(HtmCursor, ScrollCodesMoveTheCursorBarWithinItsSamples) {
+  struct Case {
+    int code, p, current, limit;
+    std::optional<int> target;
+  };
+  const Case cases[] = {
+      {kHtmScrollLineBack, 0, 5, 100, 4},    {kHtmScrollPageForward, 0, 95, 100, 99},
+      {kHtmScrollThumbTrack, 100, 5, 100, 99}, {kHtmScrollThumbTrack, 101, 5, 100, std::nullopt},
+      {kHtmScrollToStart, 0, 40, 100, 0},    {kHtmScrollToEnd, 0, 40, 100, 99},
+      {kHtmScrollPageBack, 0, 3, 100, 0},    {8, 0, 40, 100, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<int> step = CursorStep(c.code, c.p, c.current, c.limit);
+    ASSERT_EQ(step.has_value(), c.target.has_value()) << c.code << " " << c.p;
+    if (step) EXPECT_EQ(ClampCursor(c.current, *step, c.limit), *c.target) << c.code << " " << c.p;
+  }
+}
+
+TEST(HtmCursor, ReductionsAndValueTexts) {
+  EXPECT_DOUBLE_EQ(ReduceFactor(250), 0.75);
+  EXPECT_DOUBLE_EQ(ReduceFactor(0), 1.0);
+  EXPECT_DOUBLE_EQ(ReduceFactor(1000), 1.0);
+  EXPECT_DOUBLE_EQ(ReduceFactor(-1), 1.0);
+  EXPECT_EQ(ReductionOfFit(400, -300, 1000, -1000), 600);
+  EXPECT_EQ(ReductionOfFit(1000, -300, 1000, -1000), 0);
+  EXPECT_EQ(ReductionOfFit(0, 0, 1000, -1000), 0) << "a larger ratio of 0 gives 0, not 1000";
+  EXPECT_EQ(DifferenceText("0.5", "1.25"), "0.75");
+  EXPECT_EQ(DifferenceText("7", "3"), "-4");
+  const ValueConversion c = ParseConversion("1500/3000:2");
+  EXPECT_FLOAT_EQ(c.factor, 0.5f);
+  EXPECT_EQ(c.decimals, 2);
+  EXPECT_EQ(ConvertedText(c, 1011, true), "505.50");
+  EXPECT_EQ(ConvertedText(ParseConversion("0"), 1011, true), "0");
+  EXPECT_EQ(ConvertedText(ParseConversion("3/2:0"), -7, true), "-10");
+}
+
+class HtmMeasureTest : public ::testing::Test {
+ protected:
+  HtmMeasureTest() : fixture_(tracetest::SampleKemrin()) {
+    tables_.Load();
+    tracetest::RecordTrace(kModeHistorical, 2, 2, 200);
+    stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+    for (int i = 0; i < kSlotCount; ++i) s.nInvType[i] = 4;
+    s.bySignalSel[0] = 0;  // speed reference: Nmax/3000, signed
+    s.bySignalSel[1] = 1;  // motor speed: the same
+  }
+  ~HtmMeasureTest() override { ClearTraceInfo(kModeHistorical); }
+
+  tracetest::TraceFixture fixture_;
+  TraceWindowTables tables_{kModeHistorical};
+  CHtmMeasure measure_{tables_.setting, tables_};
+};
+
+TEST_F(HtmMeasureTest, ValuesAtKnownSamples) {
+  // Channel 1 sample i is 1000 + i, channel 2 -(2000 + i); the drive
+  // maximum 1500 makes the factor 0.5. Digital bit 0 toggles every sample.
+  const int ms = GetSamplingMs(kModeHistorical);
+  struct Case {
+    int show, p, xA, xB;
+    const char *a0, *b0, *d0, *a1, *d1;
+  };
+  const Case cases[] = {
+      {kShowA, 10, 0, 0, "505", "", "", "-1005", ""},
+      {kShowB, 11, 0, 0, "", "505", "", "", ""},
+      {kShowBoth, 0, 10 * ms, 30 * ms, "505", "515", "10", "-1005", "-10"},
+  };
+  for (const Case& c : cases) {
+    const MeasuredValues m = measure_.AtTime(c.p, c.show, c.xA, c.xB);
+    ASSERT_TRUE(m.shown);
+    EXPECT_EQ(m.a[0], c.a0) << c.show;
+    EXPECT_EQ(m.b[0], c.b0) << c.show;
+    EXPECT_EQ(m.diff[0], c.d0) << c.show;
+    EXPECT_EQ(m.a[1], c.a1) << c.show;
+    EXPECT_EQ(m.diff[1], c.d1) << c.show;
+    EXPECT_EQ(m.cursorValue, std::to_string(c.p * ms));
+  }
+  const MeasuredValues both = measure_.AtTime(0, kShowBoth, 10 * ms, 11 * ms);
+  EXPECT_NE(both.a[2], both.b[2]) << "digital bit 0 toggles between the two samples";
+  EXPECT_EQ(both.diff[2], "") << "digital rows have no difference";
+  EXPECT_FALSE(measure_.AtTime(200, kShowA, 0, 0).shown) << "past the last sample";
+}
+
+TEST_F(HtmMeasureTest, LevelsOutsideTheDataRangeAreOver) {
+  CHtmMeasure::Levels l;
+  l.a[0] = 100;
+  l.b[0] = 300;
+  l.max[0] = 250;
+  l.min[0] = 0;
+  const MeasuredValues m = measure_.AtLevel(5, 100, kShowBoth, l);
+  EXPECT_EQ(m.a[0], "50");
+  EXPECT_EQ(m.b[0], "over");
+  EXPECT_EQ(m.diff[0], "over");
+  EXPECT_EQ(m.cursorValue, "5");
+}
+
+TEST_F(HtmMeasureTest, ChannelCountsOutOfRangeAreRefusedBeforeAnythingIsSent) {
+  CHtmRead read(tables_, tables_.setting);
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  const std::pair<int, int> counts[] = {{0, 0}, {5, 0}, {0, 9}};
+  for (auto [analog, digital] : counts) {
+    s.nAnalogCh = static_cast<int16_t>(analog);
+    s.nDigitalCh = static_cast<int16_t>(digital);
+    fixture_.services.shown.clear();
+    bool prepared = false;
+    EXPECT_EQ(read.Start(false, [&] { prepared = true; }), StartOutcome::Refused);
+    EXPECT_EQ(fixture_.services.shown, std::vector<uint32_t>{kTextHtmChannelCounts});
+    EXPECT_FALSE(prepared);
+    EXPECT_FALSE(read.LinkOpen());
+    EXPECT_EQ(nHistReadState.load(), kTraceIdle);
+  }
+}
+
+}  // namespace
