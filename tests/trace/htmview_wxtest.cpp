@@ -1,0 +1,217 @@
+// The historical trace window against hubvox's simulated drive: a whole
+// read of the drive's stored trace (the trace lock held only while it
+// runs, seen from a second process), its trigger and its save; a read
+// refused while another program holds the lock; the automatic read at an
+// armed time; a stop in the middle of a read; the window's picture.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
+#include "parvio/tracelock.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/htmdoc.h"
+#include "trace/htmview.h"
+
+namespace {
+
+using namespace trace;
+using shelltest::App;
+
+constexpr int kSamples = 512;  // the sample drive's historical capacity
+constexpr int kPreTrigger = 50;
+
+// Whether another process finds the trace lock taken.
+bool LockTakenSeenFromAnotherProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int kind = 0;
+    ::_exit(srvPrd_TraceLockUnlockCheck(&kind) == -18 ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+class HtmViewTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 256, "simulator"}}, 1);
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    ASSERT_TRUE(Start());
+    doc_ = wxDynamicCast(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)), CHtmDoc);
+    ASSERT_NE(doc_, nullptr);
+    view_ = wxDynamicCast(doc_->GetFirstView(), CHtmView);
+    ASSERT_NE(view_, nullptr);
+    SetUpTwoAnalogChannels();
+    hubvox_.Must("trace 256 prepare=0 length=" + std::to_string(kSamples));
+  }
+  void TearDown() override {
+    if (view_ && view_->IsReading()) view_->StartHistoricalTrace(false);
+    nHistReadState = kTraceIdle;
+    bHistTraceUnsaved = 0;
+  }
+
+  // Speed reference and motor speed, the trigger on the first at half its range.
+  void SetUpTwoAnalogChannels() {
+    stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+    s.nAnalogCh = 2;
+    s.nDigitalCh = 0;
+    for (int i = 0; i < kSlotCount; ++i) s.nChKind[i] = i < 2 ? kSlotAnalog : kSlotEmpty;
+    s.bySignalSel[0] = 0;
+    s.bySignalSel[1] = 1;
+    s.nTrgOn[0] = 1;
+    s.nTrgCond[0] = 1;
+    s.nTrgLevel[0] = 50;
+    s.fTrgLevelValue[0] = 750;
+    s.nPreTrigger = kPreTrigger;
+    s.nSamplingIdx = 0;
+    s.nSpanIdx = 0;
+  }
+
+  bool ReadEnded() {
+    return shelltest::PumpUntil([&] { return !view_->IsReading(); }, 20000);
+  }
+
+  void PressRead() { view_->OnTraceRead(); }
+
+  testsupport::HubvoxProcess hubvox_;
+  CHtmDoc* doc_ = nullptr;
+  CHtmView* view_ = nullptr;
+  testsupport::TempDir files_;
+};
+
+TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
+  hubvox_.Must("trace 256 prepare=800");
+  EXPECT_FALSE(LockTakenSeenFromAnotherProcess());
+  PressRead();
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
+  EXPECT_TRUE(view_->Reader().LinkOpen());
+  EXPECT_TRUE(LockTakenSeenFromAnotherProcess()) << "the drive is read under the trace lock";
+  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmReading));
+  EXPECT_TRUE(view_->IsTimerRunning(kTimerHtmRead));
+  ASSERT_TRUE(ReadEnded());
+
+  EXPECT_FALSE(LockTakenSeenFromAnotherProcess()) << "the lock goes with the end of the read";
+  EXPECT_FALSE(view_->Reader().LinkOpen());
+  EXPECT_FALSE(view_->IsTimerRunning(kTimerHtmRead));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmIdle));
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+  const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  EXPECT_EQ(info.nTrgFound, 1);
+  EXPECT_EQ(info.nTrgPos, static_cast<uint32_t>(kPreTrigger)) << "the trigger sits at the drive's pre-trigger count";
+  EXPECT_EQ(view_->GetGraph().GetTrgPntX(), kPreTrigger);
+  EXPECT_EQ(info.nSampleCount, static_cast<uint32_t>(kSamples));
+  EXPECT_EQ(bHistTraceUnsaved.load(), 1);
+
+  // The time cursor on sample 10, then on the last sample.
+  view_->MoveTimeCursor(kHtmScrollThumbTrack, 10);
+  const int ms = GetSamplingMs(kModeHistorical);
+  EXPECT_EQ(view_->ShownValues().cursorValue, std::to_string(10 * ms));
+  const int32_t raw = GetModeTraceArea(kModeHistorical)->data[0][10];
+  EXPECT_EQ(view_->ShownValues().a[0], std::to_string(raw / 2)) << "speed reference: Nmax/3000 of 1500";
+  view_->MoveTimeCursor(kHtmScrollToEnd, 0);
+  EXPECT_EQ(view_->ShownValues().cursorValue, std::to_string((kSamples - 1) * ms));
+  shelltest::SaveWindowPicture(view_->GetFrame(), testsupport::ArtifactFolder() + "trace-htmview.png");
+
+  const std::string path = files_.file("read.HIM");
+  messages_->QueueFile(path);
+  view_->OnSaveTrace();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(path), TraceFileBytes(*GetTraceInfo(kModeHistorical), false));
+  EXPECT_EQ(bHistTraceUnsaved.load(), 0);
+}
+
+TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const char taken = srvPrd_TraceLock(2) == 0 ? 1 : 0;
+    (void)!::write(ready[1], &taken, 1);
+    char go = 0;
+    (void)!::read(release[0], &go, 1);
+    ::_exit(0);
+  }
+  char taken = 0;
+  ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+  ASSERT_EQ(taken, 1);
+  messages_->Clear();
+  PressRead();
+  EXPECT_EQ(nHistReadState.load(), kTraceIdle);
+  EXPECT_FALSE(view_->Reader().LinkOpen());
+  bool named = false;
+  for (const auto& shown : messages_->Messages()) named |= shown.request.text == LangText(24518);
+  EXPECT_TRUE(named) << "the lock's status is told";
+  EXPECT_TRUE(view_->Control(kCmdHtmRead)->IsEnabled()) << "a refused read leaves the button usable";
+  char go = 1;
+  (void)!::write(release[1], &go, 1);
+  ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {
+  hubvox_.Must("trace 256 prepare=800");
+  const std::time_t at = std::time(nullptr) + 2;
+  stAutoTraceSetting automatic;
+  automatic.mode = kModeHistorical;
+  automatic.on = 1;
+  automatic.interval = static_cast<int32_t>(at);
+  view_->Tables().setting.WriteAutoTrace(automatic);
+  messages_->Clear();
+  view_->ArmAutoTrace();
+  EXPECT_TRUE(messages_->Saw(kTextHtmArmed)) << ::testing::PrintToString(messages_->TextIds());
+  EXPECT_TRUE(view_->IsAutoTraceArmed());
+  EXPECT_TRUE(view_->IsTimerRunning(kTimerHtmAuto));
+  EXPECT_FALSE(LockTakenSeenFromAnotherProcess()) << "arming gives the lock back";
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return nHistReadState.load() == kTraceRunning; }, 6000));
+  EXPECT_GE(std::time(nullptr), at);
+  EXPECT_FALSE(view_->IsAutoTraceArmed());
+  ASSERT_TRUE(ReadEnded());
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+}
+
+TEST_F(HtmViewTest, PressingReadWhileArmedDisarms) {
+  stAutoTraceSetting automatic;
+  automatic.mode = kModeHistorical;
+  automatic.on = 1;
+  automatic.interval = static_cast<int32_t>(std::time(nullptr) + 60);
+  view_->Tables().setting.WriteAutoTrace(automatic);
+  view_->ArmAutoTrace();
+  ASSERT_TRUE(view_->IsAutoTraceArmed());
+  PressRead();
+  EXPECT_FALSE(view_->IsAutoTraceArmed());
+  EXPECT_FALSE(view_->IsTimerRunning(kTimerHtmAuto));
+  EXPECT_EQ(nHistReadState.load(), kTraceIdle) << "the first press only disarms";
+}
+
+TEST_F(HtmViewTest, AStopDuringTheReadEndsItWithTheLinkClosed) {
+  hubvox_.Must("trace 256 prepare=60000");
+  PressRead();
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning);
+  shelltest::Pump(300);
+  PressRead();
+  EXPECT_EQ(nHistReadState.load(), kTraceIdle);
+  EXPECT_FALSE(view_->IsReading());
+  EXPECT_FALSE(view_->Reader().LinkOpen());
+  EXPECT_FALSE(LockTakenSeenFromAnotherProcess());
+  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmIdle));
+  EXPECT_FALSE(messages_->Saw(kTextHtmStopFailed));
+  shelltest::Pump(200);  // nothing of the stopped read arrives later
+  EXPECT_EQ(nHistReadState.load(), kTraceIdle);
+}
+
+}  // namespace
