@@ -557,6 +557,7 @@ void CHtmView::OnTimerTick(int timerId) {
     }
     return;
   }
+  if (!m_readTimer.IsRunning()) return;  // a tick queued before the read ended
   SetLamp(!m_lampLit);
   short channel = 0, position = 0;
   const uint16_t flags = getTrgStatus(&channel, &position);
