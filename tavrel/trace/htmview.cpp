@@ -10,6 +10,7 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -23,6 +24,10 @@
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
 #include "trace/htmdoc.h"
+#include "trace/core/cursormeasure.h"
+#include "trace/core/tracefile.h"
+#include "trace/tracegraphdlg.h"
+#include "trace/tracemeasuredlg.h"
 #include "trace/tracesheet.h"
 #include "trace/wxchoicelist.h"
 #include "ui/dialogs.h"
@@ -131,7 +136,12 @@ bool CHtmView::OnCreate(wxDocument*, long) {
   m_autoTraceOn = 0;  // armed only by the settings command
   if (auto* doc = wxDynamicCast(GetDocument(), CTraceDoc)) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
   OnUpdate(nullptr, nullptr);
+  m_graphDlg->RefreshControls();
+  ApplyGraphSettings();
+  ResetCursors();
   m_initialised = true;
+  m_measureDlg->ApplyLineSamples();
+  m_graphDlg->ApplyLineSamples();
   return true;
 }
 
@@ -160,10 +170,10 @@ bool CHtmView::BuildForm() {
   if (!m_graph.Create("", 0, wxRect(0, 0, kHtmMinGraphWidth, kHtmMinGraphHeight), m_form, kIdcGraph) ||
       !platform::ui::AttachControl(m_form, m_graph.GetWindow(), kIdcGraph))
     return false;
-  for (int i = 0; i < kHtmTabCount; ++i) {
-    auto* page = new wxPanel(m_tabs);
-    m_tabs->AddPage(page, wxString::FromUTF8(LangText(kTextHtmTab0 + static_cast<uint32_t>(i))));
-  }
+  m_measureDlg = new CTraceMeasureDlg(*this, kModeHistorical, m_tabs);
+  m_graphDlg = new CTraceGraphDlg(*this, kModeHistorical, m_tabs);
+  m_tabs->AddPage(m_measureDlg, wxString::FromUTF8(LangText(kTextHtmTab0)));
+  m_tabs->AddPage(m_graphDlg, wxString::FromUTF8(LangText(kTextHtmTab0 + 1)));
   SetLamp(false);
   m_form->Bind(wxEVT_BUTTON, &CHtmView::OnCommand, this);
   m_stationList->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelectInverter(); });
@@ -237,7 +247,7 @@ bool CHtmView::IsReading() const { return nHistReadState.load() != kTraceIdle ||
 
 void CHtmView::OnUpdate(wxView*, wxObject*) {
   if (!m_form) return;
-  if (m_initialised) ChooseCursors(m_cursorKind, m_showChoice, m_movedChoice);
+  if (m_initialised) ResetCursors();
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   const bool samples = GetModeTraceArea(kModeHistorical)->count > 0;
   if (samples) {
@@ -245,6 +255,11 @@ void CHtmView::OnUpdate(wxView*, wxObject*) {
     LoadAnalogSignalTables();
     ShowLoadedTrace();
     ShowChannelNames();
+    if (m_initialised) {
+      m_graphDlg->RefreshControls();
+      ApplyGraphSettings();
+      UpdateMeasuredValues(0);
+    }
   } else {
     LoadAnalogSignalTables();
   }
@@ -390,7 +405,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   m_graph.SetTraceHistCont(0);
   m_viewBar->SetScrollbar(0, 1, 1, 1);
   SetViewStart(0, 0);
-  ChooseCursors(m_cursorKind, m_showChoice, m_movedChoice);
+  ResetCursors();
   if (s.nAnalogCh != analogBefore || s.nDigitalCh != digitalBefore) {
     m_graph.FuncGrpGraphIchiReset(0);
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -400,6 +415,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
     }
   }
   ApplyGraphLayout();
+  m_graphDlg->RefreshControls();
   UpdateCapacity();
 }
 
@@ -432,6 +448,8 @@ void CHtmView::ArmAutoTrace() {
   if (auto* doc = wxDynamicCast(GetDocument(), CTraceDoc)) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
   m_tables.setting.WriteLineStyles(m_tables.lineStyles, kModeHistorical);
   ApplyLineStyles();
+  m_graphDlg->ApplyLineSamples();
+  m_measureDlg->ApplyLineSamples();
   FillGraph(true);
   m_graph.FuncGrpDraw(1);
 }
@@ -457,7 +475,7 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   if (m_worker.IsBusy()) return 0;  // the last read is still ending
   if (!writeOnly) EnableButton(kCmdHtmRead, false);
   const StartOutcome outcome = m_read.Start(writeOnly, [this] {
-    ChooseCursors(m_cursorKind, m_showChoice, m_movedChoice);
+    ResetCursors();
     InitGraphProperties();
   });
   if (outcome == StartOutcome::Refused) return 0;
@@ -768,12 +786,20 @@ void CHtmView::OnVerticalFit() {
     ApplyYRange(i, s.nYReduce[i]);
   }
   m_graph.FuncGrpDraw(1);
-  if (m_cursorKind == kKindLevel) UpdateMeasuredValues(m_levelBar->GetThumbPosition());
+  if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelBar->GetThumbPosition());
 }
 
 void CHtmView::ShowChannelNames() {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
-  for (int i = 0; i < kSlotCount; ++i) s.szChName[i][0] = '\0';
+  for (int i = 0; i < kSlotCount; ++i) {
+    s.szChName[i][0] = '\0';
+    if (m_measureDlg) {
+      m_measureDlg->SetChannelName(i, "");
+      m_measureDlg->SetValueA(i, "");
+      m_measureDlg->SetValueB(i, "");
+      m_measureDlg->SetChannelUnit(i, 0);
+    }
+  }
   for (int i = 0; i < kAnalogCount; ++i) {
     if (s.nChKind[i] != kSlotAnalog) continue;
     const int type = std::max<int>(s.nInvType[0], 0);
@@ -781,7 +807,13 @@ void CHtmView::ShowChannelNames() {
     if (m_tables.setting.GetSignalInfo(m_tables.AnalogTable(std::max<int>(s.nInvType[i], 0)),
                                        static_cast<uint16_t>(m_measure.driveMax),
                                        SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig))
+    {
       std::snprintf(s.szChName[i], sizeof s.szChName[i], "%s", sig.name.c_str());
+      if (m_measureDlg) {
+        m_measureDlg->SetChannelName(i, sig.name);
+        m_measureDlg->SetChannelUnit(i, sig.unitNo);
+      }
+    }
   }
   for (int i = 0; i < kSlotCount; ++i) {
     if (s.nChKind[i] != kSlotDigital) continue;
@@ -789,9 +821,14 @@ void CHtmView::ShowChannelNames() {
     std::string name;
     const int type = std::max<int>(s.nInvType[i == 7 ? 7 : 0], 0);
     if (m_tables.setting.GetDigitalChannelBit(s, i + 1, &file, &bit) &&
-        m_tables.setting.FindDigitalSignal(m_tables.DigitalTable(type), file, bit, &name, nullptr))
+        m_tables.setting.FindDigitalSignal(m_tables.DigitalTable(type), file, bit, &name, nullptr)) {
       std::snprintf(s.szChName[i], sizeof s.szChName[i], "%s", name.c_str());
+      if (m_measureDlg) m_measureDlg->SetChannelName(i, name);
+    }
   }
+  for (int i = 0; i < kSlotCount && m_graphDlg; ++i)
+    if (auto* label = platform::ui::FindControl<wxStaticText>(m_graphDlg, kCtlGraphChannelLabels[i]))
+      label->SetLabel(wxString::FromUTF8(s.szChName[i]));
   stWaveInfForPrint print{};
   getWaveInfForPrint(kModeHistorical, &print);
   const std::string file(print.fileName, strnlen(print.fileName, sizeof print.fileName));
@@ -858,16 +895,31 @@ int CHtmView::SamplesShown() const {
   return m_span / ms;
 }
 
-void CHtmView::ChooseCursors(int kind, int show, int moved) {
-  m_cursorKind = kind;
-  m_showChoice = show;
-  m_movedChoice = moved;
-  const bool time = kind == kKindTime;
-  m_graph.SetCursolEnable(time && show != kShowB);
-  m_graph.SetCursolEnableB(time && show != kShowA);
-  m_graph.SetYkCursolEnable(!time && show != kShowB);
-  m_graph.SetYkCursolEnableB(!time && show != kShowA);
+int CHtmView::CursorKind() const { return m_measureDlg ? m_measureDlg->CursorKind() : kKindTime; }
+int CHtmView::ShowChoice() const { return m_measureDlg ? m_measureDlg->ButtonChoice() : kShowA; }
+int CHtmView::MovedChoice() const { return m_measureDlg ? m_measureDlg->RadioChoice() : kShowA; }
+
+void CHtmView::ResetCursors() {
+  if (m_measureDlg) m_measureDlg->ResetCursors();
 }
+
+void CHtmView::ApplyBackColor() {
+  m_graph.SetBackColor(static_cast<grafel::OLE_COLOR>(m_backColor));
+  m_graph.FuncGrpDraw(0);
+}
+
+void CHtmView::ApplyGraphSettings() {
+  if (m_graphDlg && m_graphDlg->IsChanged()) {
+    ApplyLineStyles();
+    ApplyGraphLayout();
+    m_graph.FuncGrpDraw(1);
+    if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelBar->GetThumbPosition());
+    m_graphDlg->ClearChanged();
+  }
+  ShowViewRange();
+}
+
+void CHtmView::SetPrintTriggerInfo() { trace::SetPrintTriggerInfo(kModeHistorical); }
 
 void CHtmView::OnScroll(wxScrollEvent& event) {
   const wxEventType t = event.GetEventType();
@@ -945,7 +997,7 @@ void CHtmView::ShowViewRange() {
 }
 
 void CHtmView::MoveTimeCursor(int code, int p) {
-  if (m_cursorKind != kKindTime || GetModeTraceArea(kModeHistorical)->count <= 0) return;
+  if (CursorKind() != kKindTime || GetModeTraceArea(kModeHistorical)->count <= 0) return;
   const int n = static_cast<int>(GetTraceSampleCount(kModeHistorical));
   const int ms = std::max(GetSamplingMs(kModeHistorical), 1);
   const int c = m_cursorBar->GetThumbPosition();
@@ -964,7 +1016,7 @@ void CHtmView::MoveTimeCursor(int code, int p) {
 }
 
 void CHtmView::MoveLevelCursor(int code, int p) {
-  if (m_cursorKind != kKindLevel || GetModeTraceArea(kModeHistorical)->count <= 0) return;
+  if (CursorKind() != kKindLevel || GetModeTraceArea(kModeHistorical)->count <= 0) return;
   if (nHistReadState.load() != kTraceIdle) return;
   const int c = m_levelBar->GetThumbPosition();
   const int m = LevelLimit();
@@ -984,15 +1036,15 @@ void CHtmView::KeepCursorVisible(int c, int q, int first, int last) {
 }
 
 void CHtmView::SetCursorProperties(int q) {
-  if (m_cursorKind == kKindTime) {
+  if (CursorKind() == kKindTime) {
     const int ms = GetSamplingMs(kModeHistorical);
     const double n = GetTraceSampleCount(kModeHistorical);
     const LONG a = m_graph.GetCursolXdat();
     const LONG b = m_graph.GetCursolXdatB();
-    if (m_movedChoice == kShowA) {
+    if (MovedChoice() == kShowA) {
       m_graph.SetCursolXdat(q * ms);
       m_graph.SetCursolXdatB(b);
-    } else if (m_movedChoice == kShowB) {
+    } else if (MovedChoice() == kShowB) {
       m_graph.SetCursolXdat(a);
       m_graph.SetCursolXdatB(q * ms);
     } else {
@@ -1005,10 +1057,10 @@ void CHtmView::SetCursorProperties(int q) {
   }
   const float a = m_graph.GetYkCursolYDat();
   const float b = m_graph.GetYkCursolYDatB();
-  if (m_movedChoice == kShowA) {
+  if (MovedChoice() == kShowA) {
     m_graph.SetYkCursolYDat(static_cast<float>(q));
     m_graph.SetYkCursolYDatB(b);
-  } else if (m_movedChoice == kShowB) {
+  } else if (MovedChoice() == kShowB) {
     m_graph.SetYkCursolYDat(a);
     m_graph.SetYkCursolYDatB(static_cast<float>(q));
   } else {
@@ -1027,9 +1079,9 @@ void CHtmView::SetLevelScrollPos(int position) {
   if (m_levelBar) m_levelBar->SetThumbPosition(position);
 }
 
-int CHtmView::UpdateMeasuredValues(int p) {
-  if (m_cursorKind == kKindTime) {
-    m_values = m_measure.AtTime(p, m_showChoice, m_graph.GetCursolXdat(), m_graph.GetCursolXdatB());
+void CHtmView::UpdateMeasuredValues(int p) {
+  if (CursorKind() == kKindTime) {
+    m_values = m_measure.AtTime(p, ShowChoice(), m_graph.GetCursolXdat(), m_graph.GetCursolXdatB());
   } else {
     CHtmMeasure::Levels levels;
     auto& d = m_graph.GrafelDispatch();
@@ -1039,13 +1091,20 @@ int CHtmView::UpdateMeasuredValues(int p) {
       levels.max[i] = wrap::GetFloat(d, FamilyId("ChDataMax", i + 1));
       levels.min[i] = wrap::GetFloat(d, FamilyId("ChDataMin", i + 1));
     }
-    m_values = m_measure.AtLevel(p, LevelLimit(), m_showChoice, levels);
+    m_values = m_measure.AtLevel(p, LevelLimit(), ShowChoice(), levels);
   }
   ShowValues(m_values);
-  return m_values.shown ? 1 : 0;
 }
 
 void CHtmView::ShowValues(const MeasuredValues& values) {
+  if (m_measureDlg && (values.shown || !values.cursorValue.empty())) {
+    m_measureDlg->SetPositions(values.positionA, values.positionB, values.distance);
+    for (int i = 0; i < kSlotCount; ++i) {
+      m_measureDlg->SetValueA(i, values.a[i]);
+      m_measureDlg->SetValueB(i, values.b[i]);
+      m_measureDlg->SetValueDiff(i, values.diff[i]);
+    }
+  }
   if (m_cursorValue && !values.cursorValue.empty()) m_cursorValue->ChangeValue(wxString::FromUTF8(values.cursorValue));
 }
 
@@ -1062,7 +1121,7 @@ void CHtmView::OnGraphMouse(wxMouseEvent& event) {
   const wxSize ch = m_graph.GetWindow()->GetTextExtent("0");
   const int margin = PlotMargin(ch.GetWidth(), ch.GetHeight());
   const int n = static_cast<int>(GetTraceSampleCount(kModeHistorical));
-  if (m_cursorKind == kKindTime) {
+  if (CursorKind() == kKindTime) {
     const int first = static_cast<int>(m_firstShown);
     const PlotHit hit = HitTestTime(event.GetX(), margin, m_graph.GetHaba(), first, first + SamplesShown(), n, m_lastHitX);
     if (up) {

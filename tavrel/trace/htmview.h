@@ -21,6 +21,7 @@
 #include "trace/core/htmread.h"
 #include "trace/core/tracesheetowner.h"
 #include "trace/grafel.h"
+#include "trace/tracegraphhost.h"
 
 class wxBitmap;
 class wxButton;
@@ -32,8 +33,10 @@ class wxScrollEvent;
 class wxStaticBitmap;
 class wxTextCtrl;
 class CTraceSheet;
+class CTraceGraphDlg;
+class CTraceMeasureDlg;
 
-class CHtmView : public wxView {
+class CHtmView : public wxView, public CTraceGraphHost {
  public:
   CHtmView();
   ~CHtmView() override;
@@ -68,17 +71,25 @@ class CHtmView : public wxView {
   void MoveTimeCursor(int code, int position);
   void MoveLevelCursor(int code, int position);
   void ScrollView(int code, int position);
-  int UpdateMeasuredValues(int position);
-  void SetTimeCursorScrollPos(int position);
-  void SetLevelScrollPos(int position);
+  // The graph host of the measurement and graph display pages.
+  CGrafel& GetGraph() override { return m_graph; }
+  trace::CTraceSetting& GetTraceSetting() override { return m_tables.setting; }
+  trace::stLineStyle* GetLineStyles() override { return m_tables.lineStyles; }
+  int32_t GetBackColor() const override { return m_backColor; }
+  void SetBackColor(int32_t color) override { m_backColor = color; }
+  void ApplyBackColor() override;
+  void ApplyGraphSettings() override;
+  void SetPrintTriggerInfo() override;
+  void UpdateMeasuredValues(int position) override;
+  void SetTimeCursorScrollPos(int position) override;
+  void SetLevelScrollPos(int position) override;
+  CTraceMeasureDlg* MeasureDialog() const { return m_measureDlg; }
+  CTraceGraphDlg* GraphDialog() const { return m_graphDlg; }
   uint32_t FirstShownSample() const { return m_firstShown; }
   // What the window shows of the measured values (the measurement page's
   // rows, without the page).
   const trace::MeasuredValues& ShownValues() const { return m_values; }
-  // The measurement page's choices (time or level; A, B or both).
-  void ChooseCursors(int kind, int show, int moved);
 
-  CGrafel& GetGraph() { return m_graph; }
   wxPanel* Form() const { return m_form; }
   wxWindow* Control(int id) const;
   trace::CHtmRead& Reader() { return m_read; }
@@ -117,6 +128,12 @@ class CHtmView : public wxView {
   void KeepCursorVisible(int oldPos, int newPos, int first, int last);
   void ShowValues(const trace::MeasuredValues& values);
   int LevelLimit() const;
+  void ResetCursors();
+  // The measurement page's choices: time or level cursors, the values
+  // shown (A, B, both) and the cursor moved.
+  int CursorKind() const;
+  int ShowChoice() const;
+  int MovedChoice() const;
   int SamplesShown() const;
   void LendTraceMemory();
 
@@ -136,6 +153,8 @@ class CHtmView : public wxView {
   wxScrollBar* m_levelBar = nullptr;
   wxTextCtrl* m_cursorValue = nullptr;
   wxTextCtrl* m_viewRange = nullptr;
+  CTraceMeasureDlg* m_measureDlg = nullptr;
+  CTraceGraphDlg* m_graphDlg = nullptr;
   CGrafel m_graph;
 
   trace::TraceWindowTables m_tables{trace::kModeHistorical};
@@ -165,9 +184,6 @@ class CHtmView : public wxView {
   uint32_t m_firstShown = 0;
   int32_t m_span = 0;
   int16_t m_selectedType = 4;
-  int m_cursorKind = 0;   // 0 time, 1 level
-  int m_showChoice = 0;   // values shown: A, B, both
-  int m_movedChoice = 0;  // cursor moved: A, B, both
   int32_t m_scratch = 0;
 
   // Memory the graph reads through its handle properties.

@@ -102,7 +102,7 @@ TEST(HtmCursor, ScrollCodesMoveTheCursorBarWithinItsSamples) {
   }
 }
 
-TEST(HtmCursor, ReductionsAndValueTexts) {
+TEST(HtmCursor, Reductions) {
   EXPECT_DOUBLE_EQ(ReduceFactor(250), 0.75);
   EXPECT_DOUBLE_EQ(ReduceFactor(0), 1.0);
   EXPECT_DOUBLE_EQ(ReduceFactor(1000), 1.0);
@@ -110,14 +110,6 @@ TEST(HtmCursor, ReductionsAndValueTexts) {
   EXPECT_EQ(ReductionOfFit(400, -300, 1000, -1000), 600);
   EXPECT_EQ(ReductionOfFit(1000, -300, 1000, -1000), 0);
   EXPECT_EQ(ReductionOfFit(0, 0, 1000, -1000), 0) << "a larger ratio of 0 gives 0, not 1000";
-  EXPECT_EQ(DifferenceText("0.5", "1.25"), "0.75");
-  EXPECT_EQ(DifferenceText("7", "3"), "-4");
-  const ValueConversion c = ParseConversion("1500/3000:2");
-  EXPECT_FLOAT_EQ(c.factor, 0.5f);
-  EXPECT_EQ(c.decimals, 2);
-  EXPECT_EQ(ConvertedText(c, 1011, true), "505.50");
-  EXPECT_EQ(ConvertedText(ParseConversion("0"), 1011, true), "0");
-  EXPECT_EQ(ConvertedText(ParseConversion("3/2:0"), -7, true), "-10");
 }
 
 class HtmMeasureTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
+#include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
 #include "shelltest.h"
 #include "trace/core/traceids.h"
@@ -52,6 +53,7 @@ class HtmViewTest : public shelltest::ShellTest {
     testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 256, "simulator"}}, 1);
     WriteSetting("Pelvok", "InitialMenu", "0");
     ASSERT_TRUE(Start());
+    shelltest::MainFrame()->SetSize(1240, 760);  // a service laptop's screen
     doc_ = wxDynamicCast(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)), CHtmDoc);
     ASSERT_NE(doc_, nullptr);
     view_ = wxDynamicCast(doc_->GetFirstView(), CHtmView);

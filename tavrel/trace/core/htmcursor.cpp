@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "textformat.h"
 
 namespace trace {
 
@@ -49,35 +48,6 @@ CursorPositions MoveBothCursors(CursorPositions c, double d, double limit, doubl
     return {last + c.a - c.b, last};
   }
   return {last, last + c.b - c.a};
-}
-
-ValueConversion ParseConversion(const std::string& formula) {
-  ValueConversion c;
-  if (formula.empty() || formula[0] == '0') return c;
-  const size_t slash = formula.find('/');
-  const double numerator = std::atof(formula.substr(0, slash).c_str());
-  double denominator = 1;
-  if (slash != std::string::npos) {
-    const size_t colon = formula.find(':', slash + 1);
-    denominator = std::atof(formula.substr(slash + 1, colon == std::string::npos ? std::string::npos : colon - slash - 1).c_str());
-    if (colon != std::string::npos) c.decimals = static_cast<int16_t>(std::atoi(formula.c_str() + colon + 1));
-  }
-  c.factor = denominator != 0 ? static_cast<float>(numerator / denominator) : 0.0f;
-  return c;
-}
-
-std::string ConvertedText(const ValueConversion& c, double raw, bool signedSignal) {
-  const double value = raw * c.factor;
-  if (c.decimals >= 1) return platform::Format("%.*f", std::min(c.decimals, 15), value);
-  const long whole = static_cast<long>(std::trunc(value));
-  if (signedSignal) return platform::Format("%ld", whole);
-  return platform::Format("%lu", static_cast<unsigned long>(static_cast<uint32_t>(whole)));
-}
-
-std::string DifferenceText(const std::string& a, const std::string& b) {
-  const size_t dot = b.find('.');
-  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(b.size() - dot - 1);
-  return platform::Format("%.*f", decimals, std::atof(b.c_str()) - std::atof(a.c_str()));
 }
 
 PlotHit HitTestTime(int x, int margin, int width, int first, int last, int count, int& lastX) {

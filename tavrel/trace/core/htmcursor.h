@@ -1,7 +1,6 @@
-// The historical window's cursor arithmetic and measured-value texts: the
-// scroll bars' steps, two cursors moved together at their distance, the
-// pointer on the plot, and the text of a sample or a level in the units of
-// its signal's conversion formula.
+// The historical window's cursor arithmetic: the scroll bars' steps, two
+// cursors moved together at their distance, the pointer on the plot and the
+// vertical reductions.
 #pragma once
 
 #include <cstdint>
@@ -43,18 +42,6 @@ struct CursorPositions {
   double b = 0;
 };
 CursorPositions MoveBothCursors(CursorPositions c, double d, double limit, double step);
-
-// The value of a conversion formula "numerator/denominator:decimals"
-// ("0..." converts to 0). A formula without '/' divides by 1.
-struct ValueConversion {
-  float factor = 0;
-  int decimals = 0;
-};
-ValueConversion ParseConversion(const std::string& formula);
-// The text of raw (a sample, or a level in raw units) converted by c.
-std::string ConvertedText(const ValueConversion& c, double raw, bool signedSignal);
-// B - A printed with as many decimals as the B text has.
-std::string DifferenceText(const std::string& a, const std::string& b);
 
 // The pointer on the time plot: M the plot's left margin, W its right end,
 // [first, last] the shown samples, count the samples held; lastX the x of

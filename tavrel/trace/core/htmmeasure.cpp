@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "textformat.h"
-#include "trace/core/htmcursor.h"
+#include "trace/core/cursormeasure.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestore.h"
@@ -11,11 +11,10 @@
 namespace trace {
 
 namespace {
-constexpr const char* kOver = "over";
 constexpr uint16_t kFormatSigned = 0x8000;
 }  // namespace
 
-bool CHtmMeasure::Conversion(int slot, SignalInfo& info) {
+bool CHtmMeasure::SlotSignal(int slot, SignalInfo& info) {
   const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   if (slot < 0 || slot >= kAnalogCount) return false;
   const stAnalogSignalDef* table = owner_.AnalogTable(std::max<int>(s.nInvType[slot], 0));
@@ -25,13 +24,13 @@ bool CHtmMeasure::Conversion(int slot, SignalInfo& info) {
 
 bool CHtmMeasure::FormatValue(int slot, double raw, std::string& text) {
   SignalInfo info;
-  if (!Conversion(slot, info)) return false;
-  const ValueConversion c = ParseConversion(info.formula);
-  text = ConvertedText(c, raw, info.sign != 0);
+  if (!SlotSignal(slot, info)) return false;
+  const Conversion c = ParseConversion(info.formula);
+  text = ConvertedText(c, info.sign != 0, raw);
   stTraceInfo& trace = *GetTraceInfo(kModeHistorical);
   trace.nFormat[slot] = c.decimals >= 1 ? static_cast<uint16_t>(c.decimals | (info.sign != 0 ? kFormatSigned : 0))
                                         : static_cast<uint16_t>(info.sign != 0 ? kFormatSigned : 0);
-  trace.fGain[slot] = c.factor;
+  trace.fGain[slot] = static_cast<float>(c.factor);
   trace.fOffset[slot] = 0;
   return true;
 }
@@ -51,68 +50,74 @@ bool CHtmMeasure::FormatDigitalValue(int channel, int index, std::string& text) 
   return true;
 }
 
-MeasuredValues CHtmMeasure::AtTime(int p, int show, int32_t xA, int32_t xB) {
+namespace {
+MeasuredValues Shown(const MeasuredTexts& t, bool shown, std::string cursorValue) {
   MeasuredValues m;
+  m.shown = shown;
+  m.positionA = t.positionA;
+  m.positionB = t.positionB;
+  m.distance = t.distance;
+  for (int i = 0; i < kSlotCount; ++i) {
+    m.a[i] = t.rows[i].a;
+    m.b[i] = t.rows[i].b;
+    m.diff[i] = t.rows[i].diff;
+  }
+  m.cursorValue = std::move(cursorValue);
+  return m;
+}
+}  // namespace
+
+MeasuredValues CHtmMeasure::AtTime(int p, int show, int32_t xA, int32_t xB) {
   const uint32_t n = GetTraceSampleCount(kModeHistorical);
   const int ms = GetSamplingMs(kModeHistorical);
-  if (n == 0) {
-    m.cursorValue = "0";
-    return m;
-  }
-  if (p < 0 || static_cast<uint32_t>(p) >= n) return m;
-  m.shown = true;
-  if (show == kShowA) m.positionA = std::to_string(p * ms);
-  if (show == kShowB) m.positionB = std::to_string(p * ms);
-  if (show == kShowBoth) {
-    m.positionA = std::to_string(xA);
-    m.positionB = std::to_string(xB);
-    m.distance = std::to_string(xB - xA);
-  }
-  const int indexA = show == kShowBoth ? xA / std::max(ms, 1) : p;
-  const int indexB = show == kShowBoth ? xB / std::max(ms, 1) : p;
+  MeasuredTexts texts;
+  if (n == 0) return Shown(texts, false, "0");
   const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
-  const int analog = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
-  for (int i = 0; i < analog; ++i) {
-    if (show != kShowB) FormatAnalogValue(i, indexA, m.a[i]);
-    if (show != kShowA) FormatAnalogValue(i, indexB, m.b[i]);
-    if (show == kShowBoth && !m.a[i].empty() && !m.b[i].empty()) m.diff[i] = DifferenceText(m.a[i], m.b[i]);
-  }
-  const int digital = std::clamp<int>(s.nDigitalCh, 0, kSlotCount - analog);
-  for (int j = 0; j < digital; ++j) {
-    if (show != kShowB) FormatDigitalValue(j, indexA, m.a[analog + j]);
-    if (show != kShowA) FormatDigitalValue(j, indexB, m.b[analog + j]);
-  }
-  m.cursorValue = std::to_string(p * ms);
-  return m;
+  TimeCursorState state;
+  state.choice = show;
+  state.position = static_cast<uint32_t>(std::max(p, 0));
+  state.sampleCount = n;
+  state.sampleMs = std::max(ms, 1);
+  state.timeA = xA;
+  state.timeB = xB;
+  state.analogCount = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
+  state.digitalCount = std::clamp<int>(s.nDigitalCh, 0, kSlotCount - state.analogCount);
+  if (p < 0 || !MeasureTimeCursors(
+                   state,
+                   [this](int slot, uint32_t index, std::string* t) {
+                     return FormatAnalogValue(slot, static_cast<int>(index), *t);
+                   },
+                   [this](int channel, uint32_t index, std::string* t) {
+                     return FormatDigitalValue(channel, static_cast<int>(index), *t);
+                   },
+                   &texts))
+    return Shown(texts, false, "");
+  return Shown(texts, true, std::to_string(p * ms));
 }
 
 MeasuredValues CHtmMeasure::AtLevel(int p, int limit, int show, const Levels& l) {
-  MeasuredValues m;
-  if (GetTraceSampleCount(kModeHistorical) == 0) {
-    m.cursorValue = "0";
-    return m;
-  }
-  if (p >= limit) return m;
-  m.shown = true;
+  MeasuredTexts texts;
+  if (GetTraceSampleCount(kModeHistorical) == 0) return Shown(texts, false, "0");
   const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
-  const int analog = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
-  auto inRange = [&](int i, float v) { return v <= l.max[i] && v >= l.min[i]; };
-  for (int i = 0; i < analog; ++i) {
-    if (show != kShowB) {
-      if (inRange(i, l.a[i])) FormatLevelValue(i, l.a[i], m.a[i]);
-      else m.a[i] = kOver;
-    }
-    if (show != kShowA) {
-      if (inRange(i, l.b[i])) FormatLevelValue(i, l.b[i], m.b[i]);
-      else m.b[i] = kOver;
-    }
-    if (show == kShowBoth) {
-      if (inRange(i, l.a[i]) && inRange(i, l.b[i])) FormatLevelValue(i, l.b[i] - l.a[i], m.diff[i]);
-      else m.diff[i] = kOver;
-    }
+  LevelCursorState state;
+  state.choice = show;
+  state.position = p;
+  state.positionLimit = limit;
+  state.analogCount = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
+  for (int i = 0; i < kAnalogCount; ++i) {
+    state.levelA[i] = l.a[i];
+    state.levelB[i] = l.b[i];
+    state.dataMax[i] = l.max[i];
+    state.dataMin[i] = l.min[i];
   }
-  m.cursorValue = std::to_string(p);
-  return m;
+  if (!MeasureLevelCursors(
+          state,
+          [this](int slot, double level, std::string* t) {
+            return FormatLevelValue(slot, static_cast<float>(level), *t);
+          },
+          &texts))
+    return Shown(texts, false, "");
+  return Shown(texts, true, std::to_string(p));
 }
 
 }  // namespace trace

@@ -51,7 +51,7 @@ class CHtmMeasure {
   int16_t driveMax = 1500;
 
  private:
-  bool Conversion(int slot, SignalInfo& info);
+  bool SlotSignal(int slot, SignalInfo& info);
   bool FormatValue(int slot, double raw, std::string& text);
 
   CTraceSetting& setting_;
