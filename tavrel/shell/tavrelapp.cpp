@@ -302,10 +302,11 @@ wxDocument* CTavrelApp::ReuseOpenDocument(CTavrelDocTemplate* tmpl, const wxStri
   if (!doc->OnSaveModified()) return doc;
   // The document takes the new name only when it holds the new file, so
   // that a later save never writes the old contents over that file.
+  // Opening the file updates the views once; a second update would ask the
+  // questions a view asks about a newly loaded file again.
   if (doc->OnOpenDocument(path)) {
     doc->SetFilename(path, true);
     m_docManager->AddFileToHistory(path);
-    doc->UpdateAllViews();
   }
   return doc;
 }
