@@ -1,5 +1,8 @@
 #include "trace/grafel.h"
 
+#include <wx/bitmap.h>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/window.h>
 
 #include "dispatch/factory.h"
@@ -74,6 +77,25 @@ wxWindow* CGrafel::GetWindow() const {
 }
 
 pd::ViewObject* CGrafel::GetViewObject() const { return HasControl() ? control_->AsViewObject() : nullptr; }
+
+bool CGrafel::CopyToClipboard() {
+  wxWindow* window = GetWindow();
+  pd::ViewObject* view = GetViewObject();
+  if (!window || !view) return false;
+  const wxSize size = window->GetClientSize();
+  wxBitmap bitmap(size);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    view->Draw(dc, pd::Rect{0, 0, size.GetWidth(), size.GetHeight()});
+  }
+  if (!wxTheClipboard->Open()) return false;
+  const bool placed = wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
+  wxTheClipboard->Flush();
+  wxTheClipboard->Close();
+  return placed;
+}
 
 pd::DispatchObject& CGrafel::GrafelDispatch() {
   static NoControl none;

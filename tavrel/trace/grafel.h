@@ -40,6 +40,9 @@ class CGrafel : public grafel::GrafelMembers<CGrafel> {
   wxWindow* GetWindow() const;
   // The control's drawing into any device context (printing), or null.
   platform::dispatch::ViewObject* GetViewObject() const;
+  // Puts the graph as the window shows it on the clipboard as a picture on
+  // white; false without a control or when the clipboard cannot be opened.
+  bool CopyToClipboard();
 
   // The hosted control; without one, an object that answers every call
   // with an empty result, so that a caller of a wrapper whose creation

@@ -3,8 +3,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
-#include <wx/dcmemory.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
@@ -26,7 +24,9 @@
 #include "trace/htmdoc.h"
 #include "trace/core/cursormeasure.h"
 #include "trace/core/tracefile.h"
+#include "trace/core/waveprintlayout.h"
 #include "trace/tracegraphdlg.h"
+#include "trace/traceprintout.h"
 #include "trace/tracemeasuredlg.h"
 #include "trace/tracesheet.h"
 #include "trace/wxchoicelist.h"
@@ -224,6 +224,21 @@ bool CHtmView::OnClose(bool deleteWindow) {
 
 void CHtmView::OnDraw(wxDC*) {}
 
+int CHtmView::PrintPageCount() {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  uint32_t n = 0;
+  if (s.nDigitalCh > 0) n = static_cast<uint32_t>(std::max(GetDigitalArea1(kModeHistorical)->count, 0));
+  else if (s.nAnalogCh > 0) n = static_cast<uint32_t>(std::max(GetModeTraceArea(kModeHistorical)->count, 0));
+  return trace::PrintPageCount(n, m_graph.GetSampleTime(), m_graph.GetAxisXScale());
+}
+
+wxPrintout* CHtmView::OnCreatePrintout() {
+  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  stChannelNames names;
+  for (int i = 0; i < kSlotCount; ++i) names.names[i] = s.szChName[i];
+  return new CTracePrintout(kModeHistorical, m_form, m_graph, names, PrintPageCount());
+}
+
 void CHtmView::SetStatus(uint32_t textId) {
   if (m_status) m_status->ChangeValue(wxString::FromUTF8(LangText(textId)));
 }
@@ -251,7 +266,9 @@ void CHtmView::OnUpdate(wxView*, wxObject*) {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   const bool samples = GetModeTraceArea(kModeHistorical)->count > 0;
   if (samples) {
-    m_measure.driveMax = s.nDriveMax;
+    // Files written before the trace carried its drive maximum hold 0 there,
+    // which would turn every "Nmax" value into 0: they keep the default.
+    m_measure.driveMax = s.nDriveMax > 0 ? s.nDriveMax : static_cast<int16_t>(kHtmInitialDriveMax);
     LoadAnalogSignalTables();
     ShowLoadedTrace();
     ShowChannelNames();
@@ -536,9 +553,14 @@ void CHtmView::OnReadEnded(ReadOutcome outcome) {
 void CHtmView::EvaluateRead() {
   const ReadEvaluation e = m_read.Evaluate();
   if (!e.evaluated) return;
+  // The trace keeps the maximum its "Nmax" values were converted with, so
+  // that its file shows the same values.
+  GetWaveSetting(kModeHistorical)->nDriveMax = m_measure.driveMax;
+  const LONG position = static_cast<uint16_t>(e.trgPosition);
+  const LONG channel = e.analogTrigger ? e.trgChannel : 0;
   if (e.triggerFound) {
-    m_graph.SetTrgPntX(static_cast<uint16_t>(e.trgPosition));
-    m_graph.SetTrgANCh(e.analogTrigger ? e.trgChannel : 0);
+    m_graph.SetTrgPntX(position);
+    m_graph.SetTrgANCh(channel);
   }
   FillGraph(false);
   SetBars(GetTraceSampleCount(kModeHistorical), false);
@@ -868,23 +890,7 @@ void CHtmView::ShowEmptyGraph() {
   LendTraceMemory();
 }
 
-void CHtmView::OnCopyGraph() {
-  wxWindow* graph = m_graph.GetWindow();
-  if (!graph) return;
-  const wxSize size = graph->GetClientSize();
-  wxBitmap bitmap(size);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (platform::dispatch::ViewObject* view = m_graph.GetViewObject()) view->Draw(dc, platform::dispatch::Rect{0, 0, size.GetWidth(), size.GetHeight()});
-  }
-  if (wxTheClipboard->Open()) {
-    wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
-    wxTheClipboard->Flush();
-    wxTheClipboard->Close();
-  }
-}
+void CHtmView::OnCopyGraph() { m_graph.CopyToClipboard(); }
 
 // ---------------------------------------------------------------- cursors and scrolling
 

@@ -44,6 +44,10 @@ class CHtmView : public wxView, public CTraceGraphHost {
   bool OnCreate(wxDocument* doc, long flags) override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   void OnDraw(wxDC* dc) override;
+  // The print job of the graph, one page per span of the trace; the
+  // framework's print and print preview commands ask for it.
+  wxPrintout* OnCreatePrintout() override;
+  int PrintPageCount();
   bool OnClose(bool deleteWindow) override;
 
   // The commands, as the buttons and the timer give them.

@@ -334,7 +334,6 @@ void CHtmRead::StoreReadResult() {
 }
 
 bool CHtmRead::FinishRead(bool autoSave) {
-  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   if (GetModeTraceArea(kModeHistorical)->count > 0) {
     setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
     setWaveInfForPrintTimeStamp(kModeHistorical, NowText(Services().Text(kTextHistTimeStamp)).c_str());
