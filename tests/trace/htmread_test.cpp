@@ -98,7 +98,9 @@ TEST(HtmCursor, ScrollCodesMoveTheCursorBarWithinItsSamples) {
   for (const Case& c : cases) {
     const std::optional<int> step = CursorStep(c.code, c.p, c.current, c.limit);
     ASSERT_EQ(step.has_value(), c.target.has_value()) << c.code << " " << c.p;
-    if (step) EXPECT_EQ(ClampCursor(c.current, *step, c.limit), *c.target) << c.code << " " << c.p;
+    if (step) {
+      EXPECT_EQ(ClampCursor(c.current, *step, c.limit), *c.target) << c.code << " " << c.p;
+    }
   }
 }
 

@@ -2,16 +2,20 @@
 // read of the drive's stored trace (the trace lock held only while it
 // runs, seen from a second process), its trigger and its save; a read
 // refused while another program holds the lock; the automatic read at an
-// armed time; a stop in the middle of a read; the window's picture.
+// armed time; a stop in the middle of a read; settings held back while a
+// read runs; a stored trace opened from its file; the window's pictures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <wx/choice.h>
 
 #include <ctime>
 #include <filesystem>
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "modalscript.h"
 #include "parvio/tracelock.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
@@ -25,6 +29,8 @@
 #include "trace/core/tracestore.h"
 #include "trace/htmdoc.h"
 #include "trace/htmview.h"
+#include "trace/tracemeasuredlg.h"
+#include "trace/traceprintout.h"
 
 namespace {
 
@@ -127,6 +133,8 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   EXPECT_EQ(view_->ShownValues().a[0], std::to_string(raw / 2)) << "speed reference: Nmax/3000 of 1500";
   view_->MoveTimeCursor(kHtmScrollToEnd, 0);
   EXPECT_EQ(view_->ShownValues().cursorValue, std::to_string((kSamples - 1) * ms));
+  view_->OnVerticalFit();
+  shelltest::Pump(100);
   shelltest::SaveWindowPicture(view_->GetFrame(), testsupport::ArtifactFolder() + "trace-htmview.png");
 
   const std::string path = files_.file("read.HIM");
@@ -214,6 +222,88 @@ TEST_F(HtmViewTest, AStopDuringTheReadEndsItWithTheLinkClosed) {
   EXPECT_FALSE(messages_->Saw(kTextHtmStopFailed));
   shelltest::Pump(200);  // nothing of the stopped read arrives later
   EXPECT_EQ(nHistReadState.load(), kTraceIdle);
+}
+
+TEST_F(HtmViewTest, SettingsCannotBeAppliedWhileAReadRuns) {
+  hubvox_.Must("trace 256 prepare=60000");
+  PressRead();
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning);
+  const int16_t analogBefore = GetWaveSetting(kModeHistorical)->nAnalogCh;
+  shelltest::ModalScript script;
+  bool okEnabled = true;
+  script.Then([&](wxDialog* sheet) {
+    GetTraceChTable(kModeHistorical)->nAnalogCh = 4;  // what the pages would change
+    if (wxWindow* ok = sheet->FindWindow(wxID_OK)) okEnabled = ok->IsEnabled();
+    shelltest::ClickButton(sheet, wxID_OK);  // refused: the sheet stays
+    if (sheet->IsModal()) shelltest::ClickButton(sheet, wxID_CANCEL);
+  });
+  view_->OnTraceSettings();
+  EXPECT_EQ(script.Opened(), 1);
+  EXPECT_FALSE(okEnabled) << "only Cancel closes the sheet during a read";
+  EXPECT_EQ(GetWaveSetting(kModeHistorical)->nAnalogCh, analogBefore) << "nothing of the sheet was applied";
+  EXPECT_EQ(nHistReadState.load(), kTraceRunning) << "the read goes on";
+  EXPECT_TRUE(view_->Reader().LinkOpen());
+}
+
+// A stored trace opened from its file, kept with its own station (the user
+// declines the stations connected now): shown whole with both time cursors,
+// and printed one page per span.
+TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
+  hubvox_.Must("trace 256 prepare=800");
+  PressRead();
+  ASSERT_TRUE(ReadEnded());
+  const uint32_t stored = GetTraceSampleCount(kModeHistorical);
+  ASSERT_EQ(stored, static_cast<uint32_t>(kSamples));
+  view_->MoveTimeCursor(kHtmScrollThumbTrack, 40);
+  const MeasuredValues read = view_->ShownValues();
+  ASSERT_NE(read.a[0], "0");
+  const std::string path = files_.file("stored.HIM");
+  ASSERT_EQ(SaveTraceFile(kModeHistorical, path), SaveOutcome::Saved);
+  TraceUnsaved(kModeHistorical) = 0;
+  // The connection list changed since the trace was recorded.
+  testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 256, "lift 4"}}, 1);
+
+  messages_->Clear();
+  messages_->QueueAnswer(IDCANCEL);  // keep the file's own station texts
+  ASSERT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), doc_) << "the open window takes the file";
+  shelltest::Pump(100);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextHtmWithoutStations}) << "asked once";
+  EXPECT_FALSE(view_->IsStationOnline());
+  auto* stations = wxDynamicCast(view_->Control(kCtlHtmStationList), wxChoice);
+  ASSERT_NE(stations, nullptr);
+  EXPECT_EQ(stations->GetCount(), 1u);
+  EXPECT_EQ(stations->GetString(0).utf8_string(), "No. 1[SIM] simulator");
+  EXPECT_FALSE(stations->IsEnabled());
+  EXPECT_FALSE(view_->Control(kCmdHtmRead)->IsEnabled()) << "a kept file trace is not read over";
+  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmFromFile));
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), stored);
+  EXPECT_EQ(view_->GetGraph().GetTrgPntX(), kPreTrigger) << "the file's trigger";
+  view_->OnVerticalFit();
+
+  // Time cursors A and B on samples 40 and 120.
+  const int ms = GetSamplingMs(kModeHistorical);
+  view_->MeasureDialog()->ChooseCursors(kCtlMeasureTimeA + 2);
+  view_->MeasureDialog()->ChooseRadio(kShowA);
+  view_->MoveTimeCursor(kHtmScrollThumbTrack, 40);
+  view_->MeasureDialog()->ChooseRadio(kShowB);
+  view_->MoveTimeCursor(kHtmScrollThumbTrack, 120);
+  EXPECT_EQ(view_->GetGraph().GetCursolXdat(), 40 * ms);
+  EXPECT_EQ(view_->GetGraph().GetCursolXdatB(), 120 * ms);
+  EXPECT_EQ(view_->ShownValues().a[0], read.a[0]) << "the file shows what the read showed";
+  EXPECT_EQ(view_->ShownValues().a[1], read.a[1]);
+  shelltest::Pump(100);
+  shelltest::SaveWindowPicture(view_->GetFrame(), testsupport::ArtifactFolder() + "trace-htmview-file.png");
+
+  // One page per span of the shown trace, rounded up.
+  const int span = GetTraceSpanMs(kModeHistorical);
+  const int pages = static_cast<int>((stored * ms + span - 1) / span);
+  ASSERT_GT(pages, 1);
+  std::unique_ptr<wxPrintout> printout(view_->OnCreatePrintout());
+  auto* trace = dynamic_cast<CTracePrintout*>(printout.get());
+  ASSERT_NE(trace, nullptr);
+  EXPECT_EQ(trace->PageCount(), pages);
+  EXPECT_TRUE(trace->HasPage(pages));
+  EXPECT_FALSE(trace->HasPage(pages + 1));
 }
 
 }  // namespace

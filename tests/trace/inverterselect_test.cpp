@@ -104,7 +104,9 @@ TEST(InverterSelect, StationComboOfASlot) {
     EXPECT_EQ(traceSetting.SetupStationCombo(0, true, setting, select, combo, types, &type), c.result) << c.stations;
     EXPECT_EQ(type, c.type);
     EXPECT_EQ(f.services.shownTexts.size(), c.noted ? 1u : 0u) << c.stations;
-    if (c.stations) EXPECT_EQ(combo.Selection(), c.noted ? 0 : 1);
+    if (c.stations) {
+      EXPECT_EQ(combo.Selection(), c.noted ? 0 : 1);
+    }
   }
 }
 
