@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "registry.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +104,46 @@ std::string ArtifactFolder() {
   std::string folder = dir && *dir ? dir : (fs::temp_directory_path() / "tavrel-artifacts").string();
   fs::create_directories(folder);
   return folder + "/";
+}
+
+HeldByAnotherProcess::HeldByAnotherProcess(const std::function<bool()>& take) {
+  int ready[2], release[2];
+  if (::pipe(ready) != 0) return;
+  if (::pipe(release) != 0) {
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    const char taken = take() ? 1 : 0;
+    (void)!::write(ready[1], &taken, 1);
+    char go = 0;
+    (void)!::read(release[0], &go, 1);  // returns when the parent writes or closes
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char taken = 0;
+  if (child > 0 && ::read(ready[0], &taken, 1) == 1) taken_ = taken == 1;
+  ::close(ready[0]);
+  child_ = child;
+  release_ = release[1];
+}
+
+HeldByAnotherProcess::~HeldByAnotherProcess() { Release(); }
+
+void HeldByAnotherProcess::Release() {
+  if (release_ >= 0) {
+    ::close(release_);
+    release_ = -1;
+  }
+  if (child_ > 0) {
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
 }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // installed program folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,23 @@ bool CopyTree(const std::string& from, const std::string& to);
 
 // Folder for artefacts a person may want to look at (screenshots).
 std::string ArtifactFolder();
+
+// Another program that holds something: take() runs in a child process,
+// which then keeps what it took until Release() or until the object goes.
+class HeldByAnotherProcess {
+ public:
+  explicit HeldByAnotherProcess(const std::function<bool()>& take);
+  ~HeldByAnotherProcess();
+  HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+  HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+  bool Taken() const { return taken_; }
+  // Ends the child and waits for it.
+  void Release();
+
+ private:
+  int child_ = -1;
+  int release_ = -1;
+  bool taken_ = false;
+};
 
 }  // namespace testsupport

@@ -146,20 +146,8 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
 }
 
 TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const char taken = srvPrd_TraceLock(2) == 0 ? 1 : 0;
-    (void)!::write(ready[1], &taken, 1);
-    char go = 0;
-    (void)!::read(release[0], &go, 1);
-    ::_exit(0);
-  }
-  char taken = 0;
-  ASSERT_EQ(::read(ready[0], &taken, 1), 1);
-  ASSERT_EQ(taken, 1);
+  testsupport::HeldByAnotherProcess holder([] { return srvPrd_TraceLock(2) == 0; });
+  ASSERT_TRUE(holder.Taken());
   messages_->Clear();
   PressRead();
   EXPECT_EQ(nHistReadState.load(), kTraceIdle);
@@ -168,9 +156,6 @@ TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
   for (const auto& shown : messages_->Messages()) named |= shown.request.text == LangText(24518);
   EXPECT_TRUE(named) << "the lock's status is told";
   EXPECT_TRUE(view_->Control(kCmdHtmRead)->IsEnabled()) << "a refused read leaves the button usable";
-  char go = 1;
-  (void)!::write(release[1], &go, 1);
-  ::waitpid(child, nullptr, 0);
 }
 
 TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {

@@ -20,29 +20,15 @@ std::string LockPath() {
 TEST(TraceLockTest, AnotherProcessHoldingTheLockIsNamed) {
   const std::string path = LockPath();
   std::remove(path.c_str());
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const char taken = srvPrd_TraceLock(2) == 0 ? 1 : 0;
-    (void)!::write(ready[1], &taken, 1);
-    char go = 0;
-    (void)!::read(release[0], &go, 1);
-    ::_exit(0);
-  }
-  char taken = 0;
-  ASSERT_EQ(::read(ready[0], &taken, 1), 1);
-  ASSERT_EQ(taken, 1);
+  testsupport::HeldByAnotherProcess holder([] { return srvPrd_TraceLock(2) == 0; });
+  ASSERT_TRUE(holder.Taken());
 
   int owner = -1;
   EXPECT_EQ(TrgTraceLock(&owner), -18);
   EXPECT_EQ(owner, 2);
   EXPECT_FALSE(TrgTraceUnlock());
 
-  char go = 1;
-  (void)!::write(release[1], &go, 1);
-  ::waitpid(child, nullptr, 0);
+  holder.Release();
 
   // The holder ended: the lock is free and becomes ours.
   EXPECT_EQ(TrgTraceLock(&owner), 0);
