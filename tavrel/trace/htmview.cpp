@@ -66,7 +66,7 @@ std::string NowText(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
   char text[64] = "";
-  std::strftime(text, sizeof text, kHtmTimeFormat, &local);
+  std::strftime(text, sizeof text, kAutoTimeFormat, &local);
   return text;
 }
 
@@ -80,7 +80,7 @@ CHtmView::CHtmView()
     : m_worker([](std::function<void()> call) { if (wxTheApp) wxTheApp->CallAfter(std::move(call)); },
                [this](ReadOutcome outcome) { OnReadEnded(outcome); }) {
   m_readTimer.SetOwner(this, kTimerHtmRead);
-  m_autoTimer.SetOwner(this, kTimerHtmAuto);
+  m_autoTimer.SetOwner(this, kTimerAutoTrace);
   Bind(wxEVT_TIMER, &CHtmView::OnTimer, this);
   ClearTraceInfo(kModeHistorical);
   ReadWaveSetting(kModeHistorical);
@@ -100,7 +100,7 @@ CHtmView::CHtmView()
     }
   }
   std::fill(m_read.TypesByConnection(), m_read.TypesByConnection() + kConnectionSlots, firstType);
-  m_measure.driveMax = kHtmInitialDriveMax;
+  m_measure.driveMax = kInitialDriveMax;
   UpdateCapacity();
   m_backColor = m_tables.setting.ReadBackColor(1);
 }
@@ -122,7 +122,7 @@ CHtmView::~CHtmView() {
 
 bool CHtmView::OnCreate(wxDocument*, long) {
   if (!BuildForm()) return false;
-  SetStatus(kTextHtmIdle);
+  SetStatus(kTextStopped);
   m_tables.setting.ReadLineStyles(m_tables.lineStyles, kModeHistorical);
   m_tables.setting.ReadMaxFrequencySetting(m_read.Request());
   InitGraphProperties();
@@ -155,7 +155,7 @@ bool CHtmView::BuildForm() {
     return false;
   }
   using platform::ui::FindControl;
-  m_stationList = FindControl<wxChoice>(m_form, kCtlHtmStationList);
+  m_stationList = FindControl<wxChoice>(m_form, kCtlStationList);
   m_status = FindControl<wxTextCtrl>(m_form, kCtlHtmStatus);
   m_lamp = FindControl<wxStaticBitmap>(m_form, kCtlHtmLamp);
   m_tabs = FindControl<wxNotebook>(m_form, kCtlHtmTabs);
@@ -163,11 +163,11 @@ bool CHtmView::BuildForm() {
   m_viewBar = FindControl<wxScrollBar>(m_form, kCtlHtmViewBar);
   m_levelBar = FindControl<wxScrollBar>(m_form, kCtlHtmLevelBar);
   m_cursorValue = FindControl<wxTextCtrl>(m_form, kCtlHtmCursorValue);
-  m_viewRange = FindControl<wxTextCtrl>(m_form, kCtlHtmViewRange);
+  m_viewRange = FindControl<wxTextCtrl>(m_form, kCtlViewRange);
   if (!m_stationList || !m_status || !m_lamp || !m_tabs || !m_cursorBar || !m_viewBar || !m_levelBar ||
       !m_cursorValue || !m_viewRange)
     return false;
-  if (!m_graph.Create("", 0, wxRect(0, 0, kHtmMinGraphWidth, kHtmMinGraphHeight), m_form, kIdcGraph) ||
+  if (!m_graph.Create("", 0, wxRect(0, 0, kMinGraphWidth, kMinGraphHeight), m_form, kIdcGraph) ||
       !platform::ui::AttachControl(m_form, m_graph.GetWindow(), kIdcGraph))
     return false;
   m_measureDlg = new CTraceMeasureDlg(*this, kModeHistorical, m_tabs);
@@ -268,7 +268,7 @@ void CHtmView::OnUpdate(wxView*, wxObject*) {
   if (samples) {
     // Files written before the trace carried its drive maximum hold 0 there,
     // which would turn every "Nmax" value into 0: they keep the default.
-    m_measure.driveMax = s.nDriveMax > 0 ? s.nDriveMax : static_cast<int16_t>(kHtmInitialDriveMax);
+    m_measure.driveMax = s.nDriveMax > 0 ? s.nDriveMax : static_cast<int16_t>(kInitialDriveMax);
     LoadAnalogSignalTables();
     ShowLoadedTrace();
     ShowChannelNames();
@@ -281,7 +281,7 @@ void CHtmView::OnUpdate(wxView*, wxObject*) {
     LoadAnalogSignalTables();
   }
   m_onlineStations = 1;
-  if (samples && m_initialised && MsgBoxId(kTextHtmWithoutStations, MB_OKCANCEL) == IDCANCEL) m_onlineStations = 0;
+  if (samples && m_initialised && MsgBoxId(kTextWithoutStations, MB_OKCANCEL) == IDCANCEL) m_onlineStations = 0;
   m_tables.stationLink = m_onlineStations != 0;
   if (s.nPreTrigger > m_read.Request().nTrgSamples - 1) s.nPreTrigger = static_cast<int16_t>(m_read.Request().nTrgSamples - 1);
   SetupStation();
@@ -383,7 +383,7 @@ void CHtmView::OnCommand(wxCommandEvent& event) {
     case kCmdHtmSettings: OnTraceSettings(); break;
     case kCmdHtmSave: OnSaveTrace(); break;
     case kCmdHtmVerticalFit: OnVerticalFit(); break;
-    case kCmdHtmCopyGraph: OnCopyGraph(); break;
+    case kCmdCopyGraph: OnCopyGraph(); break;
     default: event.Skip(); break;
   }
 }
@@ -413,7 +413,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   bHistTraceUnsaved = 0;
   setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
-  SetStatus(kTextHtmIdle);
+  SetStatus(kTextStopped);
   ShowChannelNames();
   nHistReadState = kTraceIdle;
   GetTraceInfo(kModeHistorical)->nSampleCount = 0;
@@ -446,9 +446,9 @@ void CHtmView::ArmAutoTrace() {
       InfoBoxId(kTextStartPassed);
       m_autoTimer.Stop();
     } else if (m_autoSaveOn && EndsWithCsv(m_autoSaveFile) &&
-               MsgBox(LangText(kTextHtmCsvAutoSave) + "\n" + LangText(kTextHtmCsvWarning), MB_OKCANCEL) == IDCANCEL) {
+               MsgBox(LangText(kTextCsvAutoSave) + "\n" + LangText(kTextCsvWarning), MB_OKCANCEL) == IDCANCEL) {
       m_autoTimer.Stop();
-      InfoBoxId(kTextHtmAutoCancelled);
+      InfoBoxId(kTextAutoCancelled);
       finish = false;
     } else {
       m_autoTraceText = NowText(m_autoTraceTime);
@@ -456,7 +456,7 @@ void CHtmView::ArmAutoTrace() {
       if (StartHistoricalTrace(true)) {
         m_autoTimer.Start(kHtmTimerPeriodMs);
       } else {
-        InfoBoxId(kTextHtmArmFailed);
+        InfoBoxId(kTextArmFailed);
         m_autoTimer.Stop();
       }
     }
@@ -491,14 +491,14 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   }
   if (m_worker.IsBusy()) return 0;  // the last read is still ending
   if (!writeOnly) EnableButton(kCmdHtmRead, false);
-  const StartOutcome outcome = m_read.Start(writeOnly, [this] {
+  const ReadStart outcome = m_read.Start(writeOnly, [this] {
     ResetCursors();
     InitGraphProperties();
   });
-  if (outcome == StartOutcome::Refused) return 0;
-  if (outcome == StartOutcome::Armed) return 1;
+  if (outcome == ReadStart::Refused) return 0;
+  if (outcome == ReadStart::Armed) return 1;
   ShowChannelNames();
-  SetStatus(kTextHtmReading);
+  SetStatus(kTextStartWaitTrigger);
   m_span = GetTraceSpanMs(kModeHistorical);
   const bool digital = GetWaveSetting(kModeHistorical)->nDigitalCh >= 1;
   auto request = m_read.WorkerRequest();
@@ -519,11 +519,11 @@ void CHtmView::StopRead() {
   // The worker leaves the link at its next block; only then is the drive
   // told and the link closed.
   if (!m_worker.StopAndJoin(std::chrono::milliseconds(kHtmStopJoinLimitMs))) {
-    InfoBoxId(kTextHtmWorkerBusy);
+    InfoBoxId(kTextWorkerBusy);
     return;
   }
   m_read.EndStop();
-  SetStatus(kTextHtmIdle);
+  SetStatus(kTextStopped);
   const uint32_t n = static_cast<uint32_t>(std::max(GetModeTraceArea(kModeHistorical)->count, 0));
   // What the stopped worker would have done at its end.
   m_readTimer.Stop();
@@ -570,7 +570,7 @@ void CHtmView::FinishRead() {
   m_readTimer.Stop();
   EnableButton(kCmdHtmSettings, true);
   SetLamp(false);
-  SetStatus(kTextHtmIdle);
+  SetStatus(kTextStopped);
   if (m_read.FinishRead(m_autoSaveOn != 0) && GetDocument()) GetDocument()->SaveAs();
 }
 
@@ -589,7 +589,7 @@ void CHtmView::SetBars(uint32_t n, bool cursorsToEnd) {
 void CHtmView::OnTimer(wxTimerEvent& event) { OnTimerTick(event.GetId()); }
 
 void CHtmView::OnTimerTick(int timerId) {
-  if (timerId == kTimerHtmAuto) {
+  if (timerId == kTimerAutoTrace) {
     if (IsAutoTraceDue()) {
       m_autoTimer.Stop();
       m_autoTraceOn = 0;
@@ -601,8 +601,8 @@ void CHtmView::OnTimerTick(int timerId) {
   SetLamp(!m_lampLit);
   short channel = 0, position = 0;
   const uint16_t flags = getTrgStatus(&channel, &position);
-  if (flags & tracvel::kTrgFound) SetStatus(kTextHtmTriggered);
-  else if (flags & tracvel::kTrgPreparing) SetStatus(kTextHtmDataReady);
+  if (flags & tracvel::kTrgFound) SetStatus(kTextTracing);
+  else if (flags & tracvel::kTrgPreparing) SetStatus(kTextWaitTrigger);
 }
 
 bool CHtmView::IsAutoTraceDue() const { return std::time(nullptr) == m_autoTraceTime; }
@@ -612,13 +612,13 @@ bool CHtmView::IsAutoTraceDue() const { return std::time(nullptr) == m_autoTrace
 void CHtmView::InitGraphProperties() {
   m_graph.SetAxisColor(0xFFFFFF);
   m_graph.SetAxisBorder(1);
-  m_graph.SetXYTxtFont(LangText(kTextHtmGraphFont).c_str());
-  m_graph.SetXYTxtFontSize(kHtmGraphFontSize);
+  m_graph.SetXYTxtFont(LangText(kTextGraphFont).c_str());
+  m_graph.SetXYTxtFontSize(kGraphFontSize);
   ApplyLineStyles();
   m_graph.SetDispForm(1);
   m_graph.SetBackColor(static_cast<grafel::OLE_COLOR>(m_backColor));
   m_graph.SetXYTxtClr(0);
-  m_graph.SetXYTxtBkClr(kHtmGraphTextBack);
+  m_graph.SetXYTxtBkClr(kGraphTextBack);
   for (int n = 1; n <= kSlotCount; ++n) wrap::PutBool(m_graph.GrafelDispatch(), FamilyId("AxisYEnable", n), 1);
   m_graph.SetHlblSH(1);
   m_graph.SetGrdRtp(1);
@@ -729,13 +729,13 @@ void CHtmView::FillGraph(bool quiet) {
     m_read.Request().nChDataFormat[i] = sig.dataFormat;
     wrap::PutLong(d, FamilyId("TraceMemDcl", n), 1);
     wrap::PutLong(d, FamilyId("YDim", n), sig.unitNo);
-    const float f = static_cast<float>(ReduceFactor(s.nYReduce[i]));
+    const float f = static_cast<float>(ScaleFactor(s.nYReduce[i]));
     SetYRange(i, sig.scaleMax * f, sig.scaleMin * f);
   }
   m_graph.SetBnCkFnc(0);
   const LONG drawn = m_graph.FuncGrpDraw(0);
   if (drawn != 0 && !quiet)
-    InfoBox(platform::CheckedFormat(LangText(kTextHtmDrawFailed), "%d", "d", static_cast<int>(drawn)));
+    InfoBox(platform::CheckedFormat(LangText(kTextDrawFailed), "%d", "d", static_cast<int>(drawn)));
 }
 
 void CHtmView::SetDigitalLanes(int graphChannel, bool quiet) {
@@ -743,7 +743,7 @@ void CHtmView::SetDigitalLanes(int graphChannel, bool quiet) {
   uint8_t* high = nullptr;
   const int lane = GetDigitalLanes(kModeHistorical, graphChannel, &low, &high);
   if (lane <= 0 || low == nullptr || high == nullptr) {
-    if (!quiet) InfoBoxId(kTextHtmNoLanes);
+    if (!quiet) InfoBoxId(kTextNoLanes);
     return;
   }
   auto& d = m_graph.GrafelDispatch();
@@ -776,7 +776,7 @@ void CHtmView::ApplyYRange(int slot, int reduce) {
   if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
                                       SignalOfSelection(type, s.bySignalSel[slot], nullptr), &sig))
     return;
-  const float f = static_cast<float>(ReduceFactor(reduce));
+  const float f = static_cast<float>(ScaleFactor(reduce));
   SetYRange(slot, sig.scaleMax * f, sig.scaleMin * f);
 }
 
@@ -854,7 +854,7 @@ void CHtmView::ShowChannelNames() {
   stWaveInfForPrint print{};
   getWaveInfForPrint(kModeHistorical, &print);
   const std::string file(print.fileName, strnlen(print.fileName, sizeof print.fileName));
-  if (file.find(".HIM") != std::string::npos || file.find(".him") != std::string::npos) SetStatus(kTextHtmFromFile);
+  if (file.find(".HIM") != std::string::npos || file.find(".him") != std::string::npos) SetStatus(kTextFromFile);
 }
 
 void CHtmView::ShowLoadedTrace() {
@@ -930,14 +930,14 @@ void CHtmView::SetPrintTriggerInfo() { trace::SetPrintTriggerInfo(kModeHistorica
 void CHtmView::OnScroll(wxScrollEvent& event) {
   const wxEventType t = event.GetEventType();
   int code = -1;
-  if (t == wxEVT_SCROLL_LINEUP) code = kHtmScrollLineBack;
-  else if (t == wxEVT_SCROLL_LINEDOWN) code = kHtmScrollLineForward;
-  else if (t == wxEVT_SCROLL_PAGEUP) code = kHtmScrollPageBack;
-  else if (t == wxEVT_SCROLL_PAGEDOWN) code = kHtmScrollPageForward;
-  else if (t == wxEVT_SCROLL_THUMBTRACK) code = kHtmScrollThumbTrack;
-  else if (t == wxEVT_SCROLL_THUMBRELEASE) code = kHtmScrollThumbPosition;
-  else if (t == wxEVT_SCROLL_TOP) code = kHtmScrollToStart;
-  else if (t == wxEVT_SCROLL_BOTTOM) code = kHtmScrollToEnd;
+  if (t == wxEVT_SCROLL_LINEUP) code = kScrollLineUp;
+  else if (t == wxEVT_SCROLL_LINEDOWN) code = kScrollLineDown;
+  else if (t == wxEVT_SCROLL_PAGEUP) code = kScrollPageUp;
+  else if (t == wxEVT_SCROLL_PAGEDOWN) code = kScrollPageDown;
+  else if (t == wxEVT_SCROLL_THUMBTRACK) code = kScrollThumbTrack;
+  else if (t == wxEVT_SCROLL_THUMBRELEASE) code = kScrollThumbPosition;
+  else if (t == wxEVT_SCROLL_TOP) code = kScrollTop;
+  else if (t == wxEVT_SCROLL_BOTTOM) code = kScrollBottom;
   if (code < 0) return;
   const int id = event.GetEventObject() ? static_cast<wxWindow*>(event.GetEventObject())->GetId() : event.GetId();
   if (id == kCtlHtmCursorBar) MoveTimeCursor(code, event.GetPosition());
@@ -949,7 +949,7 @@ void CHtmView::ScrollView(int code, int position) {
   const uint32_t n = GetTraceSampleCount(kModeHistorical);
   if (n == 0 || nHistReadState.load() != kTraceIdle) return;
   const int64_t first = m_firstShown;
-  if (code == kHtmScrollThumbPosition || code == kHtmScrollThumbTrack) {
+  if (code == kScrollThumbPosition || code == kScrollThumbTrack) {
     m_viewBar->SetThumbPosition(position);
     m_graph.FuncGrpXMove(static_cast<LONG>(position - first), 1);
     SetViewStart(first, position - first);
@@ -957,16 +957,12 @@ void CHtmView::ScrollView(int code, int position) {
     return;
   }
   int64_t change = 0;
-  bool forward = false;
-  switch (code) {
-    case kHtmScrollLineBack: change = -1; break;
-    case kHtmScrollLineForward: change = 1; forward = true; break;
-    case kHtmScrollPageBack: change = -kHtmScrollPage; break;
-    case kHtmScrollPageForward: change = kHtmScrollPage; forward = true; break;
-    case kHtmScrollToStart: change = -static_cast<int64_t>(n); break;
-    case kHtmScrollToEnd: change = n; forward = true; break;
-    default: return;
-  }
+  int step = 0;
+  if (LineOrPageStep(code, &step)) change = step;
+  else if (code == kScrollTop) change = -static_cast<int64_t>(n);
+  else if (code == kScrollBottom) change = n;
+  else return;
+  const bool forward = change > 0;
   m_viewBar->SetThumbPosition(static_cast<int>(std::clamp<int64_t>(m_viewBar->GetThumbPosition() + change, 0, n - 1)));
   SetViewStart(first, change);
   if (m_graph.FuncGrpXMove(static_cast<LONG>(change), 1) == grafel::kResultNothingToDo) {
@@ -1011,9 +1007,8 @@ void CHtmView::MoveTimeCursor(int code, int p) {
   const int first = static_cast<int>(m_firstShown);
   const int last = first + SamplesShown();
   if (n <= 0 || nHistReadState.load() != kTraceIdle) return;
-  const std::optional<int> change = CursorStep(code, p, c, n);
-  if (!change) return;
-  const int q = ClampCursor(c, *change, n);
+  int q = 0;
+  if (!CursorScrollTarget(code, p, c, n, &q)) return;
   SetCursorProperties(q);
   SetTimeCursorScrollPos(q);
   UpdateMeasuredValues(q);
@@ -1026,9 +1021,8 @@ void CHtmView::MoveLevelCursor(int code, int p) {
   if (nHistReadState.load() != kTraceIdle) return;
   const int c = m_levelBar->GetThumbPosition();
   const int m = LevelLimit();
-  const std::optional<int> change = CursorStep(code, p, c, m);
-  if (!change) return;
-  const int q = ClampCursor(c, *change, m);
+  int q = 0;
+  if (!CursorScrollTarget(code, p, c, m, &q)) return;
   SetCursorProperties(q);
   SetLevelScrollPos(q);
   m_graph.FuncGrpDraw(1);
@@ -1037,14 +1031,14 @@ void CHtmView::MoveLevelCursor(int code, int p) {
 
 void CHtmView::KeepCursorVisible(int c, int q, int first, int last) {
   if (c < first || c > last) return;
-  if (q == 0 || q - 1 < first) ScrollView(kHtmScrollThumbPosition, q == 0 ? 0 : q - 1);
-  else if (q + 1 > last) ScrollView(kHtmScrollThumbPosition, q - SamplesShown() + 1);
+  if (q == 0 || q - 1 < first) ScrollView(kScrollThumbPosition, q == 0 ? 0 : q - 1);
+  else if (q + 1 > last) ScrollView(kScrollThumbPosition, q - SamplesShown() + 1);
 }
 
 void CHtmView::SetCursorProperties(int q) {
   if (CursorKind() == kKindTime) {
     const int ms = GetSamplingMs(kModeHistorical);
-    const double n = GetTraceSampleCount(kModeHistorical);
+    const int32_t n = static_cast<int32_t>(GetTraceSampleCount(kModeHistorical));
     const LONG a = m_graph.GetCursolXdat();
     const LONG b = m_graph.GetCursolXdatB();
     if (MovedChoice() == kShowA) {
@@ -1054,10 +1048,10 @@ void CHtmView::SetCursorProperties(int q) {
       m_graph.SetCursolXdat(a);
       m_graph.SetCursolXdatB(q * ms);
     } else {
-      const double d = static_cast<double>(q - m_cursorBar->GetThumbPosition()) * ms;
-      const CursorPositions moved = MoveBothCursors({static_cast<double>(a), static_cast<double>(b)}, d, n * ms, ms);
-      m_graph.SetCursolXdat(static_cast<LONG>(moved.a));
-      m_graph.SetCursolXdatB(static_cast<LONG>(moved.b));
+      const int32_t d = (q - m_cursorBar->GetThumbPosition()) * ms;
+      const CursorPair moved = MovePair({a, b}, d, std::max(n - 1, 0) * ms);
+      m_graph.SetCursolXdat(moved.a);
+      m_graph.SetCursolXdatB(moved.b);
     }
     return;
   }
@@ -1070,8 +1064,8 @@ void CHtmView::SetCursorProperties(int q) {
     m_graph.SetYkCursolYDat(a);
     m_graph.SetYkCursolYDatB(static_cast<float>(q));
   } else {
-    const CursorPositions moved =
-        MoveBothCursors({a, b}, q - m_levelBar->GetThumbPosition(), LevelLimit(), 1);
+    const CursorPair moved = MovePair({static_cast<int32_t>(a), static_cast<int32_t>(b)},
+                                      q - m_levelBar->GetThumbPosition(), std::max(LevelLimit() - 1, 0));
     m_graph.SetYkCursolYDat(static_cast<float>(moved.a));
     m_graph.SetYkCursolYDatB(static_cast<float>(moved.b));
   }
@@ -1125,24 +1119,31 @@ void CHtmView::OnGraphMouse(wxMouseEvent& event) {
   if (up) m_mouseDown = false;
   if (nHistReadState.load() == kTraceRunning) return;
   const wxSize ch = m_graph.GetWindow()->GetTextExtent("0");
-  const int margin = PlotMargin(ch.GetWidth(), ch.GetHeight());
-  const int n = static_cast<int>(GetTraceSampleCount(kModeHistorical));
+  const int margin = PlotMargin(ch.GetWidth());
   if (CursorKind() == kKindTime) {
-    const int first = static_cast<int>(m_firstShown);
-    const PlotHit hit = HitTestTime(event.GetX(), margin, m_graph.GetHaba(), first, first + SamplesShown(), n, m_lastHitX);
+    TimeHitInput in;
+    in.x = event.GetX();
+    in.margin = margin;
+    in.plotRight = m_graph.GetHaba();
+    in.first = static_cast<int>(m_firstShown);
+    in.last = in.first + SamplesShown();
+    in.count = GetTraceSampleCount(kModeHistorical);
+    in.lastX = m_lastHitX;
+    const GraphHit hit = HitTestTime(in);
+    m_lastHitX = std::max(in.x, 0);
     if (up) {
-      if (hit.inside) MoveTimeCursor(kHtmScrollThumbTrack, hit.index);
+      if (hit.inPlot) MoveTimeCursor(kScrollThumbTrack, hit.position);
       return;
     }
     if (hit.edge == 1 && m_lastDragX != -1 && m_lastDragX < event.GetX()) {
       m_lastDragX = event.GetX();
       return;
     }
-    if (hit.inside || hit.edge != 0) MoveTimeCursor(kHtmScrollThumbTrack, std::min(hit.index, std::max(n - 1, 0)));
+    if (hit.inPlot || hit.edge != 0) MoveTimeCursor(kScrollThumbTrack, hit.position);
     m_lastDragX = event.GetX();
     return;
   }
-  const PlotHit hit = HitTestLevel(event.GetY(), m_graph.GetTakasa() - ch.GetHeight(), LevelLimit());
-  if (up && !hit.inside) return;
-  if (hit.inside || hit.edge != 0) MoveLevelCursor(kHtmScrollThumbTrack, hit.index);
+  const GraphHit hit = HitTestLevel(event.GetY(), m_graph.GetTakasa() - ch.GetHeight(), LevelLimit());
+  if (up && !hit.inPlot) return;
+  if (hit.inPlot || hit.edge != 0) MoveLevelCursor(kScrollThumbTrack, hit.position);
 }

@@ -16,7 +16,7 @@
 
 #include "dispatch/handles.h"
 #include "shell/core/periodicworker.h"
-#include "trace/core/htmcursor.h"
+#include "trace/core/graphwindow.h"
 #include "trace/core/htmmeasure.h"
 #include "trace/core/htmread.h"
 #include "trace/core/tracesheetowner.h"

@@ -3,8 +3,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
-#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -1328,24 +1326,7 @@ void CRtmView::OnGraphMouse(int kind, int x, int y) {
 
 // --------------------------------------------------- copy, print, close
 
-void CRtmView::OnCopyGraph() {
-  wxWindow* window = m_graph.GetWindow();
-  if (!window) return;
-  const wxSize size = window->GetClientSize();
-  wxBitmap bitmap(size);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (platform::dispatch::ViewObject* view = m_graph.GetViewObject())
-      view->Draw(dc, platform::dispatch::Rect{0, 0, size.x, size.y});
-  }
-  if (wxTheClipboard->Open()) {
-    wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
-    wxTheClipboard->Flush();
-    wxTheClipboard->Close();
-  }
-}
+void CRtmView::OnCopyGraph() { m_graph.CopyToClipboard(); }
 
 int CRtmView::PrintPageCount() const {
   const stWaveSetting& w = Wave();

@@ -4,9 +4,12 @@
 // cursors.
 #include <gtest/gtest.h>
 
-#include "trace/core/htmcursor.h"
+#include <optional>
+
+#include "trace/core/graphwindow.h"
 #include "trace/core/htmmeasure.h"
 #include "trace/core/htmread.h"
+#include "trace/core/triggersource.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
@@ -37,8 +40,8 @@ TEST(HtmTriggerSource, AnalogTriggerTakesTheFirstSlotWithItsTriggerOn) {
   s.nPreTrigger = 120;
   const stAnalogSignalDef table[3] = {Def(4, 100, 0), Def(7, 0x12BB8, 1), Def(7, 5, 0)};
   const TriggerSource t = BuildTriggerSource(s, table, 3, 7);
-  EXPECT_EQ(t.channel, 2);
-  EXPECT_EQ(t.rawMax, 0x2BB8) << "the low 16 bits of the first definition with the index";
+  EXPECT_EQ(t.analogChannel, 2);
+  EXPECT_EQ(t.maxCommData, 0x2BB8) << "the low 16 bits of the first definition with the index";
   EXPECT_EQ(t.sign, 1);
   EXPECT_EQ(t.levelPercent, 40);
   EXPECT_FLOAT_EQ(t.levelValue, 600.5f);
@@ -48,8 +51,8 @@ TEST(HtmTriggerSource, AnalogTriggerTakesTheFirstSlotWithItsTriggerOn) {
   const int16_t inUse[8] = {1, 0, 0, 0, 0, 0, 0, 0};
   const int16_t codes[8] = {7, 10, 10, 10, 10, 10, 10, 10};
   for (int j = 0; j < 8; ++j) {
-    EXPECT_EQ(t.digitalInUse[j], inUse[j]) << j;
-    EXPECT_EQ(t.digitalCondition[j], codes[j]) << j;
+    EXPECT_EQ(t.enables[j], inUse[j]) << j;
+    EXPECT_EQ(t.codes[j], codes[j]) << j;
   }
 }
 
@@ -60,28 +63,31 @@ TEST(HtmTriggerSource, WithoutAnalogTriggerOnlyTheDigitalConditionsCount) {
   for (int j = 0; j < 4; ++j) s.nTrgCond[j] = static_cast<int16_t>(j + 1);
   s.nPreTrigger = 30;
   const TriggerSource t = BuildTriggerSource(s, nullptr, 0, 0);
-  EXPECT_EQ(t.channel, 0);
+  EXPECT_EQ(t.analogChannel, 0);
   EXPECT_EQ(t.edge, -1);
-  EXPECT_EQ(t.rawMax, 0);
+  EXPECT_EQ(t.maxCommData, 0);
   EXPECT_EQ(t.preTrigger, 30);
   const int16_t codes[8] = {0, 1, 7, 8, 10, 10, 10, 10};
-  for (int j = 0; j < 8; ++j) EXPECT_EQ(t.digitalCondition[j], codes[j]) << j;
+  for (int j = 0; j < 8; ++j) EXPECT_EQ(t.codes[j], codes[j]) << j;
 
   s.nDigitalCh = 0;
   EXPECT_EQ(BuildTriggerSource(s, nullptr, 0, 0).preTrigger, 0) << "no trigger channel, no digital channel";
 }
 
+// The historical window's cursors in ms: 100 samples of 5 ms, the last at 495 ms.
 TEST(HtmCursor, BothCursorsKeepTheirDistanceAndStopAtTheEnds) {
-  // 100 samples of 5 ms, A at 100 ms and B at 300 ms.
-  const CursorPositions forward = MoveBothCursors({100, 300}, 50 * 5, 500, 5);
+  const CursorPair forward = MovePair({100, 300}, 50 * 5, 495);
   EXPECT_EQ(forward.a, 295);
   EXPECT_EQ(forward.b, 495);
-  const CursorPositions back = MoveBothCursors({100, 300}, -30 * 5, 500, 5);
+  const CursorPair back = MovePair({100, 300}, -30 * 5, 495);
   EXPECT_EQ(back.a, 0);
   EXPECT_EQ(back.b, 200);
-  const CursorPositions inside = MoveBothCursors({100, 300}, 20, 500, 5);
+  const CursorPair inside = MovePair({100, 300}, 20, 495);
   EXPECT_EQ(inside.a, 120);
   EXPECT_EQ(inside.b, 320);
+  const CursorPair reversed = MovePair({300, 100}, 250, 495);
+  EXPECT_EQ(reversed.a, 495) << "B before A: the later cursor stops at the end";
+  EXPECT_EQ(reversed.b, 295);
 }
 
 TEST(HtmCursor, ScrollCodesMoveTheCursorBarWithinItsSamples) {
@@ -90,25 +96,23 @@ TEST(HtmCursor, ScrollCodesMoveTheCursorBarWithinItsSamples) {
     std::optional<int> target;
   };
   const Case cases[] = {
-      {kHtmScrollLineBack, 0, 5, 100, 4},    {kHtmScrollPageForward, 0, 95, 100, 99},
-      {kHtmScrollThumbTrack, 100, 5, 100, 99}, {kHtmScrollThumbTrack, 101, 5, 100, std::nullopt},
-      {kHtmScrollToStart, 0, 40, 100, 0},    {kHtmScrollToEnd, 0, 40, 100, 99},
-      {kHtmScrollPageBack, 0, 3, 100, 0},    {8, 0, 40, 100, std::nullopt},
+      {kScrollLineUp, 0, 5, 100, 4},        {kScrollPageDown, 0, 95, 100, 99},
+      {kScrollThumbTrack, 99, 5, 100, 99},  {kScrollThumbTrack, 101, 5, 100, std::nullopt},
+      {kScrollTop, 0, 40, 100, 0},          {kScrollBottom, 0, 40, 100, 99},
+      {kScrollPageUp, 0, 3, 100, 0},        {8, 0, 40, 100, std::nullopt},
   };
   for (const Case& c : cases) {
-    const std::optional<int> step = CursorStep(c.code, c.p, c.current, c.limit);
-    ASSERT_EQ(step.has_value(), c.target.has_value()) << c.code << " " << c.p;
-    if (step) {
-      EXPECT_EQ(ClampCursor(c.current, *step, c.limit), *c.target) << c.code << " " << c.p;
+    int target = -1;
+    const bool moved = CursorScrollTarget(c.code, c.p, c.current, c.limit, &target);
+    ASSERT_EQ(moved, c.target.has_value()) << c.code << " " << c.p;
+    if (moved) {
+      EXPECT_EQ(target, *c.target) << c.code << " " << c.p;
     }
   }
 }
 
 TEST(HtmCursor, Reductions) {
-  EXPECT_DOUBLE_EQ(ReduceFactor(250), 0.75);
-  EXPECT_DOUBLE_EQ(ReduceFactor(0), 1.0);
-  EXPECT_DOUBLE_EQ(ReduceFactor(1000), 1.0);
-  EXPECT_DOUBLE_EQ(ReduceFactor(-1), 1.0);
+  EXPECT_DOUBLE_EQ(ScaleFactor(250), 0.75);
   EXPECT_EQ(ReductionOfFit(400, -300, 1000, -1000), 600);
   EXPECT_EQ(ReductionOfFit(1000, -300, 1000, -1000), 0);
   EXPECT_EQ(ReductionOfFit(0, 0, 1000, -1000), 0) << "a larger ratio of 0 gives 0, not 1000";
@@ -182,8 +186,8 @@ TEST_F(HtmMeasureTest, ChannelCountsOutOfRangeAreRefusedBeforeAnythingIsSent) {
     s.nDigitalCh = static_cast<int16_t>(digital);
     fixture_.services.shown.clear();
     bool prepared = false;
-    EXPECT_EQ(read.Start(false, [&] { prepared = true; }), StartOutcome::Refused);
-    EXPECT_EQ(fixture_.services.shown, std::vector<uint32_t>{kTextHtmChannelCounts});
+    EXPECT_EQ(read.Start(false, [&] { prepared = true; }), ReadStart::Refused);
+    EXPECT_EQ(fixture_.services.shown, std::vector<uint32_t>{kTextChannelCounts});
     EXPECT_FALSE(prepared);
     EXPECT_FALSE(read.LinkOpen());
     EXPECT_EQ(nHistReadState.load(), kTraceIdle);

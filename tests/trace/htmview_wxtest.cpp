@@ -109,14 +109,14 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
   EXPECT_TRUE(view_->Reader().LinkOpen());
   EXPECT_TRUE(LockTakenSeenFromAnotherProcess()) << "the drive is read under the trace lock";
-  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmReading));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextStartWaitTrigger));
   EXPECT_TRUE(view_->IsTimerRunning(kTimerHtmRead));
   ASSERT_TRUE(ReadEnded());
 
   EXPECT_FALSE(LockTakenSeenFromAnotherProcess()) << "the lock goes with the end of the read";
   EXPECT_FALSE(view_->Reader().LinkOpen());
   EXPECT_FALSE(view_->IsTimerRunning(kTimerHtmRead));
-  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmIdle));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextStopped));
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
   const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
   EXPECT_EQ(info.nTrgFound, 1);
@@ -126,12 +126,12 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   EXPECT_EQ(bHistTraceUnsaved.load(), 1);
 
   // The time cursor on sample 10, then on the last sample.
-  view_->MoveTimeCursor(kHtmScrollThumbTrack, 10);
+  view_->MoveTimeCursor(kScrollThumbTrack, 10);
   const int ms = GetSamplingMs(kModeHistorical);
   EXPECT_EQ(view_->ShownValues().cursorValue, std::to_string(10 * ms));
   const int32_t raw = GetModeTraceArea(kModeHistorical)->data[0][10];
   EXPECT_EQ(view_->ShownValues().a[0], std::to_string(raw / 2)) << "speed reference: Nmax/3000 of 1500";
-  view_->MoveTimeCursor(kHtmScrollToEnd, 0);
+  view_->MoveTimeCursor(kScrollBottom, 0);
   EXPECT_EQ(view_->ShownValues().cursorValue, std::to_string((kSamples - 1) * ms));
   view_->OnVerticalFit();
   shelltest::Pump(100);
@@ -168,9 +168,9 @@ TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {
   view_->Tables().setting.WriteAutoTrace(automatic);
   messages_->Clear();
   view_->ArmAutoTrace();
-  EXPECT_TRUE(messages_->Saw(kTextHtmArmed)) << ::testing::PrintToString(messages_->TextIds());
+  EXPECT_TRUE(messages_->Saw(kTextArmed)) << ::testing::PrintToString(messages_->TextIds());
   EXPECT_TRUE(view_->IsAutoTraceArmed());
-  EXPECT_TRUE(view_->IsTimerRunning(kTimerHtmAuto));
+  EXPECT_TRUE(view_->IsTimerRunning(kTimerAutoTrace));
   EXPECT_FALSE(LockTakenSeenFromAnotherProcess()) << "arming gives the lock back";
   ASSERT_TRUE(shelltest::PumpUntil([&] { return nHistReadState.load() == kTraceRunning; }, 6000));
   EXPECT_GE(std::time(nullptr), at);
@@ -189,7 +189,7 @@ TEST_F(HtmViewTest, PressingReadWhileArmedDisarms) {
   ASSERT_TRUE(view_->IsAutoTraceArmed());
   PressRead();
   EXPECT_FALSE(view_->IsAutoTraceArmed());
-  EXPECT_FALSE(view_->IsTimerRunning(kTimerHtmAuto));
+  EXPECT_FALSE(view_->IsTimerRunning(kTimerAutoTrace));
   EXPECT_EQ(nHistReadState.load(), kTraceIdle) << "the first press only disarms";
 }
 
@@ -203,7 +203,7 @@ TEST_F(HtmViewTest, AStopDuringTheReadEndsItWithTheLinkClosed) {
   EXPECT_FALSE(view_->IsReading());
   EXPECT_FALSE(view_->Reader().LinkOpen());
   EXPECT_FALSE(LockTakenSeenFromAnotherProcess());
-  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmIdle));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextStopped));
   EXPECT_FALSE(messages_->Saw(kTextHtmStopFailed));
   shelltest::Pump(200);  // nothing of the stopped read arrives later
   EXPECT_EQ(nHistReadState.load(), kTraceIdle);
@@ -239,7 +239,7 @@ TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
   ASSERT_TRUE(ReadEnded());
   const uint32_t stored = GetTraceSampleCount(kModeHistorical);
   ASSERT_EQ(stored, static_cast<uint32_t>(kSamples));
-  view_->MoveTimeCursor(kHtmScrollThumbTrack, 40);
+  view_->MoveTimeCursor(kScrollThumbTrack, 40);
   const MeasuredValues read = view_->ShownValues();
   ASSERT_NE(read.a[0], "0");
   const std::string path = files_.file("stored.HIM");
@@ -252,15 +252,15 @@ TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
   messages_->QueueAnswer(IDCANCEL);  // keep the file's own station texts
   ASSERT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), doc_) << "the open window takes the file";
   shelltest::Pump(100);
-  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextHtmWithoutStations}) << "asked once";
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations}) << "asked once";
   EXPECT_FALSE(view_->IsStationOnline());
-  auto* stations = wxDynamicCast(view_->Control(kCtlHtmStationList), wxChoice);
+  auto* stations = wxDynamicCast(view_->Control(kCtlStationList), wxChoice);
   ASSERT_NE(stations, nullptr);
   EXPECT_EQ(stations->GetCount(), 1u);
   EXPECT_EQ(stations->GetString(0).utf8_string(), "No. 1[SIM] simulator");
   EXPECT_FALSE(stations->IsEnabled());
   EXPECT_FALSE(view_->Control(kCmdHtmRead)->IsEnabled()) << "a kept file trace is not read over";
-  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmFromFile));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextFromFile));
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), stored);
   EXPECT_EQ(view_->GetGraph().GetTrgPntX(), kPreTrigger) << "the file's trigger";
   view_->OnVerticalFit();
@@ -269,9 +269,9 @@ TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
   const int ms = GetSamplingMs(kModeHistorical);
   view_->MeasureDialog()->ChooseCursors(kCtlMeasureTimeA + 2);
   view_->MeasureDialog()->ChooseRadio(kShowA);
-  view_->MoveTimeCursor(kHtmScrollThumbTrack, 40);
+  view_->MoveTimeCursor(kScrollThumbTrack, 40);
   view_->MeasureDialog()->ChooseRadio(kShowB);
-  view_->MoveTimeCursor(kHtmScrollThumbTrack, 120);
+  view_->MoveTimeCursor(kScrollThumbTrack, 120);
   EXPECT_EQ(view_->GetGraph().GetCursolXdat(), 40 * ms);
   EXPECT_EQ(view_->GetGraph().GetCursolXdatB(), 120 * ms);
   EXPECT_EQ(view_->ShownValues().a[0], read.a[0]) << "the file shows what the read showed";

@@ -45,8 +45,8 @@ bool CHtmMeasure::FormatLevelValue(int slot, float value, std::string& text) { r
 
 bool CHtmMeasure::FormatDigitalValue(int channel, int index, std::string& text) {
   if (index < 0 || index >= GetDigitalArea1(kModeHistorical)->count) return false;
-  text = Services().Text(GetDigitalLaneByte(kModeHistorical, channel, index) == 1 ? kTextHtmDigitalOn
-                                                                                  : kTextHtmDigitalOff);
+  text = Services().Text(GetDigitalLaneByte(kModeHistorical, channel, index) == 1 ? kTextDigitalOn
+                                                                                  : kTextDigitalOff);
   return true;
 }
 

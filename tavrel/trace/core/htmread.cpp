@@ -53,64 +53,13 @@ std::string NowText(const std::string& format) {
   localtime_r(&now, &local);
   char text[64] = "";
   if (format.empty() || std::strftime(text, sizeof text, format.c_str(), &local) == 0)
-    std::strftime(text, sizeof text, kHtmTimeFormat, &local);
+    std::strftime(text, sizeof text, kAutoTimeFormat, &local);
   return text;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- trigger source
-
-int16_t DigitalConditionCode(int16_t condition) {
-  switch (condition) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 7;
-    case 4: return 8;
-    default: return kHtmNoDigitalCondition;
-  }
-}
-
-int TriggerChannel(const stWaveSetting& s) {
-  const int analog = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
-  for (int i = 0; i < analog; ++i)
-    if (s.nTrgOn[i] != 0) return i + 1;
-  return 0;
-}
-
-TriggerSource BuildTriggerSource(const stWaveSetting& s, const stAnalogSignalDef* table, int signalCount, int signal) {
-  TriggerSource t;
-  t.channel = static_cast<int16_t>(TriggerChannel(s));
-  if (t.channel > 0) {
-    const int slot = t.channel - 1;
-    for (int k = 0; table != nullptr && k < std::min(signalCount, kAnalogSignals); ++k) {
-      if (table[k].byIndex != signal) continue;
-      t.rawMax = static_cast<int16_t>(table[k].nMaxCommData & 0xFFFF);
-      t.sign = table[k].nSign;
-      break;
-    }
-    t.levelPercent = s.nTrgLevel[slot];
-    t.levelValue = s.fTrgLevelValue[slot];
-    t.edge = s.nTrgCond[slot] == 1 ? 1 : 0;
-  }
-  const int digital = std::clamp<int>(s.nDigitalCh, 0, kSlotCount);
-  if (t.channel > 0 || digital > 0) t.preTrigger = s.nPreTrigger;
-  t.digitalFlag = static_cast<int16_t>(digital > 0 ? kHtmDigitalFlag : 0);
-  const int analog = std::clamp<int>(s.nAnalogCh, 0, kAnalogCount);
-  for (int j = 0; j < kSlotCount; ++j) {
-    const int slot = analog + j;
-    const bool used = j < digital && slot < kSlotCount;
-    const int16_t condition = used ? s.nTrgCond[slot] : 0;
-    t.digitalInUse[j] = static_cast<int16_t>(used && condition >= 1 ? 1 : 0);
-    t.digitalCondition[j] = used ? DigitalConditionCode(condition) : kHtmNoDigitalCondition;
-  }
-  return t;
-}
-
-void WriteTriggerSource(const TriggerSource& t) {
-  WriteSourceInf(t.channel, t.rawMax, t.sign, t.levelPercent, t.levelValue, t.edge, t.preTrigger, t.digitalFlag,
-                 t.digitalInUse, t.digitalCondition);
-}
 
 // ---------------------------------------------------------------- the read
 
@@ -171,29 +120,29 @@ uint32_t CHtmRead::StartRefusal() {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   if (s.nAnalogCh + s.nDigitalCh <= 0 || s.nAnalogCh < 0 || s.nAnalogCh > kAnalogCount || s.nDigitalCh < 0 ||
       s.nDigitalCh > kSlotCount)
-    return kTextHtmChannelCounts;
+    return kTextChannelCounts;
   return 0;
 }
 
-StartOutcome CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGraph) {
+ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGraph) {
   folder_ = platform::ProgramFolder();
   if (folder_.empty()) {
-    Services().InfoId(kTextHtmNoFolder);
-    return StartOutcome::Refused;
+    Services().InfoId(kTextNoFolder);
+    return ReadStart::Refused;
   }
   if (const uint32_t refusal = StartRefusal()) {
     Services().InfoId(refusal);
-    return StartOutcome::Refused;
+    return ReadStart::Refused;
   }
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   int failing = 0;
   if (setting_.CheckSignals(s, typesByConnection_, &failing, false) < 0) {
     TellNumber(kTextDriveMaxRead, s.nConnNo[std::clamp(failing, 0, kSlotCount - 1)]);
-    return StartOutcome::Refused;
+    return ReadStart::Refused;
   }
   switch (CheckTriggerSetting(kModeHistorical)) {
-    case -2: Services().InfoId(kTextHtmTriggerMixed); return StartOutcome::Refused;
-    case -1: Services().InfoId(kTextHtmNoTrigger); return StartOutcome::Refused;
+    case -2: Services().InfoId(kTextTriggerMixed); return ReadStart::Refused;
+    case -1: Services().InfoId(kTextHtmNoTrigger); return ReadStart::Refused;
     default: break;
   }
   BuildTraceParamBlock(kModeHistorical);
@@ -202,17 +151,18 @@ StartOutcome CHtmRead::Start(bool writeOnly, const std::function<void()>& prepar
   if (linkOpen_) CloseDriveLink();
   request_.nAnalogCount = s.nAnalogCh;
   request_.nDigitalCount = s.nDigitalCh;
-  if (!CheckDriveMaximums()) return StartOutcome::Refused;
+  if (!CheckDriveMaximums()) return ReadStart::Refused;
   if (setting_.IsHistEnabled(s.nInvType[0]) == 0 && TraceStation() != kHtmSimulatorStation) {
     TellFormatted(kTextHtmNotKept, "%s", "s", folder_);
-    return StartOutcome::Refused;
+    return ReadStart::Refused;
   }
-  if (!OpenDriveLink()) return StartOutcome::Refused;
-  const int signal = SignalOfSlot(std::max(TriggerChannel(s) - 1, 0));
-  const int type = std::max<int>(s.nInvType[std::max(TriggerChannel(s) - 1, 0)], 0);
-  const TriggerSource source = BuildTriggerSource(s, owner_.AnalogTable(type), setting_.GetAnalogSignalCount(type), signal);
-  if (source.channel > 0) {
-    const int slot = source.channel - 1;
+  if (!OpenDriveLink()) return ReadStart::Refused;
+  const int triggerSlot = std::max(AnalogTriggerSlot(s), 0);
+  const int type = std::max<int>(s.nInvType[triggerSlot], 0);
+  const TriggerSource source =
+      BuildTriggerSource(s, owner_.AnalogTable(type), setting_.GetAnalogSignalCount(type), SignalOfSlot(triggerSlot));
+  if (source.analogChannel > 0) {
+    const int slot = source.analogChannel - 1;
     WORD raw = 0;
     srvPrd_wZokusei_XRd(static_cast<WORD>(request_.nChDataFormat[slot]), 0, nullptr, source.levelValue, &raw, nullptr,
                         nullptr, nullptr, request_.dDriveMax[slot], 0, 0, 0);
@@ -223,20 +173,20 @@ StartOutcome CHtmRead::Start(bool writeOnly, const std::function<void()>& prepar
   TraceStop(linkHandle_, station);
   if (!WriteTraceParameter(linkHandle_, station, kModeHistorical, folder_.c_str(),
                            GetTraceParamBlock(kModeHistorical))) {
-    Services().InfoId(kTextHtmParamWriteFailed);
+    Services().InfoId(kTextParamWriteFailed);
     CloseDriveLink();
-    return StartOutcome::Refused;
+    return ReadStart::Refused;
   }
   if (writeOnly) {
     CloseDriveLink();
-    TellFormatted(kTextHtmArmed, "%s", "s", armedTime_);
-    return StartOutcome::Armed;
+    TellFormatted(kTextArmed, "%s", "s", armedTime_);
+    return ReadStart::Armed;
   }
   short status = 0;
   if (TrgTraceCtrl(linkHandle_, station, kTraceOn, kModeHistorical, &status) != 0) {
-    Services().InfoId(kTextHtmDriveStartFailed);
+    Services().InfoId(kTextDriveStartFailed);
     CloseDriveLink();
-    return StartOutcome::Refused;
+    return ReadStart::Refused;
   }
   setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
   nHistReadState = kTraceRunning;
@@ -244,7 +194,7 @@ StartOutcome CHtmRead::Start(bool writeOnly, const std::function<void()>& prepar
   ClearDigitalArea(GetDigitalArea1(kModeHistorical));
   ClearDigitalArea(GetDigitalArea2(kModeHistorical));
   bHistTraceUnsaved = 1;
-  return StartOutcome::Started;
+  return ReadStart::Started;
 }
 
 std::shared_ptr<stMultiInvTraceCommand> CHtmRead::WorkerRequest() {
@@ -267,10 +217,10 @@ ReadOutcome CHtmRead::ReadStoredTrace(const std::shared_ptr<stMultiInvTraceComma
 
 void CHtmRead::TellReadFailure(int16_t errStatus) {
   if (errStatus == 6) {
-    Services().InfoId(kTextHtmLinkBroken);
+    Services().InfoId(kTextDriveEnded);
   } else if (errStatus != 0) {
     TellStatus(errStatus);
-    Services().InfoId(kTextHtmReadFailed);
+    Services().InfoId(kTextTraceBroken);
   }
 }
 
@@ -302,10 +252,10 @@ ReadEvaluation CHtmRead::Evaluate() {
   }
   lastSampleCount_ = area->count;
   if (s.nDigitalCh > 0 &&
-      !TrgDigitalMemSeparation(area, kHtmDigitalCarrier, GetDigitalArea1(kModeHistorical),
+      !TrgDigitalMemSeparation(area, kDigitalCarrier, GetDigitalArea1(kModeHistorical),
                                GetDigitalArea2(kModeHistorical))) {
     e.separationFailed = true;
-    Services().InfoId(kTextHtmSeparationFailed);
+    Services().InfoId(kTextSeparationFailed);
     return e;
   }
   e.evaluated = true;
@@ -342,7 +292,7 @@ bool CHtmRead::FinishRead(bool autoSave) {
   if (linkOpen_) {
     short status = 0;
     if (TrgTraceCtrl(linkHandle_, TraceStation(), kTraceOff, kModeHistorical, &status) != 0)
-      Services().InfoId(kTextHtmDriveOffFailed);
+      Services().InfoId(kTextDriveStopFailed);
     CloseDriveLink();
   }
   nHistReadState = kTraceIdle;

@@ -14,38 +14,13 @@
 
 #include "trace/core/tracesetting.h"
 #include "trace/core/tracesheetowner.h"
+#include "trace/core/triggersource.h"
 #include "tracvel.h"
 
 namespace trace {
 
-// The arguments of WriteSourceInf for the next trace.
-struct TriggerSource {
-  int16_t channel = 0;  // analog trigger channel 1..4, 0 none
-  int16_t rawMax = 0;
-  int16_t sign = 0;
-  int16_t levelPercent = 0;
-  float levelValue = 0;
-  int16_t edge = -1;
-  int16_t preTrigger = 0;
-  int16_t digitalFlag = 0;
-  int16_t digitalInUse[kSlotCount] = {};
-  int16_t digitalCondition[kSlotCount] = {};
-};
-
-// The drive's code of a digital trigger condition (1..4), 10 for none.
-int16_t DigitalConditionCode(int16_t condition);
-// The trigger channel: the first analog slot with its trigger on, as
-// slot + 1; 0 when there is none.
-int TriggerChannel(const stWaveSetting& setting);
-// table: the analog definitions of the trigger slot's inverter type, of
-// which the first signalCount are searched for the definition whose index
-// is signal.
-TriggerSource BuildTriggerSource(const stWaveSetting& setting, const stAnalogSignalDef* table, int signalCount,
-                                 int signal);
-void WriteTriggerSource(const TriggerSource& source);
-
 // What a start did.
-enum class StartOutcome {
+enum class ReadStart {
   Refused,  // its text was shown; nothing is held on the drive
   Armed,    // write only: the drive holds the parameters, the link is closed
   Started,  // the drive's trace runs; the worker may read it
@@ -85,7 +60,7 @@ class CHtmRead {
 
   // The checks and the drive's start. prepareGraph runs where the graph is
   // cleared for the new trace (after the settings passed their checks).
-  StartOutcome Start(bool writeOnly, const std::function<void()>& prepareGraph);
+  ReadStart Start(bool writeOnly, const std::function<void()>& prepareGraph);
   // The request the worker reads with (the data formats stored first).
   std::shared_ptr<stMultiInvTraceCommand> WorkerRequest();
   // The blocking read; worker thread, touches only the job and the library.

@@ -22,11 +22,7 @@ namespace {
 constexpr int kErrorTextChars = 400;
 constexpr int kFirstLibraryCode = 100;
 constexpr int kLastLibraryCode = 104;
-constexpr int16_t kNoDigitalCode = 10;
-constexpr int16_t kDigitalCarrier = 4;
 constexpr int kTimeStampChars = 22;
-// Drive codes of digital conditions 1 to 4 (rising, falling, low, high).
-constexpr int16_t kDigitalConditionCodes[] = {0, 1, 7, 8};
 
 int UsedSlots(const stWaveSetting& s) { return std::clamp(s.nAnalogCh + s.nDigitalCh, 0, kSlotCount); }
 
@@ -41,44 +37,15 @@ std::string FormattedText(uint32_t id, const char* fallback, const char* spec, a
 
 }  // namespace
 
-TriggerSource BuildTriggerSource(const stWaveSetting& w, CTraceSetting& traceSetting, const TraceSheetOwner& tables) {
-  TriggerSource src;
-  const int analog = std::clamp<int>(w.nAnalogCh, 0, kAnalogCount);
-  int slot = -1;
-  for (int i = 0; i < analog && slot < 0; ++i)
-    if (w.nTrgOn[i] != 0) slot = i;
-  if (slot >= 0) {
-    src.analogChannel = static_cast<int16_t>(slot + 1);
-    const int type = SlotTableType(w, slot);
-    src.analogSignals = static_cast<int16_t>(traceSetting.GetAnalogSignalCount(type));
-    const stAnalogSignalDef* table = tables.AnalogTable(type);
-    const int signal = traceSetting.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
-    for (int d = 0; d < kAnalogSignals; ++d) {
-      if (table[d].byIndex != signal) continue;
-      src.maxCommData = static_cast<int16_t>(table[d].nMaxCommData & 0xFFFF);
-      src.sign = table[d].nSign;
-      break;
-    }
-    src.levelPercent = w.nTrgLevel[slot];
-    src.levelValue = w.fTrgLevelValue[slot];
-    SetTraceParamLevel(kModeRealTime,
-                       static_cast<uint16_t>(static_cast<int32_t>(src.maxCommData) * src.levelPercent / 100));
-    src.edge = w.nTrgCond[slot] == 1 ? 1 : 0;
-  }
-  for (int n = 0; n < w.nDigitalCh && analog + n < kSlotCount; ++n) {
-    const int cond = w.nTrgCond[analog + n];
-    if (cond < 1 || cond > 4) continue;
-    src.enables[n] = 1;
-    src.codes[n] = kDigitalConditionCodes[cond - 1];
-  }
-  if (slot >= 0 || w.nDigitalCh > 0) src.preTrigger = w.nPreTrigger;
-  if (w.nDigitalCh > 0) src.digitalFlag = kDigitalCarrier;
+TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& w, CTraceSetting& traceSetting,
+                                         const TraceSheetOwner& tables) {
+  const int slot = AnalogTriggerSlot(w);
+  if (slot < 0) return BuildTriggerSource(w, nullptr, 0, 0);
+  const stAnalogSignalDef* table = tables.AnalogTable(SlotTableType(w, slot));
+  const int signal = traceSetting.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
+  const TriggerSource src = BuildTriggerSource(w, table, kAnalogSignals, signal);
+  SetTraceParamLevel(kModeRealTime, static_cast<uint16_t>(static_cast<int32_t>(src.maxCommData) * src.levelPercent / 100));
   return src;
-}
-
-void WriteTriggerSource(const TriggerSource& s) {
-  WriteSourceInf(s.analogChannel, s.maxCommData, s.sign, s.levelPercent, s.levelValue, s.edge, s.preTrigger,
-                 s.digitalFlag, s.enables, s.codes);
 }
 
 uint32_t ChannelCountRefusal(const stWaveSetting& w) {
@@ -236,7 +203,7 @@ StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std:
   if (!OpenLink(bufferMethod)) return StartOutcome::Refused;
   stWaveSetting& w = *GetWaveSetting(kModeRealTime);
   setWaveInfForPrintFileName(kModeRealTime, Services().Text(kTextPrintNoFile).c_str());
-  if (bufferMethod) WriteTriggerSource(BuildTriggerSource(w, setting_, tables_));
+  if (bufferMethod) WriteTriggerSource(BuildRealTimeTriggerSource(w, setting_, tables_));
   FillRequestChannels(command_, w, folder_.c_str(), GetTraceParamBlock(kModeRealTime));
   if (bufferMethod) {
     StartOutcome outcome = StartOutcome::Refused;

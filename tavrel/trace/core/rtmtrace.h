@@ -11,29 +11,15 @@
 
 #include "trace/core/tracesetting.h"
 #include "trace/core/tracesheetowner.h"
+#include "trace/core/triggersource.h"
 #include "tracvel.h"
 
 namespace trace {
 
-// The arguments of WriteSourceInf.
-struct TriggerSource {
-  int16_t analogChannel = 0;   // 1..4, 0 none
-  int16_t maxCommData = 0;
-  int16_t sign = 0;
-  int16_t levelPercent = 0;
-  float levelValue = 0;
-  int16_t edge = -1;           // 1 rising, 0 falling, -1 no analog trigger
-  int16_t preTrigger = 0;
-  int16_t digitalFlag = 0;     // 4 with digital channels
-  int16_t enables[kSlotCount] = {};
-  int16_t codes[kSlotCount] = {10, 10, 10, 10, 10, 10, 10, 10};
-  int16_t analogSignals = 0;   // signals of the trigger channel's inverter type
-};
-
-// The trigger source of the mode's settings; stores the raw trigger level
-// in the mode's parameter block.
-TriggerSource BuildTriggerSource(const stWaveSetting& setting, CTraceSetting& traceSetting, const TraceSheetOwner& tables);
-void WriteTriggerSource(const TriggerSource& source);
+// The trigger source of the real-time settings (the trigger slot's table
+// looked up); stores the raw trigger level in the real-time parameter block.
+TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& setting, CTraceSetting& traceSetting,
+                                         const TraceSheetOwner& tables);
 
 // 0, or text 14920 when the channel counts cannot be traced.
 uint32_t ChannelCountRefusal(const stWaveSetting& setting);

@@ -1,4 +1,5 @@
 #include "trace/core/tracefile.h"
+#include "trace/core/triggersource.h"
 
 #include <sys/stat.h>
 
@@ -21,7 +22,6 @@
 namespace trace {
 namespace {
 
-constexpr int kDigitalCarrier = 4;  // the channel array that carries the digital word
 constexpr int32_t kAreaLoaded = 2;
 constexpr size_t kTimeStampChars = 23;
 

@@ -267,7 +267,9 @@ inline constexpr uint32_t kTextPrintMachine = 14274;     // format, one text: th
 inline constexpr uint32_t kTextValueRange = 14263;       // format, two numbers: a typed value outside its range
 inline constexpr uint32_t kTextNothingToPrint = 14264;   // a trace without samples is printed
 
-// ---- The real-time trace window (form 10373).
+// ---- The real-time trace window (form 10373); the historical window
+// shares the station list, copy command, automatic-trace timer and the
+// graph's fixed sizes.
 inline constexpr int kIddRtmView = 10373;
 inline constexpr int kCtlLevelBar = 2774;
 inline constexpr int kCtlStationList = 11030;
@@ -305,7 +307,8 @@ inline constexpr int kGraphFontSize = 90;         // tenths of a point
 inline constexpr int32_t kGraphTextBack = 0xE0E0E0;
 inline constexpr int kMinGraphWidth = 610;
 inline constexpr int kMinGraphHeight = 503;
-// Texts of the real-time trace window.
+// Texts of the real-time trace window; the historical window shares those
+// of its states, refusals, automatic trace and graph.
 inline constexpr uint32_t kTextNoFolder = 14171;
 inline constexpr uint32_t kTextChannelCounts = 14920;
 inline constexpr uint32_t kTextNoConnection = 32934;     // after "Ch %d : "
@@ -343,71 +346,31 @@ inline constexpr const char* kAutoTimeFormat = "%Y/%m/%d %H:%M:%S";
 // ---- The historical trace window (form 10396).
 inline constexpr int kIddHtmView = 10396;
 inline constexpr int kCtlHtmLevelBar = 2775;
-inline constexpr int kCtlHtmStationList = 11030;
 inline constexpr int kCtlHtmLamp = 11863;
 inline constexpr int kCtlHtmTabs = 11856;
 inline constexpr int kCtlHtmStatus = 17028;
 inline constexpr int kCtlHtmCursorBar = 11791;
 inline constexpr int kCtlHtmViewBar = 17038;
 inline constexpr int kCtlHtmCursorValue = 11792;  // also the anchor the graph is laid out from
-inline constexpr int kCtlHtmViewRange = 2648;
 // Commands of the historical window.
 inline constexpr int kCmdHtmSettings = 17037;
 inline constexpr int kCmdHtmRead = 17026;
 inline constexpr int kCmdHtmSave = 11909;
 inline constexpr int kCmdHtmVerticalFit = 17039;
-inline constexpr int kCmdHtmCopyGraph = 2344;
 // Timers: the read's status and lamp, the automatic-trace check.
 inline constexpr int kTimerHtmRead = 2;
-inline constexpr int kTimerHtmAuto = 33;
 inline constexpr int kHtmTimerPeriodMs = 500;
 inline constexpr int kHtmEmptyReadWaitMs = 5;
 inline constexpr int kHtmStopJoinLimitMs = 15000;
 // Lamp bitmaps: idle and lit.
 inline constexpr uint32_t kBmpHtmLampIdle = 10389;
 inline constexpr uint32_t kBmpHtmLampLit = 10391;
-inline constexpr int kHtmInitialDriveMax = 1500;
 inline constexpr int kHtmSimulatorStation = 256;
-inline constexpr int kHtmDigitalCarrier = 4;   // channel whose words carry the digital bits
-inline constexpr int kHtmDigitalFlag = 4;      // trigger source: the trace has digital channels
-inline constexpr int kHtmNoDigitalCondition = 10;
-inline constexpr int kHtmGraphFontSize = 90;   // tenths of a point
-inline constexpr int32_t kHtmGraphTextBack = 0xE0E0E0;
-inline constexpr int kHtmMinGraphWidth = 610;
-inline constexpr int kHtmMinGraphHeight = 503;
-inline constexpr int kHtmTabCount = 2;
-inline constexpr const char* kHtmTimeFormat = "%Y/%m/%d %H:%M:%S";
 // Texts of the historical window.
-inline constexpr uint32_t kTextHtmNoFolder = 14171;
-inline constexpr uint32_t kTextHtmChannelCounts = 14920;
-inline constexpr uint32_t kTextHtmTriggerMixed = 14142;
 inline constexpr uint32_t kTextHtmNoTrigger = 14141;
 inline constexpr uint32_t kTextHtmNotKept = 10836;         // %s: the program folder
-inline constexpr uint32_t kTextHtmParamWriteFailed = 14173;
-inline constexpr uint32_t kTextHtmArmed = 14394;           // %s: the armed time
-inline constexpr uint32_t kTextHtmArmFailed = 14395;
-inline constexpr uint32_t kTextHtmDriveStartFailed = 14145;
 inline constexpr uint32_t kTextHtmStopFailed = 14146;
-inline constexpr uint32_t kTextHtmIdle = 15458;
-inline constexpr uint32_t kTextHtmReading = 15496;
-inline constexpr uint32_t kTextHtmTriggered = 15457;
-inline constexpr uint32_t kTextHtmDataReady = 15497;
-inline constexpr uint32_t kTextHtmFromFile = 15459;
-inline constexpr uint32_t kTextHtmLinkBroken = 46042;
-inline constexpr uint32_t kTextHtmReadFailed = 14148;
-inline constexpr uint32_t kTextHtmSeparationFailed = 14150;
-inline constexpr uint32_t kTextHtmDriveOffFailed = 14151;
-inline constexpr uint32_t kTextHtmCsvAutoSave = 14960;
-inline constexpr uint32_t kTextHtmCsvWarning = 14941;
-inline constexpr uint32_t kTextHtmAutoCancelled = 14961;
-inline constexpr uint32_t kTextHtmWithoutStations = 10834;
 inline constexpr uint32_t kTextHtmPrintFile = 14392;       // print record's file name of a read trace
-inline constexpr uint32_t kTextHtmDigitalOn = 15463;
-inline constexpr uint32_t kTextHtmDigitalOff = 15464;
-inline constexpr uint32_t kTextHtmDrawFailed = 14147;      // %d: the graph's result
-inline constexpr uint32_t kTextHtmNoLanes = 14181;
-inline constexpr uint32_t kTextHtmGraphFont = 14400;
 inline constexpr uint32_t kTextHtmTab0 = 14936;            // 14936, 14937: the tab pages
-inline constexpr uint32_t kTextHtmWorkerBusy = 14938;      // the read did not end in time
 
 }  // namespace trace

@@ -1,0 +1,54 @@
+#include "trace/core/triggersource.h"
+
+#include <algorithm>
+
+#include "tracvel.h"
+
+namespace trace {
+namespace {
+
+// The drive's codes of the digital conditions 1 to 4 (rising, falling, low, high).
+constexpr int16_t kDigitalConditionCodes[] = {0, 1, 7, 8};
+
+}  // namespace
+
+int AnalogTriggerSlot(const stWaveSetting& w) {
+  const int analog = std::clamp<int>(w.nAnalogCh, 0, kAnalogCount);
+  for (int i = 0; i < analog; ++i)
+    if (w.nTrgOn[i] != 0) return i;
+  return -1;
+}
+
+TriggerSource BuildTriggerSource(const stWaveSetting& w, const stAnalogSignalDef* table, int signalCount, int signal) {
+  TriggerSource src;
+  const int analog = std::clamp<int>(w.nAnalogCh, 0, kAnalogCount);
+  const int slot = AnalogTriggerSlot(w);
+  if (slot >= 0) {
+    src.analogChannel = static_cast<int16_t>(slot + 1);
+    for (int d = 0; table != nullptr && d < std::min(signalCount, kAnalogSignals); ++d) {
+      if (table[d].byIndex != signal) continue;
+      src.maxCommData = static_cast<int16_t>(table[d].nMaxCommData & 0xFFFF);
+      src.sign = table[d].nSign;
+      break;
+    }
+    src.levelPercent = w.nTrgLevel[slot];
+    src.levelValue = w.fTrgLevelValue[slot];
+    src.edge = w.nTrgCond[slot] == 1 ? 1 : 0;
+  }
+  for (int n = 0; n < w.nDigitalCh && analog + n < kSlotCount; ++n) {
+    const int cond = w.nTrgCond[analog + n];
+    if (cond < 1 || cond > 4) continue;
+    src.enables[n] = 1;
+    src.codes[n] = kDigitalConditionCodes[cond - 1];
+  }
+  if (slot >= 0 || w.nDigitalCh > 0) src.preTrigger = w.nPreTrigger;
+  if (w.nDigitalCh > 0) src.digitalFlag = kDigitalCarrier;
+  return src;
+}
+
+void WriteTriggerSource(const TriggerSource& s) {
+  WriteSourceInf(s.analogChannel, s.maxCommData, s.sign, s.levelPercent, s.levelValue, s.edge, s.preTrigger,
+                 s.digitalFlag, s.enables, s.codes);
+}
+
+}  // namespace trace
