@@ -28,6 +28,12 @@
 #include "stockids.h"
 #include "uiescalablepage.h"
 #include "uiesheet.h"
+#include "prmlistingprintout.h"
+#include "prmmodelpage.h"
+#include "parvio/models.h"
+#include "parvio/printlines.h"
+#include "paramedit/core/host.h"
+#include <wx/filename.h>
 
 using namespace paramedit;
 using platform::ui::ToWxId;
@@ -128,8 +134,11 @@ bool CPrmEditView::OnClose(bool deleteWindow) {
 }
 
 void CPrmEditView::FillPageSlots(wxWindow* parent) {
-  m_pages[0] = new CPrmChartEditPage(parent, this);
+  m_pages[kSlotChart] = new CPrmChartEditPage(parent, this);
   m_pages[kSlotComparePage] = new CFncComparePage(parent, m_fileKind, this);
+  auto* model = new CPrmModelPage(this);
+  if (model->CreatePage(parent)) m_pages[kSlotModel] = model;
+  else delete model;
 }
 
 CFncComparePage* CPrmEditView::GetComparePage() const {
@@ -154,6 +163,45 @@ void CPrmEditView::RefreshChart() {
 
 void CPrmEditView::RefreshChartEntry(int index) {
   if (CPrmChartEditPage* chart = GetChartPage()) chart->OnDocumentUpdate(index);
+}
+
+void CPrmEditView::GetPrintOptions(int* columns, int* selection) const {
+  *columns = 0;
+  *selection = 0;
+}
+bool CPrmEditView::FillComparisonJob(ListingJob&, int) { return false; }
+
+wxPrintout* CPrmEditView::OnCreatePrintout() {
+  return new CPrmListingPrintout(GetDocument() ? GetDocument()->GetUserReadableName() : wxString(),
+                                 [this](ListingJob& job, int charsPerLine) { return FillListingJob(job, charsPerLine); });
+}
+
+bool CPrmEditView::FillListingJob(ListingJob& job, int charsPerLine) {
+  CPrmDataSet* data = GetPrmDataSet();
+  if (!data) return false;
+  const stParaSet& set = data->Set();
+  GetPrintOptions(&m_printColumns, &m_printSelection);
+  job.title = wxFileName(wxString::FromUTF8(set.path)).GetFullName().utf8_string();
+  char model[MAX_PATH] = "";
+  srvPrd_Para_getInvModelString(&set, model);
+  job.modelName = model;
+  job.stamp = NowStamp();
+  if (GetSheet() && GetSheet()->GetActiveIndex() == kTabCompare && GetPageSlot(kSlotComparePage)) {
+    m_printSelection = kPrintLayoutCompare;
+    job.comparison = true;
+    job.compareSource =
+        wxFileName(wxString::FromUTF8(std::string(set.comparePath, strnlen(set.comparePath, sizeof set.comparePath))))
+            .GetFullName()
+            .utf8_string();
+    job.compareText = std::string(set.compareModel, strnlen(set.compareModel, sizeof set.compareModel));
+    if (!FillComparisonJob(job, m_printColumns)) return false;
+  } else if (srvPrd_ParaPrint_Mak(&set, job.block.get(), ConcealLevel1() ? 1 : 0, ConcealLevel2() ? 1 : 0,
+                                  m_printSelection, m_printColumns, charsPerLine) != 0) {
+    return false;
+  }
+  job.block->ownerField = m_printColumns;
+  std::snprintf(job.block->reserved, sizeof job.block->reserved, "%s", job.title.c_str());
+  return true;
 }
 
 void CPrmEditView::OnUpdate(wxView*, wxObject* hint) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "paramedit/core/drivechecks.h"
+#include "paramedit/core/listingprint.h"
 #include "prmeditdoc.h"
 #include "uiesheetview.h"
 
@@ -29,6 +30,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   void OnUpdate(wxView* sender, wxObject* hint) override;
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   int GetHeaderLineCount() const override { return 7; }
+  wxPrintout* OnCreatePrintout() override;
 
   CPrmEditDoc* GetPrmDocument() const { return dynamic_cast<CPrmEditDoc*>(GetDocument()); }
   paramedit::CPrmDataSet* GetPrmDataSet() const;
@@ -57,6 +59,10 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   void RunReadCommand();
   void RunInitModeCommand();
 
+  // The print block of one listing job: the set's listing, or the
+  // comparison while the compare page is active; false: nothing to print.
+  bool FillListingJob(paramedit::ListingJob& job, int charsPerLine);
+
  protected:
   void FillPageSlots(wxWindow* parent) override;
   void OnInitialUpdate() override;
@@ -65,6 +71,12 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   // The chart page's part after a transfer, a change or a search.
   virtual void RefreshChart();
   virtual void RefreshChartEntry(int index);
+  // The chart page's two print settings: its print flag (1: the short
+  // listing in columns) and its narrowed flag (the listing's layout).
+  virtual void GetPrintOptions(int* columns, int* selection) const;
+  // The compare page's part of a print job: it fills the block and the
+  // comparison heading; false when it has nothing.
+  virtual bool FillComparisonJob(paramedit::ListingJob& job, int columns);
 
  private:
   // The station of the current connection, for the checks and the
@@ -99,6 +111,8 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   int32_t m_fileKind = 0;
   wxString m_searchText;
   int32_t m_writeOption = 0;
+  int32_t m_printColumns = 0;
+  int32_t m_printSelection = 0;
   wxMenu* m_recentMenu = nullptr;  // the frame menu's recent files, while the file history uses it
 
   wxDECLARE_DYNAMIC_CLASS(CPrmEditView);

@@ -227,4 +227,25 @@ inline constexpr uint32_t kTxtCompareNotRead = 19795;  // our own: the drive ref
 inline constexpr uint32_t kTxtComparePageCaption = 19796;  // our own: the page's tab
 inline constexpr uint32_t kTxtCompareExportFailed = 19797;  // our own: the export could not be written
 
+// Information page (template 10241).
+inline constexpr int kTplInfoPage = 10241;
+inline constexpr uint32_t kTxtInfoPageCaption = 19765;  // our own: the template carries no tab text
+inline constexpr int kIdInfoFileName = 2400;
+inline constexpr int kIdInfoStamp = 2401;
+inline constexpr int kIdInfoDriveType = 2415;
+inline constexpr int kIdInfoDefinitionFile = 2703;
+inline constexpr int kIdInfoDefinitionName = 2704;
+inline constexpr int kIdInfoComment = 11427;
+inline constexpr int kIdInfoRegion = 11032;
+inline constexpr int kIdInfoVoltage = 11031;
+inline constexpr int kIdInfoCapacity = 11030;
+inline constexpr int kIdInfoReadCsv = 2745;
+
+// Page slots of the edit view.
+inline constexpr int kSlotChart = 0;
+inline constexpr int kSlotTuning1 = 1;
+inline constexpr int kSlotTuning2 = 2;
+inline constexpr int kSlotModel = 4;
+inline constexpr int kTabCompare = 3;
+
 }  // namespace paramedit

@@ -1,0 +1,92 @@
+// The parameter listing printout without a printer: the page geometry in
+// twips, the page count, which print lines a page takes, and the drawing of
+// one page through a canvas. The lines come from the library's print block
+// (a listing of the set, or a comparison that the compare page fills in).
+//
+// The geometry is the one of a twips mapping with y growing upwards (down
+// the page is a smaller, negative y); the canvas is drawn in twips with y
+// growing downwards, so every y is drawn negated.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/core/canvas.h"
+#include "parvio/printlines.h"
+
+namespace paramedit {
+
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kListingSideMargin = 453;
+inline constexpr int kListingTopMargin = 680;
+inline constexpr int kListingPitch = 260;
+inline constexpr int kListingTextIndent = 100;
+inline constexpr int kListingHeaderLines = 7;  // heading lines of page 1 (the view's header line count)
+inline constexpr int kListingFontTenths = 1400;
+inline constexpr int kListingFontPoints = 9;   // what 1,400 tenths come to in the twips mapping
+inline constexpr int kListingSeparatorEvery = 5;
+
+inline constexpr uint32_t kTxtListingFontFace = 14400;
+inline constexpr uint32_t kTxtListingFile = 15465;
+inline constexpr uint32_t kTxtListingData = 15466;
+inline constexpr uint32_t kTxtListingDataName = 15468;
+inline constexpr uint32_t kTxtListingModel = 15494;
+inline constexpr uint32_t kTxtCompareTitle = 59402;
+inline constexpr uint32_t kTxtCompareSource = 59403;
+inline constexpr uint32_t kTxtCompareModel = 59404;
+inline constexpr uint32_t kTxtCompareText = 59405;
+
+// The page rectangle P and the printable size, in twips (y up: top and
+// bottom are negative).
+struct ListingGeometry {
+  int width = 0;   // W
+  int height = 0;  // H (negative)
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int TextX() const { return left + kListingTextIndent; }
+};
+ListingGeometry ListingGeometryFor(int printableWidthMm, int printableHeightMm);
+
+// Lines per page of the sheet view's page count, from the printable height.
+int SheetLinesPerPage(int printableHeightMm);
+// Pages of a listing of lineCount lines: (lines + header lines) / lines per
+// page, rounded up; at least 1.
+int ListingPageCount(int lineCount, int printableHeightMm);
+
+// Print lines a page can take (L): page 1 is seven pitches shorter.
+int ListingLinesOnPage(const ListingGeometry& geometry, int page);
+// The first and last print line (1-based) page n looks at.
+struct LineRange {
+  int first = 0;
+  int last = 0;
+};
+LineRange ListingLineRange(const ListingGeometry& geometry, int page, int lineCount);
+
+// What one print job prints: the print block, and the heading of page 1.
+// A comparison (the compare page fills the block and these texts) prints
+// the comparison heading.
+struct ListingJob {
+  std::unique_ptr<stParaPrintBlock> block = std::make_unique<stParaPrintBlock>();
+  bool comparison = false;
+  std::string title;          // file name and extension of the set's path
+  std::string modelName;      // the set's drive model
+  std::string compareSource;  // comparison: file name of the other side
+  std::string compareText;    // comparison: what the other side is
+  std::string stamp;          // date and time printed at the top
+  int LineCount() const;
+  // Print line i (1-based), "" outside the block.
+  std::string Line(int i) const;
+  std::string Heading() const;
+};
+
+// The texts of page 1's heading, formatted.
+std::vector<std::string> ListingHeadingTexts(const ListingJob& job);
+
+// Draws page (1-based) of pages through the canvas, in twips.
+void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& geometry, const ListingJob& job, int page,
+                     int pages);
+
+// The listing font: face text 14400, fixed pitch.
+controls::Font ListingFont();
+
+}  // namespace paramedit

@@ -1,0 +1,52 @@
+// The information page of the parameter-editing window: what the
+// document's set is (file, time stamp, definition file, drive type, the
+// editable comment) and the region, voltage and capacity lists that change
+// its model words, and the rebuild from another definition file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "paramedit/core/modelchoices.h"
+#include "prmcommentpage.h"
+
+class CPrmEditView;
+class wxChoice;
+namespace paramedit {
+class CPrmDataSet;
+}
+
+class CPrmModelPage : public CPrmCommentPage {
+ public:
+  CPrmModelPage() = default;
+  explicit CPrmModelPage(CPrmEditView* view);
+
+  void RefreshPage() override;
+  void OnCommentChanged() override;
+  void OnRegionChanged() override;
+  void OnVoltageChanged() override;
+  void OnCapacityChanged() override;
+  void OnReadCsvDefinition() override;
+
+  // Rebuilds the set from a definition file (what the button does once the
+  // user has chosen one); 0 or the refusal.
+  int RebuildFrom(const std::string& path);
+
+ private:
+  paramedit::CPrmDataSet* DataSet() const;
+  void SetText(int id, const wxString& text);
+  wxChoice* List(int id);
+  void FillCapacities(const std::string& voltageName);
+  std::string SelectedVoltageName();
+
+  CPrmEditView* m_view = nullptr;
+  paramedit::CPrmDataSet* m_dataSet = nullptr;
+  int m_regionPosition = 0;
+  int m_voltagePosition = 0;
+  int m_capacityPosition = 0;
+  std::string m_baseCapacityFile;
+  std::vector<paramedit::ModelChoice> m_voltages;
+  std::vector<paramedit::ModelChoice> m_capacities;
+
+  wxDECLARE_DYNAMIC_CLASS(CPrmModelPage);
+};
