@@ -149,6 +149,7 @@ CPrmChartEditPage* CPrmEditView::GetChartPage() const { return dynamic_cast<CPrm
 
 void CPrmEditView::OnInitialUpdate() {
   if (CPrmEditDoc* doc = GetPrmDocument()) doc->RefreshFileType();
+  if (auto* model = dynamic_cast<CPrmModelPage*>(m_pages[kSlotModel])) model->RefreshPage();
 }
 
 CPrmDataSet* CPrmEditView::GetPrmDataSet() const {

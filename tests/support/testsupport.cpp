@@ -146,4 +146,22 @@ void HeldByAnotherProcess::Release() {
   }
 }
 
+int PostScriptPages(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  int pages = 0;
+  while (std::getline(in, line))
+    if (line.rfind("%%Page:", 0) == 0) ++pages;
+  return pages;
+}
+
+bool PostScriptPageToPng(const std::string& path, int page, const std::string& png, int dpi) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) return false;
+  const std::string number = std::to_string(page);
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + std::to_string(dpi) +
+                              " -dFirstPage=" + number + " -dLastPage=" + number + " -sOutputFile='" + png + "' '" +
+                              path + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 && fs::exists(png);
+}
+
 }  // namespace testsupport

@@ -94,4 +94,10 @@ class HeldByAnotherProcess {
   bool taken_ = false;
 };
 
+// Pages of a PostScript file ("%%Page:" lines).
+int PostScriptPages(const std::string& path);
+// Turns one page of a PostScript file into a PNG with Ghostscript; false
+// when Ghostscript is not installed or fails.
+bool PostScriptPageToPng(const std::string& path, int page, const std::string& png, int dpi = 60);
+
 }  // namespace testsupport

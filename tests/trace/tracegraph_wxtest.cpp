@@ -436,15 +436,6 @@ bool PrintToFile(CTracePrintout& printout, const std::string& path) {
   return ok;
 }
 
-int PostScriptPages(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  int pages = 0;
-  while (std::getline(in, line))
-    if (line.rfind("%%Page:", 0) == 0) ++pages;
-  return pages;
-}
-
 std::string FileText(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;
@@ -471,7 +462,7 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   const std::string path = dir.file("trace.ps");
   CTracePrintout printout(kModeHistorical, view.Frame(), view.GetGraph(), names, pages);
   ASSERT_TRUE(PrintToFile(printout, path));
-  EXPECT_EQ(PostScriptPages(path), 3);
+  EXPECT_EQ(testsupport::PostScriptPages(path), 3);
   const std::string ps = FileText(path);
   EXPECT_NE(ps.find("File: /traces/lift3-door.HIM"), std::string::npos);
   EXPECT_NE(ps.find("CH1:Motor speed:* Trigger: Rising edge"), std::string::npos);
@@ -484,12 +475,7 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   // The second page as a picture, turned from the printed file when
   // Ghostscript is there.
   const std::string png = testsupport::ArtifactFolder() + "trace-printed-page.png";
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 -dFirstPage=2 -dLastPage=2 -sOutputFile='" +
-                              png + "' '" + path + "' >/dev/null 2>&1";
-  if (std::system("command -v gs >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(wxFileExists(png));
-  }
+  if (std::system("command -v gs >/dev/null 2>&1") == 0) EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 2, png));
 }
 
 TEST_F(TraceGraphTest, ATraceWithoutSamplesPrintsOnePageThatSaysSo) {
@@ -500,7 +486,7 @@ TEST_F(TraceGraphTest, ATraceWithoutSamplesPrintsOnePageThatSaysSo) {
   CTracePrintout printout(kModeRealTime, view.Frame(), view.GetGraph(), names,
                           PrintPageCount(0, kSampleMs, kSpanMs));
   ASSERT_TRUE(PrintToFile(printout, path));
-  EXPECT_EQ(PostScriptPages(path), 1);
+  EXPECT_EQ(testsupport::PostScriptPages(path), 1);
   const std::string ps = FileText(path);
   EXPECT_NE(ps.find("there is nothing to print"), std::string::npos);
   EXPECT_NE(ps.find("Real-time trace"), std::string::npos);

@@ -1,0 +1,165 @@
+// The listing printout's arithmetic and pages without a printer: page
+// geometry, lines per page, the line ranges of the pages, and what a page
+// draws (heading, bars, group breaks, page number).
+#include "paramedit/core/listingprint.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../controls/recordingcanvas.h"
+#include "paramtesthost.h"
+
+namespace paramedit {
+namespace {
+
+using controlstest::Call;
+using controlstest::RecordingCanvas;
+
+constexpr int kA4Width = 210;
+constexpr int kA4Height = 297;
+
+ListingJob JobOf(const std::vector<std::string>& lines) {
+  ListingJob job;
+  std::memset(job.block.get(), 0, sizeof(stParaPrintBlock));
+  std::strcpy(job.block->heading, "Code  Name                 Value");
+  for (size_t i = 0; i < lines.size(); ++i) std::strcpy(job.block->lines[i], lines[i].c_str());
+  job.block->lineCount = static_cast<int>(lines.size());
+  job.title = "SampleDrive.FNC2";
+  job.modelName = "ZVR18.5LM-4C";
+  job.stamp = "2024-05-06 - 13:45:00";
+  return job;
+}
+
+std::vector<std::string> Numbered(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+// Texts read "<id>%s", so that a formatted heading names its text.
+paramedit::Host FormatHost() {
+  paramedit::Host host;
+  host.text = [](uint32_t id) { return paramtest::IdText(id) + "%s"; };
+  return host;
+}
+
+int CountTexts(const RecordingCanvas& canvas, const std::string& text) {
+  int n = 0;
+  for (const Call& c : canvas.Of(Call::kText)) n += c.text == text;
+  return n;
+}
+
+// Bars whose height is that of the thin separator (16 twips).
+int ThinBars(const RecordingCanvas& canvas) {
+  int n = 0;
+  for (const Call& c : canvas.Of(Call::kFill)) n += c.rect.Height() == 16;
+  return n;
+}
+
+TEST(ListingPrintTest, PagesFollowEachOtherAsTheSheetViewCountsThem) {
+  // Printable heights: A4 with margins, A4, Letter.
+  for (int heightMm : {287, 297, 279}) {
+    SCOPED_TRACE(heightMm);
+    const ListingGeometry g = ListingGeometryFor(kA4Width, heightMm);
+    const int perPage = SheetLinesPerPage(heightMm);
+    EXPECT_EQ(ListingLinesOnPage(g, 2), perPage);
+    EXPECT_EQ(ListingLinesOnPage(g, 1), perPage - kListingHeaderLines);
+    // No gap and no overlap between the pages of a long listing.
+    const int lines = 5 * perPage;
+    int expectedFirst = 1;
+    for (int page = 1; page <= ListingPageCount(lines, heightMm); ++page) {
+      const LineRange range = ListingLineRange(g, page, lines);
+      EXPECT_EQ(range.first, expectedFirst) << "page " << page;
+      expectedFirst = range.last + 1;
+    }
+    EXPECT_EQ(expectedFirst, lines + 1);
+  }
+  // The worked example: 287 mm give 54 lines a page, page 1 takes 47.
+  EXPECT_EQ(SheetLinesPerPage(287), 54);
+  EXPECT_EQ(SheetLinesPerPage(297), 57);
+  const ListingGeometry a4 = ListingGeometryFor(kA4Width, 287);
+  EXPECT_EQ(ListingLineRange(a4, 2, 500).first, 48);
+  EXPECT_EQ(ListingPageCount(47, 287), 1);
+  EXPECT_EQ(ListingPageCount(48, 287), 2);
+  EXPECT_EQ(ListingPageCount(0, 287), 1);
+}
+
+TEST(ListingPrintTest, APageDrawsItsHeadingLinesSeparatorsAndNumber) {
+  paramtest::ScopedHost host{FormatHost()};
+  const ListingGeometry g = ListingGeometryFor(kA4Width, kA4Height);
+  ListingJob job = JobOf(Numbered(12));
+  RecordingCanvas canvas;
+  DrawListingPage(canvas, g, job, 1, 1);
+  // The heading block of page 1 (texts are their ids here).
+  EXPECT_NE(canvas.TextCall("<15465>SampleDrive.FNC2"), nullptr);
+  EXPECT_NE(canvas.TextCall("<15494>ZVR18.5LM-4C"), nullptr);
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(CountTexts(canvas, "line " + std::to_string(i)), 1);
+  // Lines one pitch apart, the first 7 pitches below the top plus the heading.
+  const Call* first = canvas.TextCall("line 1");
+  const Call* second = canvas.TextCall("line 2");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->from.y - first->from.y, kListingPitch);
+  EXPECT_EQ(first->from.x, g.TextX());
+  EXPECT_EQ(first->from.y, -(g.top - 7 * kListingPitch - 120 - kListingPitch - 120));
+  // A thin separator after lines 5 and 10 (more lines follow both), one
+  // under the column heading.
+  EXPECT_EQ(ThinBars(canvas), 3);
+  // Date and time and the title at the top, the page number at the foot.
+  EXPECT_NE(canvas.TextCall(job.stamp), nullptr);
+  EXPECT_EQ(canvas.TextCall("SampleDrive.FNC2")->from.x, 553);
+  const Call* number = canvas.TextCall("1 / 1");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->from.y, -(g.height + 360));
+}
+
+TEST(ListingPrintTest, AGroupBreakDrawsABarAndTheColumnHeadingAgain) {
+  paramtest::ScopedHost host{FormatHost()};
+  const ListingGeometry g = ListingGeometryFor(kA4Width, kA4Height);
+  ListingJob job = JobOf({"F00 a", "F01 b", "", "", "", "E01 c", "E02 d"});
+  RecordingCanvas canvas;
+  DrawListingPage(canvas, g, job, 1, 1);
+  EXPECT_EQ(CountTexts(canvas, job.Heading()), 2);
+  EXPECT_EQ(CountTexts(canvas, ""), 0);  // the empty lines are not printed
+  const Call* before = canvas.TextCall("F01 b");
+  const Call* after = canvas.TextCall("E01 c");
+  ASSERT_TRUE(before && after);
+  // The break takes 240 + 260 + 120 twips, then one pitch for F01 itself.
+  EXPECT_EQ(after->from.y - before->from.y, kListingPitch + 240 + 260 + 120);
+}
+
+TEST(ListingPrintTest, EmptyLinesNearThePagesEndPrintAndAPageNeverStartsWithThem) {
+  paramtest::ScopedHost host{FormatHost()};
+  const ListingGeometry g = ListingGeometryFor(kA4Width, kA4Height);
+  const int onPage1 = ListingLinesOnPage(g, 1);
+  std::vector<std::string> lines = Numbered(onPage1 - 2);
+  lines.insert(lines.end(), {"", "", "", "G01 next", "G02 more"});
+  ListingJob job = JobOf(lines);
+  RecordingCanvas page1;
+  DrawListingPage(page1, g, job, 1, 2);
+  // Within the last two lines of the page an empty line is a line.
+  EXPECT_EQ(CountTexts(page1, ""), 2);
+  EXPECT_EQ(CountTexts(page1, job.Heading()), 1);
+  RecordingCanvas page2;
+  DrawListingPage(page2, g, job, 2, 2);
+  const Call* top = page2.TextCall("G01 next");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->from.y, -(g.top - 120 - kListingPitch - 120));
+  EXPECT_NE(page2.TextCall("2 / 2"), nullptr);
+}
+
+TEST(ListingPrintTest, AComparisonPrintsTheComparisonHeading) {
+  paramtest::ScopedHost host{FormatHost()};
+  ListingJob job = JobOf(Numbered(3));
+  job.comparison = true;
+  job.compareSource = "Lift2.FNC2";
+  job.compareText = "Drive of station 5";
+  EXPECT_EQ(ListingHeadingTexts(job),
+            (std::vector<std::string>{"<59402>SampleDrive.FNC2", "<59404>ZVR18.5LM-4C", "<59403>Lift2.FNC2",
+                                      "<59405>Drive of station 5"}));
+  job.comparison = false;
+  EXPECT_EQ(ListingHeadingTexts(job), (std::vector<std::string>{"<15465>SampleDrive.FNC2", "<15466><15468>%s", "<15494>ZVR18.5LM-4C"}));
+}
+
+}  // namespace
+}  // namespace paramedit

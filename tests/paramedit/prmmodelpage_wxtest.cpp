@@ -1,0 +1,134 @@
+// The information page in the editing window of the sample file, and the
+// listing printout of the sample set into a PostScript file.
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include "paramedit/core/listingprint.h"
+#include "paramedit/core/modelchoices.h"
+#include "paramedit/core/paramids.h"
+#include "paramedit/prmlistingprintout.h"
+#include "paramedit/prmmodelpage.h"
+#include "paramedit/uiesheet.h"
+#include "paramwindowtest.h"
+#include "parvio.h"
+
+namespace paramtest {
+namespace {
+
+using namespace paramedit;
+
+class PrmModelPageTest : public ParamWindowTest {
+ protected:
+  void SetUp() override {
+    ParamWindowTest::SetUp();
+    doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    page = dynamic_cast<CPrmModelPage*>(view->GetPageSlot(kSlotModel));
+    ASSERT_NE(page, nullptr);
+  }
+  void ShowPage() {
+    wxNotebook* tabs = view->GetSheet()->GetTabControl();
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+      if (tabs->GetPage(i) == page) tabs->SetSelection(i);
+    shelltest::Pump(200);
+  }
+  template <class T>
+  T* Control(int id) {
+    return dynamic_cast<T*>(page->FindWindow(id));
+  }
+  void Choose(int listId, int position) {
+    auto* list = Control<wxChoice>(listId);
+    list->SetSelection(position);
+    wxCommandEvent event(wxEVT_CHOICE, listId);
+    event.SetInt(position);
+    list->GetEventHandler()->ProcessEvent(event);
+  }
+  int Word(const char* name) { return static_cast<int>(Entry(doc, name).value); }
+
+  CPrmEditDoc* doc = nullptr;
+  CPrmEditView* view = nullptr;
+  CPrmModelPage* page = nullptr;
+};
+
+TEST_F(PrmModelPageTest, ThePageShowsWhatTheSetIs) {
+  ShowPage();
+  EXPECT_EQ(Control<wxTextCtrl>(kIdInfoDriveType)->GetValue(), "LM");
+  EXPECT_EQ(Control<wxTextCtrl>(kIdInfoDefinitionFile)->GetValue(), "fnc_vx3t_1203a.csv");
+  EXPECT_FALSE(Control<wxTextCtrl>(kIdInfoStamp)->GetValue().empty());
+  EXPECT_FALSE(Control<wxTextCtrl>(kIdInfoFileName)->GetValue().empty());
+  EXPECT_EQ(Control<wxChoice>(kIdInfoVoltage)->GetStringSelection(), "400V");
+  EXPECT_EQ(Control<wxChoice>(kIdInfoCapacity)->GetStringSelection(), "18.5kW");
+  EXPECT_EQ(Control<wxChoice>(kIdInfoRegion)->GetSelection(), 2);
+  Control<wxTextCtrl>(kIdInfoComment)->SetValue("Lift 3, after the motor change");
+  shelltest::Pump(100);
+  EXPECT_TRUE(shelltest::SaveWindowPicture(view->GetFrame(), testsupport::ArtifactFolder() + "paramedit-information.png"));
+}
+
+TEST_F(PrmModelPageTest, TypingTheCommentStoresItAndARefreshDoesNot) {
+  ShowPage();
+  const std::string before = doc->GetPrmDataSet()->GetFileComment();
+  page->RefreshPage();
+  EXPECT_EQ(doc->GetPrmDataSet()->GetFileComment(), before);
+  Control<wxTextCtrl>(kIdInfoComment)->SetValue("new comment");
+  EXPECT_EQ(doc->GetPrmDataSet()->GetFileComment(), "new comment");
+  Control<wxTextCtrl>(kIdInfoComment)->SetValue(std::string(600, 'x'));
+  EXPECT_EQ(doc->GetPrmDataSet()->GetFileComment().size(), static_cast<size_t>(kCommentMaxChars));
+}
+
+TEST_F(PrmModelPageTest, ChoicesAskFirstAndChangeTheModelWords) {
+  ShowPage();
+  // Cancel keeps everything.
+  messages_->QueueAnswer(IDCANCEL);
+  Choose(kIdInfoRegion, 0);
+  EXPECT_TRUE(messages_->Saw(kTxtRegionQuestion));
+  EXPECT_EQ(Control<wxChoice>(kIdInfoRegion)->GetSelection(), 2);
+  EXPECT_EQ(Word("u96"), 0xE034);
+  // OK: region 0 gives u96 0xE014 and u97 0.
+  messages_->QueueAnswer(IDOK);
+  Choose(kIdInfoRegion, 0);
+  EXPECT_EQ(Word("u96"), 0xE014);
+  EXPECT_EQ(Word("u97"), 0);
+  // The 200V class keeps 18.5kW; then 5.5kW.
+  messages_->QueueAnswer(IDOK);
+  Choose(kIdInfoVoltage, 0);
+  EXPECT_EQ(Word("u96"), 0xE012);
+  EXPECT_EQ(Control<wxChoice>(kIdInfoCapacity)->GetStringSelection(), "18.5kW");
+  messages_->QueueAnswer(IDOK);
+  Choose(kIdInfoCapacity, 4);
+  EXPECT_EQ(Word("u98"), 12);
+  EXPECT_FALSE(messages_->Saw(kTxtCapacityRefused));
+}
+
+TEST_F(PrmModelPageTest, TheSampleSetPrintsIntoAPostScriptFile) {
+  std::unique_ptr<wxPrintout> created(view->OnCreatePrintout());
+  auto* printout = dynamic_cast<CPrmListingPrintout*>(created.get());
+  ASSERT_NE(printout, nullptr);
+  const std::string path = files.file("listing.ps");
+  ASSERT_TRUE(CPrmListingPrintout::PrintToFile(*printout, path));
+  const int lines = printout->Job().LineCount();
+  EXPECT_GT(lines, 100);
+  // A4 portrait on the PostScript printer: the sheet view's page count.
+  int widthMm = 0, heightMm = 0;
+  printout->GetPageSizeMM(&widthMm, &heightMm);
+  const int pages = ListingPageCount(lines, heightMm);
+  EXPECT_EQ(printout->PageCount(), pages);
+  EXPECT_EQ(testsupport::PostScriptPages(path), pages);
+  // Page 2 goes on with the line after the last of page 1.
+  const LineRange first = ListingLineRange(printout->Geometry(), 1, lines);
+  const LineRange second = ListingLineRange(printout->Geometry(), 2, lines);
+  EXPECT_EQ(second.first, first.last + 1);
+  EXPECT_EQ(first.last, SheetLinesPerPage(heightMm) - kListingHeaderLines);
+  const std::string ps = testsupport::ReadFile(path);
+  EXPECT_NE(ps.find("1 / " + std::to_string(pages)), std::string::npos);
+  EXPECT_NE(ps.find("SampleDrive.FNC2"), std::string::npos);
+  testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "paramedit-listing-page1.png", 72);
+}
+
+}  // namespace
+}  // namespace paramtest
