@@ -45,6 +45,7 @@ std::string Server::Control(const std::string& command) {
   if (verb == "get") return GetCode(w);
   if (verb == "refuse") return RefuseCode(w);
   if (verb == "initbusy") return InitBusy(w);
+  if (verb == "tunefail") return TuneFail(w);
   if (verb == "fault") return Fault(w);
   if (verb == "clear") {
     if (w.size() == 1) {
@@ -145,6 +146,16 @@ std::string Server::Alarm(const std::vector<std::string>& w) {
   if (w.size() > 2 && !drive.RaiseAlarm(static_cast<uint8_t>(number), static_cast<uint8_t>(second)))
     return Error("the drive file describes no alarms ([Alarm])");
   return "ok " + drive.DescribeAlarms();
+}
+
+// tunefail <station> <alarm>: the drive's next tunings end with the alarm
+// (0: they succeed again).
+std::string Server::TuneFail(const std::vector<std::string>& w) {
+  long long station = 0, alarm = 0;
+  if (w.size() != 3 || !ControlNumber(w[1], 0, 65535, station) || !ControlNumber(w[2], 0, 65535, alarm))
+    return Error("usage: tunefail <station> <alarm>");
+  DriveFor(static_cast<int>(station)).tuningAlarm = static_cast<int>(alarm);
+  return "ok";
 }
 
 // get <station> <code>: the code's raw word, unsigned.

@@ -130,6 +130,54 @@ bool AlarmCodesExist(const AlarmSetup& a, const std::map<CodeAddress, CodeRecord
 
 }  // namespace
 
+const TuningRule* TuningTable::RuleFor(CodeAddress command) const {
+  for (const TuningRule& rule : rules)
+    if (rule.command == command) return &rule;
+  return nullptr;
+}
+
+namespace {
+// One line of [Tuning].
+bool ParseTuningLine(const std::string& key, const std::string& value, TuningTable& tuning, std::string& why) {
+  if (key == "Time") {
+    tuning.ms = std::atoi(value.c_str());
+    if (tuning.ms < 0) why = "a tuning time is not negative";
+    return why.empty();
+  }
+  if (key == "Status" || key == "Alarm") {
+    auto address = ParseCodeName(value);
+    if (!address) {
+      why = "\"" + value + "\" is not a function-code name";
+      return false;
+    }
+    (key == "Status" ? tuning.status : tuning.alarm) = *address;
+    return true;
+  }
+  auto command = ParseCodeName(key);
+  if (!command) {
+    why = "\"" + key + "\" is not a function-code name";
+    return false;
+  }
+  TuningRule rule{*command, {}};
+  size_t at = 0;
+  while (at <= value.size()) {
+    size_t comma = value.find(',', at);
+    std::string pair = Trim(value.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    size_t colon = pair.find(':');
+    auto code = colon == std::string::npos ? std::nullopt : ParseCodeName(Trim(pair.substr(0, colon)));
+    if (!code) {
+      why = "expected code:word, not \"" + pair + "\"";
+      return false;
+    }
+    rule.tuned.emplace_back(*code, static_cast<uint16_t>(std::strtol(pair.c_str() + colon + 1, nullptr, 0)));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  tuning.rules.push_back(rule);
+  return true;
+}
+}  // namespace
+
 bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& error) {
   auto text = platform::ReadWholeFile(path);
   if (!text) {
@@ -171,6 +219,10 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
       std::string why;
       if (eq == std::string::npos) why = "expected key=value";
       else ParseAlarmKey(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), loaded.alarm, why);
+    if (section == "Tuning") {
+      size_t eq = line.find('=');
+      std::string why = eq == std::string::npos ? "expected name=value" : "";
+      if (why.empty()) ParseTuningLine(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), loaded.tuning, why);
       if (!why.empty()) {
         error = where() + why;
         return false;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codenames.h"
@@ -42,9 +44,26 @@ struct AlarmSetup {
   std::vector<CodeAddress> record;  // live codes copied into an entry's data, in order
 };
 
+// The drive's self-tuning: a write of a non-zero word to a command code
+// runs it for a while (the status code counts 1, 2, 3), then the status
+// reads 0 and the tuned codes hold their new words; a tuning that fails
+// leaves its alarm in the alarm code and changes nothing.
+struct TuningRule {
+  CodeAddress command;
+  std::vector<std::pair<CodeAddress, uint16_t>> tuned;
+};
+struct TuningTable {
+  std::optional<CodeAddress> status;
+  std::optional<CodeAddress> alarm;
+  int ms = 1500;
+  std::vector<TuningRule> rules;
+  const TuningRule* RuleFor(CodeAddress command) const;
+};
+
 struct DriveTable {
   std::map<CodeAddress, CodeRecord> codes;
   AlarmSetup alarm;
+  TuningTable tuning;
   std::string source;  // the file it came from
 };
 
@@ -55,7 +74,10 @@ struct DriveTable {
 // with decimal (negative allowed) or 0x-hexadecimal numbers; a missing
 // factory setting equals the value. [Alarm] describes the alarm keeping
 // (see AlarmSetup; hubvox/README.md lists its keys); every code it names
-// must be a code of the drive. False with a message naming the file
+// must be a code of the drive. Its [Tuning] section names the status
+// code (Status=), the alarm code (Alarm=), the time a tuning runs in ms
+// (Time=) and, one line per command code, the tuned codes with their words
+// after a tuning ("P04 = P06:160, P07:480"). False with a message naming the file
 // and line for anything it cannot read.
 bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& error);
 

@@ -93,6 +93,7 @@ class Server {
   std::string GetCode(const std::vector<std::string>& args);
   std::string RefuseCode(const std::vector<std::string>& args);
   std::string InitBusy(const std::vector<std::string>& args);
+  std::string TuneFail(const std::vector<std::string>& args);
   std::string Stats(const std::vector<std::string>& args);
   std::string History(const std::vector<std::string>& args);
   std::string Fault(const std::vector<std::string>& args);

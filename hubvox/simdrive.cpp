@@ -84,6 +84,41 @@ bool SimDrive::Initializing() {
   return false;
 }
 
+void SimDrive::AfterLinkWrite(CodeAddress a, uint16_t value) {
+  const TuningRule* rule = tuning_.RuleFor(a);
+  if (!rule || !tuning_.status) return;
+  if (value == 0) {
+    runningTuning_ = nullptr;
+    Store(*tuning_.status, 0);
+    return;
+  }
+  runningTuning_ = rule;
+  tuningStart_ = std::chrono::steady_clock::now();
+  if (tuning_.alarm) Store(*tuning_.alarm, 0);
+  Store(*tuning_.status, 1);
+}
+
+void SimDrive::UpdateTuning() {
+  if (!runningTuning_ || !tuning_.status) return;
+  constexpr int kPhases = 3;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tuningStart_).count();
+  if (elapsed < tuning_.ms) {
+    Store(*tuning_.status, static_cast<uint16_t>(1 + elapsed * kPhases / std::max(tuning_.ms, 1)));
+    return;
+  }
+  if (tuningAlarm != 0) {
+    // A drive that keeps an alarm history records the tuning's alarm there.
+    if (!RaiseAlarm(static_cast<uint8_t>(tuningAlarm), 0) && tuning_.alarm)
+      Store(*tuning_.alarm, static_cast<uint16_t>(tuningAlarm));
+  } else {
+    for (const auto& [address, word] : runningTuning_->tuned) Store(address, word);
+  }
+  Store(runningTuning_->command, 0);
+  Store(*tuning_.status, 0);
+  runningTuning_ = nullptr;
+}
+
 bool SimDrive::AcceptsWrite(CodeAddress a, uint16_t value) const {
   const CodeRecord* r = Find(a);
   if (!r) return false;
@@ -136,6 +171,7 @@ std::optional<Bytes> SimDrive::Answer(const Bytes& request, const DriveQuirks& q
   if (command == kFollowUpCommand && (sub == kFollowUpAsk || sub == kFollowUpCancel))
     return FollowUp(request, sub == kFollowUpCancel);
 
+  UpdateTuning();
   const DriveCommand* entry = FindDriveCommand(command, sub);
   Bytes answer = entry ? entry->handler(*this, request, quirks) : UnknownCommandReply(request);
   if (quirks.pending <= 0) return answer;

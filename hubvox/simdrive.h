@@ -46,7 +46,7 @@ struct DriveQuirks {
 
 class SimDrive {
  public:
-  explicit SimDrive(const DriveTable& table) : codes_(table.codes), alarm_(table.alarm) {}
+  explicit SimDrive(const DriveTable& table) : codes_(table.codes), alarm_(table.alarm), tuning_(table.tuning) {}
 
   // The reply to one drive request; nullopt when the drive stays silent.
   std::optional<Bytes> Answer(const Bytes& request, const DriveQuirks& quirks);
@@ -79,6 +79,14 @@ class SimDrive {
   void StartInitialization();
   bool Initializing();
   int initMs = 2500;
+
+  // The self-tuning: a link write of a command word to a command code of
+  // the [Tuning] table starts it (0 stops it). The status code counts 1 to
+  // 3 while it runs, then reads 0. A test may make the next tunings end
+  // with an alarm (0: they succeed).
+  void AfterLinkWrite(CodeAddress a, uint16_t value);
+  void UpdateTuning();
+  int tuningAlarm = 0;
 
   // Memory of the physical-address commands: word i of a request is at
   // address + i; a word never written reads as the low 16 bits of its address.
@@ -120,6 +128,9 @@ class SimDrive {
   std::set<CodeAddress> readRefused_;
   std::optional<std::chrono::steady_clock::time_point> initEnd_;
   AlarmSetup alarm_;
+  TuningTable tuning_;
+  const TuningRule* runningTuning_ = nullptr;
+  std::chrono::steady_clock::time_point tuningStart_;
   std::map<uint32_t, uint16_t> memory_;
   std::optional<Pending> pending_;
   uint8_t nextPendingId_ = 1;

@@ -30,6 +30,7 @@
 #include "uiesheet.h"
 #include "prmlistingprintout.h"
 #include "prmmodelpage.h"
+#include "uieautotuning.h"
 #include "parvio/models.h"
 #include "parvio/printlines.h"
 #include "paramedit/core/host.h"
@@ -135,6 +136,13 @@ bool CPrmEditView::OnClose(bool deleteWindow) {
 
 void CPrmEditView::FillPageSlots(wxWindow* parent) {
   m_pages[kSlotChart] = new CPrmChartEditPage(parent, this);
+  auto addTuning = [&](int slot, int kind, uint32_t caption) {
+    auto* page = new CUieAutoTuning(kind, static_cast<int>(caption), this);
+    if (page->CreatePage(parent)) m_pages[slot] = page;
+    else delete page;
+  };
+  if (m_fileKind != 0) addTuning(kSlotTuning1, kTuningKindAuto, kTxtTuningPage1);
+  if (m_fileKind == kSetTypeElevator) addTuning(kSlotTuning2, kTuningKindMagneticPole, kTxtTuningPage2);
   m_pages[kSlotComparePage] = new CFncComparePage(parent, m_fileKind, this);
   auto* model = new CPrmModelPage(this);
   if (model->CreatePage(parent)) m_pages[kSlotModel] = model;
@@ -157,13 +165,23 @@ CPrmDataSet* CPrmEditView::GetPrmDataSet() const {
   return doc ? doc->GetPrmDataSet() : nullptr;
 }
 
-int CPrmEditView::TuningState(int) const { return 0; }
 void CPrmEditView::RefreshChart() {
   if (CPrmChartEditPage* chart = GetChartPage()) chart->RefreshAfterTransfer();
 }
 
 void CPrmEditView::RefreshChartEntry(int index) {
   if (CPrmChartEditPage* chart = GetChartPage()) chart->OnDocumentUpdate(index);
+}
+
+int CPrmEditView::TuningState(int page) const {
+  const auto* tuning = dynamic_cast<CUieAutoTuning*>(GetPageSlot(page == 2 ? kSlotTuning2 : kSlotTuning1));
+  return tuning ? tuning->IsRunning() : 0;
+}
+
+void CPrmEditView::RefreshTuningPages() {
+  for (int slot : {kSlotTuning1, kSlotTuning2})
+    if (auto* tuning = dynamic_cast<CUieAutoTuning*>(GetPageSlot(slot)); tuning && tuning->IsLoaded())
+      tuning->RefreshFromDocument();
 }
 
 void CPrmEditView::GetPrintOptions(int* columns, int* selection) const {
@@ -321,6 +339,7 @@ int CPrmEditView::ReadFromDrive(int readMode) {
     const std::string stem = CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string();
     std::snprintf(data->Set().path, sizeof data->Set().path, "%s", stem.c_str());
     RefreshChart();
+    RefreshTuningPages();
   }
   ErrorBox(result);
   return result;

@@ -87,6 +87,8 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   // Station polling stays off while write runs (when there is a main window).
   void RunPaused(const std::function<void()>& write);
   void AttachMenuBar();
+  // The tuning pages that have shown drive values show the document's.
+  void RefreshTuningPages();
   void DetachRecentFiles();
   // True when the command must stop: a transfer of the set still runs.
   bool RefuseWhileTransferring();

@@ -241,6 +241,30 @@ inline constexpr int kIdInfoVoltage = 11031;
 inline constexpr int kIdInfoCapacity = 11030;
 inline constexpr int kIdInfoReadCsv = 2745;
 
+// Auto-tuning page (template 12293).
+inline constexpr int kTplAutoTuning = 12293;
+inline constexpr int kIdTuningModeCaption = 2163;
+inline constexpr int kIdTuningModeList = 2164;
+inline constexpr int kIdTuningMotorList = 2165;
+inline constexpr int kIdTuningMotorLabel = 2167;
+inline constexpr int kIdTuningModeLabel = 2180;
+inline constexpr int kIdTuningStatus = 2169;
+inline constexpr int kIdTuningGrid = 2079;
+inline constexpr int kIdTuningFrequency = 2611;
+inline constexpr int kIdTuningItemValue = 2747;  // to 2750
+inline constexpr int kIdTuningItemName = 2751;   // to 2754
+inline constexpr int kIdTuningItemUnit = 2755;   // to 2758
+inline constexpr int kIdTuningParamCaption = 2759;
+inline constexpr int kIdTuningRadioNormal = 2605;
+inline constexpr int kIdTuningRadioLink1 = 2606;
+inline constexpr int kIdTuningRadioLink2 = 2607;
+inline constexpr int kIdTuningStart = 11054;
+inline constexpr int kIdTuningStop = 11055;
+inline constexpr int kIdTuningWriteFrequency = 11000;
+inline constexpr int kTimerTuning = 3;
+inline constexpr int kTuningGridCols = 4;
+inline constexpr int kTwipsPerGridPixel = 14;
+
 // Page slots of the edit view.
 inline constexpr int kSlotChart = 0;
 inline constexpr int kSlotTuning1 = 1;
