@@ -1,8 +1,6 @@
 #include "prmcommentpage.h"
 
-#include <wx/bookctrl.h>
 #include <wx/button.h>
-#include <wx/notebook.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
@@ -22,16 +20,13 @@ bool CPrmCommentPage::CreatePage(wxWindow* parent) {
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnCapacityChanged(); }, kIdInfoCapacity);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReadCsvDefinition(); }, kIdInfoReadCsv);
   Bind(wxEVT_SHOW, &CPrmCommentPage::OnShow, this);
-  // A tab change does not show or hide pages on every platform: the
-  // sheet's tab control says when this page comes to the front.
-  parent->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-    event.Skip();
-    auto* tabs = dynamic_cast<wxBookCtrlBase*>(event.GetEventObject());
-    if (m_initialised && tabs && tabs->GetCurrentPage() == this) RefreshPage();
-  });
   RefreshPage();
   m_initialised = 1;
   return true;
+}
+
+void CPrmCommentPage::OnActivated() {
+  if (m_initialised) RefreshPage();
 }
 
 void CPrmCommentPage::OnShow(wxShowEvent& event) {

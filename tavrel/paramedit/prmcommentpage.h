@@ -25,6 +25,7 @@ class CPrmCommentPage : public CUieScalablePage {
   virtual void OnCapacityChanged() = 0;
   virtual void OnReadCsvDefinition() = 0;
 
+  void OnActivated() override;
   bool IsInitialised() const { return m_initialised != 0; }
 
  protected:

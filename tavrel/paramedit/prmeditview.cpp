@@ -158,6 +158,9 @@ CPrmChartEditPage* CPrmEditView::GetChartPage() const { return dynamic_cast<CPrm
 void CPrmEditView::OnInitialUpdate() {
   if (CPrmEditDoc* doc = GetPrmDocument()) doc->RefreshFileType();
   if (auto* model = dynamic_cast<CPrmModelPage*>(m_pages[kSlotModel])) model->RefreshPage();
+  // The page in front when the window opens was never brought there by a tab change.
+  if (CUieScalablePage* front = GetSheet() ? GetSheet()->GetActivePage() : nullptr; front && front != m_pages[kSlotModel])
+    front->OnActivated();
 }
 
 CPrmDataSet* CPrmEditView::GetPrmDataSet() const {

@@ -57,7 +57,7 @@ CUieAutoTuning::~CUieAutoTuning() {
 }
 
 bool CUieAutoTuning::CreatePage(wxWindow* parent) {
-  if (!CreateFromTemplate(parent, kTplAutoTuning, m_captionIdForCreate)) return false;
+  if (!Create(parent, kTplAutoTuning, m_captionIdForCreate)) return false;
   m_motorList = Find<wxChoice>(this, kIdTuningMotorList);
   m_modeList = Find<wxChoice>(this, kIdTuningModeList);
   m_frequency = Find<wxTextCtrl>(this, kIdTuningFrequency);
@@ -116,7 +116,7 @@ bool CUieAutoTuning::CreatePage(wxWindow* parent) {
 }
 
 void CUieAutoTuning::SizeColumns() {
-  if (!m_grid) return;
+  if (!m_grid || m_grid->GetNumberCols() < kTuningGridCols) return;
   const std::vector<int> widths = TuningColumnWidths(m_grid->GetClientSize().GetWidth());
   for (size_t i = 0; i < widths.size(); ++i) m_grid->SetColSize(static_cast<int>(i) + 1, widths[i]);
 }
@@ -136,6 +136,12 @@ int CUieAutoTuning::Station() const {
 }
 
 bool CUieAutoTuning::ReadDriveState() {
+  // The document may have read its set after the page was made, or read
+  // another set since: its entries are looked up at every read.
+  if (CPrmDataSet* data = m_view ? m_view->GetPrmDataSet() : nullptr) {
+    m_setType = data->Set().setType;
+    LookUpEntries(data->Set(), m_settings, m_motor);
+  }
   const int station = Station();
   int16_t value = 0, reply = 0;
   if (station <= 0 || srvPrd_Para_OneFuncComRd(static_cast<int16_t>(station), kCodeU96, kGroupU, &value, &reply) != 0) {
@@ -208,8 +214,13 @@ void CUieAutoTuning::ClearAfterColumn() {
 
 void CUieAutoTuning::OnShowPage(wxShowEvent& event) {
   event.Skip();
-  // Polling goes on while the page is hidden: the drive is still tuning.
-  if (event.IsShown() && m_tuningState == 0) ReadAndShow();
+  if (event.IsShown()) OnActivated();
+}
+
+void CUieAutoTuning::OnActivated() {
+  // Polling goes on while the page is hidden (the drive is still tuning),
+  // so a page shown again during a tuning reads nothing itself.
+  if (m_tuningState == 0) ReadAndShow();
 }
 
 void CUieAutoTuning::SelectMotor(int motor) {

@@ -37,6 +37,7 @@ class CUieAutoTuning : public CUieScalablePage {
   int GetTuningState() const override { return m_tuningState; }
   void RefreshFromDocument();
   void OnStationChanged() override;
+  void OnActivated() override;
 
   // The commands (what the buttons and the timer run).
   void OnStart();

@@ -1,5 +1,8 @@
 #include "uiescalablepage.h"
 
+#include <wx/bookctrl.h>
+#include <wx/notebook.h>
+
 #include "dialogs.h"
 #include "wxresources.h"
 
@@ -22,6 +25,11 @@ bool CUieScalablePage::Create(wxWindow* parent, int templateId, int captionId) {
   if (templateId) {
     if (!platform::ui::LoadPanel(this, parent, templateId)) return false;
     m_layout.OnSize(this, GetSize());
+    parent->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+      event.Skip();
+      auto* tabs = dynamic_cast<wxBookCtrlBase*>(event.GetEventObject());
+      if (tabs && tabs->GetCurrentPage() == this) OnActivated();
+    });
     return true;
   }
   return wxPanel::Create(parent, wxID_ANY);

@@ -28,6 +28,9 @@ class CUieScalablePage : public wxPanel {
   // What the sheet asks of its active page before it lets the user choose
   // another station: a tuning state other than 0 forbids it.
   virtual int GetTuningState() const { return 0; }
+  // Run when the sheet's tab control brings the page to the front (a tab
+  // change does not show or hide pages on every platform).
+  virtual void OnActivated() {}
   virtual void OnStationChanged() {}
 
   const paramedit::SizeHistory& Sizes() const { return m_layout.Sizes(); }
