@@ -78,7 +78,7 @@ bool CUieAutoTuning::CreatePage(wxWindow* parent) {
   Bind(wxEVT_SHOW, &CUieAutoTuning::OnShowPage, this);
   m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     e.Skip();
-    SizeColumns();
+    CallAfter([this] { SizeColumns(); });
   });
 
   CPrmDataSet* data = m_view ? m_view->GetPrmDataSet() : nullptr;
@@ -115,10 +115,18 @@ bool CUieAutoTuning::CreatePage(wxWindow* parent) {
   return true;
 }
 
+std::string CUieAutoTuning::Text(uint8_t attribute, uint16_t raw, double* value) const {
+  const CPrmDataSet* data = m_view ? m_view->GetPrmDataSet() : nullptr;
+  return data ? DisplayText(attribute, raw, value, data->Set().f03Value, data->Set().u98Value)
+              : DisplayText(attribute, raw, value);
+}
+
 void CUieAutoTuning::SizeColumns() {
-  if (!m_grid || m_grid->GetNumberCols() < kTuningGridCols) return;
-  const std::vector<int> widths = TuningColumnWidths(m_grid->GetClientSize().GetWidth());
-  for (size_t i = 0; i < widths.size(); ++i) m_grid->SetColSize(static_cast<int>(i) + 1, widths[i]);
+  if (!m_grid || m_grid->GetCols() < kTuningGridCols) return;
+  // Column 0 is the grid's fixed column (hidden); the others are the
+  // control's own columns 0 to 2, sized in pixels.
+  const std::vector<int> widths = TuningColumnWidths(m_grid->GetClientSize().GetWidth() - m_grid->GetRowLabelSize());
+  for (size_t i = 0; i < widths.size(); ++i) m_grid->wxGrid::SetColSize(static_cast<int>(i), widths[i]);
 }
 
 void CUieAutoTuning::LoadMotor() {
@@ -166,7 +174,7 @@ bool CUieAutoTuning::ReadDriveState() {
 
 std::string CUieAutoTuning::ItemText(const TuningCode& item, uint16_t raw, const std::string& section) {
   double value = 0;
-  const std::string text = DisplayText(item.attribute, raw, &value);
+  const std::string text = Text(item.attribute, raw, &value);
   if (!item.listed) return text;
   return ItemListText(section, static_cast<int>(&item - m_motor.items.data()) + 1, static_cast<int>(std::trunc(value)));
 }
@@ -181,7 +189,7 @@ void CUieAutoTuning::ShowDriveValues() {
     m_grid->SetTextMatrix(i + 1, 1, wxString::FromUTF8(code.name));
     if (code.requestPosition < 0) continue;
     m_before[i] = static_cast<uint16_t>(m_request.Value(code.requestPosition));
-    m_grid->SetTextMatrix(i + 1, 2, wxString::FromUTF8(DisplayText(code.attribute, m_before[i])));
+    m_grid->SetTextMatrix(i + 1, 2, wxString::FromUTF8(Text(code.attribute, m_before[i])));
   }
   m_grid->SetRedraw(true);
   SetStatusText(wxEmptyString);
@@ -191,15 +199,20 @@ void CUieAutoTuning::ShowDriveValues() {
                                   ? ItemText(*item, static_cast<uint16_t>(m_request.Value(item->requestPosition)),
                                              m_motor.section)
                                   : std::string();
-    if (auto* w = Find<wxTextCtrl>(this, kIdTuningItemValue + static_cast<int>(i))) w->ChangeValue(wxString::FromUTF8(value));
-    if (auto* w = FindWindow(kIdTuningItemName + static_cast<int>(i))) w->SetLabel(item ? wxString::FromUTF8(item->name) : "");
-    if (auto* w = FindWindow(kIdTuningItemUnit + static_cast<int>(i))) w->SetLabel(item ? wxString::FromUTF8(item->unit) : "");
+    const int offset = static_cast<int>(i);
+    if (auto* w = Find<wxTextCtrl>(this, kIdTuningItemValue + offset)) w->ChangeValue(wxString::FromUTF8(value));
+    if (auto* w = FindWindow(kIdTuningItemName + offset)) w->SetLabel(item ? wxString::FromUTF8(item->name) : "");
+    if (auto* w = FindWindow(kIdTuningItemUnit + offset)) w->SetLabel(item ? wxString::FromUTF8(item->unit) : "");
+    // A motor with fewer items shows no empty fields.
+    for (int id : {kIdTuningItemValue, kIdTuningItemName, kIdTuningItemUnit})
+      if (auto* w = FindWindow(id + offset)) w->Show(item != nullptr);
   }
   if (m_settings.frequency.requestPosition >= 0)
-    m_frequency->ChangeValue(wxString::FromUTF8(DisplayText(
+    m_frequency->ChangeValue(wxString::FromUTF8(Text(
         m_settings.frequency.attribute, static_cast<uint16_t>(m_request.Value(m_settings.frequency.requestPosition)))));
   m_loaded = 1;
   Layout();
+  SizeColumns();
 }
 
 bool CUieAutoTuning::ReadAndShow() {
@@ -382,7 +395,7 @@ bool CUieAutoTuning::PollStatus() {
   SetStatusText(m_tuningState < static_cast<int>(names.size()) ? wxString::FromUTF8(names[m_tuningState])
                                                                 : wxString::Format("%d", m_tuningState));
   if (frequency >= 0)
-    m_frequency->ChangeValue(wxString::FromUTF8(DisplayText(m_settings.frequency.attribute,
+    m_frequency->ChangeValue(wxString::FromUTF8(Text(m_settings.frequency.attribute,
                                                             static_cast<uint16_t>(poll.Value(frequency)))));
   if (m_tuningState != 0) return true;
   m_timer.Stop();
@@ -413,11 +426,12 @@ void CUieAutoTuning::EndOfTuning() {
     if (positions[i] < 0) continue;
     after[i] = static_cast<uint16_t>(tuned.Value(positions[i]));
     m_grid->SetTextMatrix(static_cast<int>(i) + 1, 3,
-                          wxString::FromUTF8(DisplayText(m_motor.tuningCodes[i].attribute, after[i])));
+                          wxString::FromUTF8(Text(m_motor.tuningCodes[i].attribute, after[i])));
   }
   CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr;
   if (doc)
-    for (const TakenValue& taken : ChangedTuningValues(m_motor, m_before, after)) {
+    for (const TakenValue& taken : ChangedTuningValues(m_motor, m_before, after, doc->GetPrmDataSet()->Set().f03Value,
+                                                       doc->GetPrmDataSet()->Set().u98Value)) {
       if (stParaEntry* entry = doc->GetEntry(taken.entryIndex)) entry->referenceValue = taken.value;
       doc->ChangeValue(taken.entryIndex, taken.value);
     }

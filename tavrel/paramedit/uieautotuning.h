@@ -68,6 +68,8 @@ class CUieAutoTuning : public CUieScalablePage {
   void OnTimer(wxTimerEvent& event);
   void OnShowPage(wxShowEvent& event);
   void SizeColumns();
+  // A code's display text, scaled by the document set's F03 and u98.
+  std::string Text(uint8_t attribute, uint16_t raw, double* value = nullptr) const;
 
   CPrmEditView* m_view = nullptr;
   int m_kind = paramedit::kTuningKindAuto;

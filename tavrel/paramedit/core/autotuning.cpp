@@ -159,10 +159,10 @@ bool ReadRequestList(RequestList& list, int station, const BlockReader& reader) 
   return true;
 }
 
-std::string DisplayText(uint8_t attribute, uint16_t raw, double* value) {
+std::string DisplayText(uint8_t attribute, uint16_t raw, double* value, double f03, double u98) {
   char text[kAttributeTextChars + 40] = "";
   double shown = 0;
-  srvPrd_wZokusei_XRd(attribute, raw, &shown, 0, nullptr, nullptr, nullptr, text, 0, 0, 0, 0);
+  srvPrd_wZokusei_XRd(attribute, raw, &shown, 0, nullptr, nullptr, nullptr, text, f03, 0, u98, 0);
   if (value) *value = shown;
   return text;
 }
@@ -174,12 +174,12 @@ uint32_t CheckLinkChoice(int radioValue, int y99) {
 }
 
 std::vector<TakenValue> ChangedTuningValues(const MotorSettings& motor, const std::vector<uint16_t>& before,
-                                            const std::vector<uint16_t>& after) {
+                                            const std::vector<uint16_t>& after, double f03, double u98) {
   std::vector<TakenValue> taken;
   for (size_t i = 0; i < motor.tuningCodes.size() && i < before.size() && i < after.size(); ++i) {
     const TuningCode& code = motor.tuningCodes[i];
     double value = 0;
-    if (DisplayText(code.attribute, after[i], &value).empty() || after[i] == before[i] || code.entryIndex == 0)
+    if (DisplayText(code.attribute, after[i], &value, f03, u98).empty() || after[i] == before[i] || code.entryIndex == 0)
       continue;
     taken.push_back({code.entryIndex, value});
   }

@@ -96,9 +96,10 @@ BlockReader LibraryBlockReader();
 // Reads the list; false when a block fails or answers another count.
 bool ReadRequestList(RequestList& list, int station, const BlockReader& reader = LibraryBlockReader());
 
-// The display text and value of a raw word with an attribute (F03 and u98
-// taken as 0).
-std::string DisplayText(uint8_t attribute, uint16_t raw, double* value = nullptr);
+// The display text and value of a raw word with an attribute. The formats
+// that depend on F03 and u98 are scaled by the set's (0 without a set would
+// show a capacity of 18.5 kW as 1.85).
+std::string DisplayText(uint8_t attribute, uint16_t raw, double* value = nullptr, double f03 = 0, double u98 = 0);
 
 // Checks of a start against y99 (the loader link function): 0 when it may
 // go on, else the text to show.
@@ -112,7 +113,7 @@ struct TakenValue {
   double value = 0;
 };
 std::vector<TakenValue> ChangedTuningValues(const MotorSettings& motor, const std::vector<uint16_t>& before,
-                                            const std::vector<uint16_t>& after);
+                                            const std::vector<uint16_t>& after, double f03 = 0, double u98 = 0);
 
 // Widths in pixels of the grid's columns 1 to 3 (56 %, 22 %, 22 % of the
 // window's width; the column that reaches 100 % takes the rest).
