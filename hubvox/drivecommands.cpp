@@ -124,8 +124,6 @@ Bytes WriteCodes(SimDrive& d, const Bytes& rq, const DriveQuirks& q) {
         CodeAddress a{group, static_cast<uint8_t>(first + i)};
         d.Store(a, Word(rq, kDataOffset + 2u * i));
         d.AfterWrite(a);
-        const CodeAddress a{group, static_cast<uint8_t>(first + i)};
-        d.Store(a, Word(rq, kDataOffset + 2u * i));
         d.AfterLinkWrite(a, Word(rq, kDataOffset + 2u * i));
       }
       if (StartsInitialization(group, first, count, rq)) {

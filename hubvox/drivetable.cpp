@@ -219,6 +219,12 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
       std::string why;
       if (eq == std::string::npos) why = "expected key=value";
       else ParseAlarmKey(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), loaded.alarm, why);
+      if (!why.empty()) {
+        error = where() + why;
+        return false;
+      }
+      continue;
+    }
     if (section == "Tuning") {
       size_t eq = line.find('=');
       std::string why = eq == std::string::npos ? "expected name=value" : "";
