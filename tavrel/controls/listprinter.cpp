@@ -96,6 +96,11 @@ bool CListPrinter::PrintToFile(const wxString& path, const char* title, const ch
                                int sectionCount, int lineCount, int separatorInterval) {
   g_cancelled = false;
   Prepare(title, subTitle1, subTitle2, subTitle3, headingRows, sectionCount, lineCount, separatorInterval);
+  CListPrintout printout(m_document);
+  return PrintToPostScriptFile(printout, path);
+}
+
+bool PrintToPostScriptFile(wxPrintout& printout, const wxString& path) {
   wxPrintData data;
   data.SetPrintMode(wxPRINT_MODE_FILE);
   data.SetFilename(path);
@@ -103,14 +108,14 @@ bool CListPrinter::PrintToFile(const wxString& path, const char* title, const ch
   data.SetOrientation(wxPORTRAIT);
   wxPostScriptDC dc(data);
   if (!dc.IsOk()) return false;
-  CListPrintout printout(m_document);
   printout.SetUp(dc);
   printout.OnPreparePrinting();
-  const int pages = printout.PageCount();
-  if (pages == 0) return false;
+  int minPage = 0, maxPage = 0, from = 0, to = 0;
+  printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+  if (maxPage < 1) return false;
   printout.OnBeginPrinting();
-  bool ok = printout.OnBeginDocument(1, pages);
-  for (int page = 1; ok && page <= pages; ++page) {
+  bool ok = printout.OnBeginDocument(minPage, maxPage);
+  for (int page = minPage; ok && page <= maxPage && printout.HasPage(page); ++page) {
     dc.StartPage();
     ok = printout.OnPrintPage(page);
     dc.EndPage();

@@ -58,6 +58,11 @@ class CListPrinter {
   int m_lineCount = 0;
 };
 
+// Prints every page of a printout into a PostScript file on A4 paper
+// without a dialog (how the printouts are printed in tests); false when it
+// has no page or the file cannot be written.
+bool PrintToPostScriptFile(wxPrintout& printout, const wxString& path);
+
 // The pages of a prepared listing on any device context: printer, preview,
 // PostScript file or memory bitmap.
 class CListPrintout : public wxPrintout {

@@ -1,8 +1,5 @@
 #include "prmlistingprintout.h"
 
-#include <wx/dcps.h>
-#include <wx/filename.h>
-
 #include "controls/dccanvas.h"
 
 using namespace paramedit;
@@ -49,28 +46,4 @@ bool CPrmListingPrintout::OnPrintPage(int page) {
   controls::DcCanvas canvas(*dc, MapPage(), &m_measure);
   DrawListingPage(canvas, m_geometry, m_job, page, m_pages);
   return true;
-}
-
-bool CPrmListingPrintout::PrintToFile(CPrmListingPrintout& printout, const wxString& path) {
-  wxPrintData data;
-  data.SetPrintMode(wxPRINT_MODE_FILE);
-  data.SetFilename(path);
-  data.SetPaperId(wxPAPER_A4);
-  data.SetOrientation(wxPORTRAIT);
-  wxPostScriptDC dc(data);
-  if (!dc.IsOk()) return false;
-  printout.SetUp(dc);
-  printout.OnPreparePrinting();
-  const int pages = printout.PageCount();
-  if (pages == 0) return false;
-  printout.OnBeginPrinting();
-  bool ok = printout.OnBeginDocument(1, pages);
-  for (int page = 1; ok && page <= pages; ++page) {
-    dc.StartPage();
-    ok = printout.OnPrintPage(page);
-    dc.EndPage();
-  }
-  if (ok) printout.OnEndDocument();
-  printout.OnEndPrinting();
-  return ok && wxFileName::GetSize(path) > 0;
 }

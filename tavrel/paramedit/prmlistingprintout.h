@@ -28,10 +28,6 @@ class CPrmListingPrintout : public wxPrintout {
   const paramedit::ListingJob& Job() const { return m_job; }
   const paramedit::ListingGeometry& Geometry() const { return m_geometry; }
 
-  // Prints every page into a PostScript file on A4 paper, without a dialog;
-  // false when nothing could be printed or written.
-  static bool PrintToFile(CPrmListingPrintout& printout, const wxString& path);
-
  private:
   double MapPage();
 

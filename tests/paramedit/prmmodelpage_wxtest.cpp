@@ -6,6 +6,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include "controls/listprinter.h"
 #include "paramedit/core/listingprint.h"
 #include "paramedit/core/modelchoices.h"
 #include "paramedit/core/paramids.h"
@@ -110,7 +111,7 @@ TEST_F(PrmModelPageTest, TheSampleSetPrintsIntoAPostScriptFile) {
   auto* printout = dynamic_cast<CPrmListingPrintout*>(created.get());
   ASSERT_NE(printout, nullptr);
   const std::string path = files.file("listing.ps");
-  ASSERT_TRUE(CPrmListingPrintout::PrintToFile(*printout, path));
+  ASSERT_TRUE(PrintToPostScriptFile(*printout, path));
   const int lines = printout->Job().LineCount();
   EXPECT_GT(lines, 100);
   // A4 portrait on the PostScript printer: the sheet view's page count.

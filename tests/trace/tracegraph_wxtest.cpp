@@ -21,6 +21,7 @@
 #include <regex>
 #include <sstream>
 
+#include "controls/listprinter.h"
 #include "dialogcontract.h"
 #include "dispatch/factory.h"
 #include "dispatch/handles.h"
@@ -412,29 +413,7 @@ TEST_F(TraceGraphTest, MeasurementPageShowsTheValuesAtCursorsOnKnownSamples) {
 }
 
 // Prints every page of the printout into a PostScript file.
-bool PrintToFile(CTracePrintout& printout, const std::string& path) {
-  wxPrintData data;
-  data.SetPrintMode(wxPRINT_MODE_FILE);
-  data.SetFilename(path);
-  data.SetPaperId(wxPAPER_A4);
-  data.SetOrientation(wxPORTRAIT);
-  wxPostScriptDC dc(data);
-  if (!dc.IsOk()) return false;
-  printout.SetUp(dc);
-  printout.OnPreparePrinting();
-  int minPage, maxPage, from, to;
-  printout.GetPageInfo(&minPage, &maxPage, &from, &to);
-  printout.OnBeginPrinting();
-  bool ok = printout.OnBeginDocument(minPage, maxPage);
-  for (int page = minPage; ok && page <= maxPage && printout.HasPage(page); ++page) {
-    dc.StartPage();
-    ok = printout.OnPrintPage(page);
-    dc.EndPage();
-  }
-  printout.OnEndDocument();
-  printout.OnEndPrinting();
-  return ok;
-}
+bool PrintToFile(CTracePrintout& printout, const std::string& path) { return PrintToPostScriptFile(printout, path); }
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path);
