@@ -134,7 +134,7 @@ inline constexpr uint32_t kTxtTuningNotTaken = 28074;
 inline constexpr uint32_t kTxtTuningLinkHeld = 28075;
 inline constexpr uint32_t kTxtTuningKindDiffers = 28076;
 inline constexpr uint32_t kTxtTuningNoAnswer = 43332;
-inline constexpr uint32_t kTxtTuningAlarm = 19763;    // our own: the tuning ended with an alarm
+inline constexpr uint32_t kTxtTuningAlarm = 19766;    // our own: the tuning ended with an alarm
 inline constexpr uint32_t kTxtTuningDriveRuns = 19764;  // our own: the drive runs
 
 }  // namespace paramedit
