@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "../controls/recordingcanvas.h"
+#include "recordingcanvas.h"
 #include "paramtesthost.h"
 
 namespace paramedit {
