@@ -119,8 +119,10 @@ std::vector<std::string> ListingHeadingTexts(const ListingJob& job) {
 controls::Font ListingFont() {
   controls::Font font;
   font.points = kListingFontPoints;
+  // The print lines are columns of blanks: a fixed-pitch face keeps them
+  // aligned, so text 14400 (a proportional face the trace windows share)
+  // is not used here.
   font.fixedPitch = true;
-  font.face = Text(kTxtListingFontFace);
   return font;
 }
 

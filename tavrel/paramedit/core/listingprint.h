@@ -27,7 +27,6 @@ inline constexpr int kListingFontTenths = 1400;
 inline constexpr int kListingFontPoints = 9;   // what 1,400 tenths come to in the twips mapping
 inline constexpr int kListingSeparatorEvery = 5;
 
-inline constexpr uint32_t kTxtListingFontFace = 14400;
 inline constexpr uint32_t kTxtListingFile = 15465;
 inline constexpr uint32_t kTxtListingData = 15466;
 inline constexpr uint32_t kTxtListingDataName = 15468;
@@ -86,7 +85,7 @@ std::vector<std::string> ListingHeadingTexts(const ListingJob& job);
 void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& geometry, const ListingJob& job, int page,
                      int pages);
 
-// The listing font: face text 14400, fixed pitch.
+// The listing font: fixed pitch.
 controls::Font ListingFont();
 
 }  // namespace paramedit
