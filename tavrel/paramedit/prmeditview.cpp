@@ -191,7 +191,12 @@ void CPrmEditView::GetPrintOptions(int* columns, int* selection) const {
   *columns = 0;
   *selection = 0;
 }
-bool CPrmEditView::FillComparisonJob(ListingJob&, int) { return false; }
+bool CPrmEditView::FillComparisonJob(ListingJob& job, int columns) {
+  CFncComparePage* compare = GetComparePage();
+  if (!compare) return false;
+  compare->FillPrintBlock(*job.block, columns != 0);
+  return true;
+}
 
 wxPrintout* CPrmEditView::OnCreatePrintout() {
   return new CPrmListingPrintout(GetDocument() ? GetDocument()->GetUserReadableName() : wxString(),

@@ -131,5 +131,19 @@ TEST_F(PrmModelPageTest, TheSampleSetPrintsIntoAPostScriptFile) {
   testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "paramedit-listing-page1.png", 72);
 }
 
+TEST_F(PrmModelPageTest, WhileTheComparePageIsInFrontTheComparisonPrints) {
+  wxNotebook* tabs = view->GetSheet()->GetTabControl();
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    if (tabs->GetPage(i) == view->GetPageSlot(kSlotComparePage)) tabs->SetSelection(i);
+  shelltest::Pump(200);
+  ASSERT_EQ(view->GetSheet()->GetActiveIndex(), kTabCompare);
+  std::unique_ptr<wxPrintout> created(view->OnCreatePrintout());
+  auto* printout = dynamic_cast<CPrmListingPrintout*>(created.get());
+  ASSERT_NE(printout, nullptr);
+  ASSERT_TRUE(PrintToPostScriptFile(*printout, files.file("compare.ps")));
+  EXPECT_TRUE(printout->Job().comparison);
+  EXPECT_NE(testsupport::ReadFile(files.file("compare.ps")).find("Comparison of: SampleDrive.FNC2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace paramtest

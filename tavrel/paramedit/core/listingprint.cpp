@@ -110,8 +110,8 @@ std::vector<std::string> ListingHeadingTexts(const ListingJob& job) {
     return platform::CheckedFormat(Text(id), "%s", "s", value.c_str());
   };
   if (job.comparison)
-    return {format(kTxtCompareTitle, job.title), format(kTxtCompareModel, job.modelName),
-            format(kTxtCompareSource, job.compareSource), format(kTxtCompareText, job.compareText)};
+    return {format(kTxtCompareReportSet, job.title), format(kTxtCompareReportSetModel, job.modelName),
+            format(kTxtCompareReportOther, job.compareSource), format(kTxtCompareReportOtherModel, job.compareText)};
   return {format(kTxtListingFile, job.title), format(kTxtListingData, Text(kTxtListingDataName)),
           format(kTxtListingModel, job.modelName)};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/core/canvas.h"
+#include "paramids.h"
 #include "parvio/printlines.h"
 
 namespace paramedit {
@@ -31,10 +32,6 @@ inline constexpr uint32_t kTxtListingFile = 15465;
 inline constexpr uint32_t kTxtListingData = 15466;
 inline constexpr uint32_t kTxtListingDataName = 15468;
 inline constexpr uint32_t kTxtListingModel = 15494;
-inline constexpr uint32_t kTxtCompareTitle = 59402;
-inline constexpr uint32_t kTxtCompareSource = 59403;
-inline constexpr uint32_t kTxtCompareModel = 59404;
-inline constexpr uint32_t kTxtCompareText = 59405;
 
 // The page rectangle P and the printable size, in twips (y up: top and
 // bottom are negative).
