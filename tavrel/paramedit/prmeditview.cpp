@@ -190,8 +190,6 @@ void CPrmEditView::RefreshTuningPages() {
 void CPrmEditView::GetPrintOptions(int* columns, int* selection) const {
   const CPrmChartEditPage* chart = GetChartPage();
   const CPrmChartEditPage::PrintOptions options = chart ? chart->GetPrintOptions() : CPrmChartEditPage::PrintOptions{};
-  // The short listing comes one line after another: its columns side by
-  // side on the page are not drawn yet.
   *columns = options.printColumns ? 1 : 0;
   *selection = options.narrowed ? 1 : 0;
 }

@@ -27,7 +27,12 @@ void CPrmListingPrintout::OnPreparePrinting() {
   const int charWidth = std::max(1, canvas.Metrics().averageWidth);
   m_job = ListingJob{};
   m_hasBlock = m_filler && m_filler(m_job, (m_geometry.right - m_geometry.left) / charWidth);
-  m_pages = m_hasBlock ? ListingPageCount(m_job.LineCount(), heightMm) : 0;
+  if (!m_hasBlock)
+    m_pages = 0;
+  else if (m_job.InColumns())
+    m_pages = ListingColumnPageCount(canvas, m_geometry, m_job);
+  else
+    m_pages = ListingPageCount(m_job.LineCount(), heightMm);
 }
 
 bool CPrmListingPrintout::HasPage(int page) { return m_hasBlock && page >= 1 && page <= m_pages; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "recordingcanvas.h"
 #include "paramtesthost.h"
@@ -159,6 +160,81 @@ TEST(ListingPrintTest, AComparisonPrintsTheComparisonHeading) {
                                       "<59405>Drive of station 5"}));
   job.comparison = false;
   EXPECT_EQ(ListingHeadingTexts(job), (std::vector<std::string>{"<15465>SampleDrive.FNC2", "<15466><15468>%s", "<15494>ZVR18.5LM-4C"}));
+}
+
+// The short listing in columns: 14 heading characters of 100 twips and the
+// 600 gap make columns 2,000 twips wide, five of them on A4.
+ListingJob ColumnJob(const std::vector<std::string>& lines) {
+  ListingJob job = JobOf(lines);
+  std::strcpy(job.block->heading, "FNo. Set value");
+  job.block->ownerField = 1;
+  return job;
+}
+
+TEST(ListingPrintTest, TheShortListingPrintsInColumnsSideBySide) {
+  paramtest::ScopedHost host{FormatHost()};
+  const ListingGeometry g = ListingGeometryFor(kA4Width, kA4Height);
+  RecordingCanvas canvas(40, 2, 100);
+  ASSERT_EQ(ListingColumnCount(g, canvas.TextWidth("FNo. Set value")), 5);
+  const int perColumn = ListingLinesOnPage(g, 1);
+  // Ten lines more than page 1's five columns take. Counting them as one
+  // run of lines with seven heading lines (57 a page, 5 columns) would give
+  // one page and lose the ten.
+  ListingJob job = ColumnJob(Numbered(5 * perColumn + 10));
+  ASSERT_EQ(ListingColumnPageCount(canvas, g, job), 2);
+
+  DrawListingPage(canvas, g, job, 1, 2);
+  EXPECT_EQ(CountTexts(canvas, job.Heading()), 5);
+  const Call* first = canvas.TextCall("line 1");
+  const Call* secondColumn = canvas.TextCall("line " + std::to_string(perColumn + 1));
+  ASSERT_TRUE(first && secondColumn);
+  EXPECT_EQ(secondColumn->from.x - first->from.x, 2000);
+  EXPECT_EQ(secondColumn->from.y, first->from.y);
+  EXPECT_NE(canvas.TextCall("line " + std::to_string(5 * perColumn)), nullptr);
+  EXPECT_EQ(canvas.TextCall("line " + std::to_string(5 * perColumn + 1)), nullptr);
+  EXPECT_EQ(ThinBars(canvas), 1);  // no separator every five lines in columns
+
+  RecordingCanvas page2(40, 2, 100);
+  DrawListingPage(page2, g, job, 2, 2);
+  const Call* top = page2.TextCall("line " + std::to_string(5 * perColumn + 1));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->from.x, g.TextX());
+  EXPECT_EQ(CountTexts(page2, job.Heading()), 1);  // one column used
+}
+
+TEST(ListingPrintTest, AGroupBreakInAColumnIsAShortBarAndNoLineIsPrintedTwice) {
+  paramtest::ScopedHost host{FormatHost()};
+  const ListingGeometry g = ListingGeometryFor(kA4Width, kA4Height);
+  // Groups of seven lines: each break lets a column reach three lines
+  // further, so pages must go on where the one before stopped.
+  std::vector<std::string> lines;
+  for (int group = 0; group < 60; ++group) {
+    if (group > 0) lines.insert(lines.end(), {"", "", ""});
+    for (int i = 1; i <= 7; ++i) lines.push_back("G" + std::to_string(group) + " " + std::to_string(i));
+  }
+  ListingJob job = ColumnJob(lines);
+  RecordingCanvas measure(40, 2, 100);
+  const int pages = ListingColumnPageCount(measure, g, job);
+  ASSERT_GE(pages, 2);
+  std::map<std::string, int> printed;
+  for (int page = 1; page <= pages; ++page) {
+    RecordingCanvas canvas(40, 2, 100);
+    DrawListingPage(canvas, g, job, page, pages);
+    for (const Call& c : canvas.Of(Call::kText)) ++printed[c.text];
+    if (page == 1) {
+      const Call* last = canvas.TextCall("G0 7");
+      const Call* next = canvas.TextCall("G1 1");
+      ASSERT_TRUE(last && next);
+      // No row for the break: a bar as wide as the heading over the next group.
+      EXPECT_EQ(next->from.y - last->from.y, kListingPitch);
+      bool barOverNext = false;
+      for (const Call& f : canvas.Of(Call::kFill))
+        barOverNext |= f.rect.left == next->from.x && f.rect.Width() == 1400 && f.rect.bottom == next->from.y;
+      EXPECT_TRUE(barOverNext);
+    }
+  }
+  for (const std::string& line : lines)
+    if (!line.empty()) EXPECT_EQ(printed[line], 1) << line;
 }
 
 }  // namespace

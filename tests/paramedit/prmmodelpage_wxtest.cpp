@@ -2,6 +2,7 @@
 // listing printout of the sample set into a PostScript file.
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -10,6 +11,7 @@
 #include "paramedit/core/listingprint.h"
 #include "paramedit/core/modelchoices.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmlistingprintout.h"
 #include "paramedit/prmmodelpage.h"
 #include "paramedit/uiesheet.h"
@@ -129,6 +131,26 @@ TEST_F(PrmModelPageTest, TheSampleSetPrintsIntoAPostScriptFile) {
   EXPECT_NE(ps.find("1 / " + std::to_string(pages)), std::string::npos);
   EXPECT_NE(ps.find("SampleDrive.FNC2"), std::string::npos);
   testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "paramedit-listing-page1.png", 72);
+}
+
+TEST_F(PrmModelPageTest, TheShortListingPrintsInColumnsSideBySide) {
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* print) {
+    shelltest::Control<wxCheckBox>(print, kIdPrintOptionField)->SetValue(true);
+    shelltest::ClickButton(print, wxID_OK);
+  });
+  ASSERT_TRUE(view->GetChartPage()->ChoosePrintOption());
+  std::unique_ptr<wxPrintout> created(view->OnCreatePrintout());
+  auto* printout = dynamic_cast<CPrmListingPrintout*>(created.get());
+  ASSERT_NE(printout, nullptr);
+  const std::string path = files.file("columns.ps");
+  ASSERT_TRUE(PrintToPostScriptFile(*printout, path));
+  EXPECT_TRUE(printout->Job().InColumns());
+  EXPECT_EQ(printout->Job().Heading(), "FNo. Set value");
+  // The sample set's short lines fit in the columns of one page.
+  EXPECT_EQ(printout->PageCount(), 1);
+  EXPECT_EQ(testsupport::PostScriptPages(path), 1);
+  testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "paramedit-listing-columns.png", 72);
 }
 
 TEST_F(PrmModelPageTest, WhileTheComparePageIsInFrontTheComparisonPrints) {

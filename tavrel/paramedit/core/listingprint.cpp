@@ -16,6 +16,7 @@ constexpr int kBarTop = 12, kBarBottom = 44;            // thick bar: y - 44 to 
 constexpr int kThinTop = 36, kThinBottom = 52;          // thin bar under the column heading
 constexpr int kSeparatorTop = 184, kSeparatorBottom = 200;
 constexpr int kGroupBarTop = 132, kGroupBarBottom = 164;
+constexpr int kColumnBreakBar = 16;                     // over the next group in a column
 constexpr int kAfterBar = 120;
 constexpr int kAfterGroupBar = 240;
 constexpr int kBodyReserve = 360;
@@ -47,6 +48,7 @@ class PageDrawer {
   void WideBar(int yLow, int yHigh) { Bar(g_.left, g_.right, yLow, yHigh); }
   void Text(int x, int y, const std::string& text) { c_.Text({x, -y}, text, kBlack); }
   int Width(const std::string& text) { return c_.TextWidth(text); }
+  controls::Canvas& Canvas() { return c_; }
 
  private:
   controls::Canvas& c_;
@@ -59,6 +61,110 @@ std::string WithoutLineFeeds(std::string text) {
 }
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+void DrawFirstPageHeading(PageDrawer& d, const ListingGeometry& g, const ListingJob& job) {
+  int y = g.top;
+  d.WideBar(y - kBarBottom, y - kBarTop);
+  y -= kAfterBar;
+  for (const std::string& text : ListingHeadingTexts(job)) {
+    d.Text(g.TextX(), y, text);
+    y -= kListingPitch;
+  }
+  d.WideBar(y - kBarBottom, y - kBarTop);
+}
+
+// The lines of a page one after another from y; returns the y below the
+// lowest one.
+int DrawLines(PageDrawer& d, const ListingGeometry& g, const ListingJob& job, int page, int y) {
+  const int x = g.TextX();
+  const LineRange range = ListingLineRange(g, page, job.LineCount());
+  int sinceSeparator = 0;
+  bool firstOnPage = true;
+  for (int m = range.first; m <= range.last; ++m) {
+    if (firstOnPage) {
+      // A page never starts with the empty lines of a group break.
+      while (m <= range.last && m >= 1 && job.Line(m).empty()) ++m;
+      firstOnPage = false;
+      if (m > range.last) break;
+    }
+    const std::string line = job.Line(m);
+    if (m < 1 || !line.empty() || m + 2 >= range.last) {
+      d.Text(x, y, WithoutLineFeeds(line));
+      if (++sinceSeparator >= kListingSeparatorEvery && m + 1 <= range.last) {
+        d.WideBar(y - kSeparatorBottom, y - kSeparatorTop);
+        sinceSeparator = 0;
+      }
+      y -= kListingPitch;
+    } else {
+      // A group break: a thick bar and the column heading again.
+      d.WideBar(y - kGroupBarBottom, y - kGroupBarTop);
+      y -= kAfterGroupBar;
+      d.Text(x, y, job.Heading());
+      y -= kListingPitch;
+      d.WideBar(y - kThinBottom, y - kThinTop);
+      y -= kAfterBar;
+      m += kPrintGroupBreakLines - 1;
+      sinceSeparator = 0;
+    }
+  }
+  return y;
+}
+
+struct ColumnLayout {
+  int columns = 1;
+  int width = 0;  // the column heading and the gap
+};
+
+ColumnLayout ColumnLayoutOf(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job) {
+  const int headingWidth = canvas.TextWidth(job.Heading());
+  return {ListingColumnCount(g, headingWidth), headingWidth + kListingColumnGap};
+}
+
+// Where the lines of one page's columns go, drawn when a drawer is given:
+// page n's columns take the lines from first on, a group break taking no
+// row (a short bar over the next group instead), so a column reaches three
+// lines further for each. Returns the first line of the next page; lowestY
+// goes down to the y below the lowest line printed.
+int WalkColumnPage(const ListingGeometry& g, const ListingJob& job, const ColumnLayout& layout, int page, int first,
+                   PageDrawer* d, int headingY = 0, int topY = 0, int* lowestY = nullptr) {
+  const int lineCount = job.LineCount();
+  const int perColumn = std::max(1, ListingLinesOnPage(g, page));
+  int last = first - 1;
+  int m = first;
+  for (int column = 0; column < layout.columns && m <= lineCount; ++column) {
+    const int x = g.TextX() + column * layout.width;
+    m = last + 1;
+    last += perColumn;
+    // A column never starts with the empty lines of a group break.
+    while (m <= last && m <= lineCount && job.Line(m).empty()) ++m;
+    if (m > last || m > lineCount) continue;
+    if (d) d->Text(x, headingY, job.Heading());
+    int y = topY;
+    for (; m <= last && m <= lineCount; ++m) {
+      const std::string line = job.Line(m);
+      if (!line.empty() || m == last) {
+        if (d) d->Text(x, y, line);
+        y -= kListingPitch;
+      } else {
+        if (d) d->Bar(x, x + layout.width - kListingColumnGap, y, y + kColumnBreakBar);
+        m += kPrintGroupBreakLines - 1;
+        last += kPrintGroupBreakLines;
+      }
+    }
+    if (lowestY) *lowestY = std::min(*lowestY, y);
+  }
+  return m;
+}
+
+// Page n of the listing in columns; returns the y below its lowest line.
+int DrawColumns(PageDrawer& d, const ListingGeometry& g, const ListingJob& job, int page, int headingY, int topY) {
+  const ColumnLayout layout = ColumnLayoutOf(d.Canvas(), g, job);
+  int first = 1;
+  for (int before = 1; before < page; ++before) first = WalkColumnPage(g, job, layout, before, first, nullptr);
+  int lowest = topY;
+  WalkColumnPage(g, job, layout, page, first, &d, headingY, topY, &lowest);
+  return lowest;
+}
 }  // namespace
 
 ListingGeometry ListingGeometryFor(int printableWidthMm, int printableHeightMm) {
@@ -129,65 +235,38 @@ controls::Font ListingFont() {
 void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job, int page, int pages) {
   canvas.SetFont(ListingFont());
   PageDrawer d(canvas, g);
-  const int x = g.TextX();
-  const std::string heading = job.Heading();
-  const int lineCount = job.LineCount();
-
-  if (page == 1) {
-    int y = g.top;
-    d.WideBar(y - kBarBottom, y - kBarTop);
-    y -= kAfterBar;
-    for (const std::string& text : ListingHeadingTexts(job)) {
-      d.Text(x, y, text);
-      y -= kListingPitch;
-    }
-    d.WideBar(y - kBarBottom, y - kBarTop);
-  }
+  if (page == 1) DrawFirstPageHeading(d, g, job);
 
   int y = BodyTop(g, page);
   d.WideBar(y - kBarBottom, y - kBarTop);
   y -= kAfterBar;
-  d.Text(x, y, heading);
+  const int headingY = y;
+  // In columns the heading comes over every column that has lines.
+  if (!job.InColumns()) d.Text(g.TextX(), y, job.Heading());
   y -= kListingPitch;
   d.WideBar(y - kThinBottom, y - kThinTop);
   y -= kAfterBar;
 
-  const LineRange range = ListingLineRange(g, page, lineCount);
-  int sinceSeparator = 0;
-  bool firstOnPage = true;
-  for (int m = range.first; m <= range.last; ++m) {
-    if (firstOnPage) {
-      // A page never starts with the empty lines of a group break.
-      while (m <= range.last && m >= 1 && job.Line(m).empty()) ++m;
-      firstOnPage = false;
-      if (m > range.last) break;
-    }
-    const std::string line = job.Line(m);
-    if (m < 1 || !line.empty() || m + 2 >= range.last) {
-      d.Text(x, y, WithoutLineFeeds(line));
-      if (++sinceSeparator >= kListingSeparatorEvery && m + 1 <= range.last) {
-        d.WideBar(y - kSeparatorBottom, y - kSeparatorTop);
-        sinceSeparator = 0;
-      }
-      y -= kListingPitch;
-    } else {
-      // A group break: a thick bar and the column heading again.
-      d.WideBar(y - kGroupBarBottom, y - kGroupBarTop);
-      y -= kAfterGroupBar;
-      d.Text(x, y, heading);
-      y -= kListingPitch;
-      d.WideBar(y - kThinBottom, y - kThinTop);
-      y -= kAfterBar;
-      m += kPrintGroupBreakLines - 1;
-      sinceSeparator = 0;
-    }
-  }
-  d.WideBar(y - kBarBottom, y - kBarTop);
+  const int lowest = job.InColumns() ? DrawColumns(d, g, job, page, headingY, y) : DrawLines(d, g, job, page, y);
+  d.WideBar(lowest - kBarBottom, lowest - kBarTop);
 
   d.Text(g.width - kStampInset - d.Width(job.stamp), kStampY, job.stamp);
   d.Text(kTitleX, kStampY, job.title);
   const std::string number = std::to_string(page) + " / " + std::to_string(pages);
   d.Text((g.width - d.Width(number)) / 2, g.height + kPageNumberLift, number);
+}
+
+int ListingColumnCount(const ListingGeometry& g, int headingWidth) {
+  return std::max(1, (g.right - g.left) / std::max(1, headingWidth + kListingColumnGap));
+}
+
+int ListingColumnPageCount(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job) {
+  canvas.SetFont(ListingFont());
+  const ColumnLayout layout = ColumnLayoutOf(canvas, g, job);
+  int pages = 1;
+  for (int next = WalkColumnPage(g, job, layout, 1, 1, nullptr); next <= job.LineCount();)
+    next = WalkColumnPage(g, job, layout, ++pages, next, nullptr);
+  return pages;
 }
 
 }  // namespace paramedit

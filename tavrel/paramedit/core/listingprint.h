@@ -27,6 +27,7 @@ inline constexpr int kListingHeaderLines = 7;  // heading lines of page 1 (the v
 inline constexpr int kListingFontTenths = 1400;
 inline constexpr int kListingFontPoints = 9;   // what 1,400 tenths come to in the twips mapping
 inline constexpr int kListingSeparatorEvery = 5;
+inline constexpr int kListingColumnGap = 600;  // between columns of the short listing
 
 inline constexpr uint32_t kTxtListingFile = 15465;
 inline constexpr uint32_t kTxtListingData = 15466;
@@ -70,10 +71,21 @@ struct ListingJob {
   std::string compareText;    // comparison: what the other side is
   std::string stamp;          // date and time printed at the top
   int LineCount() const;
+  // The short listing printed in columns side by side (the block's
+  // column-print flag, which the view sets).
+  bool InColumns() const { return block->ownerField != 0; }
   // Print line i (1-based), "" outside the block.
   std::string Line(int i) const;
   std::string Heading() const;
 };
+
+// Columns side by side of a listing printed in columns: as many as the
+// page is wide for the column heading and the gap; at least 1.
+int ListingColumnCount(const ListingGeometry& geometry, int headingWidth);
+// Pages of a listing printed in columns, the heading measured on the
+// canvas in the listing font. Each page goes on where the one before
+// stopped, so a group break (which takes no row) never prints a line twice.
+int ListingColumnPageCount(controls::Canvas& canvas, const ListingGeometry& geometry, const ListingJob& job);
 
 // The texts of page 1's heading, formatted.
 std::vector<std::string> ListingHeadingTexts(const ListingJob& job);
