@@ -64,6 +64,7 @@ bool CUieAutoTuning::CreatePage(wxWindow* parent) {
   m_grid = new platform::ui::FlexGrid(this, kIdTuningGrid);
   if (!platform::ui::AttachControl(this, m_grid, kIdTuningGrid) || !m_motorList || !m_modeList || !m_frequency)
     return false;
+  KeepEditsOneLineHigh();
   m_timer.SetOwner(this, kTimerTuning);
   Bind(wxEVT_TIMER, &CUieAutoTuning::OnTimer, this, kTimerTuning);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStart(); }, kIdTuningStart);
@@ -113,6 +114,16 @@ bool CUieAutoTuning::CreatePage(wxWindow* parent) {
   if (auto* radio = Find<wxRadioButton>(this, kIdTuningRadioNormal)) radio->SetValue(true);
   SetRunning(false);
   return true;
+}
+
+void CUieAutoTuning::KeepEditsOneLineHigh() {
+  // The toolkit's preferred height of these edits grows with the height
+  // they were last given, so every layout would make them taller; their
+  // height stays the one a single line takes when the page is made.
+  std::vector<wxWindow*> edits{m_frequency};
+  for (int i = 0; i < kTuningItemsMax; ++i) edits.push_back(FindWindow(kIdTuningItemValue + i));
+  for (wxWindow* edit : edits)
+    if (edit) edit->SetMinSize({edit->GetMinSize().GetWidth(), edit->GetBestSize().GetHeight()});
 }
 
 std::string CUieAutoTuning::Text(uint8_t attribute, uint16_t raw, double* value) const {

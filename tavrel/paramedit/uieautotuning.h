@@ -67,6 +67,7 @@ class CUieAutoTuning : public CUieScalablePage {
   std::string ItemText(const paramedit::TuningCode& item, uint16_t raw, const std::string& section);
   void OnTimer(wxTimerEvent& event);
   void OnShowPage(wxShowEvent& event);
+  void KeepEditsOneLineHigh();
   void SizeColumns();
   // A code's display text, scaled by the document set's F03 and u98.
   std::string Text(uint8_t attribute, uint16_t raw, double* value = nullptr) const;

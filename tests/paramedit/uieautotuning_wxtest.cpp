@@ -76,6 +76,7 @@ TEST_F(AutoTuningTest, ATuningRunsFromItsStartToTheValuesInTheDocument) {
   EXPECT_DOUBLE_EQ(Value("P07"), 3.95);
   EXPECT_DOUBLE_EQ(Entry(doc, "P06").referenceValue, 16.22);
   EXPECT_TRUE(doc->IsModified());
+  shelltest::Pump(200);  // the buttons enabled again are drawn so
   EXPECT_TRUE(shelltest::SaveWindowPicture(view->GetFrame(), testsupport::ArtifactFolder() + "paramedit-autotuning.png"));
   // A second tuning changes nothing more: the after texts, the document untouched.
   Discard(doc);
