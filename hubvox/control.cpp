@@ -48,13 +48,10 @@ std::string Server::Control(const std::string& command) {
   if (verb == "tunefail") return TuneFail(w);
   if (verb == "fault") return Fault(w);
   if (verb == "clear") {
-    if (w.size() == 1) {
-      faults_.Clear(std::nullopt);
-      return "ok";
-    }
-    auto target = ParseFaultTarget(w[1]);
-    if (!target) return Error("bad target \"" + w[1] + "\"");
+    std::optional<FaultTarget> target;
+    if (w.size() > 1 && !(target = ParseFaultTarget(w[1]))) return Error("bad target \"" + w[1] + "\"");
     faults_.Clear(target);
+    LetHeldAnswersGo();
     return "ok";
   }
   if (verb == "faults") return "ok " + faults_.Describe();
@@ -80,6 +77,7 @@ std::string Server::Control(const std::string& command) {
     return "ok";
   }
   if (verb == "reset") {
+    LetHeldAnswersGo();
     faults_.Clear(std::nullopt);
     events_.clear();
     lastReceived_.clear();

@@ -18,6 +18,7 @@ constexpr KindName kKinds[] = {
     {"noreply", FaultKind::kNoReply, false, FaultStage::kData},
     {"mute", FaultKind::kMute, false, FaultStage::kData},
     {"delay", FaultKind::kDelay, true, FaultStage::kData},
+    {"hold", FaultKind::kHold, false, FaultStage::kData},
     {"badcheck", FaultKind::kBadCheck, false, FaultStage::kData},
     {"firstbyte", FaultKind::kFirstByte, true, FaultStage::kData},
     {"pending", FaultKind::kPending, true, FaultStage::kData},
@@ -124,6 +125,7 @@ AppliedFaults FaultRules::Apply(const ChannelInfo& ch, FaultStage stage) {
       case FaultKind::kNoReply: a.noReply = true; break;
       case FaultKind::kMute: a.mute = true; break;
       case FaultKind::kDelay: a.delayMs = r.arg; break;
+      case FaultKind::kHold: a.hold = true; break;
       case FaultKind::kBadCheck: a.badCheck = true; break;
       case FaultKind::kFirstByte: a.firstByte = r.arg & 0xFF; break;
       case FaultKind::kPending: a.quirks.pending = r.arg; break;

@@ -26,6 +26,7 @@ enum class FaultKind {
   kNoReply,     // the drive stays silent: an empty data reply after the time-out
   kMute,        // the manager does not answer the data message at all
   kDelay,       // the manager answers arg ms late
+  kHold,        // the manager answers once the next clear or reset lets it go
   kBadCheck,    // the reply frame's check byte is wrong
   kFirstByte,   // the reply's first byte becomes arg
   kPending,     // the drive answers arg times with a pending reply first
@@ -52,6 +53,7 @@ struct AppliedFaults {
   bool noReply = false;
   bool mute = false;
   int delayMs = 0;
+  bool hold = false;
   bool badCheck = false;
   int firstByte = -1;
   int truncate = -1;

@@ -206,6 +206,24 @@ void Server::ReplyAt(Clock::time_point deadline) {
   }
 }
 
+uint64_t Server::ReleasesSoFar() {
+  std::lock_guard lock(stopMutex_);
+  return releases_;
+}
+
+void Server::HoldUntilReleased(uint64_t seen) {
+  std::unique_lock lock(stopMutex_);
+  stopSignal_.wait(lock, [&] { return stopping_.load() || releases_ != seen; });
+}
+
+void Server::LetHeldAnswersGo() {
+  {
+    std::lock_guard lock(stopMutex_);
+    ++releases_;
+  }
+  stopSignal_.notify_all();
+}
+
 void Server::ReapClients(bool all) {
   std::list<std::unique_ptr<Client>> finished;
   {
@@ -370,6 +388,7 @@ Server::SharedBytes Server::OnData(const SharedBytes& shared, Clock::time_point 
   ChannelInfo ch;
   AppliedFaults faults;
   std::optional<Bytes> replyFrame;  // nullopt: the drive stays silent
+  uint64_t releases = 0;
   {
     std::lock_guard lock(mutex_);
     auto it = channels_.find(handle);
@@ -381,6 +400,7 @@ Server::SharedBytes Server::OnData(const SharedBytes& shared, Clock::time_point 
     Record(kDataMessage, ch, shared);
     faults = faults_.Apply(ch, FaultStage::kData);
     if (faults.mute) return nullptr;
+    if (faults.hold) releases = ReleasesSoFar();
     if (!ch.serial && !faults.noReply) {
       std::string why;
       auto request = ParseFrame(frame, faults.checkMode >= 0 ? faults.checkMode : kCheckAuto, &why);
@@ -398,6 +418,7 @@ Server::SharedBytes Server::OnData(const SharedBytes& shared, Clock::time_point 
     }
   }
 
+  if (faults.hold) HoldUntilReleased(releases);
   Pause(faults.delayMs);
   const bool timed = lineTiming_.load() && !ch.usb;
   if (ch.serial && !faults.noReply) {

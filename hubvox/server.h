@@ -85,6 +85,12 @@ class Server {
   void PauseUntil(Clock::time_point deadline);
   // Sends nothing before the deadline and keeps to it closely.
   void ReplyAt(Clock::time_point deadline);
+  // A held answer waits for the first clear or reset after the one counted
+  // in seen (read with mutex_ held, when the hold was applied), or until
+  // hubvox is being stopped. Both with mutex_ held: LetHeldAnswersGo.
+  uint64_t ReleasesSoFar();
+  void HoldUntilReleased(uint64_t seen);
+  void LetHeldAnswersGo();
 
   // With mutex_ held.
   SimDrive& DriveFor(int station);
@@ -113,6 +119,7 @@ class Server {
   std::atomic<bool> stopping_{false};
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;
+  uint64_t releases_ = 0;  // clears and resets so far, guarded by stopMutex_
 
   std::mutex mutex_;  // guards everything below
   std::map<int32_t, ChannelInfo> channels_;

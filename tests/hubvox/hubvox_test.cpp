@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -290,6 +291,30 @@ TEST_F(HubvoxTest, FaultsApplyToTheirTargetAndWearOff) {
   EXPECT_NE(bad.back(), testsupport::SumCheckByte(Bytes(bad.begin(), bad.end() - 1)));
   hubvox.Must("fault all truncate=5 times=1");
   EXPECT_EQ(client.Data(b, frame).size(), 3u + 5u + 1u);
+}
+
+TEST_F(HubvoxTest, HeldAnswersWaitForTheNextClear) {
+  RawClient held(hubvox.port());
+  RawClient other(hubvox.port());
+  int32_t a = held.Open("V24COM COM 1 5 9600 8 1 2 DTR 20");
+  int32_t b = other.Open("V24COM COM 1 6 9600 8 1 2 DTR 20");
+  const Bytes frame = Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0);
+  hubvox.Must("fault station=5 hold");
+  std::atomic<bool> answered{false};
+  Bytes reply;
+  std::thread waiting([&] {
+    reply = held.Data(a, frame);
+    answered = true;
+  });
+  while (hubvox.Must("stats station=5").find("data=1") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Other stations go on meanwhile; the held answer is still due.
+  EXPECT_EQ(other.Data(b, frame).size(), 30u);
+  EXPECT_FALSE(answered.load());
+  hubvox.Must("clear station=5");
+  waiting.join();
+  EXPECT_EQ(reply.size(), 30u);
+  EXPECT_EQ(held.Data(a, frame).size(), 30u);
 }
 
 TEST_F(HubvoxTest, LineTimingTakesTheTimeOfTheLine) {

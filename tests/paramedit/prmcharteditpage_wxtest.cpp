@@ -370,16 +370,28 @@ TEST_F(ChartPageTest, TheWriteChoiceSendsTheChosenCodesWithTheReadBackFlag) {
 
 TEST_F(ChartPageTest, EditsAreRefusedWhileATransferRuns) {
   const int f07 = Index(doc, "F07");
-  hubvox->Must("fault station=256 delay=1500 times=1");
+  // From the start of the transfer (the drive checks before it go through)
+  // the drive's answers are held until the edits have been tried, so the
+  // transfer still runs then however slowly its window comes up; a long
+  // time-out keeps the link waiting for the held answer meanwhile.
+  testsupport::WriteFile(registry_.settingsFolder() + "INV.SET",
+                         "heading 1\r\nheading 2\r\ndrive, COM1,9600,5,60s,0,0,0,0,0,0\r\n");
+  paramedit::Host host = paramedit::InstalledHost();
+  host.runTransfer = [&, run = host.runTransfer](const paramedit::TransferJob& job) {
+    hubvox->Must("fault station=256 hold");
+    run(job);
+  };
+  ScopedHost holding(host);
   shelltest::ModalScript script;
   script.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_OK); })
       .Then([&](wxDialog*) {
-        ASSERT_TRUE(shelltest::PumpUntil([&] { return doc->GetPrmDataSet()->IsTransferRunning(); }));
+        EXPECT_TRUE(shelltest::PumpUntil([&] { return doc->GetPrmDataSet()->IsTransferRunning(); }, 20000));
         bool cancel = false;
         chart->GetGrid()->onBeforeEdit(f07, kChartValueColumn, &cancel);
         EXPECT_TRUE(cancel);
         EXPECT_FALSE(chart->EditInDialog(f07));
         EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtTransferRunning, kTxtTransferRunning}));
+        hubvox->Must("clear station=256");
       });
   Command(view, kCmdReadDrive);
   EXPECT_EQ(script.Opened(), 2);
