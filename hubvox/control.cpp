@@ -79,7 +79,7 @@ std::string Server::Control(const std::string& command) {
   if (verb == "reset") {
     LetHeldAnswersGo();
     faults_.Clear(std::nullopt);
-    events_.clear();
+    history_.Clear();
     lastReceived_.clear();
     lastDataReply_.reset();
     wire_ = WireAccount{};
@@ -192,8 +192,8 @@ std::string Server::Stats(const std::vector<std::string>& w) {
   const std::optional<FaultTarget> target = OptionalTarget(w);
   if (!target) return Error("bad target \"" + w[1] + "\"");
   int opens = 0, closes = 0, data = 0;
-  for (const Event& e : events_) {
-    if (!target->Matches(e.channel)) continue;
+  for (const MessageHistory::Event& e : history_.events()) {
+    if (!target->Matches(e.handle, e.station, e.portKey)) continue;
     opens += e.type == kOpenMessage;
     closes += e.type == kCloseMessage;
     data += e.type == kDataMessage;
@@ -206,10 +206,10 @@ std::string Server::History(const std::vector<std::string>& w) {
   const std::optional<FaultTarget> target = OptionalTarget(w);
   if (!target) return Error("bad target \"" + w[1] + "\"");
   std::string out = "ok";
-  for (const Event& e : events_) {
-    if (e.type != kDataMessage || !target->Matches(e.channel)) continue;
+  for (const MessageHistory::Event& e : history_.events()) {
+    if (e.type != kDataMessage || !target->Matches(e.handle, e.station, e.portKey)) continue;
     const size_t skip = kMessageHeaderSize + 4;
-    const Bytes& m = *e.message;
+    const auto& m = e.message;
     out += " " + (m.size() > skip ? Hex(m.data() + skip, m.size() - skip) : std::string());
   }
   return out;

@@ -47,12 +47,12 @@ bool Number(const std::string& text, int& out) {
 
 }  // namespace
 
-bool FaultTarget::Matches(const ChannelInfo& ch) const {
+bool FaultTarget::Matches(int32_t handle, int station, std::string_view portKey) const {
   switch (kind) {
     case kAll: return true;
-    case kStation: return ch.station == number;
-    case kPort: return strcasecmp(ch.portKey.c_str(), port.c_str()) == 0;
-    case kChannel: return ch.handle == number;
+    case kStation: return station == number;
+    case kPort: return portKey.size() == port.size() && strncasecmp(portKey.data(), port.c_str(), port.size()) == 0;
+    case kChannel: return handle == number;
   }
   return false;
 }

@@ -2,8 +2,10 @@
 // drive misbehave for one channel, one port, one station or all of them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "channels.h"
@@ -15,7 +17,8 @@ struct FaultTarget {
   enum Kind { kAll, kStation, kPort, kChannel } kind = kAll;
   int number = 0;    // station or channel handle
   std::string port;  // port key, compared without regard to case
-  bool Matches(const ChannelInfo& ch) const;
+  bool Matches(const ChannelInfo& ch) const { return Matches(ch.handle, ch.station, ch.portKey); }
+  bool Matches(int32_t handle, int station, std::string_view portKey) const;
   std::string Text() const;
 };
 

@@ -19,7 +19,6 @@
 namespace hubvox {
 namespace {
 
-constexpr size_t kMaxEvents = 20000;
 // A line-timed reply sleeps until this long before its time and waits the
 // rest awake: a wake-up from sleep comes late by a fraction of a
 // millisecond, more on a busy machine, and every exchange would gain it.
@@ -295,15 +294,7 @@ Server::SharedBytes Server::Handle(uint64_t connection, const SharedBytes& messa
 
 void Server::Record(uint8_t type, const ChannelInfo& channel, const SharedBytes& message) {
   lastReceived_[type] = message;
-  // The history keeps the newest messages; dropping one old one for each
-  // new one keeps the memory steady, where dropping half at a time had the
-  // heap shrink and grow again.
-  if (events_.size() >= kMaxEvents) events_.pop_front();
-  ChannelInfo brief;
-  brief.handle = channel.handle;
-  brief.portKey = channel.portKey;
-  brief.station = channel.station;
-  events_.push_back(Event{type, brief, message});
+  history_.Add(type, channel, *message);
 }
 
 Bytes Server::OnOpen(uint64_t connection, const SharedBytes& shared) {

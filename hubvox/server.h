@@ -20,12 +20,16 @@
 #include "channels.h"
 #include "drivetable.h"
 #include "faults.h"
+#include "history.h"
 #include "options.h"
 #include "serialport.h"
 #include "simdrive.h"
 #include "wire.h"
 
 namespace hubvox {
+
+// How many received messages the history keeps.
+inline constexpr size_t kMaxHistoryEvents = 20000;
 
 // Pause between the end of a request and the start of the reply on the line.
 inline constexpr int kTurnaroundMs = 2;
@@ -62,13 +66,8 @@ class Server {
   };
   using Clock = std::chrono::steady_clock;
   // A message as received or sent, shared by the connection that handles
-  // it and the history, which so keeps every message without a copy.
+  // it and the last messages of each kind kept for the control commands.
   using SharedBytes = std::shared_ptr<const Bytes>;
-  struct Event {
-    uint8_t type = 0;
-    ChannelInfo channel;  // handle, port and station the message concerned
-    SharedBytes message;
-  };
 
   void Serve(Client* client, uint64_t connection);
   // The reply to a message that arrived whole at `arrived`; null for none.
@@ -127,7 +126,7 @@ class Server {
   std::map<int, std::unique_ptr<SimDrive>> drives_;
   std::map<std::string, std::weak_ptr<SerialPort>> serialPorts_;
   FaultRules faults_;
-  std::deque<Event> events_;
+  MessageHistory history_{kMaxHistoryEvents};
   std::map<uint8_t, SharedBytes> lastReceived_;
   SharedBytes lastDataReply_;
   struct WireAccount {
