@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/uio.h>
 #include <sys/socket.h>
@@ -96,6 +98,17 @@ class MessageReader {
   size_t begin_ = 0, end_ = 0;
   Clock::time_point stamp_;
 };
+
+// On a busy machine a thread whose timer has run out waits for a processor
+// behind the running ones, often for milliseconds, and a line-timed reply
+// leaves that much late. The lowest real-time priority lets it run at once;
+// it only ever sleeps, answers and waits out the last moments of a reply's
+// time. Where the system does not grant it, the thread runs as before.
+void PreferPromptWakeUps() {
+  sched_param lowest{};
+  lowest.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowest);
+}
 
 bool SendAll(int fd, const Bytes& b) {
   size_t sent = 0;
@@ -247,6 +260,7 @@ void Server::Serve(Client* client, uint64_t connection) {
   // Line-timed replies keep to their time within microseconds: the
   // default slack of a timer would make each of them late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  PreferPromptWakeUps();
   MessageReader reader(fd);
   while (true) {
     auto received = std::make_shared<Bytes>(kMessageHeaderSize);
@@ -412,6 +426,7 @@ Server::SharedBytes Server::OnData(const SharedBytes& shared, Clock::time_point 
   if (faults.hold) HoldUntilReleased(releases);
   Pause(faults.delayMs);
   const bool timed = lineTiming_.load() && !ch.usb;
+  std::optional<Clock::time_point> leaveAt;
   if (ch.serial && !faults.noReply) {
     LineSettings line{ch.baud, ch.dataBits, ch.stopBits, ch.parity, ch.flow};
     Bytes got = ch.serial->Exchange(frame, line, ch.timeoutMs);
@@ -423,13 +438,15 @@ Server::SharedBytes Server::OnData(const SharedBytes& shared, Clock::time_point 
     // The reply leaves when the line would have carried the request and the
     // reply since the request arrived: the work above is part of that time,
     // not added to it.
-    ReplyAt(arrived + std::chrono::milliseconds(std::max(faults.delayMs, 0)) +
-            std::chrono::microseconds(LineTimeUs(frame.size() + replyFrame->size(), ch.baud)));
+    leaveAt = arrived + std::chrono::milliseconds(std::max(faults.delayMs, 0)) +
+              std::chrono::microseconds(LineTimeUs(frame.size() + replyFrame->size(), ch.baud));
   }
 
   Bytes out = HandlePayload(handle);
   if (replyFrame) out.insert(out.end(), replyFrame->begin(), replyFrame->end());
   auto reply = std::make_shared<const Bytes>(ReplyMessage(kDataMessage, out));
+  // Built before the wait, so that only the send follows the reply's time.
+  if (leaveAt) ReplyAt(*leaveAt);
   std::lock_guard lock(mutex_);
   lastDataReply_ = reply;
   if (replyFrame && !ch.serial) CountExchange(ch, frame.size(), replyFrame->size());

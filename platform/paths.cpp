@@ -93,6 +93,16 @@ std::string NativePath(const std::string& path) {
   const bool trailing = slashed.back() == '/';
   std::vector<std::string> parts = SplitComponents(slashed);
 
+  // A path that exists as written resolves to itself: one look instead of
+  // one per component (the profile, marker and log files are looked up
+  // this way on every read of a setting).
+  std::string asWritten = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) asWritten += (i ? "/" : "") + parts[i];
+  if (FileExists(asWritten)) {
+    if (trailing && asWritten.back() != '/') asWritten += '/';
+    return asWritten;
+  }
+
   std::string result = absolute ? "/" : "";
   bool stillResolving = true;
   for (size_t i = 0; i < parts.size(); ++i) {

@@ -23,6 +23,20 @@ TEST(PathsTest, NativePathResolvesCaseAndBackslashes) {
   EXPECT_EQ(platform::FindNoCase(dir.path(), "absent"), "");
 }
 
+// A path spelled as on disk comes back tidied exactly as the walk through
+// its components would give it: single separators, a trailing one kept.
+TEST(PathsTest, NativePathOfAPathAsOnDiskIsItsTidiedSpelling) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.file("IniFile"));
+  testsupport::WriteFile(dir.file("IniFile/Function.ini"), "x");
+  const std::string file = dir.file("IniFile/Function.ini");
+  EXPECT_EQ(platform::NativePath(file), file);
+  EXPECT_EQ(platform::NativePath(dir.path() + "IniFile\\\\Function.ini"), file);
+  EXPECT_EQ(platform::NativePath(dir.path() + "IniFile\\"), dir.file("IniFile") + "/");
+  EXPECT_EQ(platform::NativePath(dir.path() + "IniFile/./Function.ini"), dir.file("IniFile/./Function.ini"));
+  EXPECT_EQ(platform::NativePath("/"), "/");
+}
+
 TEST(PathsTest, FoldersEndWithSeparator) {
   EXPECT_EQ(platform::ProgramFolder(), testsupport::InstalledProgramFolder());
   std::string own = platform::ModuleFolder(reinterpret_cast<const void*>(&platform::NativePath));
