@@ -92,29 +92,31 @@ void CPrmModelPage::OnCommentChanged() {
   m_dataSet->SetFileComment(TakeComment().utf8_string());
 }
 
-void CPrmModelPage::OnRegionChanged() {
-  wxChoice* list = List(kIdInfoRegion);
-  if (!list || !m_dataSet) return;
+int CPrmModelPage::AgreedChoice(int listId, int current, int count, uint32_t question) {
+  wxChoice* list = List(listId);
+  if (!list || !m_dataSet) return -1;
   const int chosen = list->GetSelection();
-  if (chosen == m_regionPosition || chosen == wxNOT_FOUND) return;
-  if (MsgBoxId(kTxtRegionQuestion, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
-    list->SetSelection(m_regionPosition);
-    return;
+  if (count < 0) count = static_cast<int>(list->GetCount());
+  if (chosen == current || chosen < 0 || chosen >= count) return -1;
+  if (MsgBoxId(question, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
+    list->SetSelection(current);
+    return -1;
   }
+  return chosen;
+}
+
+void CPrmModelPage::OnRegionChanged() {
+  const int chosen = AgreedChoice(kIdInfoRegion, m_regionPosition, -1, kTxtRegionQuestion);
+  if (chosen < 0) return;
   ApplyRegion(m_dataSet->Set(), chosen);
   m_regionPosition = chosen;
   RefreshPage();
 }
 
 void CPrmModelPage::OnVoltageChanged() {
-  wxChoice* list = List(kIdInfoVoltage);
-  if (!list || !m_dataSet) return;
-  const int chosen = list->GetSelection();
-  if (chosen == m_voltagePosition || chosen < 0 || chosen >= static_cast<int>(m_voltages.size())) return;
-  if (MsgBoxId(kTxtVoltageQuestion, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
-    list->SetSelection(m_voltagePosition);
-    return;
-  }
+  const int chosen =
+      AgreedChoice(kIdInfoVoltage, m_voltagePosition, static_cast<int>(m_voltages.size()), kTxtVoltageQuestion);
+  if (chosen < 0) return;
   stParaSet& set = m_dataSet->Set();
   const std::string voltageName = m_voltages[chosen].name;
   int capacityCode = set.capacityCode;
@@ -128,7 +130,7 @@ void CPrmModelPage::OnVoltageChanged() {
   }
   if (ApplyVoltage(set, m_voltages[chosen].code, capacityCode) != 0) {
     InfoBoxId(kTxtVoltageRefused);
-    list->SetSelection(m_voltagePosition);
+    List(kIdInfoVoltage)->SetSelection(m_voltagePosition);
     return;
   }
   m_voltagePosition = chosen;
@@ -136,17 +138,12 @@ void CPrmModelPage::OnVoltageChanged() {
 }
 
 void CPrmModelPage::OnCapacityChanged() {
-  wxChoice* list = List(kIdInfoCapacity);
-  if (!list || !m_dataSet) return;
-  const int chosen = list->GetSelection();
-  if (chosen == m_capacityPosition || chosen < 0 || chosen >= static_cast<int>(m_capacities.size())) return;
-  if (MsgBoxId(kTxtCapacityQuestion, MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
-    list->SetSelection(m_capacityPosition);
-    return;
-  }
+  const int chosen =
+      AgreedChoice(kIdInfoCapacity, m_capacityPosition, static_cast<int>(m_capacities.size()), kTxtCapacityQuestion);
+  if (chosen < 0) return;
   if (ApplyCapacity(m_dataSet->Set(), m_capacities[chosen].code) != 0) {
     InfoBoxId(kTxtCapacityRefused);
-    list->SetSelection(m_capacityPosition);
+    List(kIdInfoCapacity)->SetSelection(m_capacityPosition);
     return;
   }
   m_capacityPosition = chosen;

@@ -36,6 +36,10 @@ class CPrmModelPage : public CPrmCommentPage {
   paramedit::CPrmDataSet* DataSet() const;
   void SetText(int id, const wxString& text);
   wxChoice* List(int id);
+  // The position newly chosen in a list (count entries, -1: the list's
+  // own) once the user agrees to the question; -1, the list back at
+  // current, otherwise.
+  int AgreedChoice(int listId, int current, int count, uint32_t question);
   void FillCapacities(const std::string& voltageName);
   std::string SelectedVoltageName();
 

@@ -36,6 +36,14 @@ CPrmEditView* ParamWindowTest::ViewOf(CPrmEditDoc* doc) const {
   return doc ? dynamic_cast<CPrmEditView*>(doc->GetFirstView()) : nullptr;
 }
 
+void ParamWindowTest::OpenSampleView(CPrmEditDoc*& doc, CPrmEditView*& view) {
+  doc = OpenSample();
+  ASSERT_NE(doc, nullptr);
+  view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+}
+
 int ParamWindowTest::Index(CPrmEditDoc* doc, const char* name) const {
   return srvPrd_Func_Get(&doc->GetPrmDataSet()->Set(), name);
 }

@@ -23,6 +23,9 @@ class ParamWindowTest : public shelltest::ShellTest {
   // The sample file opened as a document, and its view.
   CPrmEditDoc* OpenSample();
   CPrmEditView* ViewOf(CPrmEditDoc* doc) const;
+  // The sample opened, once its view has placed its pages (use inside
+  // ASSERT_NO_FATAL_FAILURE).
+  void OpenSampleView(CPrmEditDoc*& doc, CPrmEditView*& view);
   // Entry of a code by name.
   stParaEntry& Entry(CPrmEditDoc* doc, const char* name) const;
   int Index(CPrmEditDoc* doc, const char* name) const;

@@ -27,11 +27,7 @@ class ChartPageTest : public ParamWindowTest {
  protected:
   void SetUp() override {
     ParamWindowTest::SetUp();
-    doc = OpenSample();
-    ASSERT_NE(doc, nullptr);
-    view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleView(doc, view));
     chart = view->GetChartPage();
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(chart->IsLoaded());

@@ -24,11 +24,7 @@ class PrmEditViewTest : public ParamWindowTest {
  protected:
   void SetUp() override {
     ParamWindowTest::SetUp();
-    doc = OpenSample();
-    ASSERT_NE(doc, nullptr);
-    view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleView(doc, view));
   }
   // The codes a write put on the wire, by group and code.
   std::vector<std::pair<int, int>> WrittenCodes() {

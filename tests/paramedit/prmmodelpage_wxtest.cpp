@@ -27,11 +27,7 @@ class PrmModelPageTest : public ParamWindowTest {
  protected:
   void SetUp() override {
     ParamWindowTest::SetUp();
-    doc = OpenSample();
-    ASSERT_NE(doc, nullptr);
-    view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleView(doc, view));
     page = dynamic_cast<CPrmModelPage*>(view->GetPageSlot(kSlotModel));
     ASSERT_NE(page, nullptr);
   }

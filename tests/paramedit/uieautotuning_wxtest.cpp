@@ -27,11 +27,7 @@ class AutoTuningTest : public ParamWindowTest {
   void SetUp() override {
     ParamWindowTest::SetUp();
     shelltest::App().SetFileType(kSetTypeElevator);  // as choosing an elevator-drive file does
-    doc = OpenSample();
-    ASSERT_NE(doc, nullptr);
-    view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleView(doc, view));
     page = Page(kSlotTuning1);
     ASSERT_NE(page, nullptr);
   }
