@@ -70,6 +70,7 @@ std::string Server::Control(const std::string& command) {
   if (verb == "trace") return Trace(w);
   if (verb == "codes") return DriveCodes(w);
   if (verb == "alarm") return Alarm(w);
+  if (verb == "model") return Model(w);
   if (verb == "wire") return Wire();
   if (verb == "timing") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Error("usage: timing on|off");

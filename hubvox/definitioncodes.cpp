@@ -1,6 +1,9 @@
 #include "definitioncodes.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -166,12 +169,13 @@ const Record* Find(const std::vector<Record>& records, const char* name) {
 }  // namespace
 
 bool LoadDefinitionCodes(const std::string& path, const std::string& programFolder,
-                         std::map<CodeAddress, CodeRecord>& codes, std::string& error) {
+                         std::map<CodeAddress, CodeRecord>& codes, std::string& error, int typeWord) {
   std::vector<Record> records;
   if (!ReadRecords(path, records, error)) return false;
   // The region bits of u96 choose the initial-setting variant (region - 1).
   const Record* u96 = Find(records, "u96");
-  int variant = u96 ? static_cast<int>((static_cast<long>(u96->variants[0]) >> 4) & 0xF) - 1 : 0;
+  const long word = typeWord >= 0 ? typeWord : u96 ? static_cast<long>(u96->variants[0]) : 0x10;
+  int variant = static_cast<int>((word >> 4) & 0xF) - 1;
   variant = std::max(0, std::min(kVariants - 1, variant));
   const Record* f03 = Find(records, "F03");
   const Record* u98 = Find(records, "u98");
@@ -193,6 +197,32 @@ bool LoadDefinitionCodes(const std::string& path, const std::string& programFold
     codes[*address] = c;
   }
   return true;
+}
+
+}  // namespace hubvox
+
+namespace hubvox {
+
+std::string FindDefinitionOfVersion(const std::string& folder, int version) {
+  if (version < 0 || version > 9999) return {};
+  char stem[32];
+  std::snprintf(stem, sizeof stem, "fnc_vx3t_%04d", version);
+  const size_t stemLength = std::strlen(stem);
+  std::string best, bestLower;  // the last revision letter in name order wins
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+    std::string name = item.path().filename().string();
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() < stemLength + 4 || lower.compare(0, stemLength, stem) != 0 ||
+        lower.compare(lower.size() - 4, 4, ".csv") != 0)
+      continue;
+    if (best.empty() || lower > bestLower) {
+      best = name;
+      bestLower = lower;
+    }
+  }
+  return best.empty() ? std::string() : platform::JoinPath(folder, best);
 }
 
 }  // namespace hubvox

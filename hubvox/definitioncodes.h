@@ -12,10 +12,15 @@ namespace hubvox {
 
 // Reads every record of a definition file into codes: values and factory
 // settings of the initial-setting variant that the region bits of u96
-// choose, limits, format, unit number (by the unit names of
+// choose (of typeWord when it is given, else of the file's u96), limits, format, unit number (by the unit names of
 // "IniFile\BasicInfoTable.ini" in programFolder) and the flag word. False
 // with a message for a file it cannot read.
 bool LoadDefinitionCodes(const std::string& path, const std::string& programFolder,
-                         std::map<CodeAddress, CodeRecord>& codes, std::string& error);
+                         std::map<CodeAddress, CodeRecord>& codes, std::string& error, int typeWord = -1);
+
+// The installation's definition file of an initial-data version in a
+// folder: "fnc_vx3t_" and the four digits of the version, any case, the
+// last revision letter; empty when there is none.
+std::string FindDefinitionOfVersion(const std::string& folder, int version);
 
 }  // namespace hubvox

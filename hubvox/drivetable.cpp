@@ -208,6 +208,7 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
       if (eq == std::string::npos || Trim(line.substr(0, eq)) != "File") continue;
       std::string definition = platform::NativePath(platform::FolderOf(path) + Trim(line.substr(eq + 1)));
       std::string programFolder = platform::FolderOf(definition);
+      loaded.definition = definition;
       if (!LoadDefinitionCodes(definition, programFolder, defined, error)) {
         error = where() + error;
         return false;
@@ -258,6 +259,7 @@ bool LoadDriveTable(const std::string& path, DriveTable& table, std::string& err
       return false;
     }
   }
+  loaded.listed = loaded.codes;
   loaded.codes.insert(defined.begin(), defined.end());  // [Codes] entries take precedence
   if (loaded.codes.empty()) {
     error = path + ": no [Codes] entries";

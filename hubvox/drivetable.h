@@ -64,7 +64,9 @@ struct DriveTable {
   std::map<CodeAddress, CodeRecord> codes;
   AlarmSetup alarm;
   TuningTable tuning;
-  std::string source;  // the file it came from
+  std::string source;      // the file it came from
+  std::string definition;  // the definition file [Definition] names (native path), empty without one
+  std::map<CodeAddress, CodeRecord> listed;  // the codes of [Codes], which a drive of another model keeps too
 };
 
 // Reads a hubvox drive file: every code of the definition file that its

@@ -107,6 +107,7 @@ class Server {
   // The whole drive and the line's account (wholedrive.cpp).
   std::string DriveCodes(const std::vector<std::string>& args);
   std::string Alarm(const std::vector<std::string>& args);
+  std::string Model(const std::vector<std::string>& args);  // drivemodel.cpp
   std::string Wire();
   void CountExchange(const ChannelInfo& channel, size_t requestBytes, size_t replyBytes);
 

@@ -5,6 +5,12 @@ drive of hubvox stands for: an elevator drive (type 14), 400 V class
 (voltage code 4), region 3 (initial-setting variant u97 = 2), capacity
 code 16 (18.5 kW), model selector K69 = 0, initial-data version W87 = 1203.
 
+It also writes the initial data of two more models of the drive family,
+which the simulated drive becomes through hubvox's "model" command:
+version 1100, an older firmware of the same drive that lacks the codes
+added since (F44, K21, K23, n00), and version 5010, the R model (versions
+from 50 up, model selector K69 = 1, the model tables of "ModelRavoR.ini").
+
 Run it after changing the table below; the files it writes are committed.
 Texts must not contain commas (the field separator)."""
 import os
@@ -256,9 +262,16 @@ def record(number, c):
     return ",".join(fields) + ",@"
 
 
-def main():
-    by_name = {c["name"]: c for c in CODES}
-    ordered = [by_name[n] for n in SETUP] + [c for c in CODES if c["name"] not in SETUP]
+# The other models: the codes left out and the factory settings changed.
+MODELS = {
+    "fnc_vx3t_1100a.csv": dict(leave_out={"F44", "K21", "K23", "n00"}, defaults={"W87": 1100}),
+    "fnc_vx3t_5010a.csv": dict(leave_out=set(), defaults={"W87": 5010, "K69": 1}),
+}
+
+
+def definition(name, codes):
+    by_name = {c["name"]: c for c in codes}
+    ordered = [by_name[n] for n in SETUP] + [c for c in codes if c["name"] not in SETUP]
     headings = ["No.", "Group", "Code", "Group No.", "Title (81)", "Title", "Text (81)", "Text", "Shown",
                 "Run lock", "Protect", "Attribute", "Hex", "Min", "Max", "Step", "Unit", "Voltage",
                 "Cancel", "List A", "List B", "Variant 0", "Variant 1", "Variant 2", "Variant 3",
@@ -267,7 +280,17 @@ def main():
              ",".join(["1"] * len(headings)),
              ",".join(headings)]
     lines += [record(i + 1, c) for i, c in enumerate(ordered)]
-    write("fnc_vx3t_1203a.csv", lines)
+    write(name, lines)
+
+
+def main():
+    definition("fnc_vx3t_1203a.csv", CODES)
+    for name, model in MODELS.items():
+        codes = [dict(c) for c in CODES if c["name"] not in model["leave_out"]]
+        for c in codes:
+            if c["name"] in model["defaults"]:
+                c["variants"] = [model["defaults"][c["name"]]] * 6
+        definition(name, codes)
 
     write("comment.csv", [
         "Serial link function (link 2 present).\n"

@@ -250,6 +250,34 @@ TEST_F(HubvoxTest, StationsHaveDrivesOfTheirOwn) {
   EXPECT_EQ(hubvox.GetCode(5, "F07"), 180);
 }
 
+// A drive of another model takes the definition of its version with the
+// variant of its type word; one whose version the installation lacks keeps
+// its codes and reads the new type and version.
+TEST_F(HubvoxTest, ADriveBecomesAnotherModel) {
+  EXPECT_EQ(hubvox.Must("model 5 0xE054 1100"), "definition=fnc_vx3t_1100a.csv");
+  EXPECT_EQ(hubvox.GetCode(5, "u96"), 0xE054);
+  EXPECT_EQ(hubvox.GetCode(5, "M23"), 0xE054);
+  EXPECT_EQ(hubvox.GetCode(5, "W87"), 1100);
+  EXPECT_EQ(hubvox.GetCode(5, "u97"), 4);  // region 5: variant 4
+  EXPECT_EQ(hubvox.Command("get 5 F44").rfind("error", 0), 0u);  // added after 1100
+  EXPECT_EQ(hubvox.GetCode(5, "E10"), 5);  // [Codes] come along
+  EXPECT_EQ(hubvox.GetCode(256, "W87"), 1203);  // other stations keep theirs
+
+  EXPECT_EQ(hubvox.Must("model 6 0xE034 5010"), "definition=fnc_vx3t_5010a.csv");
+  EXPECT_EQ(hubvox.GetCode(6, "K69"), 1);
+
+  hubvox.SetCode(7, "F07", 111);
+  EXPECT_EQ(hubvox.Must("model 7 0x3034 50"), "definition=none");
+  EXPECT_EQ(hubvox.GetCode(7, "u96"), 0x3034);
+  EXPECT_EQ(hubvox.GetCode(7, "W87"), 50);
+  EXPECT_EQ(hubvox.GetCode(7, "F07"), 111);
+
+  for (const char* bad : {"model 5", "model 5 0xE034", "model 5 0xE034 10000", "model x 0xE034 1203"})
+    EXPECT_EQ(hubvox.Command(bad).rfind("error ", 0), 0u) << bad;
+  hubvox.Must("reset");
+  EXPECT_EQ(hubvox.GetCode(5, "W87"), 1203);
+}
+
 TEST_F(HubvoxTest, ControlCommandsRejectWhatTheyCannotDo) {
   for (const char* bad : {"", "frobnicate", "set 5 F03", "set 5 Q03 1", "set 5 F02 1", "get x F03",
                           "fault nowhere noreply", "fault all sparkle", "fault all pending", "fault all noreply=3",
