@@ -11,3 +11,5 @@ WindowKinds AllWindowKinds() {
     all.insert(all.end(), area.begin(), area.end());
   return all;
 }
+
+AreaTools AllAreaTools() { return ParamEditTools(); }

@@ -3,6 +3,10 @@
 // window kind of an area changes only that area's kinds file.
 #pragma once
 
+#include "shell/areatools.h"
 #include "shell/windowkind.h"
 
 WindowKinds AllWindowKinds();
+
+// The dialogs and windows of the areas that the main window hosts.
+AreaTools AllAreaTools();

@@ -13,6 +13,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "parvio.h"
+#include "areas.h"
 #include "shell/accesscodedlg.h"
 #include "shell/commsetdlg.h"
 #include "shell/connectsetdlg.h"
@@ -101,6 +102,7 @@ bool CMainFrame::Create(CTavrelDocManager* manager) {
   m_link->pollingOn = true;
   m_poller.Start(m_link->check.GetInterval());
   m_alarmTimer.Start(shell::kAlarmPeriodMs);
+  m_tools = AllAreaTools();
   GetInfoWindow();
   return true;
 }
@@ -244,8 +246,8 @@ bool CMainFrame::IsKindOpen(const std::string& ext) const {
 bool CMainFrame::OpenKind(const std::string& ext) { return OpenNewWindow(ext.c_str()) != nullptr; }
 
 wxWindow* CMainFrame::GetInfoWindow() {
-  // The function-code information window comes with parameter editing;
-  // until then there is none, which is not a failure to report.
+  if (!m_infoWindow && m_tools.createInfoWindow) m_infoWindow = m_tools.createInfoWindow(this);
+  if (!m_infoWindow) InfoBoxId(shell::kTxtInfoWindowFailed);
   return m_infoWindow;
 }
 
@@ -348,6 +350,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   // to this window, which must outlive it.
   StopPolling();
   SavePlacement();
+  if (m_infoWindow && m_tools.saveInfoPlacement) m_tools.saveInfoPlacement(m_infoWindow);
   event.Skip();  // the document manager closes the documents, then the frame goes
   // When a document refuses to close, the frame stays and polls again.
   CallAfter([this] {
@@ -378,7 +381,31 @@ void CMainFrame::OnCommSettings(wxCommandEvent&) {
   CCommSetDlg dialog(*this, this);
   dialog.ShowModal();
 }
-void CMainFrame::OnNewFncData(wxCommandEvent&) { ShowNotAvailable(); }
+void CMainFrame::OnNewFncData(wxCommandEvent&) {
+  NewDataResult result;
+  if (!m_tools.runNewDataDialog || !m_tools.runNewDataDialog(this, result)) return;
+  CTavrelApp* app = GetTavrelApp();
+  if (app) app->SetFileType(result.fileKind);
+  m_nextInitialDataPath = result.initDataPath;
+  m_nextRegionIndex = result.region;
+  // Only a drive read counts groups; another source leaves none behind.
+  m_nextGroupCount = 0;
+  switch (result.source) {
+    case 0: OpenNewWindow(shell::kExtParameter); break;
+    case 1:
+      if (app) app->PromptOpenFile(shell::kExtParameter);
+      break;
+    case 2: {
+      m_nextGroupCount = result.groupCount;
+      const int connection = GetCurrentStationNo();
+      if (connection < 0) break;
+      if (app) app->SetFileType(result.fileKind);
+      NewFncFromDrive(connection, shell::kExtParameter);
+      break;
+    }
+    default: break;
+  }
+}
 void CMainFrame::OnHistTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtHistTrace); }
 void CMainFrame::OnRealTrace(wxCommandEvent&) { OpenTraceWindow(shell::kExtRealTrace); }
 void CMainFrame::OnDriveMonitor(wxCommandEvent&) { OpenNewWindow(shell::kExtDriveMonitor); }
@@ -430,11 +457,7 @@ void CMainFrame::OnToolBar(wxCommandEvent&) {
 
 void CMainFrame::OnInfoWindow(wxCommandEvent&) {
   wxWindow* info = GetInfoWindow();
-  if (!info) {
-    ShowNotAvailable();
-    return;
-  }
-  info->Show(!info->IsShown());
+  if (info) info->Show(!info->IsShown());
 }
 
 void CMainFrame::OnConnectionCheck(wxCommandEvent&) { SetConnectionCheck(!m_link->check.IsEnabled(), true); }

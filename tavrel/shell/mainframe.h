@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "shell/areatools.h"
 #include "shell/core/connectioncheck.h"
 #include "shell/core/placement.h"
 #include "shell/core/shellservices.h"
@@ -152,6 +153,7 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   wxTimer m_alarmTimer;
   bool m_closing = false;
   wxWindow* m_infoWindow = nullptr;
+  AreaTools m_tools;  // the areas' dialogs and windows this window hosts
   int m_promptCancelled = 0;
   // Last, so that a running poll is stopped before the rest goes.
   CPeriodicWorker<shell::PollOutcome> m_poller;

@@ -226,6 +226,31 @@ inline constexpr uint32_t kTxtCompareDriveSide = 59406;
 inline constexpr uint32_t kTxtCompareNotRead = 19795;  // our own: the drive refused the code
 inline constexpr uint32_t kTxtComparePageCaption = 19796;  // our own: the page's tab
 inline constexpr uint32_t kTxtCompareExportFailed = 19797;  // our own: the export could not be written
+// New function-code data dialog.
+inline constexpr int kDlgNewFncData = 10167;
+inline constexpr int kIdNewDataIcon = 11068;
+inline constexpr int kIdSourceInitialData = 11069;   // the sources' radios, in the order of m_source
+inline constexpr int kIdSourceFile = 11070;
+inline constexpr int kIdSourceDrive = 11071;
+inline constexpr int kIdRegionList = 2342;
+inline constexpr int kIdNewDataStations = 2343;
+inline constexpr int kIdBrowseInitialData = 2561;
+inline constexpr int kIdInitialDataName = 2562;      // our own: the initial-data file that will be used
+inline constexpr int kIdSearchBelow50 = 2781;        // search mode 0: versions below 50
+inline constexpr int kIdSearchFrom50 = 2783;         // search mode 1: versions from 50 up
+inline constexpr int kSourceInitialData = 0;
+inline constexpr int kSourceFile = 1;
+inline constexpr int kSourceDrive = 2;
+inline constexpr uint32_t kTxtNoSourceChosen = 14186;
+inline constexpr uint32_t kTxtDefinitionUnreadable = 14194;
+inline constexpr uint32_t kTxtDriveTypeUnreadable = 14199;  // "%d": the connection
+inline constexpr uint32_t kTxtInitialDataFilter = 14962;
+
+// Function-code information window.
+inline constexpr int kDlgPrmInfo = 10260;
+inline constexpr int kIdInfoText = 2392;             // our own: the painted text area
+inline constexpr int kIdInfoScroll = 2393;           // our own: its vertical scroll bar
+inline constexpr uint32_t kTxtInfoLongText = 14842;  // "%s": the code's long text
 
 // Information page (template 10241).
 inline constexpr int kTplInfoPage = 10241;

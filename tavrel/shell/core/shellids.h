@@ -223,6 +223,7 @@ inline constexpr uint32_t kTxtOptionFilter = 19711;  // the browse dialog's filt
 // The shell's own texts.
 inline constexpr uint32_t kTxtWindowNotAvailable = 19700;    // "%s" = the window kind
 inline constexpr uint32_t kTxtFunctionNotAvailable = 19701;
+inline constexpr uint32_t kTxtInfoWindowFailed = 14161;  // the information window could not be made
 inline constexpr uint32_t kTxtTransferStillStopping = 19702;  // after the stop time-out
 inline constexpr uint32_t kTxtTransferBlocked = 19703;        // a new transfer while one still stops
 inline constexpr uint32_t kTxtErrorCode = 19704;              // "%d" = a status code without a text
