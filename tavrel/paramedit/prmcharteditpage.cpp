@@ -15,6 +15,7 @@
 #include "parvio/valuechange.h"
 #include "prmeditdoc.h"
 #include "prmeditview.h"
+#include "prminfodlg.h"
 #include "prmcolumndlg.h"
 #include "prmvaluedlg.h"
 #include "shell/core/appstate.h"
@@ -98,6 +99,8 @@ CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner)
 
 CPrmChartEditPage::~CPrmChartEditPage() {
   if (m_grid) m_grid->onRowColChange = nullptr;
+  // The information window shows nothing of a table that is gone.
+  if (g_pPrmInfoDlg && g_pPrmInfoDlg->IsShown()) g_pPrmInfoDlg->Hide();
 }
 
 CPrmEditDoc* CPrmChartEditPage::Document() const { return m_pOwner ? m_pOwner->GetPrmDocument() : nullptr; }
@@ -372,13 +375,14 @@ void CPrmChartEditPage::MakeCurrent(int row) {
   ShowCode(row);
 }
 
-void CPrmChartEditPage::ShowCode(int row) {
+void CPrmChartEditPage::ShowCode(int row, bool inInfoWindow) {
   stParaSet* set = Set();
   if (!set || row < 1 || row > set->entryCount) {
     m_editName->ChangeValue({});
     m_editDefault->ChangeValue({});
     return;
   }
+  if (inInfoWindow) ShowCodeInfo(row, Document()->GetPrmDataSet(), false);
   m_editName->ChangeValue(CellText(row, 2));
   m_editDefault->ChangeValue(CellText(row, kChartFactoryColumn));
 }
@@ -633,7 +637,17 @@ void CPrmChartEditPage::OnTableDoubleClick() {
   if (!set || row < 1 || row > set->entryCount) return;
   const stParaEntry& e = set->entries[row - 1];
   ShowCode(row);
+  if (m_grid->GetCol() == kChartTitleColumn) ShowCodeInfo(row, Document()->GetPrmDataSet(), true);
   if (m_grid->GetCol() == kChartValueColumn && e.listA != 1 && !e.protect) EditInDialog(row);
+}
+
+void CPrmChartEditPage::ShowInfoWindow() {
+  stParaSet* set = Set();
+  if (!set || m_curRow <= 0 || m_curRow >= m_grid->GetRows()) {
+    MsgBoxId(kTxtNoCurrentCode, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  ShowCodeInfo(m_curRow, Document()->GetPrmDataSet(), true);
 }
 
 void CPrmChartEditPage::EditCurrentValue() {
@@ -644,7 +658,7 @@ void CPrmChartEditPage::EditCurrentValue() {
     return;
   }
   const stParaEntry& e = set->entries[row - 1];
-  ShowCode(row);
+  ShowCode(row, false);
   if (e.protect) return;
   if (e.listA == 1) {
     // The list is chosen in the table's own drop-down.
@@ -672,9 +686,7 @@ void CPrmChartEditPage::OnButton(wxCommandEvent& event) {
     case kCmdChartInitialize: InitialData(); break;
     case kIdChartEditValue: EditCurrentValue(); break;
     case kIdChartOptions: ShowOptions(); break;
-    case kIdChartInfo:
-      if (m_curRow <= 0) InfoBoxId(kTxtNoCurrentCode);
-      break;
+    case kIdChartInfo: ShowInfoWindow(); break;
     default: event.Skip(); break;
   }
 }

@@ -71,6 +71,8 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   PrintOptions GetPrintOptions() const { return {m_printOption != 0, m_narrowed}; }
   // Button 2383: the current code's value, in the dialog or the drop-down.
   void EditCurrentValue();
+  // Button 2353: the current code in the information window, shown.
+  void ShowInfoWindow();
 
   platform::ui::FlexGrid* GetGrid() const { return m_grid; }
   wxTreeCtrl* GetTree() const { return m_tree; }
@@ -101,7 +103,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void RebuildTreeKeepingSelection();
   void ApplyView(const paramedit::ChartView& view);
   void MakeCurrent(int row);
-  void ShowCode(int row);
+  // The code in the name and factory-setting edits and, unless told not
+  // to, in the information window.
+  void ShowCode(int row, bool inInfoWindow = true);
   void Commit(int row, double value);
 
   void OnFillCommand(wxCommandEvent& event);

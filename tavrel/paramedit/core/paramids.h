@@ -60,6 +60,7 @@ inline constexpr int kIdChartInitMode = 2596;
 inline constexpr int kIdChartPrint = 11023;
 inline constexpr int kIdChartOptions = 2603;
 inline constexpr int kChartFixedColumns = 17;       // columns 0 to 16 before the extra definition columns
+inline constexpr int kChartTitleColumn = 3;       // a double click here also shows the information window
 inline constexpr int kChartValueColumn = 4;
 inline constexpr int kChartFactoryColumn = 6;
 inline constexpr uint32_t kColorChanged = 0x0000FF;  // red: a changed value
