@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "dialogs.h"
+#include "paramedit/core/codeinformation.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/prmdataset.h"
 #include "paramedit/prmeditdoc.h"
@@ -57,10 +58,14 @@ CPrmInfoDlg::CPrmInfoDlg(wxWindow* parent) {
   m_scroll->Bind(wxEVT_SCROLL_THUMBTRACK, &CPrmInfoDlg::OnScroll, this);
   m_scroll->Bind(wxEVT_SCROLL_THUMBRELEASE, &CPrmInfoDlg::OnScroll, this);
   m_scroll->SetScrollbar(0, 1, 1, 1);
+  // The windows that select codes reach this window through the one hook.
+  SetCodeInformationHook([this](int index, CPrmDataSet& set) { ShowCode(index, &set); });
 }
 
 CPrmInfoDlg::~CPrmInfoDlg() {
-  if (g_pPrmInfoDlg == this) g_pPrmInfoDlg = nullptr;
+  if (g_pPrmInfoDlg != this) return;
+  g_pPrmInfoDlg = nullptr;
+  SetCodeInformationHook(nullptr);
 }
 
 void CPrmInfoDlg::ShowCode(int index, CPrmDataSet* dataSet) {
@@ -204,9 +209,8 @@ void CPrmInfoDlg::OnClose(wxCloseEvent& event) {
 
 namespace paramedit {
 void ShowCodeInfo(int index, CPrmDataSet* dataSet, bool bringUp) {
-  if (!g_pPrmInfoDlg) return;
-  g_pPrmInfoDlg->ShowCode(index, dataSet);
-  if (bringUp) {
+  if (dataSet) ShowCodeInformation(index, *dataSet);
+  if (bringUp && g_pPrmInfoDlg) {
     g_pPrmInfoDlg->Show();
     g_pPrmInfoDlg->Raise();
   }

@@ -75,7 +75,8 @@ extern CPrmInfoDlg* g_pPrmInfoDlg;
 
 namespace paramedit {
 // Shows a code of a document's set in the information window, when there
-// is one, and with bringUp shows the window too. The one entry point for
-// the windows that show codes (the function-code table, the compare list).
+// is one (through ShowCodeInformation of paramedit/core/codeinformation.h,
+// which the window serves while it exists), and with bringUp shows the
+// window too.
 void ShowCodeInfo(int index, CPrmDataSet* dataSet, bool bringUp);
 }  // namespace paramedit

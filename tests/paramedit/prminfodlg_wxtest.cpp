@@ -5,6 +5,7 @@
 
 #include <wx/image.h>
 
+#include "paramedit/core/codeinformation.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramedit/prminfodlg.h"
@@ -70,6 +71,9 @@ TEST_F(InfoWindowTest, TheWindowFollowsTheTablesCurrentCode) {
   EXPECT_EQ(g_pPrmInfoDlg->GetIndex(), Index(doc, "F07"));
   EXPECT_EQ(g_pPrmInfoDlg->GetDataSet(), doc->GetPrmDataSet());
   EXPECT_FALSE(g_pPrmInfoDlg->IsShown());  // showing it is the information button's
+  // The compare list's way in: the one hook the window serves.
+  ShowCodeInformation(Index(doc, "F08"), *doc->GetPrmDataSet());
+  EXPECT_EQ(g_pPrmInfoDlg->GetIndex(), Index(doc, "F08"));
 
   chart->ShowInfoWindow();
   ASSERT_TRUE(g_pPrmInfoDlg->IsShown());
