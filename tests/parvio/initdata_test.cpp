@@ -91,7 +91,9 @@ class FileSearchTest : public ::testing::Test {
 };
 
 TEST_F(FileSearchTest, ModesAndRevisionLetters) {
-  std::remove(program.file("fnc_vx3t_1203a.csv").c_str());
+  // The copy starts without the installation's initial data.
+  for (const char* installed : {"fnc_vx3t_1203a.csv", "fnc_vx3t_1100a.csv", "fnc_vx3t_5010a.csv"})
+    std::remove(program.file(installed).c_str());
   EXPECT_EQ(Search(0, 0), "");  // none found: the folder alone
   Add("fnc_vx3t_1200.csv");
   Add("fnc_vx3t_1203a.csv");

@@ -14,6 +14,8 @@
 #include "shell/core/appstate.h"
 #include "shell/core/shellids.h"
 #include "shell/tavrelapp.h"
+#include "modalscript.h"
+#include "paramedit/prminfodlg.h"
 #include "shelltest.h"
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
@@ -106,12 +108,23 @@ TEST_F(CommandTest, TraceWindowsOpenOnceEach) {
   }
 }
 
-TEST_F(CommandTest, CommandsWithoutTheirDialogsYetSayNotAvailable) {
-  for (int command : {shell::kCmdNewFncData, shell::kCmdInfoWindow}) {
+TEST_F(CommandTest, NewDataAndTheInformationWindowHaveTheirWindows) {
+  // New data has its dialog (cancelled here), the information window is
+  // shown and hidden.
+  {
+    shelltest::ModalScript script;
     messages_->Clear();
-    RunCommand(command);
-    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFunctionNotAvailable}) << command;
+    RunCommand(shell::kCmdNewFncData);
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_TRUE(messages_->TextIds().empty());
   }
+  messages_->Clear();
+  RunCommand(shell::kCmdInfoWindow);
+  EXPECT_TRUE(messages_->TextIds().empty());
+  ASSERT_NE(g_pPrmInfoDlg, nullptr);
+  EXPECT_TRUE(g_pPrmInfoDlg->IsShown());
+  RunCommand(shell::kCmdInfoWindow);
+  EXPECT_FALSE(g_pPrmInfoDlg->IsShown());
   // The option programs have their dialog.
   DialogRecorder dialogs;
   messages_->Clear();
@@ -121,9 +134,14 @@ TEST_F(CommandTest, CommandsWithoutTheirDialogsYetSayNotAvailable) {
 }
 
 TEST_F(CommandTest, PlatformCommandsReachTheApplication) {
-  // File new asks the main window for new function-code data.
-  RunCommand(platform::ui::ToWxId(shell::kCmdFileNew));
-  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFunctionNotAvailable});
+  // File new asks the main window for new function-code data: its dialog
+  // (cancelled here).
+  {
+    shelltest::ModalScript script;
+    RunCommand(platform::ui::ToWxId(shell::kCmdFileNew));
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_TRUE(messages_->TextIds().empty());
+  }
   // File open runs the shared open dialog (cancelled here).
   RunCommand(platform::ui::ToWxId(shell::kCmdFileOpen));
   ASSERT_EQ(messages_->FileRequests().size(), 1u);
