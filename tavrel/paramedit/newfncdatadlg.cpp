@@ -208,7 +208,7 @@ void CNewFncDataDlg::OnSearchRadio(wxCommandEvent& event) {
 
 void CNewFncDataDlg::OnBrowse(wxCommandEvent&) {
   const std::string pattern = std::string(kInitDataPrefix) + "*.csv;" + kInitDataPrefix + "*.CSV";
-  const wxString filter = wxString::FromUTF8(LangText(kTxtInitialDataFilter) + "|" + pattern + "|");
+  const wxString filter = wxString::FromUTF8(LangText(kTxtCsvDefinitionFilter) + "|" + pattern + "|");
   wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(platform::ProgramFolder()), wxEmptyString, filter,
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;

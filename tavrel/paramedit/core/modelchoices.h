@@ -15,7 +15,6 @@ namespace paramedit {
 class CPrmDataSet;
 
 // Texts and keys of the information page.
-inline constexpr uint32_t kTxtCsvDefinitionFilter = 14962;
 inline constexpr uint32_t kTxtRegionQuestion = 19048;
 inline constexpr uint32_t kTxtVoltageQuestion = 19049;
 inline constexpr uint32_t kTxtCapacityQuestion = 19050;

@@ -245,7 +245,9 @@ inline constexpr int kSourceDrive = 2;
 inline constexpr uint32_t kTxtNoSourceChosen = 14186;
 inline constexpr uint32_t kTxtDefinitionUnreadable = 14194;
 inline constexpr uint32_t kTxtDriveTypeUnreadable = 14199;  // "%d": the connection
-inline constexpr uint32_t kTxtInitialDataFilter = 14962;
+// The description before an open-file filter of definition and initial-data
+// files (the new-data dialog's and the information page's).
+inline constexpr uint32_t kTxtCsvDefinitionFilter = 14962;
 
 // Function-code information window.
 inline constexpr int kDlgPrmInfo = 10260;
