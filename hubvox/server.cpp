@@ -102,9 +102,15 @@ class MessageReader {
 // On a busy machine a thread whose timer has run out waits for a processor
 // behind the running ones, often for milliseconds, and a line-timed reply
 // leaves that much late. The lowest real-time priority lets it run at once;
-// it only ever sleeps, answers and waits out the last moments of a reply's
-// time. Where the system does not grant it, the thread runs as before.
+// a connection's thread asks for it when it first waits for a reply's time
+// (it only ever sleeps, answers and waits out the last moments of a reply's
+// time), not before: a real-time thread answers an untimed exchange a few
+// microseconds slower. Where the system does not grant it, the thread runs
+// as before.
 void PreferPromptWakeUps() {
+  thread_local bool asked = false;
+  if (asked) return;
+  asked = true;
   sched_param lowest{};
   lowest.sched_priority = sched_get_priority_min(SCHED_FIFO);
   pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowest);
@@ -213,6 +219,7 @@ void Server::PauseUntil(Clock::time_point deadline) {
 }
 
 void Server::ReplyAt(Clock::time_point deadline) {
+  PreferPromptWakeUps();
   PauseUntil(deadline - kAwakeBeforeReply);
   while (Clock::now() < deadline && !stopping_.load()) {
   }
@@ -260,7 +267,6 @@ void Server::Serve(Client* client, uint64_t connection) {
   // Line-timed replies keep to their time within microseconds: the
   // default slack of a timer would make each of them late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  PreferPromptWakeUps();
   MessageReader reader(fd);
   while (true) {
     auto received = std::make_shared<Bytes>(kMessageHeaderSize);

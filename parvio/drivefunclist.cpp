@@ -400,6 +400,40 @@ void TakeOverKeepingTransferFields(stParaSet& set, const stParaSet& definition) 
   std::memcpy(to + fieldsEnd, from + fieldsEnd, sizeof(stParaSet) - fieldsEnd);
 }
 
+// The set a read starts from the definition file in is as large as any
+// set (about 4.8 MB). One fresh per read made the system hand out and fault
+// in all its pages again, tens of milliseconds on a virtual machine, so a
+// thread keeps one for its next read; a read within a read (none does
+// today) gets a set of its own.
+class DefinitionSet {
+ public:
+  DefinitionSet() : own_(nullptr, DeleteParaSet) {
+    if (!spareInUse_) {
+      if (!spare_) spare_ = SetPtr(NewParaSet(), DeleteParaSet);
+      set_ = spare_.get();
+      spareInUse_ = set_ != nullptr;
+    } else {
+      own_ = SetPtr(NewParaSet(), DeleteParaSet);
+      set_ = own_.get();
+    }
+  }
+  ~DefinitionSet() {
+    if (set_ && set_ == spare_.get()) spareInUse_ = false;
+  }
+  DefinitionSet(const DefinitionSet&) = delete;
+  DefinitionSet& operator=(const DefinitionSet&) = delete;
+  stParaSet* get() const { return set_; }
+  stParaSet& operator*() const { return *set_; }
+
+ private:
+  static thread_local SetPtr spare_;
+  static thread_local bool spareInUse_;
+  SetPtr own_;
+  stParaSet* set_ = nullptr;
+};
+thread_local SetPtr DefinitionSet::spare_(nullptr, DeleteParaSet);
+thread_local bool DefinitionSet::spareInUse_ = false;
+
 }  // namespace
 
 int StationOfConnection(const char* connectionText, int& station) {
@@ -416,8 +450,8 @@ int StationOfConnection(const char* connectionText, int& station) {
 }
 
 int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSet& set) {
-  SetPtr definition(NewParaSet(), DeleteParaSet);
-  if (!definition) return kPrdNoMemory;
+  DefinitionSet definition;
+  if (!definition.get()) return kPrdNoMemory;
   std::memcpy(static_cast<void*>(definition.get()), &set, sizeof set);
   srvPrd_Para_Rd(nullptr, setType, definition.get(), 1);  // its status is not used
 
