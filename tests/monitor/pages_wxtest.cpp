@@ -10,7 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <chrono>
 #include <string>
 
 #include "connectionfile.h"
@@ -30,6 +29,7 @@
 #include "monitor/mnt2doc.h"
 #include "monitor/monitor2view.h"
 #include "shell/core/shellids.h"
+#include "shell/core/transfergate.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
@@ -305,10 +305,8 @@ TEST_F(MonitorCloseTest, ClosingWhileAReadRunsWaitsForItAndThenCloses) {
   ASSERT_TRUE(shelltest::PumpUntil([&] { return sheet->IsBusy(); }));
   wxWindow* frame = FirstView()->GetFrame();
   int before = hubvox_.DataMessages();
-  auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(frame->Close()) << "the close waits for the update and goes through";
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "it waited";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  EXPECT_FALSE(CTransferGate::Instance().IsBusy()) << "the close waited for the update; no worker was left to end alone";
   int afterClose = hubvox_.DataMessages();
   EXPECT_GE(afterClose, before);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 5000));

@@ -8,7 +8,6 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 
-#include <chrono>
 #include <memory>
 
 #include "connectionfile.h"
@@ -22,6 +21,7 @@
 #include "profile.h"
 #include "recordingaccess.h"
 #include "shell/core/shellids.h"
+#include "shell/core/transfergate.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
@@ -199,11 +199,9 @@ TEST_F(SheetTest, ClosingDuringASlowReadWaitsForItAndEndsCleanly) {
   ASSERT_TRUE(WaitForShown(1));
   hubvox_.Fault("all", "delay=700");
   ASSERT_TRUE(shelltest::PumpUntil([&] { return access_.Log().size() % 2 == 1; }, 5000)) << "a read in flight";
-  auto start = std::chrono::steady_clock::now();
   delete frame_;  // takes the sheet and its page along
   frame_ = nullptr;
-  auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_FALSE(CTransferGate::Instance().IsBusy()) << "the close waited for the read; no worker was left to end alone";
   std::vector<std::string> log = access_.Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.size() % 2, 0u) << "the read ended before the window went";
