@@ -209,11 +209,10 @@ static_assert(offsetof(stParaSet, abortCode) % kParaSetAlignment + 4 <= kParaSet
 static_assert(offsetof(stParaSet, progressTotal) % kParaSetAlignment + 4 <= kParaSetAlignment);
 static_assert(offsetof(stParaSet, progressDone) % kParaSetAlignment + 4 <= kParaSetAlignment);
 
-// A zeroed set, and its release.
-inline stParaSet* NewParaSet() { return new (std::align_val_t{kParaSetAlignment}) stParaSet(); }
-inline void DeleteParaSet(stParaSet* set) {
-  if (set) ::operator delete(set, std::align_val_t{kParaSetAlignment});
-}
+// A zeroed set (throws std::bad_alloc when there is no memory), and its
+// release.
+TAVREL_EXPORT stParaSet* NewParaSet();
+TAVREL_EXPORT void DeleteParaSet(stParaSet* set);
 
 namespace paraset_detail {
 inline int32_t* Field(stParaSet* set, size_t offset) {
