@@ -89,9 +89,10 @@ TEST_F(ComparePageTest, ThePageOffersTheDriveAndAFileAndPrintsItsHeadingAloneBef
   BringPageToFront();
   page->GetTabs()->SetSelection(1);
   page->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(files.file("Other.FNC2")));
-  shelltest::Pump(100);
-  EXPECT_TRUE(page->GetSourceDlg()->IsShownOnScreen());
-  EXPECT_GT(page->GetSourceDlg()->GetPathEdit()->GetSize().x, 300) << "the path edit follows the page's width";
+  // The toolkit sizes the newly shown tab when it gets to it, sooner or later.
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return page->GetSourceDlg()->IsShownOnScreen(); }));
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return page->GetSourceDlg()->GetPathEdit()->GetSize().x > 300; }))
+      << "the path edit follows the page's width";
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                            testsupport::ArtifactFolder() + "paramedit-compare-page.png"));
 }
