@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 
@@ -51,6 +52,17 @@ double CpuSeconds(clockid_t clock) {
   timespec ts{};
   clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// The window follows under the program's own event loop, which sleeps until
+// something wakes it and runs idle processing only then; the tests' pump
+// would wake it every few milliseconds and idle the whole frame each time.
+void RunEventLoop(int ms) {
+  wxGUIEventLoop loop;
+  wxTimer stop;
+  stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+  stop.StartOnce(ms);
+  loop.Run();
 }
 
 // Times the view's poll ticks as the timer delivers them: bound to the form
@@ -162,7 +174,7 @@ void BM_RealTimeWindowFollows(benchmark::State& state) {
     window->timer().Reset();
     const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point start = Clock::now();
-    shelltest::Pump(static_cast<int>(state.range(0)));
+    RunEventLoop(static_cast<int>(state.range(0)));
     const double run = std::chrono::duration<double>(Clock::now() - start).count();
     windowCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
     processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;

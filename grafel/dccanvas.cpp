@@ -1,6 +1,7 @@
 #include "dccanvas.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
@@ -121,7 +122,9 @@ wxColour DcCanvas::Colour(uint32_t rgb) {
                   static_cast<unsigned char>((rgb >> 16) & 0xFF));
 }
 
-DcCanvas::DcCanvas(wxDC& dc) : dc_(dc), fontScale_(FontPointScale(dc)) {
+// A window's context sizes fonts as the screen does by its nature; measuring
+// it on every repaint cost more than the rest of a strip's drawing.
+DcCanvas::DcCanvas(wxDC& dc) : dc_(dc), fontScale_(dynamic_cast<wxWindowDC*>(&dc) ? 1.0 : FontPointScale(dc)) {
   // Crisp one-pixel lines, as the graphs have always been drawn, and far
   // cheaper for long traces.
   if (wxGraphicsContext* gc = dc_.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
@@ -172,7 +175,27 @@ bool DcCanvas::SelectFont(const FontSpec& font) {
   if (!f.IsOk()) return false;
   dc_.SetFont(f);
   escapement_ = font.escapement;
+  glyphBound_ = static_cast<int32_t>(points * 4) + 8;
   return true;
+}
+
+bool DcCanvas::Outside(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t margin) const {
+  if (!limited_) return false;
+  return right + margin < visible_.left || left - margin > visible_.right || bottom + margin < visible_.top ||
+         top - margin > visible_.bottom;
+}
+
+bool DcCanvas::OutsideLine(std::span<const wxPoint> points) const {
+  if (!limited_ || points.empty()) return false;
+  int32_t left = points[0].x, right = left, top = points[0].y, bottom = top;
+  for (const wxPoint& p : points) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  // Caps, joins and the odd antialiased pixel reach past the points.
+  return Outside(left, top, right, bottom, dc_.GetPen().GetWidth() + 2);
 }
 
 void DcCanvas::SetTextColor(uint32_t rgb) { dc_.SetTextForeground(Colour(rgb)); }
@@ -195,6 +218,7 @@ int32_t DcCanvas::PixelsPerInch() {
 
 void DcCanvas::FillRect(const DRect& rect, uint32_t rgb) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (Outside(rect.left, rect.top, rect.right, rect.bottom, 1)) return;
   const wxPen pen = dc_.GetPen();
   const wxBrush brush = dc_.GetBrush();
   dc_.SetPen(*wxTRANSPARENT_PEN);
@@ -219,6 +243,8 @@ void DcCanvas::FillBox(const DRect& rect) {
 }
 
 bool DcCanvas::Line(DPoint from, DPoint to) {
+  const wxPoint ends[] = {{from.x, from.y}, {to.x, to.y}};
+  if (OutsideLine(ends)) return true;
   dc_.DrawLine(from.x, from.y, to.x, to.y);
   return true;
 }
@@ -270,6 +296,8 @@ bool DcCanvas::Polyline(std::span<const DPoint> points) {
   const size_t run = solid ? kSolidRun : points_.size();
   for (size_t start = 0; start + 1 < points_.size(); start += run - 1) {
     const size_t count = std::min(run, points_.size() - start);
+    // A dashed line's pattern runs on from its start, so it goes whole.
+    if (OutsideLine(std::span<const wxPoint>(points_.data() + start, count))) continue;
     dc_.DrawLines(static_cast<int>(count), points_.data() + start);
   }
   return true;
@@ -295,6 +323,8 @@ bool DcCanvas::Ellipse(const DRect& rect) {
 
 bool DcCanvas::Text(DPoint at, std::string_view text) {
   if (text.empty()) return true;
+  const int32_t reach = glyphBound_ * static_cast<int32_t>(text.size());
+  if (escapement_ == 0 && Outside(at.x, at.y, at.x + reach, at.y + glyphBound_, glyphBound_)) return true;
   if (escapement_ != 0) dc_.DrawRotatedText(Wx(text), at.x, at.y, escapement_ / 10.0);
   else dc_.DrawText(Wx(text), at.x, at.y);
   return true;
@@ -302,6 +332,7 @@ bool DcCanvas::Text(DPoint at, std::string_view text) {
 
 bool DcCanvas::TextInRect(const DRect& box, std::string_view text, uint32_t flags) {
   if (text.empty() || box.right <= box.left || box.bottom <= box.top) return true;
+  if (Outside(box.left, box.top, box.right, box.bottom, 1)) return true;
   const wxString s = Wx(text);
   wxDCClipper clip(dc_, wxRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
   const wxSize extent = dc_.GetTextExtent(s);

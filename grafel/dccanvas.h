@@ -39,6 +39,14 @@ class DcCanvas : public Canvas {
 
   static wxColour Colour(uint32_t rgb);
 
+  // Only the box (device pixels) is shown: a repaint of a strip of the
+  // control. Lines, texts and plots wholly outside it are skipped; what
+  // falls inside comes out pixel for pixel as in a whole repaint.
+  void LimitTo(const DRect& visible) {
+    visible_ = visible;
+    limited_ = true;
+  }
+
   // Solid one-pixel polylines on a memory bitmap drawn 1:1 go straight into
   // its pixels, the same pixels the device would set. Off, everything goes
   // through the device (for comparing the two).
@@ -48,6 +56,10 @@ class DcCanvas : public Canvas {
 
  private:
   bool DirectPolyline(std::span<const DPoint> points);
+  // The box from left/top to right/bottom, widened by margin, misses the
+  // visible box.
+  bool Outside(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t margin) const;
+  bool OutsideLine(std::span<const wxPoint> points) const;
 
   struct State {
     wxPen pen;
@@ -64,6 +76,11 @@ class DcCanvas : public Canvas {
   wxColour background_ = *wxWHITE;
   std::vector<wxPoint> points_;
   bool directPixels_ = true;
+  DRect visible_;
+  bool limited_ = false;
+  // More than the size of one character of the selected font in any
+  // direction, at any resolution up to 288 pixels to the inch.
+  int32_t glyphBound_ = 64;
   size_t directPolylines_ = 0;
 };
 

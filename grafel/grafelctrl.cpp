@@ -83,8 +83,9 @@ pd::HRESULT CGrafelCtrl::Unadvise(uint32_t cookie) { return sinks_.erase(cookie)
 
 void CGrafelCtrl::DestroyObject() { wxWindow::Destroy(); }
 
-void CGrafelCtrl::DrawInto(wxDC& dc, const DRect& bounds) {
+void CGrafelCtrl::DrawInto(wxDC& dc, const DRect& bounds, const DRect* visible) {
   DcCanvas canvas(dc);
+  if (visible) canvas.LimitTo(*visible);
   BusyScope busy(this, model_.props().TraceBsy != 0);
   model_.DrawGraph(canvas, bounds);
 }
@@ -134,7 +135,10 @@ void CGrafelCtrl::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
   dc.Clear();
   const wxSize size = GetClientSize();
-  DrawInto(dc, {0, 0, size.x, size.y});
+  // A following trace repaints a strip at a time: only what shows is drawn.
+  const wxRect box = GetUpdateRegion().GetBox();
+  const DRect visible{box.x, box.y, box.x + box.width, box.y + box.height};
+  DrawInto(dc, {0, 0, size.x, size.y}, box.IsEmpty() ? nullptr : &visible);
 }
 
 void CGrafelCtrl::OnPlaceChanged(wxEvent& event) {

@@ -60,7 +60,7 @@ class CGrafelCtrl : public wxWindow,
   void OnKeyDown(wxKeyEvent& event);
   void OnMouse(wxMouseEvent& event);
   void Fire(pd::DISPID id, std::initializer_list<pd::Variant> args);
-  void DrawInto(wxDC& dc, const DRect& bounds);
+  void DrawInto(wxDC& dc, const DRect& bounds, const DRect* visible = nullptr);
 
   GrafelModel model_;
   std::map<uint32_t, pd::EventSink*> sinks_;

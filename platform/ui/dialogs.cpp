@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <wx/debug.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -83,6 +84,17 @@ bool AttachControl(wxWindow* window, wxWindow* control, int controlId) {
     Tell({TemplateOf(window), controlId},
          wxString::Format("Window %d has no place for control %d", TemplateOf(window), controlId));
   return attached;
+}
+
+wxStaticBitmapBase* ReplaceWithPaintedBitmap(wxStaticBitmap* loaded) {
+  if (!loaded) return nullptr;
+  auto* painted = new wxGenericStaticBitmap(loaded->GetParent(), loaded->GetId(), loaded->GetBitmap(),
+                                            loaded->GetPosition(), loaded->GetSize(), loaded->GetWindowStyle(),
+                                            loaded->GetName());
+  if (wxSizer* sizer = loaded->GetContainingSizer()) sizer->Replace(loaded, painted);
+  painted->MoveAfterInTabOrder(loaded);
+  loaded->Destroy();
+  return painted;
 }
 
 void FillFrame(wxWindow* frame, wxWindow* page) {

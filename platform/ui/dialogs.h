@@ -11,6 +11,7 @@
 
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/statbmp.h>
 
 #include <functional>
 #include <string>
@@ -54,6 +55,12 @@ T* FindControl(wxWindow* window, int controlId) {
 // Puts a project control (grid, meter, graph control) in place of the
 // "unknown" object controlId of a loaded window; false after the report.
 bool AttachControl(wxWindow* window, wxWindow* control, int controlId);
+
+// Puts a bitmap that paints itself in place of a loaded bitmap control, at
+// its place in the layout, and returns it. For a bitmap that changes all the
+// time (a blinking lamp): the toolkit's own image control asks for a new
+// layout at every change, which repaints the whole window around it.
+wxStaticBitmapBase* ReplaceWithPaintedBitmap(wxStaticBitmap* loaded);
 
 // Makes a loaded page the one child of a document window's frame: the page
 // fills the frame, and the frame's client area starts at the page's best size.

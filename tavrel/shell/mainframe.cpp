@@ -133,8 +133,13 @@ void CMainFrame::CreateStatusPanes() {
 }
 
 void CMainFrame::CreateToolBarFromResource() {
+  // Idle time would ask every window of the program for command states,
+  // several times a second while a trace follows; only the tool bar shows
+  // any between times (a menu asks as it opens).
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   wxToolBar* toolBar = wxXmlResource::Get()->LoadToolBar(this, wxString::Format("%d", shell::kIdrMainFrame));
   if (!toolBar) return;
+  toolBar->SetExtraStyle(toolBar->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
   toolBar->SetLabel(platform::ui::LoadText(shell::kTxtToolBarTitle));
   SetToolBar(toolBar);
 }

@@ -157,7 +157,7 @@ bool CHtmView::BuildForm() {
   using platform::ui::FindControl;
   m_stationList = FindControl<wxChoice>(m_form, kCtlStationList);
   m_status = FindControl<wxTextCtrl>(m_form, kCtlHtmStatus);
-  m_lamp = FindControl<wxStaticBitmap>(m_form, kCtlHtmLamp);
+  m_lamp = platform::ui::ReplaceWithPaintedBitmap(FindControl<wxStaticBitmap>(m_form, kCtlHtmLamp));
   m_tabs = FindControl<wxNotebook>(m_form, kCtlHtmTabs);
   m_cursorBar = FindControl<wxScrollBar>(m_form, kCtlHtmCursorBar);
   m_viewBar = FindControl<wxScrollBar>(m_form, kCtlHtmViewBar);

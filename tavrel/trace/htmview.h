@@ -30,7 +30,7 @@ class wxNotebook;
 class wxPanel;
 class wxScrollBar;
 class wxScrollEvent;
-class wxStaticBitmap;
+class wxStaticBitmapBase;
 class wxTextCtrl;
 class CTraceSheet;
 class CTraceGraphDlg;
@@ -150,7 +150,7 @@ class CHtmView : public wxView, public CTraceGraphHost {
   wxPanel* m_form = nullptr;
   wxChoice* m_stationList = nullptr;
   wxTextCtrl* m_status = nullptr;
-  wxStaticBitmap* m_lamp = nullptr;
+  wxStaticBitmapBase* m_lamp = nullptr;
   wxNotebook* m_tabs = nullptr;
   wxScrollBar* m_cursorBar = nullptr;
   wxScrollBar* m_viewBar = nullptr;

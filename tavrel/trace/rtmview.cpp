@@ -58,6 +58,11 @@ constexpr int kMouseDown = 0;
 constexpr int kMouseUp = 1;
 constexpr int kMouseMove = 2;
 
+// The poll sets the view's texts twenty times a second; most keep theirs.
+void ShowText(wxTextCtrl* edit, const wxString& text) {
+  if (edit->GetValue() != text) edit->ChangeValue(text);
+}
+
 stWaveSetting& Wave() { return *GetWaveSetting(kMode); }
 stTraceInfo& Info() { return *GetTraceInfo(kMode); }
 bool AreaHasSamples() { return ReadLiveTrace(kMode).areaCount > 0; }
@@ -139,7 +144,7 @@ bool CRtmView::BuildForm() {
   using platform::ui::FindControl;
   m_levelBar = FindControl<wxScrollBar>(m_form, kCtlLevelBar);
   m_stations = FindControl<wxChoice>(m_form, kCtlStationList);
-  m_lamp = FindControl<wxStaticBitmap>(m_form, kCtlRecordLamp);
+  m_lamp = platform::ui::ReplaceWithPaintedBitmap(FindControl<wxStaticBitmap>(m_form, kCtlRecordLamp));
   m_cursorBar = FindControl<wxScrollBar>(m_form, kCtlCursorBar);
   m_viewBar = FindControl<wxScrollBar>(m_form, kCtlViewBar);
   m_tabs = FindControl<wxNotebook>(m_form, kCtlTabs);
@@ -681,8 +686,9 @@ void CRtmView::BlinkRecordLamp() {
 void CRtmView::ShowLamp(bool lit) {
   if (lit == m_lampLit && m_lamp->GetBitmap().IsOk()) return;
   m_lampLit = lit;
-  const wxBitmap bitmap = platform::ui::LoadBitmap(lit ? kBmpLampLit : kBmpLampIdle);
-  if (bitmap.IsOk()) m_lamp->SetBitmap(bitmap);
+  std::unique_ptr<wxBitmap>& bitmap = m_lampBitmaps[lit ? 1 : 0];
+  if (!bitmap) bitmap = std::make_unique<wxBitmap>(platform::ui::LoadBitmap(lit ? kBmpLampLit : kBmpLampIdle));
+  if (bitmap->IsOk()) m_lamp->SetBitmap(*bitmap);
 }
 
 void CRtmView::RefreshGraph() {
@@ -926,10 +932,10 @@ int CRtmView::SetViewStart(int first, int delta) {
   m_viewStart = ClampViewStart(first, delta, GetTraceSampleCount(kMode));
   const int ms = std::max<int>(info.nSampleMs, 1);
   info.nViewStartMs = static_cast<uint32_t>(ms * m_viewStart);
-  m_viewStartMs->ChangeValue(wxString::Format("%d", static_cast<int>(info.nViewStartMs)));
+  ShowText(m_viewStartMs, wxString::Format("%d", static_cast<int>(info.nViewStartMs)));
   const unsigned from = static_cast<unsigned>(ms * m_viewStart);
   const unsigned to = static_cast<unsigned>((m_graphSpan / ms + m_viewStart) * ms);
-  m_viewRange->ChangeValue(wxString::Format("%u ms - %u ms", from, to));
+  ShowText(m_viewRange, wxString::Format("%u ms - %u ms", from, to));
   return m_viewStart;
 }
 
@@ -1018,7 +1024,7 @@ bool CRtmView::FormatDigitalValue(int number, uint32_t index, std::string* text)
 
 int CRtmView::UpdateMeasureValues(int a, int show) {
   if (!AreaHasSamples()) {
-    m_cursorPosition->ChangeValue("0");
+    ShowText(m_cursorPosition, "0");
     return 0;
   }
   if (!m_measure) return 0;
@@ -1039,7 +1045,7 @@ int CRtmView::UpdateMeasureValues(int a, int show) {
     shown = MeasureTimeCursors(
         state, [this](int slot, uint32_t index, std::string* text) { return FormatAnalogValue(slot, index, text, nullptr); },
         [this](int number, uint32_t index, std::string* text) { return FormatDigitalValue(number, index, text); }, &texts);
-    if (shown) m_cursorPosition->ChangeValue(wxString::Format("%d", a * info.nSampleMs));
+    if (shown) ShowText(m_cursorPosition, wxString::Format("%d", a * info.nSampleMs));
   } else {
     LevelCursorState state;
     state.choice = m_measure->ButtonChoice();
@@ -1055,7 +1061,7 @@ int CRtmView::UpdateMeasureValues(int a, int show) {
     shown = MeasureLevelCursors(
         state, [this](int slot, double level, std::string* text) { return FormatLevelValue(slot, level, text); },
         &texts);
-    if (shown) m_cursorPosition->ChangeValue(wxString::Format("%d", a));
+    if (shown) ShowText(m_cursorPosition, wxString::Format("%d", a));
   }
   if (!shown) return 0;
   if (show) {

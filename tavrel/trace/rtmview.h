@@ -28,7 +28,7 @@ class wxNotebook;
 class wxPanel;
 class wxScrollBar;
 class wxScrollEvent;
-class wxStaticBitmap;
+class wxStaticBitmapBase;
 class wxStaticText;
 class wxTextCtrl;
 class CTraceDoc;
@@ -147,7 +147,9 @@ class CRtmView : public wxView, public CTraceGraphHost {
   wxScrollBar* m_cursorBar = nullptr;
   wxScrollBar* m_viewBar = nullptr;
   wxChoice* m_stations = nullptr;
-  wxStaticBitmap* m_lamp = nullptr;
+  wxStaticBitmapBase* m_lamp = nullptr;
+  // Idle and lit, loaded once: the lamp blinks all through a trace.
+  std::unique_ptr<wxBitmap> m_lampBitmaps[2];
   wxNotebook* m_tabs = nullptr;
   wxButton* m_startStop = nullptr;
   wxButton* m_settingsButton = nullptr;

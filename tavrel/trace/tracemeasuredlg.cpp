@@ -53,8 +53,12 @@ CTraceMeasureDlg::CTraceMeasureDlg(CTraceGraphHost& view, int mode, wxWindow* pa
 void CTraceMeasureDlg::SetField(int controlId, const std::string& text) {
   if (wxWindow* w = FindWindow(controlId)) {
     const wxString value = wxString::FromUTF8(text);
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) edit->ChangeValue(value);
-    else w->SetLabel(value);
+    // A following trace sets every field on each poll; most keep their text.
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+      if (edit->GetValue() != value) edit->ChangeValue(value);
+    } else if (w->GetLabel() != value) {
+      w->SetLabel(value);
+    }
   }
 }
 
