@@ -175,8 +175,18 @@ bool DcCanvas::SelectFont(const FontSpec& font) {
   if (!f.IsOk()) return false;
   dc_.SetFont(f);
   escapement_ = font.escapement;
-  glyphBound_ = static_cast<int32_t>(points * 4) + 8;
+  if (boundPpi_ == 0) boundPpi_ = BoundPpi();
+  glyphBound_ = static_cast<int32_t>(points * boundPpi_ / 72.0 * 1.5) + 2;
   return true;
+}
+
+// A window's context finds its resolution through the monitor the window is
+// on, a round trip to the display each time; the toolkit sizes every
+// window's fonts by the one resolution of the screen.
+int32_t DcCanvas::BoundPpi() {
+  static const int screenPpi = wxGetDisplayPPI().y;
+  const int ppi = dynamic_cast<wxWindowDC*>(&dc_) ? screenPpi : dc_.GetPPI().y;
+  return ppi > 0 ? ppi : kScreenDpi;
 }
 
 bool DcCanvas::Outside(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t margin) const {
@@ -323,6 +333,8 @@ bool DcCanvas::Ellipse(const DRect& rect) {
 
 bool DcCanvas::Text(DPoint at, std::string_view text) {
   if (text.empty()) return true;
+  // No character is wider than the bound; the bytes of a text are at least
+  // as many as its characters.
   const int32_t reach = glyphBound_ * static_cast<int32_t>(text.size());
   if (escapement_ == 0 && Outside(at.x, at.y, at.x + reach, at.y + glyphBound_, glyphBound_)) return true;
   if (escapement_ != 0) dc_.DrawRotatedText(Wx(text), at.x, at.y, escapement_ / 10.0);

@@ -60,6 +60,8 @@ class DcCanvas : public Canvas {
   // visible box.
   bool Outside(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t margin) const;
   bool OutsideLine(std::span<const wxPoint> points) const;
+  // The resolution the character bound is taken at.
+  int32_t BoundPpi();
 
   struct State {
     wxPen pen;
@@ -78,9 +80,10 @@ class DcCanvas : public Canvas {
   bool directPixels_ = true;
   DRect visible_;
   bool limited_ = false;
-  // More than the size of one character of the selected font in any
-  // direction, at any resolution up to 288 pixels to the inch.
-  int32_t glyphBound_ = 64;
+  // At least the size of one character of the selected font in either
+  // direction (an em and a half; the default font before any is selected).
+  int32_t glyphBound_ = 32;
+  int32_t boundPpi_ = 0;
   size_t directPolylines_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <wx/statbmp.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -61,6 +62,22 @@ bool AttachControl(wxWindow* window, wxWindow* control, int controlId);
 // time (a blinking lamp): the toolkit's own image control asks for a new
 // layout at every change, which repaints the whole window around it.
 wxStaticBitmapBase* ReplaceWithPaintedBitmap(wxStaticBitmap* loaded);
+
+// The toolkit's default look of a window (font and colours), looked up
+// once. Every repaint of a frame asks for it, and the toolkit reads its
+// theme for it each time. A change of the system's colours forgets it.
+class DefaultLook {
+ public:
+  template <class LookUp>
+  const wxVisualAttributes& Get(LookUp lookUp) const {
+    if (!m_kept) m_kept = lookUp();
+    return *m_kept;
+  }
+  void Forget() { m_kept.reset(); }
+
+ private:
+  mutable std::optional<wxVisualAttributes> m_kept;
+};
 
 // Makes a loaded page the one child of a document window's frame: the page
 // fills the frame, and the frame's client area starts at the page's best size.

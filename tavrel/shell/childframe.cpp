@@ -10,6 +10,14 @@
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent)
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, DocumentTitle(doc)), m_doc(doc) {
   SetMinSize(wxSize(0, 0));
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    m_look.Forget();
+    event.Skip();
+  });
+}
+
+wxVisualAttributes CChildFrame::GetDefaultAttributes() const {
+  return m_look.Get([this] { return wxDocMDIChildFrame::GetDefaultAttributes(); });
 }
 
 wxString CChildFrame::DocumentTitle(wxDocument* doc) {

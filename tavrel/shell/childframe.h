@@ -6,6 +6,8 @@
 
 #include <wx/docmdi.h>
 
+#include "dialogs.h"
+
 class CChildFrame : public wxDocMDIChildFrame {
  public:
   CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent);
@@ -16,6 +18,7 @@ class CChildFrame : public wxDocMDIChildFrame {
   // Brings the title up to date after the document or the numbering changed.
   void OnUpdateFrameTitle(bool addToTitle);
   bool Destroy() override;
+  wxVisualAttributes GetDefaultAttributes() const override;
 
   // Numbers the frames of a document in the order of its views (0 for a
   // document with one frame) and refreshes their titles.
@@ -28,4 +31,5 @@ class CChildFrame : public wxDocMDIChildFrame {
  private:
   wxDocument* m_doc;
   int m_nWindow = 0;
+  platform::ui::DefaultLook m_look;
 };

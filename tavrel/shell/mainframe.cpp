@@ -369,8 +369,13 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
   OnUpdateFrameTitle();
 }
 
+wxVisualAttributes CMainFrame::GetDefaultAttributes() const {
+  return m_look.Get([this] { return wxDocMDIParentFrame::GetDefaultAttributes(); });
+}
+
 void CMainFrame::OnSysColourChanged(wxSysColourChangedEvent& event) {
   event.Skip();
+  m_look.Forget();
   ReadMenuColor();
 }
 

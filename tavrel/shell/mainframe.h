@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "dialogs.h"
 #include "shell/areatools.h"
 #include "shell/core/connectioncheck.h"
 #include "shell/core/placement.h"
@@ -120,6 +121,7 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   void OnIdle(wxIdleEvent& event);
   void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);
+  wxVisualAttributes GetDefaultAttributes() const override;
   void OnDropFiles(wxDropFilesEvent& event);
   void OnCommSettings(wxCommandEvent& event);
   void OnNewFncData(wxCommandEvent& event);
@@ -154,6 +156,7 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   bool m_closing = false;
   wxWindow* m_infoWindow = nullptr;
   AreaTools m_tools;  // the areas' dialogs and windows this window hosts
+  platform::ui::DefaultLook m_look;
   int m_promptCancelled = 0;
   // Last, so that a running poll is stopped before the rest goes.
   CPeriodicWorker<shell::PollOutcome> m_poller;

@@ -286,4 +286,48 @@ TEST(GrafelDirectPixels, WidePensAndScaledDevicesGoThroughTheDevice) {
   EXPECT_EQ(directDraws(), 0u);
 }
 
+// A repaint of a strip skips what lies wholly outside it: inside the strip
+// the picture comes out pixel for pixel as a whole repaint clipped to it,
+// at the left edge with the axis texts, in the middle and at the right edge
+// with the last time label, in both layouts, through the device and with
+// direct pixels.
+TEST(GrafelDirectPixels, AStripRepaintDrawsTheSamePixelsAsAWholeOne) {
+  for (int32_t dispForm : {0, 1}) {
+    Picture picture(4000, true);
+    picture.c.p().DispForm = dispForm;
+    ASSERT_EQ(picture.c.model.FuncGrpDraw(0), 0);
+    for (bool direct : {false, true}) {
+      for (const wxRect strip : {wxRect(0, 0, 40, 400), wxRect(300, 0, 36, 400), wxRect(604, 0, 36, 400),
+                                 wxRect(0, 380, 640, 20)}) {
+        SCOPED_TRACE(testing::Message() << "layout " << dispForm << (direct ? " direct" : " device") << " strip at "
+                                        << strip.x << "," << strip.y);
+        const auto draw = [&](bool limited) {
+          wxBitmap bitmap(picture.width, picture.height, 24);
+          {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetClippingRegion(strip);
+            grafel::DcCanvas canvas(dc);
+            canvas.AllowDirectPixels(direct);
+            const DRect visible{strip.x, strip.y, strip.GetRight() + 1, strip.GetBottom() + 1};
+            if (limited) canvas.LimitTo(visible);
+            picture.c.model.DrawGraph(canvas, {0, 0, picture.width, picture.height});
+          }
+          return bitmap.ConvertToImage();
+        };
+        const wxImage whole = draw(false), limited = draw(true);
+        size_t differing = 0, inked = 0;
+        for (int y = strip.y; y <= strip.GetBottom(); ++y)
+          for (int x = strip.x; x <= strip.GetRight(); ++x) {
+            differing += Rgb(whole, x, y) != Rgb(limited, x, y);
+            inked += Rgb(whole, x, y) != 0xFFFFFF;
+          }
+        EXPECT_GT(inked, 0u) << "the strip shows nothing to compare";
+        EXPECT_EQ(differing, 0u);
+      }
+    }
+  }
+}
+
 }  // namespace
