@@ -13,7 +13,7 @@
 
 namespace portmux {
 
-bool ManagerSocket::Connect(int port) {
+bool ManagerSocket::Connect(int port, int sendLimitMs) {
   bool ok = true;
   if (fd_ < 0) fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return false;
@@ -23,7 +23,7 @@ bool ManagerSocket::Connect(int port) {
   linger off{0, 0};
   ok &= setsockopt(fd_, SOL_SOCKET, SO_LINGER, &off, sizeof off) == 0;
   // A manager that stops reading must not block a send for ever.
-  timeval sendLimit{kManagerReplyLimitMs / 1000, 0};
+  timeval sendLimit{sendLimitMs / 1000, (sendLimitMs % 1000) * 1000};
   setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -37,6 +37,11 @@ bool ManagerSocket::Connect(int port) {
   return ok;
 }
 
+void ManagerSocket::Adopt(int fd) {
+  Close();
+  fd_ = fd;
+}
+
 void ManagerSocket::DropStaleBytes() {
   uint8_t buf[512];
   while (::recv(fd_, buf, sizeof buf, MSG_DONTWAIT) > 0) {
@@ -44,6 +49,7 @@ void ManagerSocket::DropStaleBytes() {
 }
 
 bool ManagerSocket::Send(const uint8_t* data, size_t size) {
+  timedOut_ = false;
   if (fd_ < 0) return false;
   if (mayHoldStaleBytes_) DropStaleBytes();
   ssize_t n;
@@ -63,6 +69,7 @@ bool ManagerSocket::LimitReceiveWait(long long us) {
 
 bool ManagerSocket::Receive(std::vector<uint8_t>& message, int timeLimitMs) {
   message.clear();
+  timedOut_ = false;
   if (fd_ < 0) return false;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
@@ -75,11 +82,19 @@ bool ManagerSocket::Receive(std::vector<uint8_t>& message, int timeLimitMs) {
   message.resize(kMaxMessageSize);
   size_t got = 0;
   while (got < wanted) {
-    if (waitUs <= 0 || !LimitReceiveWait(waitUs)) break;
+    if (waitUs <= 0) {
+      timedOut_ = true;
+      break;
+    }
+    if (!LimitReceiveWait(waitUs)) break;
     // Reads whatever has come: more than the reply is left over from
     // something else and is dropped below.
     const ssize_t n = ::recv(fd_, message.data() + got, message.size() - got, 0);
-    if (n == 0 || (n < 0 && errno != EINTR)) break;  // closed, failed or silent for the time limit
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      timedOut_ = true;  // silent for the time limit
+      break;
+    }
+    if (n == 0 || (n < 0 && errno != EINTR)) break;  // closed or failed
     if (n > 0) got += static_cast<size_t>(n);
     if (wanted == kMessageHeaderSize && got >= kMessageHeaderSize) {
       wanted += static_cast<size_t>(message[6] | (message[7] << 8));

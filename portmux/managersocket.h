@@ -18,8 +18,13 @@ class ManagerSocket {
 
   // Creates the socket, sets its buffers and lingering, and connects. Every
   // step is tried even after one failed; false when any failed. A socket
-  // that was created is kept until Close.
-  bool Connect(int port);
+  // that was created is kept until Close. A send that the manager does not
+  // take (it stopped reading) gives up after sendLimitMs.
+  bool Connect(int port, int sendLimitMs);
+
+  // Takes an open stream socket (one end of a socket pair, say) as the
+  // connection; a socket held before is closed.
+  void Adopt(int fd);
 
   // Writes one whole message with a single send. Once a reply has come too
   // late, too short or with more behind it, bytes left from it are dropped
@@ -33,6 +38,9 @@ class ManagerSocket {
   // message is larger than a manager message may be. A reply that arrives
   // at once is read with a single call.
   bool Receive(std::vector<uint8_t>& message, int timeLimitMs);
+  // True when the last Receive failed because the manager stayed silent
+  // until the time limit, not because the connection broke.
+  bool timedOut() const { return timedOut_; }
 
   // Shuts both directions down and closes the socket.
   void Close();
@@ -45,6 +53,7 @@ class ManagerSocket {
   int fd_ = -1;
   long long receiveLimitUs_ = 0;  // what the socket's read limit is set to (0: none)
   bool mayHoldStaleBytes_ = false;
+  bool timedOut_ = false;
 };
 
 }  // namespace portmux

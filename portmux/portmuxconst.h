@@ -43,11 +43,15 @@ inline constexpr int kCloseRepeats = 10;
 // Socket buffers of a channel.
 inline constexpr int kSocketBufferSize = 2048;
 
-// How long a reply from the manager may take: opens and closes are the
-// manager's own business; a data reply may wait for the drive's time-out
-// and the line time of a request and a reply, plus this margin.
+// How long a reply from the manager may take. A data reply may wait for
+// the drive's time-out and the line time of a request and a reply, plus
+// this margin for the manager's own work; opens and closes are the
+// manager's own business and wait no longer than a data reply, and never
+// more than the open and close limit. README.md states the bound that
+// follows for a manager that stops answering (its second holds this
+// margin and the call's own work).
 inline constexpr int kManagerReplyLimitMs = 3000;
-inline constexpr int kDataReplyMarginMs = 2000;
+inline constexpr int kReplyMarginMs = 500;
 
 // Follow-up requests for a pending reply ('(' in its first byte).
 inline constexpr uint8_t kPendingMark = 0x28;

@@ -65,13 +65,13 @@ int CRSSystemCom::Open(const char* openText) {
                   static_cast<unsigned>(m_dataBits), static_cast<unsigned>(m_stopBits),
                   static_cast<unsigned>(m_parity), m_flowWord, static_cast<unsigned>(m_retryPauseMs));
   }
-  if (!m_socket.Connect(platform::ManagerPort())) return 1;
+  if (!m_socket.Connect(platform::ManagerPort(), ManagerReplyLimitMs())) return 1;
 
   std::vector<uint8_t> payload;
   PutLe32(payload, static_cast<uint32_t>(m_retryPauseMs));
   payload.insert(payload.end(), m_openText, m_openText + std::strlen(m_openText) + 1);
   std::vector<uint8_t> reply;
-  if (!SendMessage(kOpenType, payload) || !ReceiveReply(kOpenType, reply, kManagerReplyLimitMs)) return 1;
+  if (!SendMessage(kOpenType, payload) || !ReceiveReply(kOpenType, reply, ManagerReplyLimitMs())) return 1;
   if (reply.size() < kMessageHeaderSize + 4) return 1;
   int32_t handle = GetLe32(&reply[kMessageHeaderSize]);
   if (handle == -1) return 1;
@@ -98,8 +98,10 @@ bool CRSSystemCom::ReceiveReply(uint8_t type, std::vector<uint8_t>& reply, int t
 int CRSSystemCom::DataReplyLimitMs() const {
   // The manager may wait the whole time-out for the drive, and a slow line
   // needs its time for the request and the largest reply.
-  return std::max(m_retryPauseMs, 0) + WireTimeMs(2 * kMaxFrame, m_baud) + kDataReplyMarginMs;
+  return std::max(m_retryPauseMs, 0) + WireTimeMs(2 * kMaxFrame, m_baud) + kReplyMarginMs;
 }
+
+int CRSSystemCom::ManagerReplyLimitMs() const { return std::min(kManagerReplyLimitMs, DataReplyLimitMs()); }
 
 bool CRSSystemCom::CloseManagerChannel() {
   if (m_managerHandle == -1) return true;
@@ -108,7 +110,10 @@ bool CRSSystemCom::CloseManagerChannel() {
   std::vector<uint8_t> reply;
   for (int attempt = 0; attempt <= kCloseRepeats; ++attempt) {
     if (!SendMessage(kCloseType, payload)) return false;
-    if (ReceiveReply(kCloseType, reply, kManagerReplyLimitMs)) return true;
+    if (ReceiveReply(kCloseType, reply, ManagerReplyLimitMs())) return true;
+    // A manager that did not answer at all would not answer a repeat
+    // either; only a wrong answer is worth asking again.
+    if (ManagerSilent()) return false;
   }
   return false;
 }
@@ -134,6 +139,11 @@ int CRSSystemCom::DataExchange(const uint8_t* frame, int frameLength, uint8_t* r
   if (!SendMessage(kDataType, payload)) return 1;
   std::vector<uint8_t> reply;
   if (!ReceiveReply(kDataType, reply, DataReplyLimitMs())) return 1;
+  return TakeDataReply(reply, replyFrame, replyFrameLength, checkMode);
+}
+
+int TakeDataReply(const std::vector<uint8_t>& reply, uint8_t* replyFrame, int* replyFrameLength, int checkMode) {
+  *replyFrameLength = 0;
   if (reply.size() <= kDataReplyFrameOffset) return 1;
   const size_t length = reply.size() - kDataReplyFrameOffset;
   *replyFrameLength = static_cast<int>(length);
@@ -188,7 +198,7 @@ int CRSSystemCom::FollowUpSeries(uint8_t sub, uint8_t id, uint8_t* reply, int* r
     Log(n, rc, frame, frameLength);
     const bool last = n + 1 == exchanges;
     if (rc != 0) {
-      if (!first || replyFrameLength > 0 || last) return 1;
+      if (!first || replyFrameLength > 0 || last || ManagerSilent()) return 1;
       SleepMs(m_followUpPauseMs);
       continue;
     }
@@ -234,7 +244,7 @@ int CRSSystemCom::Transmit(int station, const uint8_t* request, int length, uint
         result = FollowUpSeries(kFirstSeriesSub, reply[kPendingIdOffset], reply, replyLength, mode) == 0 ? 0 : 1;
       }
     }
-    if (result == 0) break;
+    if (result == 0 || ManagerSilent()) break;
     if (attempt < m_retryCount) SleepMs(m_retryPauseMs);
   }
   return result;

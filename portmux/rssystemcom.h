@@ -46,6 +46,10 @@ class CRSSystemCom : public CCommChannel {
   bool ReceiveReply(uint8_t type, std::vector<uint8_t>& reply, int timeLimitMs);
   bool CloseManagerChannel();
   int DataReplyLimitMs() const;
+  int ManagerReplyLimitMs() const;
+  // True when the last message got no answer at all within its limit: the
+  // manager is alive but not serving, and asking it again only adds waits.
+  bool ManagerSilent() const { return m_socket.timedOut(); }
   int FollowUpSeries(uint8_t sub, uint8_t id, uint8_t* reply, int* replyLength, int checkMode);
   void Log(int attempt, int result, const uint8_t* frame, int frameLength);
 
@@ -67,6 +71,11 @@ class CRSSystemCom : public CCommChannel {
   int m_followUpCount = kFollowUpCount;
   int m_followUpPauseMs = kFollowUpPauseMs;
 };
+
+// The reply frame of a received data reply message: its bytes from offset
+// 12, which must be there, fit a reply frame and pass the check byte of the
+// check mode. 0 or 1; the frame length is written out in every case.
+int TakeDataReply(const std::vector<uint8_t>& reply, uint8_t* replyFrame, int* replyFrameLength, int checkMode);
 
 // RS-232C: 0x5A and a 16-bit length.
 class CRS232CCom : public CRSSystemCom {

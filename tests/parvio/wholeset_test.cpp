@@ -498,6 +498,36 @@ TEST_F(TimedWholeSetTest, ATransferStopsAtItsNextRequestOnceCancelled) {
   CancelHalfWay([&] { return WriteDrive(kWriteChanged); });
 }
 
+// A manager that freezes in the middle of a whole-set read (alive, silent):
+// the read ends within the bound of the exchange it was in and of the close.
+class FrozenManagerTest : public TimedWholeSetTest,
+                          public ::testing::WithParamInterface<testsupport::FrozenManagerCase> {};
+
+TEST_P(FrozenManagerTest, AWholeSetReadEndsWithinTheBound) {
+  const testsupport::FrozenManagerCase c = GetParam();
+  testsupport::WriteSerialSettings(registry.settingsFolder(), c.settings);
+  std::atomic<int> result{0};
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    result = ReadDrive();
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ParaSetProgressDone(set.get()) < 3 && !done && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::chrono::steady_clock::duration took{};
+  {
+    testsupport::FrozenHubvox frozen(hubvox);
+    const auto start = std::chrono::steady_clock::now();
+    reader.join();
+    took = std::chrono::steady_clock::now() - start;
+  }
+  EXPECT_NE(result.load(), 0);
+  EXPECT_LE(took, 2 * c.Bound());
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialSettings, FrozenManagerTest, ::testing::ValuesIn(testsupport::FrozenManagerCases()));
+
 // A drive of 100 consecutive codes: how a write-all run is cut into requests.
 class LongRunTest : public WholeSetTest {
  protected:

@@ -67,14 +67,50 @@ TEST_F(PortmuxTest, SilentManagerEndsTheExchangeWithinItsTimeLimit) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// A manager that is alive but stopped answering (frozen, hung): every call
+// ends within the bound README.md states, and the close is not repeated.
+TEST_F(PortmuxTest, FrozenManagerEndsEveryCallWithinTheBound) {
+  struct Case {
+    const char* openText;
+    int retries, timeoutMs, baud;
+  } cases[] = {
+      {"COM1 38400 0 50 DTR 5", 0, 50, 38400},
+      {"COM1 9600 1 200 DTR 5", 1, 200, 9600},
+      {"COM1 19200 3 100 DTR 5", 3, 100, 19200},
+      {"USB 9 300", 1, 300, 9600},  // USB keeps one retry and the link's default baud rate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openText);
+    hubvox.Must("reset");
+    const int handle = Open(c.openText);
+    Bytes reply;
+    ASSERT_EQ(Send(handle, 5, ReadF03Request(), reply), 0);
+    const auto bound = testsupport::SilentManagerBound(c.retries, c.timeoutMs, c.baud);
+    {
+      testsupport::FrozenHubvox frozen(hubvox);
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(Send(handle, 5, ReadF03Request(), reply), 1);
+      EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+      start = std::chrono::steady_clock::now();
+      EXPECT_EQ(CommClose(handle), 1);  // not confirmed
+      EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+    }
+    int kind = 0;
+    EXPECT_EQ(GetCommMethod(handle, &kind), 1);  // the slot is free all the same
+    const std::string stats = hubvox.Must("stats");
+    EXPECT_LE(std::atoi(stats.c_str() + stats.find("close=") + 6), 1) << stats;
+  }
+}
+
 TEST_F(PortmuxTest, LateReplyIsNotTakenForTheNextOne) {
   int handle = Open("COM1 38400 0 50 DTR 5");
   hubvox.Must("fault all delay=3500 times=1");
   Bytes reply;
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Send(handle, 5, ReadF03Request(), reply), 1);
   hubvox.SetCode(5, "F03", 1234);
   // The late answer (F03 = 1500) arrives meanwhile; this exchange must get its own.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_until(start + std::chrono::milliseconds(4000));
   ASSERT_EQ(Send(handle, 5, ReadF03Request(), reply), 0);
   ASSERT_EQ(reply.size(), 26u);
   EXPECT_EQ(reply[24] | (reply[25] << 8), 1234);

@@ -28,6 +28,10 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 10000;
 constexpr uint8_t kControlType = 0x70;
+// A control answer longer than a message comes in pages; all but the last
+// carry this mark in header byte 3.
+constexpr size_t kPageMarkOffset = 3;
+constexpr uint8_t kMorePages = 0x01;
 
 bool SendAll(int fd, const std::string& data) {
   size_t sent = 0;
@@ -125,8 +129,13 @@ std::vector<uint8_t> ManagerConnection::Exchange(uint8_t type, const std::vector
   msg[6] = static_cast<char>(payload.size() & 0xFF);
   msg[7] = static_cast<char>((payload.size() >> 8) & 0xFF);
   msg.append(payload.begin(), payload.end());
+  if (!connected_ || !SendAll(fd_, msg)) return {};
+  return Receive();
+}
+
+std::vector<uint8_t> ManagerConnection::Receive() {
   std::vector<uint8_t> reply(8);
-  if (!connected_ || !SendAll(fd_, msg) || !ReadFull(fd_, reply.data(), 8)) return {};
+  if (!connected_ || !ReadFull(fd_, reply.data(), 8)) return {};
   reply.resize(8 + static_cast<size_t>(reply[6] | (reply[7] << 8)));
   if (!ReadFull(fd_, reply.data() + 8, reply.size() - 8)) return {};
   return reply;
@@ -136,8 +145,13 @@ std::string HubvoxControl::Command(const std::string& command) const {
   ManagerConnection connection(port_);
   if (!connection.connected()) return "error transport: cannot connect";
   std::vector<uint8_t> reply = connection.Exchange(kControlType, std::vector<uint8_t>(command.begin(), command.end()));
-  if (reply.size() < 8 || reply[2] != kControlType) return "error transport: no answer";
-  return std::string(reply.begin() + 8, reply.end());
+  std::string answer;
+  for (;;) {
+    if (reply.size() < 8 || reply[2] != kControlType) return "error transport: no answer";
+    answer.append(reply.begin() + 8, reply.end());
+    if (reply[kPageMarkOffset] != kMorePages) return answer;
+    reply = connection.Receive();
+  }
 }
 
 std::string HubvoxControl::Must(const std::string& command) const {
@@ -227,6 +241,7 @@ HubvoxProcess::~HubvoxProcess() { Stop(); }
 int HubvoxProcess::Stop() {
   portEnv_.reset();
   if (pid_ <= 0) return -1;
+  ::kill(pid_, SIGCONT);  // a frozen hubvox could not take the SIGTERM
   ::kill(pid_, SIGTERM);
   int status = WaitForExit(pid_, kStopTimeoutMs);
   if (status < 0) {
@@ -237,6 +252,49 @@ int HubvoxProcess::Stop() {
   pid_ = -1;
   port_ = 0;
   return status;
+}
+
+namespace {
+// The state letter of a process ('T' when stopped), from /proc.
+char ProcessState(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
+}
+}  // namespace
+
+FrozenHubvox::FrozenHubvox(const HubvoxProcess& hubvox) : pid_(hubvox.pid()) {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGSTOP);
+  // The signal takes effect a moment later; nothing may be answered after
+  // the freeze returns.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ProcessState(pid_) != 'T' && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FrozenHubvox::~FrozenHubvox() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+std::chrono::milliseconds SilentManagerBound(int retries, int timeoutMs, int baud) {
+  const long long lineMs = (536LL * 11 * 1000 + baud - 1) / baud;
+  return std::chrono::milliseconds((retries + 1LL) * (timeoutMs + lineMs) + 1000);
+}
+
+const std::vector<FrozenManagerCase>& FrozenManagerCases() {
+  static const std::vector<FrozenManagerCase> cases = {
+      {"n, COM1,38400,0,50ms,0,0,0,0,1,0", 0, 50, 38400},
+      {"n, COM1,9600,2,300ms,0,0,0,0,1,0", 2, 300, 9600},
+      {"n, COM1,19200,1,1s,0,0,0,0,1,0", 1, 1000, 19200},
+  };
+  return cases;
+}
+
+void PrintTo(const FrozenManagerCase& c, std::ostream* os) { *os << c.settings; }
+
+void WriteSerialSettings(const std::string& settingsFolder, const std::string& settings) {
+  WriteFile(settingsFolder + "INV.SET", "h1\r\nh2\r\n" + settings + "\r\n");
 }
 
 void HubvoxProcess::SetCode(int station, const std::string& code, int value) const {

@@ -20,8 +20,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,13 +68,17 @@ class ManagerConnection {
   // and reads the reply: its 8-byte header and the payload the header
   // announces. Empty when it could not be sent or no whole reply came.
   std::vector<uint8_t> Exchange(uint8_t type, const std::vector<uint8_t>& payload);
+  // The next whole message (header and announced payload); empty when none
+  // came.
+  std::vector<uint8_t> Receive();
 
  private:
   int fd_ = -1;
   bool connected_ = false;
 };
 
-// Sends control commands to a running hubvox, one connection per command.
+// Sends control commands to a running hubvox, one connection per command;
+// an answer that comes in pages is read whole.
 class HubvoxControl {
  public:
   explicit HubvoxControl(int port) : port_(port) {}
@@ -124,6 +130,38 @@ class HubvoxProcess {
   HubvoxControl control_{0};
   std::optional<ScopedEnv> portEnv_;
 };
+
+// Stops a hubvox with SIGSTOP for the object's life: alive and holding its
+// connections, but silent, as a hung manager is; it goes on when the object
+// goes.
+class FrozenHubvox {
+ public:
+  explicit FrozenHubvox(const HubvoxProcess& hubvox);
+  ~FrozenHubvox();
+  FrozenHubvox(const FrozenHubvox&) = delete;
+  FrozenHubvox& operator=(const FrozenHubvox&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
+// The longest a call of the drive link may wait for a manager that stopped
+// answering, as README.md states it: (retries + 1) x (time-out + the line
+// time of the largest request and reply, 536 bytes at 11 bits a byte) plus
+// a second.
+std::chrono::milliseconds SilentManagerBound(int retries, int timeoutMs, int baud);
+
+// Serial settings for the tests with a frozen manager: line 3 of "INV.SET"
+// and the retries, time-out and baud rate it names.
+struct FrozenManagerCase {
+  const char* settings;
+  int retries, timeoutMs, baud;
+  std::chrono::milliseconds Bound() const { return SilentManagerBound(retries, timeoutMs, baud); }
+};
+const std::vector<FrozenManagerCase>& FrozenManagerCases();
+void PrintTo(const FrozenManagerCase& c, std::ostream* os);
+// Writes "INV.SET" into a settings folder with settings as its line 3.
+void WriteSerialSettings(const std::string& settingsFolder, const std::string& settings);
 
 // Starts build/bin/hubvox with the given arguments and reads the line in
 // which it names its port. The port, or 0 when it did not start in time
