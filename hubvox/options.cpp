@@ -16,10 +16,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
-bool PortNumber(const char* text, int& out) {
+// A whole decimal number from lo to hi.
+bool NumberIn(const char* text, long lo, long hi, int& out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
-  if (!*text || *end != '\0' || v < 0 || v > 65535) return false;
+  if (!*text || *end != '\0' || v < lo || v > hi) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -28,11 +29,13 @@ bool PortNumber(const char* text, int& out) {
 
 const char* UsageText() {
   return "usage: hubvox [--port N] [--data FILE] [--ini FILE] [--no-line-timing | --line-timing]\n"
-         "              [--exit-with-parent] [--verbose]\n"
+         "              [--max-clients N] [--stall-ms MS] [--exit-with-parent] [--verbose]\n"
          "  --port N          listen on 127.0.0.1:N (0 picks a free port; default TAVREL_HUBVOX_PORT or 20550)\n"
          "  --data FILE       the simulated drive's code table (default Hubvox/SimDrive.ini in the program folder)\n"
          "  --ini FILE        port map and switches (default Hubvox/Hubvox.ini in the program folder)\n"
          "  --no-line-timing  answer at once instead of taking the time the serial line would take\n"
+         "  --max-clients N   serve at most N connections at once, close further ones (default 256)\n"
+         "  --stall-ms MS     close a connection whose message stops for MS ms before its end (default 10000)\n"
          "  --exit-with-parent  end when the process that started hubvox ends (tests)\n"
          "  --verbose         log every message on stderr\n";
 }
@@ -52,7 +55,7 @@ bool LoadOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!std::strcmp(a, "--port")) {
       const char* v = value(a);
       if (!v) return false;
-      if (!PortNumber(v, o.port)) {
+      if (!NumberIn(v, 0, 65535, o.port)) {
         error = std::string("--port: \"") + v + "\" is not a port number (0 to 65535)";
         return false;
       }
@@ -68,6 +71,14 @@ bool LoadOptions(int argc, char** argv, Options& o, std::string& error) {
       timing = 0;
     } else if (!std::strcmp(a, "--line-timing")) {
       timing = 1;
+    } else if (!std::strcmp(a, "--max-clients") || !std::strcmp(a, "--stall-ms")) {
+      const bool clients = !std::strcmp(a, "--max-clients");
+      const char* v = value(a);
+      if (!v) return false;
+      if (!NumberIn(v, 1, 1000000, clients ? o.maxClients : o.stalledMessageMs)) {
+        error = std::string(a) + ": \"" + v + "\" is not a number from 1 to 1000000";
+        return false;
+      }
     } else if (!std::strcmp(a, "--exit-with-parent")) {
       o.exitWithParent = true;
     } else if (!std::strcmp(a, "--verbose")) {

@@ -6,6 +6,13 @@
 
 namespace hubvox {
 
+// Client connections served at once, a thread each; more are closed at
+// once. A process of the drive link holds at most one a channel.
+inline constexpr int kDefaultMaxClients = 256;
+// A client that begins a message must finish it: a connection whose
+// message stops this long before its end is closed.
+inline constexpr int kDefaultStalledMessageMs = 10000;
+
 struct Options {
   int port = 0;             // filled from TAVREL_HUBVOX_PORT / 20550 unless --port
   std::string dataFile;     // the simulated drive's code table
@@ -14,6 +21,8 @@ struct Options {
   bool verbose = false;
   bool exitWithParent = false;  // tests: never outlive the process that started us
   bool help = false;
+  int maxClients = kDefaultMaxClients;
+  int stalledMessageMs = kDefaultStalledMessageMs;
   std::map<std::string, std::string> ports;  // "COM1" -> "/dev/ttyS0", keys upper case
 };
 

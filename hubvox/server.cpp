@@ -38,38 +38,50 @@ Clock::time_point SteadyTimeOf(const timespec& stamp) {
   return age > Clock::duration::zero() ? now - std::chrono::duration_cast<Clock::duration>(age) : now;
 }
 
+enum class ReadResult { kComplete, kClosed, kStalled };
+
 // The messages of one connection as they come in: whatever has arrived is
 // read with one call, so that a message that arrives whole (as the drive
 // link sends it) costs one read however it is split into header and
-// payload.
+// payload. A client may wait as long as it likes before a message, but once
+// one has begun each further part must come within the stall limit.
 class MessageReader {
  public:
-  explicit MessageReader(int fd) : fd_(fd), buffer_(kMessageHeaderSize + 0xFFFF) {
+  MessageReader(int fd, int stallMs) : fd_(fd), stallMs_(stallMs), buffer_(kMessageHeaderSize + 0xFFFF) {
     // The kernel's receive time of each read: the moment this thread wakes
     // up to a message comes later, the later the busier the machine.
     const int one = 1;
     setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
   }
 
-  // The next n bytes; false when the connection closed or failed first.
+  // The next n bytes; midMessage: they continue a message begun before.
   // *arrived (when given) is when the first of them reached the socket, or
   // when they were read where the kernel gave no time.
-  bool Read(uint8_t* out, size_t n, Clock::time_point* arrived = nullptr) {
-    if (begin_ == end_ && !Fill()) return false;
-    if (arrived) *arrived = stamp_;
+  ReadResult Read(uint8_t* out, size_t n, bool midMessage, Clock::time_point* arrived = nullptr) {
     for (size_t got = 0; got < n;) {
-      if (begin_ == end_ && !Fill()) return false;
+      if (begin_ == end_) {
+        const ReadResult filled = Fill(midMessage || got > 0);
+        if (filled != ReadResult::kComplete) return filled;
+      }
+      if (got == 0 && arrived) *arrived = stamp_;
       const size_t take = std::min(n - got, end_ - begin_);
       std::memcpy(out + got, buffer_.data() + begin_, take);
       begin_ += take;
       got += take;
     }
-    return true;
+    return ReadResult::kComplete;
   }
 
  private:
-  bool Fill() {
+  ReadResult Fill(bool limited) {
     begin_ = end_ = 0;
+    while (limited) {
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, stallMs_);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return ReadResult::kStalled;
+      break;
+    }
     iovec room{buffer_.data(), buffer_.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
     for (;;) {
@@ -80,7 +92,7 @@ class MessageReader {
       header.msg_controllen = sizeof control;
       const ssize_t r = ::recvmsg(fd_, &header, 0);
       if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return false;
+      if (r <= 0) return ReadResult::kClosed;
       end_ = static_cast<size_t>(r);
       stamp_ = Clock::now();
       for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
@@ -89,11 +101,12 @@ class MessageReader {
         std::memcpy(&received, CMSG_DATA(c), sizeof received);
         stamp_ = SteadyTimeOf(received);
       }
-      return true;
+      return ReadResult::kComplete;
     }
   }
 
   int fd_;
+  int stallMs_;
   std::vector<uint8_t> buffer_;
   size_t begin_ = 0, end_ = 0;
   Clock::time_point stamp_;
@@ -180,10 +193,14 @@ void Server::Run(int stopFd) {
     int ready = ::poll(fds, 2, 1000);
     if (ready < 0 && errno != EINTR) break;
     if (fds[1].revents) break;
-    ReapClients(false);
+    const size_t served = ReapClients(false);
     if (ready <= 0 || !(fds[0].revents & POLLIN)) continue;
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    if (!AdmitClient(served)) {
+      ::close(fd);
+      continue;
+    }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto client = std::make_unique<Client>();
@@ -243,8 +260,25 @@ void Server::LetHeldAnswersGo() {
   stopSignal_.notify_all();
 }
 
-void Server::ReapClients(bool all) {
+bool Server::AdmitClient(size_t served) {
+  const size_t cap = static_cast<size_t>(options_.maxClients);
+  if (served < cap) {
+    if (refused_ > 0) {
+      std::fprintf(stderr, "hubvox: accepting connections again (%llu refused while %zu were open)\n",
+                   static_cast<unsigned long long>(refused_), cap);
+      refused_ = 0;
+    }
+    return true;
+  }
+  if (refused_++ == 0)
+    std::fprintf(stderr, "hubvox: %zu connections are open, the most it serves; refusing new ones until one closes\n",
+                 cap);
+  return false;
+}
+
+size_t Server::ReapClients(bool all) {
   std::list<std::unique_ptr<Client>> finished;
+  size_t served = 0;
   {
     std::lock_guard lock(clientsMutex_);
     for (auto it = clients_.begin(); it != clients_.end();) {
@@ -255,11 +289,13 @@ void Server::ReapClients(bool all) {
         ++it;
       }
     }
+    served = clients_.size();
   }
   for (auto& c : finished) {
     if (c->thread.joinable()) c->thread.join();
     ::close(c->fd);
   }
+  return served;
 }
 
 void Server::Serve(Client* client, uint64_t connection) {
@@ -267,12 +303,18 @@ void Server::Serve(Client* client, uint64_t connection) {
   // Line-timed replies keep to their time within microseconds: the
   // default slack of a timer would make each of them late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  MessageReader reader(fd);
+  MessageReader reader(fd, options_.stalledMessageMs);
+  const auto ended = [&](ReadResult read) {
+    if (read == ReadResult::kStalled)
+      std::fprintf(stderr, "hubvox: connection %llu sent part of a message and nothing more for %d ms; closing it\n",
+                   static_cast<unsigned long long>(connection), options_.stalledMessageMs);
+    return read != ReadResult::kComplete;
+  };
   while (true) {
     auto received = std::make_shared<Bytes>(kMessageHeaderSize);
     Bytes& message = *received;
     Clock::time_point arrived;
-    if (!reader.Read(message.data(), kMessageHeaderSize, &arrived)) break;
+    if (ended(reader.Read(message.data(), kMessageHeaderSize, false, &arrived))) break;
     if (message[0] != kRequestMark) {
       std::fprintf(stderr, "hubvox: connection %llu sent a message without the request mark; closing it\n",
                    static_cast<unsigned long long>(connection));
@@ -285,7 +327,7 @@ void Server::Serve(Client* client, uint64_t connection) {
       break;
     }
     message.resize(kMessageHeaderSize + length);
-    if (!reader.Read(message.data() + kMessageHeaderSize, length)) break;
+    if (ended(reader.Read(message.data() + kMessageHeaderSize, length, true))) break;
     if (options_.verbose) std::fprintf(stderr, "hubvox: <- %s\n", Hex(message).c_str());
     const SharedBytes reply = Handle(connection, received, arrived);
     if (!reply) continue;
@@ -303,8 +345,7 @@ Server::SharedBytes Server::Handle(uint64_t connection, const SharedBytes& messa
     case kDataMessage: return OnData(message, arrived);
     case kControlMessage: {
       std::string text(message->begin() + kMessageHeaderSize, message->end());
-      std::string answer = Control(text);
-      return std::make_shared<const Bytes>(ReplyMessage(kControlMessage, Bytes(answer.begin(), answer.end())));
+      return std::make_shared<const Bytes>(ControlAnswerMessages(Control(text)));
     }
     default:
       std::fprintf(stderr, "hubvox: unknown message type 0x%02X ignored\n", (*message)[2]);

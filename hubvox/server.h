@@ -58,26 +58,34 @@ class Server {
   // One control command, answered with "ok ..." or "error ..." (control.cpp).
   std::string Control(const std::string& command);
 
+  using Clock = std::chrono::steady_clock;
+  // A message as received or sent, shared by the connection that handles
+  // it and the last messages of each kind kept for the control commands.
+  using SharedBytes = std::shared_ptr<const Bytes>;
+
+  // The reply to a message of a connection that arrived whole at `arrived`
+  // (null for none), as Serve hands in each message it has read.
+  SharedBytes Handle(uint64_t connection, const SharedBytes& message, Clock::time_point arrived);
+
  private:
   struct Client {
     std::thread thread;
     int fd = -1;
     std::atomic<bool> done{false};
   };
-  using Clock = std::chrono::steady_clock;
-  // A message as received or sent, shared by the connection that handles
-  // it and the last messages of each kind kept for the control commands.
-  using SharedBytes = std::shared_ptr<const Bytes>;
 
   void Serve(Client* client, uint64_t connection);
-  // The reply to a message that arrived whole at `arrived`; null for none.
-  SharedBytes Handle(uint64_t connection, const SharedBytes& message, Clock::time_point arrived);
   Bytes OnOpen(uint64_t connection, const SharedBytes& message);
   Bytes OnClose(uint64_t connection, const SharedBytes& message);
   SharedBytes OnData(const SharedBytes& message, Clock::time_point arrived);
   void DropChannelsOf(uint64_t connection);
   void Record(uint8_t type, const ChannelInfo& channel, const SharedBytes& message);
-  void ReapClients(bool all);
+  // Joins the threads of finished clients (all: of every client); the number
+  // of clients still served.
+  size_t ReapClients(bool all);
+  // Whether a new client may join the open ones; says so in the log when
+  // the cap starts and stops refusing.
+  bool AdmitClient(size_t served);
   // Waits ms milliseconds, or until the deadline, or less when hubvox is
   // being stopped.
   void Pause(int ms);
@@ -137,6 +145,7 @@ class Server {
 
   std::mutex clientsMutex_;
   std::list<std::unique_ptr<Client>> clients_;
+  uint64_t refused_ = 0;  // connections refused since the cap was reached (Run's thread only)
 };
 
 }  // namespace hubvox

@@ -13,6 +13,19 @@ Bytes ReplyMessage(uint8_t type, const Bytes& payload) {
   return msg;
 }
 
+Bytes ControlAnswerMessages(const std::string& answer) {
+  Bytes out;
+  size_t at = 0;
+  do {
+    const size_t n = std::min(answer.size() - at, kMaxControlPayload);
+    Bytes page = ReplyMessage(kControlMessage, Bytes(answer.begin() + at, answer.begin() + at + n));
+    at += n;
+    if (at < answer.size()) page[kPageMarkOffset] = kMorePages;
+    out.insert(out.end(), page.begin(), page.end());
+  } while (at < answer.size());
+  return out;
+}
+
 std::string Hex(const uint8_t* data, size_t size) {
   static const char* digits = "0123456789abcdef";
   std::string out;

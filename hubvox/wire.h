@@ -14,8 +14,13 @@ using Bytes = std::vector<uint8_t>;
 inline constexpr size_t kMessageHeaderSize = 8;
 // The drive link never sends or expects more than this in one message.
 inline constexpr size_t kMaxLinkMessage = 1024;
-// Control messages are ours alone and may carry longer texts.
+// Control messages are ours alone and may carry longer texts. An answer
+// longer than one message's payload goes out in pages: every page but the
+// last carries kMorePages at kPageMarkOffset (a byte replies otherwise
+// leave 0), and the client joins the pages' payloads.
 inline constexpr size_t kMaxControlPayload = 65535;
+inline constexpr size_t kPageMarkOffset = 3;
+inline constexpr uint8_t kMorePages = 0x01;
 
 inline constexpr uint8_t kRequestMark = 0xFF;
 inline constexpr uint8_t kReplyMark = 0x00;
@@ -50,6 +55,10 @@ inline void Append32(Bytes& b, uint32_t v) {
 
 // A reply message: 0x00, 0, the type, three zero bytes, the payload length.
 Bytes ReplyMessage(uint8_t type, const Bytes& payload);
+
+// A control answer as one reply message, or as pages of at most
+// kMaxControlPayload bytes when it is longer.
+Bytes ControlAnswerMessages(const std::string& answer);
 
 std::string Hex(const uint8_t* data, size_t size);
 inline std::string Hex(const Bytes& b) { return Hex(b.data(), b.size()); }

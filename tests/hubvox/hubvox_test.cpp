@@ -1,12 +1,18 @@
 // hubvox as a program: start, stop, the manager messages and the control
 // commands, spoken over raw TCP.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "hubvoxfixture.h"
@@ -355,6 +361,79 @@ TEST_F(HubvoxTest, LineTimingTakesTheTimeOfTheLine) {
   // 26 + 30 bytes at 2400 baud and 11 bits each: 256 ms.
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
   hubvox.Must("timing off");
+}
+
+TEST_F(HubvoxTest, AnswersLongerThanOneMessageComeInPagesAndAreReadWhole) {
+  RawClient client(hubvox.port());
+  int32_t h = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 100");
+  const Bytes frame = Frame232(Request(99, 0, {3, 1, 3, 0, 4, 0}), 0);
+  constexpr size_t kMessages = 3000;  // some 150,000 bytes of history
+  for (size_t i = 0; i < kMessages; ++i) ASSERT_EQ(client.Data(h, frame).size(), 30u);
+
+  // On the wire: full pages marked "more", then a last page without the mark.
+  RawClient raw(hubvox.port());
+  const std::string command = "history";
+  Bytes page = raw.Exchange(0x70, Bytes(command.begin(), command.end()));
+  size_t pages = 1, bytes = 0;
+  while (page.size() >= 8 && page[3] == 0x01) {
+    EXPECT_EQ(page.size(), 8u + 65535u);
+    EXPECT_EQ(page[6] | (page[7] << 8), 65535);
+    bytes += page.size() - 8;
+    page = raw.Receive();
+    ++pages;
+  }
+  ASSERT_GE(page.size(), 8u);
+  EXPECT_EQ(page.size(), 8u + static_cast<size_t>(page[6] | (page[7] << 8)));
+  bytes += page.size() - 8;
+  EXPECT_EQ(pages, 3u);
+  EXPECT_EQ(bytes, 3 + kMessages * (2 * frame.size() + 1) - 1);  // "ok " and one blank between frames
+
+  std::vector<Bytes> history = hubvox.History();
+  ASSERT_EQ(history.size(), kMessages);
+  EXPECT_EQ(history.front(), frame);
+  EXPECT_EQ(history.back(), frame);
+}
+
+TEST(HubvoxProgram, ServesAtMostItsCapOfConnectionsAndAdmitsAgainWhenOneCloses) {
+  testsupport::HubvoxProcess hubvox({false, "", "", {"--max-clients", "3"}});
+  ASSERT_TRUE(hubvox.started());
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawClient>(hubvox.port()));
+    EXPECT_GT(held.back()->Open("V24COM COM 1 5 9600 8 1 2 DTR 100"), 0);
+  }
+  RawClient refused(hubvox.port());
+  EXPECT_EQ(refused.Open("V24COM COM 1 6 9600 8 1 2 DTR 100"), -99);  // closed without an answer
+  EXPECT_EQ(hubvox.Command("ping"), "error transport: no answer");
+  held.pop_back();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string answer;
+  while ((answer = hubvox.Command("ping")) != "ok" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(answer, "ok");
+  EXPECT_GT(held.front()->Open("V24COM COM 1 7 9600 8 1 2 DTR 100"), 0);  // the held ones were served throughout
+}
+
+TEST(HubvoxProgram, ClosesAConnectionWhoseMessageStopsHalfWayButNotAnIdleOne) {
+  testsupport::HubvoxProcess hubvox({false, "", "", {"--stall-ms", "200"}});
+  ASSERT_TRUE(hubvox.started());
+  RawClient idle(hubvox.port());
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(hubvox.port()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const uint8_t half[5] = {0xFF, 0x00, 0x10, 0x00, 0x00};  // five bytes of an open's header
+  ASSERT_EQ(::send(fd, half, sizeof half, MSG_NOSIGNAL), 5);
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 10000), 1);
+  uint8_t byte = 0;
+  EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);  // hubvox closed it
+  ::close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_GT(idle.Open("V24COM COM 1 5 9600 8 1 2 DTR 100"), 0);
 }
 
 }  // namespace
