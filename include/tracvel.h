@@ -124,6 +124,13 @@ TAVREL_EXPORT BOOL TrgNetClose(int handle);
 TAVREL_EXPORT unsigned short getStatus();
 TAVREL_EXPORT short getErrStatus();
 TAVREL_EXPORT unsigned short getTrgStatus(short* channel, short* position);
+// The state of the area the trace of kind (1 real-time, else historical)
+// fills, and its count, first and last (null pointers are skipped), as the
+// trace last published them. The worker writes the area record while it
+// runs; a caller reads the record's words through this, and the samples up
+// to the last it gave, or the record itself once the state is no longer
+// running.
+TAVREL_EXPORT int getAreaStatus(short kind, int* count, int* first, int* last);
 TAVREL_EXPORT unsigned short ResetOffRingBuffSts();
 TAVREL_EXPORT void setTraceStopFlg(short kind);
 TAVREL_EXPORT short setMonitorKind(short kind);

@@ -167,11 +167,13 @@ BOOL TrgHistoricalTrace(stMultiInvTraceCommand* cmd, int kept1, stTraceArea* are
   t.status = 0;
   t.trgFlags = 0;
   bool lastReady = false;
-  switch (ReadAll(r, lastReady)) {
+  const Outcome outcome = ReadAll(r, lastReady);
+  if (outcome == Outcome::Stopped) area->state = kAreaStopped;
+  t.PublishArea(kModeHistorical, *area);
+  switch (outcome) {
     case Outcome::Failed:
       return FALSE;
     case Outcome::Stopped:
-      area->state = kAreaStopped;
       return TRUE;
     case Outcome::Complete:
       break;

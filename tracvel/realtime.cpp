@@ -183,6 +183,7 @@ void BufferWorker(RealTimeJob job) {
         }
       }
       ManageRing(area, cmd);
+      t.PublishArea(kModeRealTime, area);
       if (cmd.bFull != 0) {
         t.SetFlags(kTrgFinished);
         SetAreaState(area, kAreaEnded);
@@ -253,6 +254,7 @@ void PollingWorker(RealTimeJob job) {
       }
       StoreSamples(area, s.channels, &sample, 1, false, idx + 1 == stations.size(), converter, true);
       ManageRing(area, cmd);
+      t.PublishArea(kModeRealTime, area);
       if (StopRequested(t)) {
         SetAreaState(area, kAreaStopped);
         return;
@@ -275,8 +277,14 @@ BOOL Start(Worker worker, stMultiInvTraceCommand* cmd, int kept1, int kept2, stT
   if (!SetUp(cmd, area, digital1, digital2, period)) return FALSE;
   t.kept = KeptStartArguments{{kept1, kept2, 0, kept4, kept5, kept7, kept8, 0}, kept6 != nullptr ? *kept6 : 0, kept9};
   RealTimeJob job{cmd, area, period};
-  if (!t.StartWorker([worker, job] { worker(job); })) {
+  // The worker's last word publishes its area: a caller that sees the area
+  // ended may read all the worker wrote.
+  if (!t.StartWorker([worker, job] {
+        worker(job);
+        Trace().PublishArea(kModeRealTime, *job.area);
+      })) {
     area->state = kAreaEnded;
+    t.PublishArea(kModeRealTime, *area);
     return FALSE;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(kStartPauseMs));

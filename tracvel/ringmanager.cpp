@@ -26,8 +26,8 @@ void ShiftLanes(stDigitalArea* d, int32_t shift, int32_t newLast) {
   // Lanes shorter than the area (separated from an older, smaller area)
   // are left alone rather than read past their end.
   if (shift + keep <= d->capacity) {
-    for (uint8_t* lane : d->lane)
-      if (lane != nullptr) std::memmove(lane, lane + shift, static_cast<size_t>(keep));
+    for (int k = 0; k < 8; ++k)
+      if (uint8_t* lane = d->lane[k]) std::memmove(lane, lane + shift, static_cast<size_t>(keep));
   }
   d->first = 0;
   d->last = newLast;
@@ -36,8 +36,8 @@ void ShiftLanes(stDigitalArea* d, int32_t shift, int32_t newLast) {
 
 void ShiftArrays(stTraceArea& area, int32_t shift, int32_t newLast) {
   const size_t keep = static_cast<size_t>(newLast) + 1;
-  for (int32_t* channel : area.data)
-    if (channel != nullptr) std::memmove(channel, channel + shift, keep * sizeof(int32_t));
+  for (int k = 0; k < 4; ++k)
+    if (int32_t* channel = area.data[k]) std::memmove(channel, channel + shift, keep * sizeof(int32_t));
   uint16_t* bank = Trace().Bank();
   const size_t entries = Trace().BankEntries();
   if (bank != nullptr && static_cast<size_t>(shift) + keep <= entries)
@@ -103,7 +103,8 @@ void ManageRing(stTraceArea& area, stMultiInvTraceCommand& cmd) {
     }
   } else {
     // Keep the newest half of the buffer.
-    const int32_t shift = std::clamp(area.last - cmd.nBufferSize / 8 + 1, 0, area.last);
+    const int32_t last = area.last;  // a copy: the record is packed
+    const int32_t shift = std::clamp(last - cmd.nBufferSize / 8 + 1, 0, last);
     ShiftToFront(area, shift);
     ShiftLanes(t.digital1.load(), shift, area.last);
     ShiftLanes(t.digital2.load(), shift, area.last);

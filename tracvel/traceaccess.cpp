@@ -67,9 +67,10 @@ bool CTraceAccess::FreeChannel(int32_t* p) {
 
 void CTraceAccess::FreeAreaArrays(stTraceArea* area) {
   if (area == nullptr) return;
-  for (int32_t*& channel : area->data) {
-    FreeChannel(channel);
-    channel = nullptr;
+  // The record is packed: its array addresses are copied, never referred to.
+  for (int k = 0; k < 4; ++k) {
+    FreeChannel(area->data[k]);
+    area->data[k] = nullptr;
   }
 }
 
@@ -82,7 +83,7 @@ bool CTraceAccess::AllocateArea(int id, stTraceArea* area, unsigned size, bool h
     a = AllocChannel(size, !historical);
     if (a == nullptr) {
       for (int32_t* got : arrays) FreeChannel(got);
-      for (int32_t*& channel : area->data) channel = nullptr;
+      for (int k = 0; k < 4; ++k) area->data[k] = nullptr;
       errorCode = kErrAllocation;
       return false;
     }
@@ -95,6 +96,7 @@ bool CTraceAccess::AllocateArea(int id, stTraceArea* area, unsigned size, bool h
 
 bool CTraceAccess::DeleteArea(int id, bool historical) {
   if (id < kFirstAreaId || id > kLastAreaId) return false;
+  StopWorkerFilling(id, historical);
   stTraceArea* area = nullptr;
   {
     std::lock_guard<std::mutex> lock(tableMutex_);
@@ -115,10 +117,28 @@ bool CTraceAccess::SetUpArea(int mode, int id, stTraceArea* area, unsigned bytes
   area->last = 0;
   area->ch4Source = (ParamCopy(mode).b[1] >> 5) & 1;
   area->state = kAreaRunning;
+  PublishArea(mode, *area);
   stopState[m] = kStopSetUp;
   // A new trace searches its own samples from the start.
   searchStart[m] = 0;
   return true;
+}
+
+void CTraceAccess::PublishArea(int mode, const stTraceArea& area) {
+  PublishedWords& p = published_[ModeIndex(mode)];
+  p.first.store(area.first, std::memory_order_release);
+  p.last.store(area.last, std::memory_order_release);
+  p.count.store(area.count, std::memory_order_release);
+  p.state.store(area.state, std::memory_order_release);
+}
+
+int32_t CTraceAccess::PublishedArea(int mode, int32_t* count, int32_t* first, int32_t* last) const {
+  const PublishedWords& p = published_[ModeIndex(mode)];
+  const int32_t state = p.state.load(std::memory_order_acquire);
+  if (count != nullptr) *count = p.count.load(std::memory_order_acquire);
+  if (first != nullptr) *first = p.first.load(std::memory_order_acquire);
+  if (last != nullptr) *last = p.last.load(std::memory_order_acquire);
+  return state;
 }
 
 // ---------------------------------------------------------------- bank
@@ -212,6 +232,22 @@ bool CTraceAccess::RetireWorker() {
   worker_.join();
   retire_ = false;
   return true;
+}
+
+void CTraceAccess::StopWorkerFilling(int id, bool historical) {
+  // Historical traces run on the caller's thread and have no worker.
+  if (!historical && runningId[kRealTimeIndex].load() == id) StopWorker();
+}
+
+void CTraceAccess::StopWorker() {
+  std::lock_guard<std::mutex> lock(workerMutex_);
+  if (!worker_.joinable()) return;
+  if (workerRunning_.load()) {
+    retire_ = true;
+    stopState[kRealTimeIndex] = kStopRequested;
+  }
+  worker_.join();
+  retire_ = false;
 }
 
 bool CTraceAccess::WaitOrStop(int mode, int ms) {

@@ -72,6 +72,22 @@ class CTraceAccess {
   // capacity samples.
   bool SetUpArea(int mode, int id, stTraceArea* area, unsigned bytes, int32_t capacity);
 
+  // --- what a caller may read of the area a trace fills. The area records
+  // are packed and cannot hold atomics, so a trace publishes the area's
+  // words here (release) after every change; a caller that has loaded them
+  // (acquire) may read the area's samples up to the published last.
+  void PublishArea(int mode, const stTraceArea& area);
+  // The published state of the mode's area; count, first and last when
+  // their pointers are not null.
+  int32_t PublishedArea(int mode, int32_t* count, int32_t* first, int32_t* last) const;
+
+  // --- before the caller frees what a worker writes: stops the real-time
+  // worker and waits for it as long as it takes (its drive exchange is
+  // bounded by the drive link), when it fills the area registered under id,
+  // or in any case for the bank array.
+  void StopWorkerFilling(int id, bool historical);
+  void StopWorker();
+
   // --- bank status array
   bool AllocBank(unsigned size);
   void FreeBank();
@@ -167,6 +183,14 @@ class CTraceAccess {
   std::array<stWaveInfForPrint, 2> wave_{};
 
   BitPlanes planes_;
+
+  struct PublishedWords {
+    std::atomic<int32_t> state{kAreaSetUp};
+    std::atomic<int32_t> count{0};
+    std::atomic<int32_t> first{0};
+    std::atomic<int32_t> last{0};
+  };
+  std::array<PublishedWords, 2> published_;
 
   std::mutex workerMutex_;
   std::thread worker_;

@@ -59,14 +59,32 @@ void SetMonitor(int* id, short value) {
 
 void setDigitalFlg() {}
 
-BOOL GetBnkStsArea(unsigned size) { return Trace().AllocBank(size) ? TRUE : FALSE; }
+int getAreaStatus(short kind, int* count, int* first, int* last) {
+  return Trace().PublishedArea(kind == tracvel::kModeRealTime ? tracvel::kModeRealTime : tracvel::kModeHistorical,
+                               count, first, last);
+}
 
-void DeleteBnkStsArea() { Trace().FreeBank(); }
+// The real-time worker writes the bank array: it stops before the array goes.
+BOOL GetBnkStsArea(unsigned size) {
+  CTraceAccess& t = Trace();
+  t.StopWorker();
+  return t.AllocBank(size) ? TRUE : FALSE;
+}
+
+void DeleteBnkStsArea() {
+  CTraceAccess& t = Trace();
+  t.StopWorker();
+  t.FreeBank();
+}
 
 uint16_t* getBankBuff() { return Trace().Bank(); }
 
+// New arrays for an area that a worker fills would change its addresses
+// under the worker's hands: the worker stops first.
 BOOL GetTraceDataArea(int id, stTraceArea* area, unsigned size) {
-  return Trace().AllocateArea(id, area, size, false) ? TRUE : FALSE;
+  CTraceAccess& t = Trace();
+  t.StopWorkerFilling(id, false);
+  return t.AllocateArea(id, area, size, false) ? TRUE : FALSE;
 }
 
 BOOL GetHstTraceDataArea(int id, stTraceArea* area, unsigned size) {

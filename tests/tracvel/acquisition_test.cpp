@@ -52,15 +52,35 @@ class AcquisitionTest : public TraceLinkTest {
 
   int32_t Sample(int channel, int32_t pos) const { return area.data[channel - 1][pos]; }
 
+  // A real-time trace of one drive without trigger in a ring too large to
+  // fill soon, running once it has published samples samples.
+  void StartFreeRunningTrace(int samples) {
+    OneDrive(4, 1, Block(kSampling1ms, 0, 0, 0));
+    DriveTrace(kSimulator, "clock=free");
+    NoTrigger();
+    cmd.nBufferSize = 400000;
+    ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
+    ASSERT_TRUE(WaitFor([&] { return PublishedCount() >= samples; }));
+  }
+
+  // The words of the real-time area as the trace published them: the worker
+  // writes the record itself while it runs.
+  static int32_t PublishedState() { return getAreaStatus(1, nullptr, nullptr, nullptr); }
+  static int32_t PublishedCount() {
+    int count = 0;
+    getAreaStatus(1, &count, nullptr, nullptr);
+    return count;
+  }
+
   // Runs a real-time trace without trigger until the area holds `samples`,
   // then stops it.
   void RunRealTimeUntil(int32_t samples) {
     NoTrigger();
     cmd.nBufferSize = 40000;
     ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
-    ASSERT_TRUE(WaitFor([&] { return area.count >= samples; }));
+    ASSERT_TRUE(WaitFor([&] { return PublishedCount() >= samples; }));
     Command(tracvel::kCmdStopControl);
-    ASSERT_TRUE(WaitFor([&] { return area.state == tracvel::kAreaStopped; }));
+    ASSERT_TRUE(WaitFor([&] { return PublishedState() == tracvel::kAreaStopped; }));
   }
 
   // The ramp of channel 1 goes up by one a millisecond and starts over at
@@ -78,7 +98,7 @@ TEST_F(AcquisitionTest, RealTimeTriggerOnARisingRampShiftsThePreTriggerSamplesTo
   cmd.nBufferSize = 4000;  // 1,000 samples
   cmd.bStopWhenFull = 1;   // keep the trigger: end when full
   ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
-  ASSERT_TRUE(WaitFor([&] { return area.state != tracvel::kAreaRunning; }));
+  ASSERT_TRUE(WaitFor([&] { return PublishedState() != tracvel::kAreaRunning; }));
   short channel = 0, position = 0;
   const unsigned short flags = getTrgStatus(&channel, &position);
   EXPECT_EQ(flags & (tracvel::kTrgFound | tracvel::kTrgFinished | tracvel::kTrgShifted),
@@ -247,6 +267,19 @@ TEST_F(AcquisitionTest, AnEndOrAFailureOfTheDriveEndsTheWorker) {
   hubvox.ClearFaults();
 }
 
+TEST_F(AcquisitionTest, DeletingTheAreaStopsAndJoinsItsWorker) {
+  ASSERT_NO_FATAL_FAILURE(StartFreeRunningTrace(100));
+  EXPECT_TRUE(DeleteIDTraceArea(1, 1));
+  // The worker is gone before the arrays: it ended on the stop, and the
+  // record is the caller's again.
+  EXPECT_EQ(PublishedState(), tracvel::kAreaStopped);
+  EXPECT_EQ(area.state, tracvel::kAreaStopped);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(area.data[k], nullptr);
+  const int reads = hubvox.DataMessages();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(hubvox.DataMessages(), reads);
+}
+
 TEST_F(AcquisitionTest, SetUpRefusals) {
   cmd.nBufferSize = 4000;
   std::snprintf(area.tag, sizeof area.tag, "R1");
@@ -388,9 +421,9 @@ TEST_F(AcquisitionTest, MonitorPollingBuildsOneSampleAPeriod) {
   std::snprintf(area.tag, sizeof area.tag, "R1");
   const int before = hubvox.DataMessages();
   ASSERT_TRUE(TrgRealTimeTrace1(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 50, 0, 0, nullptr, 0, 1, 0));
-  ASSERT_TRUE(WaitFor([&] { return area.count >= 6; }));
+  ASSERT_TRUE(WaitFor([&] { return PublishedCount() >= 6; }));
   setTraceStopFlg(1);
-  ASSERT_TRUE(WaitFor([&] { return area.state == tracvel::kAreaStopped; }));
+  ASSERT_TRUE(WaitFor([&] { return PublishedState() == tracvel::kAreaStopped; }));
   const int reads = hubvox.DataMessages() - before;
   // One monitor request per sample, at most one more for the stop.
   EXPECT_GE(reads, area.count);
@@ -400,5 +433,37 @@ TEST_F(AcquisitionTest, MonitorPollingBuildsOneSampleAPeriod) {
   EXPECT_EQ(Sample(4, area.last), 5);
   EXPECT_EQ(Sample(3, 0), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// A manager that freezes in the middle of a real-time trace: the worker
+// reports the failed link within one call's bound, and stopping the trace
+// and closing its link each take no longer than one call either.
+class FrozenManagerTest : public AcquisitionTest,
+                          public ::testing::WithParamInterface<testsupport::FrozenManagerCase> {};
+
+TEST_P(FrozenManagerTest, TheTraceAndItsStopEndWithinTheBound) {
+  const testsupport::FrozenManagerCase c = GetParam();
+  testsupport::WriteSerialSettings(registry.settingsFolder(), c.settings);
+  ASSERT_NO_FATAL_FAILURE(StartFreeRunningTrace(50));
+  const auto bound = c.Bound();
+  testsupport::FrozenHubvox frozen(hubvox);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&] { return (getStatus() & tracvel::kStatusLinkFailure) == tracvel::kStatusLinkFailure; }));
+  EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+
+  start = std::chrono::steady_clock::now();
+  cmd.nCommand = tracvel::kCmdStop;
+  EXPECT_FALSE(MultiInvTraceCommand(&cmd));  // the drive cannot be told
+  EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+  start = std::chrono::steady_clock::now();
+  for (int handle : links) TrgNetClose(handle);
+  links.clear();
+  EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialSettings, FrozenManagerTest, ::testing::ValuesIn(testsupport::FrozenManagerCases()));
 
 }  // namespace
