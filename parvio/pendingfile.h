@@ -2,23 +2,22 @@
 // over it once complete.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "paths.h"
+#include "textfile.h"
 
 namespace parvio {
 
-// A text file written beside its target and renamed over it once complete,
-// so that a failed or stopped save leaves the file that was there intact.
+// A text file written beside its target and renamed over it once complete
+// and on disk, so that a failed, stopped or killed save leaves the file that
+// was there intact. What killed saves left beside the target goes first.
 class PendingFile {
  public:
   explicit PendingFile(const std::string& path) : target_(platform::NativePath(path)) {
-    static std::atomic<unsigned> counter{0};
-    temp_ = target_ + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    platform::RemoveStaleTemporaries(target_);
+    temp_ = platform::TemporaryBeside(target_);
     file_ = std::fopen(temp_.c_str(), "wb");
   }
   ~PendingFile() {
@@ -38,7 +37,8 @@ class PendingFile {
     return std::fwrite(out.data(), 1, out.size(), file_) == out.size();
   }
   bool Commit() {
-    bool ok = std::fclose(file_) == 0;
+    bool ok = std::fflush(file_) == 0 && platform::FlushToDisk(fileno(file_));
+    ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (ok) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
     committed_ = ok;

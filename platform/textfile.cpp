@@ -1,14 +1,24 @@
 #include "textfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "paths.h"
 
 namespace platform {
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
+
+}  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   FILE* f = OpenFile(path, "rb");
@@ -23,10 +33,45 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return data;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& contents) {
+std::string TemporaryBeside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
+  return target + kTemporaryMark + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string prefix = FileNameOf(target) + kTemporaryMark;
+  const std::string folder = FolderOf(target);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<pid>_<number>" and nothing else.
+    const char* rest = name.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '_' || pid <= 0 || pid == getpid()) continue;
+    const char* number = end + 1;
+    if (*number == '\0' || std::strspn(number, "0123456789") != std::strlen(number)) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink(JoinPath(folder, name).c_str());
+  }
+  ::closedir(dir);
+}
+
+bool FlushToDisk(int fd) {
+  int rc;
+  do {
+    rc = ::fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  // A file system that cannot sync (EINVAL) keeps what it was given.
+  return rc == 0 || errno == EINVAL;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& contents) {
   const std::string target = NativePath(path);
-  const std::string temp = target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  RemoveStaleTemporaries(target);
+  const std::string temp = TemporaryBeside(target);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t written = 0;
@@ -38,6 +83,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents) {
       return false;
     }
     written += static_cast<size_t>(n);
+  }
+  if (!FlushToDisk(fd)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
   }
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());

@@ -59,6 +59,24 @@ TEST(TextFileTest, AtomicWriteAndLineSplitting) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// A save killed before its rename leaves its temporary (".tmp<pid>_<n>"
+// beside the target); the next save of the same target removes it, but not
+// the temporaries of running processes or of other targets.
+TEST(TextFileTest, ASaveRemovesTheTemporariesKilledSavesLeftBehind) {
+  testsupport::TempDir dir;
+  const std::string target = dir.file("QINV.CON");
+  const std::string dead = std::to_string(testsupport::EndedProcessId());
+  const std::string killed = target + ".tmp" + dead + "_0";
+  const std::string running = platform::TemporaryBeside(target);  // a save of this process under way
+  const std::string otherTarget = dir.file("INV.SET.tmp" + dead + "_3");
+  const std::string notOurs = target + ".tmp" + dead + "_x";
+  for (const std::string& file : {killed, running, otherTarget, notOurs}) testsupport::WriteFile(file, "half");
+  ASSERT_TRUE(platform::WriteFileAtomic(target, "whole"));
+  EXPECT_EQ(testsupport::ReadFile(target), "whole");
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  for (const std::string& file : {running, otherTarget, notOurs}) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
 TEST(TextFileTest, CutsNeverSplitACharacter) {
   const std::string text = "ab\xC3\xA9\xE2\x82\xAC";  // "ab", then a 2-byte and a 3-byte character
   const struct {

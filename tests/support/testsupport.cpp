@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +163,17 @@ bool PostScriptPageToPng(const std::string& path, int page, const std::string& p
                               " -dFirstPage=" + number + " -dLastPage=" + number + " -sOutputFile='" + png + "' '" +
                               path + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0 && fs::exists(png);
+}
+
+int EndedProcessId() {
+  pid_t pid = -1;
+  char program[] = "/bin/true";
+  char* argv[] = {program, nullptr};
+  char* envp[] = {nullptr};
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
 }
 
 }  // namespace testsupport

@@ -73,6 +73,10 @@ void WriteFile(const std::string& path, const std::string& contents);
 std::string ReadFile(const std::string& path);
 bool CopyTree(const std::string& from, const std::string& to);
 
+// The id of a process of ours that has ended (a short-lived child, reaped):
+// what a save that was killed leaves in the names of its temporaries.
+int EndedProcessId();
+
 // Folder for artefacts a person may want to look at (screenshots).
 std::string ArtifactFolder();
 
