@@ -360,7 +360,12 @@ class EntryBuilder {
     e.value = Decode(e, work_.Raw(g, code));
     e.factoryDefault = Decode(e, r.factory);
     e.maxValue = Decode(e, r.upper);
-    e.minValue = Decode(e, r.lower, &e.displayWord, &e.resolution);
+    // The entry is packed: the conversion writes through locals.
+    WORD display = e.displayWord;
+    double scale = e.resolution;
+    e.minValue = Decode(e, r.lower, &display, &scale);
+    e.displayWord = display;
+    e.resolution = scale;
     e.referenceValue = e.initialValue = e.value;
     e.runLock = (r.flags & kTableWhileRunning) ? 0 : 1;
     e.protect = (r.flags & kTableWritable) ? 0 : 1;

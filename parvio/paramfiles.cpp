@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "conversion.h"
 #include "countryinfo.h"
@@ -23,8 +24,6 @@
 
 namespace parvio {
 namespace {
-
-using SetPtr = std::unique_ptr<stParaSet, void (*)(stParaSet*)>;
 
 constexpr char kTypeWordRavo[] = "RAVO";
 constexpr char kTypeWordOther[] = "ETC";
@@ -150,21 +149,42 @@ bool Stopped(stParaSet& set) {
   return ParaSetAbortCode(&set) == kPrdStopped;
 }
 
-void ReadHeader(const std::string& line, stParaSet& set, int modelField) {
+// What a file's header line lays over the set.
+struct FileHeader {
+  bool named = false;  // name and stamp are there
+  std::string name, stamp, definitionFileName;
+  WORD typeWord = 0, voltageCode = 0, capacityCode = 0;
+};
+
+FileHeader ParseHeader(const std::string& line, int modelField) {
+  FileHeader h;
   FieldCursor f(line.c_str());
   f.Short();  // "INVERTER"
   f.Short();  // type word
   const char* beforeName = f.Position();
   std::string name = f.Short();
   if (beforeName && *beforeName) {
-    CopyField(set.name, sizeof set.name, name);
-    CopyField(set.stamp, sizeof set.stamp, f.Short());
+    h.named = true;
+    h.name = name;
+    h.stamp = f.Short();
   }
   for (int field = 5; field < modelField; ++field) f.Short();
-  set.typeWord = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
-  set.voltageCode = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
-  set.capacityCode = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
-  CopyField(set.definitionFileName, sizeof set.definitionFileName, f.Short());
+  h.typeWord = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
+  h.voltageCode = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
+  h.capacityCode = static_cast<WORD>(std::strtoul(f.Short().c_str(), nullptr, 16));
+  h.definitionFileName = f.Short();
+  return h;
+}
+
+void ApplyHeader(const FileHeader& h, stParaSet& set) {
+  if (h.named) {
+    CopyField(set.name, sizeof set.name, h.name);
+    CopyField(set.stamp, sizeof set.stamp, h.stamp);
+  }
+  set.typeWord = h.typeWord;
+  set.voltageCode = h.voltageCode;
+  set.capacityCode = h.capacityCode;
+  CopyField(set.definitionFileName, sizeof set.definitionFileName, h.definitionFileName);
 }
 
 // After the code lines: the optional group block, then the comment.
@@ -194,14 +214,22 @@ void ReadGroupsAndComment(TextLines& lines, stParaSet& set) {
   CopyField(set.comment, sizeof set.comment, comment);
 }
 
-int ReadFnc2Values(TextLines& lines, stParaSet& set) {
-  SetPtr values(NewParaSet(), DeleteParaSet);
-  if (!values) return kPrdNoMemory;
-  std::memcpy(static_cast<void*>(values.get()), &set, sizeof set);
-  std::memset(static_cast<void*>(values->entries), 0, sizeof values->entries);
+// The set's factory-setting variant follows the value of its u97 code.
+void SetU97FromEntries(stParaSet& set) {
+  if (int u97 = srvPrd_Func_Get(&set, "u97"); u97 > 0) set.u97Value = U97Value(set.entries[u97 - 1].value);
+}
 
-  if (std::optional<std::string> header = lines.Next()) ReadHeader(*header, *values, 5);
+// The code lines are read into entries of their own, since they look up the
+// set's definition entries by name while they come in; the set takes the
+// header and the entries only when the whole list was read, so that a
+// stopped read leaves the set as the definition left it. (The entries past
+// the definition's are clear: the definition reader clears the whole set.)
+int ReadFnc2Values(TextLines& lines, stParaSet& set) {
+  std::optional<FileHeader> header;
+  if (std::optional<std::string> line = lines.Next()) header = ParseHeader(*line, 5);
   lines.Next();  // heading
+  std::vector<stParaEntry> read;
+  read.reserve(static_cast<size_t>(ParaSetEntryLimit(&set)));  // as many as the definition has, as a rule
   int count = 0;
   while (std::optional<std::string> line = lines.Next()) {
     if (WithoutLineBreak(*line) == kFncEndMarker) break;
@@ -209,10 +237,14 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set) {
     std::string name = f.Short();
     if (name.empty()) break;
     if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
-    stParaEntry& e = values->entries[count];
     int known = srvPrd_Func_Get(&set, name.c_str());
-    if (known > 0) e = set.entries[known - 1];
-    else BuildUnknownEntry(set, name, e);
+    if (known > 0) {
+      read.push_back(set.entries[known - 1]);
+    } else {
+      read.emplace_back();
+      BuildUnknownEntry(set, name, read.back());
+    }
+    stParaEntry& e = read.back();
     e.lineNo = ++count;
     e.groupNo = static_cast<int32_t>(f.Integer());
     e.codeNo = std::atoi(f.Short().c_str());
@@ -231,20 +263,19 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set) {
     e.attribute = static_cast<WORD>(f.Integer());
     if (Stopped(set)) return kPrdStopped;
   }
-  values->entryCount = count;
-  if (int u97 = srvPrd_Func_Get(values.get(), "u97"); u97 > 0)
-    values->u97Value = U97Value(values->entries[u97 - 1].value);
-  // The progress counters belong to the running transfer, not to the copy.
-  values->progressDone = ParaSetProgressDone(&set);
-  values->progressTotal = ParaSetProgressTotal(&set);
-  values->abortCode = ParaSetAbortCode(&set);
-  std::memcpy(static_cast<void*>(&set), values.get(), sizeof set);
+  if (header) ApplyHeader(*header, set);
+  const int before = ParaSetEntryLimit(&set);
+  if (count > 0) std::memcpy(static_cast<void*>(set.entries), read.data(), sizeof(stParaEntry) * read.size());
+  if (before > count)
+    std::memset(static_cast<void*>(set.entries + count), 0, sizeof(stParaEntry) * static_cast<size_t>(before - count));
+  set.entryCount = count;
+  SetU97FromEntries(set);
   ReadGroupsAndComment(lines, set);
   return kPrdOk;
 }
 
 int ReadFncValues(TextLines& lines, stParaSet& set) {
-  if (std::optional<std::string> header = lines.Next()) ReadHeader(*header, set, kFncHeaderModelField);
+  if (std::optional<std::string> header = lines.Next()) ApplyHeader(ParseHeader(*header, kFncHeaderModelField), set);
   lines.Next();  // heading
   for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
     std::optional<std::string> line = lines.Next();
@@ -268,6 +299,8 @@ int ReadFncValues(TextLines& lines, stParaSet& set) {
     if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
     if (Stopped(set)) return kPrdStopped;
   }
+  // Old files name the factory-setting variant by their u97 code as well.
+  SetU97FromEntries(set);
   ReadGroupsAndComment(lines, set);
   return kPrdOk;
 }

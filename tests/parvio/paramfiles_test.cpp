@@ -206,6 +206,17 @@ TEST_F(ParameterFileTest, StoppedSaveKeepsTheOldFile) {
   EXPECT_EQ(files, 1);  // no temporary file stays behind
 }
 
+TEST_F(ParameterFileTest, ASaveRemovesTheTemporaryOfAKilledSave) {
+  std::string path = dir.file("lift.FNC2");
+  const std::string killed = path + ".tmp" + std::to_string(testsupport::EndedProcessId()) + "_4";
+  WriteFile(killed, "INVERTER,RAVO, half a file");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  int files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(dir.path())) files += item.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+  EXPECT_FALSE(std::filesystem::exists(killed));
+}
+
 TEST_F(ParameterFileTest, UseKeptRebuildsFromTheKeptDefinition) {
   Entry(*set, "F07").value = 9;
   EXPECT_EQ(srvPrd_Para_Rd(nullptr, 4, set.get(), 1), 0);
@@ -232,7 +243,7 @@ TEST_F(ParameterFileTest, OldLayoutIsReadInDefinitionOrder) {
   text += ",E034,0004,0010,fnc_vx3t_1203a.csv\r\nheading\r\n";
   for (int i = 0; i < set->entryCount; ++i) {
     const stParaEntry& e = set->entries[i];
-    double value = std::strcmp(e.name, "F07") == 0 ? 3.25 : e.value;
+    double value = std::strcmp(e.name, "F07") == 0 ? 3.25 : std::strcmp(e.name, "u97") == 0 ? 3 : e.value;
     char line[200];
     std::snprintf(line, sizeof line, "ignored, %g, %g, %g, %g, 0, %d, 0, 1, 0, 0, %s, 0\r\n", value, e.factoryDefault,
                   e.maxValue, e.minValue, std::strcmp(e.name, "F07") == 0 ? 1 : 0, e.unit);
@@ -248,6 +259,8 @@ TEST_F(ParameterFileTest, OldLayoutIsReadInDefinitionOrder) {
   EXPECT_EQ(back->typeWord, 0xE034);
   EXPECT_EQ(back->entryCount, set->entryCount);
   EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 3.25);
+  const int32_t variant = back->u97Value;  // the factory-setting variant follows the file's u97
+  EXPECT_EQ(variant, 3);
   EXPECT_EQ(Entry(*back, "F07").changed, 1);
   EXPECT_EQ(Entry(*back, "H43").protect, 1);
   EXPECT_EQ(Entry(*back, "F03").protect, 0);
