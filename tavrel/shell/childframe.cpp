@@ -22,7 +22,7 @@ wxVisualAttributes CChildFrame::GetDefaultAttributes() const {
 
 wxString CChildFrame::DocumentTitle(wxDocument* doc) {
   if (!doc) return {};
-  if (auto* own = wxDynamicCast(doc, CTavrelDoc)) return own->GetFrameTitle();
+  if (auto* own = dynamic_cast<CTavrelDoc*>(doc)) return own->GetFrameTitle();
   return doc->GetUserReadableName();
 }
 
@@ -33,11 +33,11 @@ wxString CChildFrame::NumberedTitle(const wxString& title, int windowNumber) {
 void CChildFrame::SetTitle(const wxString& title) {
   wxDocument* doc = GetDocument();
   wxDocMDIChildFrame::SetTitle(doc ? NumberedTitle(DocumentTitle(doc), m_nWindow) : title);
-  if (auto* main = wxDynamicCast(GetMDIParent(), CMainFrame)) main->OnUpdateFrameTitle();
+  if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) main->OnUpdateFrameTitle();
 }
 
 void CChildFrame::OnUpdateFrameTitle(bool addToTitle) {
-  if (auto* main = wxDynamicCast(GetMDIParent(), CMainFrame)) main->OnUpdateFrameTitle();
+  if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) main->OnUpdateFrameTitle();
   if (!GetDocument() || !addToTitle) return;
   SetTitle(wxEmptyString);
 }
@@ -63,7 +63,7 @@ void CChildFrame::UpdateFrameCounts(wxDocument* doc) {
   if (!doc) return;
   std::vector<CChildFrame*> frames;
   for (wxView* view : doc->GetViewsVector()) {
-    auto* frame = wxDynamicCast(view->GetFrame(), CChildFrame);
+    auto* frame = dynamic_cast<CChildFrame*>(view->GetFrame());
     if (frame && !frame->IsBeingDeleted() && std::find(frames.begin(), frames.end(), frame) == frames.end())
       frames.push_back(frame);
   }

@@ -441,7 +441,7 @@ void CMainFrame::OnLauncher(wxCommandEvent&) {
     return;
   }
   wxView* view = open->GetFirstView();
-  auto* frame = view ? wxDynamicCast(view->GetFrame(), wxMDIChildFrame) : nullptr;
+  auto* frame = view ? dynamic_cast<wxMDIChildFrame*>(view->GetFrame()) : nullptr;
   if (!frame) return;
   if (frame->IsIconized()) frame->Restore();
   else frame->Activate();

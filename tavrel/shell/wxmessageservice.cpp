@@ -75,7 +75,7 @@ namespace shell {
 
 wxWindow* FrontWindow() {
   for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
-    auto* dialog = wxDynamicCast(node->GetData(), wxDialog);
+    auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
     if (dialog && dialog->IsModal() && dialog->IsShown() && !dialog->IsBeingDeleted()) return dialog;
   }
   if (wxWindow* focus = GetFocusWnd()) {

@@ -83,7 +83,7 @@ bool CTraceDoc::SaveAs() {
     MsgBoxId(trace::kTextNothingToSave, MB_OK);
     return false;
   }
-  auto* app = wxDynamicCast(wxTheApp, CTavrelApp);
+  auto* app = dynamic_cast<CTavrelApp*>(wxTheApp);
   const wxString path = app ? app->PromptSaveAsName(this) : wxString();
   if (path.empty()) return false;
   // A failed save is reported where it failed; the document keeps its name.

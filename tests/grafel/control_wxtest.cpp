@@ -240,6 +240,7 @@ TEST_F(GrafelWindow, SpaceKeySelectsTheNextGraphUnlessRepeated) {
 
   wxKeyEvent key(wxEVT_KEY_DOWN);
   key.m_keyCode = WXK_SPACE;
+  key.m_isRepeat = false;  // the event's constructor leaves it unset
   window->GetEventHandler()->ProcessEvent(key);
   const wxImage second = Picture(object);
   EXPECT_FALSE(SamePicture(first, second));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <set>
@@ -48,8 +49,9 @@ struct Picture {
         const double t = static_cast<double>(i) / count;
         double y = 0;
         switch (ch) {
-          case 0: y = 6000 * std::sin(t * 40) + ((i * 7919) % 1501) - 750; break;
-          case 1: y = (static_cast<int>(t * 23) % 2 ? 5000 : -5000) + ((i * 104729) % 301) - 150; break;
+          // The noise is worked out in 64 bits: i times the prime leaves 32 bits.
+          case 0: y = 6000 * std::sin(t * 40) + ((int64_t{i} * 7919) % 1501) - 750; break;
+          case 1: y = (static_cast<int>(t * 23) % 2 ? 5000 : -5000) + ((int64_t{i} * 104729) % 301) - 150; break;
           case 2: y = 12000 * (t * 9 - std::floor(t * 9)) - 6000; break;
           default: y = 7000 * std::sin(t * 5) * std::cos(t * 31); break;
         }

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 struct Decoded {
   double value = -12345;
   std::string text;
@@ -215,12 +218,12 @@ TEST(AttributeTest, DependentDisplayWordsFollowF03AndU98) {
   add("u97", 1, 3.9);
   EXPECT_EQ(srvPrd_Fnc_Dsp_XChg(set.get(), 1), 0);
   EXPECT_DOUBLE_EQ(set->f03Value, 7500);
-  EXPECT_EQ(set->entries[1].displayWord, V | Dp(1));
+  EXPECT_EQ(+set->entries[1].displayWord, V | Dp(1));
   EXPECT_DOUBLE_EQ(set->entries[1].resolution, 0.1);
-  EXPECT_EQ(set->entries[2].displayWord, V | Dp(1));
-  EXPECT_EQ(set->entries[4].displayWord, 0);  // u98 has not been applied yet
+  EXPECT_EQ(+set->entries[2].displayWord, V | Dp(1));
+  EXPECT_EQ(+set->entries[4].displayWord, 0);  // u98 has not been applied yet
   EXPECT_EQ(srvPrd_Fnc_Dsp_XChg(set.get(), 4), 0);
-  EXPECT_EQ(set->entries[4].displayWord, V | S | Dp(1));
+  EXPECT_EQ(+set->entries[4].displayWord, V | S | Dp(1));
   EXPECT_EQ(srvPrd_Fnc_Dsp_XChg(set.get(), 6), 0);
   EXPECT_EQ(set->u97Value, 3);
   EXPECT_EQ(srvPrd_Fnc_Dsp_XChg(set.get(), 7), -1);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using namespace paramtest;
 using testsupport::ProgramFolderCopy;
 using testsupport::WriteFile;
@@ -25,13 +28,13 @@ TEST_F(InitialDataTest, VariantMovesFactorySettingsAndShowsLinkCodes) {
   EXPECT_DOUBLE_EQ(l31.factoryDefault, 90);
   EXPECT_DOUBLE_EQ(l31.value, 90);
   EXPECT_DOUBLE_EQ(l31.referenceValue, 90);
-  EXPECT_EQ(l31.changed, 0);
+  EXPECT_EQ(+l31.changed, 0);
   // Version 1203: variants 2 to 5 show y21 to y33, and H30 follows y21.
   for (const char* name : {"y21", "y22", "y33"}) EXPECT_EQ(Entry(*set, name).shown, 1) << name;
   EXPECT_EQ(Entry(*set, "y01").shown, 1);
   const stParaEntry& h30 = Entry(*set, "H30");
   EXPECT_DOUBLE_EQ(h30.maxValue, 14.0);
-  EXPECT_EQ(h30.listB, 15);
+  EXPECT_EQ(+h30.listB, 15);
   EXPECT_EQ(std::string(h30.longText).rfind("Serial link function (link 2 present).\n", 0), 0u);
 
   // Keeping the values moves only the factory settings.
@@ -41,7 +44,7 @@ TEST_F(InitialDataTest, VariantMovesFactorySettingsAndShowsLinkCodes) {
   EXPECT_DOUBLE_EQ(Entry(*set, "L31").value, 75);
   EXPECT_EQ(Entry(*set, "y21").shown, 0);
   EXPECT_DOUBLE_EQ(h30.maxValue, 10.0);
-  EXPECT_EQ(h30.listB, 8);
+  EXPECT_EQ(+h30.listB, 8);
   EXPECT_EQ(std::string(h30.longText), "Serial link function.\n0: Speed and run command from the terminals\n"
                                        "3: Speed and run command from the RS-485 link");
 }

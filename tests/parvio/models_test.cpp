@@ -13,6 +13,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 std::string Model(int typeWord, int capacity, int select) {
   char out[300] = "unset";
   EXPECT_EQ(srvPrd_Para_CreateInvModel(out, typeWord, capacity, select), 0);
@@ -93,22 +96,22 @@ class VoltCapaTest : public ::testing::Test {
 
 TEST_F(VoltCapaTest, VoltageChangeAppliesEveryListedCode) {
   ASSERT_EQ(srvPrd_Para_ChangeVoltCapa(set, 1, 4, 12), 0);
-  EXPECT_EQ(Entry(1).value, 400);
-  EXPECT_EQ(Entry(2).value, 5.5);
-  EXPECT_EQ(Entry(2).factoryDefault, 5.5);
-  EXPECT_EQ(Entry(2).referenceValue, 5.5);
-  EXPECT_EQ(Entry(2).maxValue, 1000);  // P02 has no limits of its own
-  EXPECT_EQ(Entry(3).value, 12.0);
+  EXPECT_EQ(+Entry(1).value, 400);
+  EXPECT_EQ(+Entry(2).value, 5.5);
+  EXPECT_EQ(+Entry(2).factoryDefault, 5.5);
+  EXPECT_EQ(+Entry(2).referenceValue, 5.5);
+  EXPECT_EQ(+Entry(2).maxValue, 1000);  // P02 has no limits of its own
+  EXPECT_EQ(+Entry(3).value, 12.0);
   EXPECT_EQ(Entry(3).maxValue, 24.0);
   EXPECT_EQ(Entry(3).minValue, 1.2);
-  EXPECT_EQ(Entry(4).value, 4);  // not listed
+  EXPECT_EQ(+Entry(4).value, 4);  // not listed
 }
 
 TEST_F(VoltCapaTest, CapacityChangeSkipsVoltageOnlyCodes) {
   ASSERT_EQ(srvPrd_Para_ChangeVoltCapa(set, 0, 2, 13), 0);
-  EXPECT_EQ(Entry(1).value, 1);  // F05 depends on the voltage only
-  EXPECT_EQ(Entry(2).value, 7.5);
-  EXPECT_EQ(Entry(3).value, 32.0);
+  EXPECT_EQ(+Entry(1).value, 1);  // F05 depends on the voltage only
+  EXPECT_EQ(+Entry(2).value, 7.5);
+  EXPECT_EQ(+Entry(3).value, 32.0);
 }
 
 TEST_F(VoltCapaTest, ForbiddenOrUnknownCombinationsChangeNothing) {
@@ -116,7 +119,7 @@ TEST_F(VoltCapaTest, ForbiddenOrUnknownCombinationsChangeNothing) {
   EXPECT_EQ(srvPrd_Para_ChangeVoltCapa(set, 1, 4, 8), -1);   // 0.75kW of the 400V class
   std::strcpy(set->modelName, "NONE");
   EXPECT_EQ(srvPrd_Para_ChangeVoltCapa(set, 1, 4, 12), -1);
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(Entry(i).value, i);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(+Entry(i).value, i);
 }
 
 TEST_F(VoltCapaTest, ModelStringOfASet) {

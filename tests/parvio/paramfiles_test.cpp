@@ -10,6 +10,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using namespace paramtest;
 using testsupport::ReadFile;
 using testsupport::TempDir;
@@ -29,28 +32,28 @@ class ParameterFileTest : public ::testing::Test {
 void ExpectSameEntry(const stParaEntry& a, const stParaEntry& b) {
   SCOPED_TRACE(a.name);
   EXPECT_STREQ(a.name, b.name);
-  EXPECT_EQ(a.lineNo, b.lineNo);
-  EXPECT_EQ(a.groupNo, b.groupNo);
-  EXPECT_EQ(a.codeNo, b.codeNo);
+  EXPECT_EQ(+a.lineNo, +b.lineNo);
+  EXPECT_EQ(+a.groupNo, +b.groupNo);
+  EXPECT_EQ(+a.codeNo, +b.codeNo);
   EXPECT_STREQ(a.title, b.title);
   EXPECT_STREQ(a.longText, b.longText);
-  EXPECT_EQ(a.displayWord, b.displayWord);
-  EXPECT_EQ(a.attribute, b.attribute);
+  EXPECT_EQ(+a.displayWord, +b.displayWord);
+  EXPECT_EQ(+a.attribute, +b.attribute);
   EXPECT_EQ(a.hexType, b.hexType);
   EXPECT_DOUBLE_EQ(a.value, b.value);
   EXPECT_DOUBLE_EQ(a.factoryDefault, b.factoryDefault);
   EXPECT_DOUBLE_EQ(a.maxValue, b.maxValue);
   EXPECT_DOUBLE_EQ(a.minValue, b.minValue);
   EXPECT_DOUBLE_EQ(a.resolution, b.resolution);
-  EXPECT_EQ(a.status, b.status);
-  EXPECT_EQ(a.changed, b.changed);
+  EXPECT_EQ(+a.status, +b.status);
+  EXPECT_EQ(+a.changed, +b.changed);
   EXPECT_EQ(a.shown, b.shown);
   EXPECT_EQ(a.runLock, b.runLock);
   EXPECT_EQ(a.protect, b.protect);
   EXPECT_STREQ(a.unit, b.unit);
   EXPECT_EQ(a.cancelFlags, b.cancelFlags);
   EXPECT_EQ(a.voltageClass, b.voltageClass);
-  EXPECT_EQ(a.writeClass, b.writeClass);
+  EXPECT_EQ(+a.writeClass, +b.writeClass);
   EXPECT_EQ(a.defined, b.defined);
   for (int v = 0; v < kParaVariantCount; ++v) EXPECT_DOUBLE_EQ(a.variantDefaults[v], b.variantDefaults[v]);
 }
@@ -74,8 +77,8 @@ TEST_F(ParameterFileTest, WriteThenReadKeepsEveryEntry) {
 
   std::string path = dir.file("drive.FNC2");
   ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
-  EXPECT_EQ(set->progressTotal, set->entryCount);
-  EXPECT_EQ(set->progressDone, set->entryCount);
+  EXPECT_EQ(+set->progressTotal, +set->entryCount);
+  EXPECT_EQ(+set->progressDone, +set->entryCount);
 
   SetPtr back = NewSet();
   GroupTable backGroups;
@@ -87,9 +90,9 @@ TEST_F(ParameterFileTest, WriteThenReadKeepsEveryEntry) {
   EXPECT_EQ(back->voltageCode, 4);
   EXPECT_EQ(back->capacityCode, 16);
   EXPECT_STREQ(back->definitionFileName, "fnc_vx3t_1203a.csv");
-  EXPECT_EQ(back->setType, 4);
+  EXPECT_EQ(+back->setType, 4);
   EXPECT_STREQ(back->comment, "first line\r\nsecond line");
-  ASSERT_EQ(back->entryCount, set->entryCount);
+  ASSERT_EQ(+back->entryCount, +set->entryCount);
   for (int i = 0; i < set->entryCount; ++i) {
     ExpectSameEntry(back->entries[i], set->entries[i]);
     EXPECT_DOUBLE_EQ(back->entries[i].referenceValue, set->entries[i].value);
@@ -143,14 +146,14 @@ TEST_F(ParameterFileTest, UnknownCodesBecomeFunctionEntries) {
   WriteFile(path, text);
   SetPtr back = NewSet();
   ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
-  ASSERT_EQ(back->entryCount, set->entryCount + 1);
+  ASSERT_EQ(+back->entryCount, set->entryCount + 1);
   const stParaEntry& a07 = back->entries[set->entryCount];
   EXPECT_STREQ(a07.name, "A07");
   EXPECT_STREQ(a07.title, "Function");
-  EXPECT_EQ(a07.lineNo, set->entryCount + 1);
-  EXPECT_EQ(a07.groupNo, 5);
+  EXPECT_EQ(+a07.lineNo, set->entryCount + 1);
+  EXPECT_EQ(+a07.groupNo, 5);
   EXPECT_DOUBLE_EQ(a07.value, 12);
-  EXPECT_EQ(a07.changed, 1);
+  EXPECT_EQ(+a07.changed, 1);
   EXPECT_EQ(a07.defined, 0);
 }
 
@@ -199,7 +202,7 @@ TEST_F(ParameterFileTest, StoppedSaveKeepsTheOldFile) {
   WriteFile(path, "old contents");
   set->abortCode = -31;
   EXPECT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), -31);
-  EXPECT_EQ(set->progressDone, 1);
+  EXPECT_EQ(+set->progressDone, 1);
   EXPECT_EQ(ReadFile(path), "old contents");
   int files = 0;
   for (const auto& item : std::filesystem::directory_iterator(dir.path())) files += item.is_regular_file() ? 1 : 0;
@@ -257,11 +260,11 @@ TEST_F(ParameterFileTest, OldLayoutIsReadInDefinitionOrder) {
   ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
   EXPECT_STREQ(back->name, "OLD");
   EXPECT_EQ(back->typeWord, 0xE034);
-  EXPECT_EQ(back->entryCount, set->entryCount);
+  EXPECT_EQ(+back->entryCount, +set->entryCount);
   EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 3.25);
   const int32_t variant = back->u97Value;  // the factory-setting variant follows the file's u97
   EXPECT_EQ(variant, 3);
-  EXPECT_EQ(Entry(*back, "F07").changed, 1);
+  EXPECT_EQ(+Entry(*back, "F07").changed, 1);
   EXPECT_EQ(Entry(*back, "H43").protect, 1);
   EXPECT_EQ(Entry(*back, "F03").protect, 0);
   EXPECT_STREQ(Entry(*back, "F03").unit, "r/min");
@@ -273,14 +276,14 @@ TEST_F(ParameterFileTest, SampleParameterFileAgreesWithTheDefinition) {
   SetPtr sample = NewSet();
   std::string path = testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2";
   ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, sample.get(), 0), 0);
-  EXPECT_EQ(sample->entryCount, set->entryCount);
+  EXPECT_EQ(+sample->entryCount, +set->entryCount);
   for (int i = 0; i < sample->entryCount; ++i) {
     const stParaEntry& e = sample->entries[i];
     SCOPED_TRACE(e.name);
     EXPECT_EQ(e.defined, 1);
     if (!(e.cancelFlags & 1) || e.value != kValueNotSet) {
-      EXPECT_GE(e.value, e.minValue);
-      EXPECT_LE(e.value, e.maxValue);
+      EXPECT_GE(+e.value, +e.minValue);
+      EXPECT_LE(+e.value, +e.maxValue);
     }
   }
   EXPECT_EQ(sample->typeWord, 0xE);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using namespace paramtest;
 
 // A small set of codes with the checks' special cases.
@@ -63,24 +66,24 @@ TEST_F(ValueChangeTest, NotSetValue) {
   EXPECT_EQ(Change("H06", 999), 0);
   EXPECT_DOUBLE_EQ(h06.value, kValueNotSet);
   EXPECT_DOUBLE_EQ(h06.referenceValue, kValueNotSet);
-  EXPECT_EQ(h06.changed, 0);
+  EXPECT_EQ(+h06.changed, 0);
   EXPECT_EQ(Change("H06", 60), 0);
-  EXPECT_EQ(h06.changed, 1);
+  EXPECT_EQ(+h06.changed, 1);
   EXPECT_EQ(Change("H06", 32767.0), 0);
   EXPECT_EQ(Change("H06", 1000), -15);
 }
 
 TEST_F(ValueChangeTest, ChangedFlagAndFactorySetting) {
   EXPECT_EQ(Change("F07", 2.5), 0);
-  EXPECT_EQ(Entry(*set, "F07").changed, 1);
+  EXPECT_EQ(+Entry(*set, "F07").changed, 1);
   EXPECT_EQ(Change("F07", 1.8), 0);
-  EXPECT_EQ(Entry(*set, "F07").changed, 0);
+  EXPECT_EQ(+Entry(*set, "F07").changed, 0);
   Entry(*set, "F07").status = -74;
   Entry(*set, "F07").value = 3;
   EXPECT_EQ(srvPrd_Para_Dat_Init(set.get(), srvPrd_Func_Get(set.get(), "F07")), 0);
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 1.8);
-  EXPECT_EQ(Entry(*set, "F07").changed, 1);
-  EXPECT_EQ(Entry(*set, "F07").status, 0);
+  EXPECT_EQ(+Entry(*set, "F07").changed, 1);
+  EXPECT_EQ(+Entry(*set, "F07").status, 0);
   EXPECT_EQ(srvPrd_Para_Dat_Init(set.get(), srvPrd_Func_Get(set.get(), "H43")), -41);
 }
 

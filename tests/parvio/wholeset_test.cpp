@@ -26,6 +26,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using paramtest::Entry;
 using paramtest::SetPtr;
 using Bytes = std::vector<uint8_t>;
@@ -142,21 +145,21 @@ TEST_F(WholeSetTest, ReadsEveryCodeTheDriveListsWithItsOwnDescription) {
 
   // The setup codes lead in the order of the settings file, the rest follow
   // group by group with their positions as line numbers.
-  ASSERT_GT(set->entryCount, 3);
+  ASSERT_GT(+set->entryCount, 3);
   EXPECT_STREQ(set->entries[0].name, "C21");
   EXPECT_STREQ(set->entries[1].name, "F03");
   EXPECT_STREQ(set->entries[2].name, "P01");
-  EXPECT_EQ(set->defineValue3, 3);
+  EXPECT_EQ(+set->defineValue3, 3);
   EXPECT_STREQ(set->entries[3].name, "F00");
-  EXPECT_EQ(set->entries[3].lineNo, 4);
-  EXPECT_EQ(set->entries[1].lineNo, 2);  // F03's record number in the definition
+  EXPECT_EQ(+set->entries[3].lineNo, 4);
+  EXPECT_EQ(+set->entries[1].lineNo, 2);  // F03's record number in the definition
 
   // Every entry carries the drive's value, limits and flags.
   for (int i = 0; i < set->entryCount; ++i) {
     const stParaEntry& e = set->entries[i];
     const DriveCode& c = drive.at(e.name);
     SCOPED_TRACE(e.name);
-    EXPECT_EQ(e.attribute, c.format);
+    EXPECT_EQ(+e.attribute, c.format);
     EXPECT_EQ(Raw(e), c.value);
     EXPECT_DOUBLE_EQ(e.value, Decode(e, c.value));
     EXPECT_DOUBLE_EQ(e.referenceValue, e.value);
@@ -176,8 +179,8 @@ TEST_F(WholeSetTest, ReadsEveryCodeTheDriveListsWithItsOwnDescription) {
   const stParaEntry& e10 = Entry(*set, "E10");
   EXPECT_STREQ(e10.title, "Function");
   EXPECT_EQ(e10.shown, 1);
-  EXPECT_EQ(e10.groupNo, 1);
-  EXPECT_EQ(e10.codeNo, 10);
+  EXPECT_EQ(+e10.groupNo, 1);
+  EXPECT_EQ(+e10.codeNo, 10);
   EXPECT_EQ(Entry(*set, "L98").hexType, 1);
   EXPECT_EQ(Entry(*set, "E10").hexType, 0);
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
@@ -193,9 +196,9 @@ TEST_F(WholeSetTest, ReadsEveryCodeTheDriveListsWithItsOwnDescription) {
   EXPECT_EQ(set->capacityCode, 16);
   EXPECT_EQ(set->u97Value, 2);
   EXPECT_STREQ(set->modelName, "RAVO");
-  EXPECT_EQ(set->progressTotal, kDriveReadProgressTotal);
-  EXPECT_EQ(set->progressDone, kDriveReadProgressTotal);
-  EXPECT_EQ(set->workBuffer, work.data());
+  EXPECT_EQ(+set->progressTotal, kDriveReadProgressTotal);
+  EXPECT_EQ(+set->progressDone, kDriveReadProgressTotal);
+  EXPECT_EQ(+set->workBuffer, work.data());
 }
 
 TEST_F(WholeSetTest, ReadsInShortRunsAndNeverTouchesK70ToK77) {
@@ -264,7 +267,7 @@ TEST_F(WholeSetTest, AFailedReadLeavesTheDefinitionsEntries) {
   Change("F07", 3.0);
   hubvox.Fault("all", "status=0x2000 times=1");  // the first request: the bitmap page
   EXPECT_EQ(ReadDrive(), -72);
-  EXPECT_EQ(set->entryCount, definitionCount);
+  EXPECT_EQ(+set->entryCount, definitionCount);
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 1.8);
   EXPECT_STREQ(set->name, "");
 
@@ -287,11 +290,11 @@ TEST_F(WholeSetTest, ModeChangedSendsOnlyTheChangedCodes) {
   ASSERT_EQ(writes.size(), 2u);  // each changed code on its own
   EXPECT_EQ(writes[0].count, 1);
   for (int i = 0; i < set->entryCount; ++i) {
-    EXPECT_EQ(set->entries[i].changed, 0) << set->entries[i].name;
+    EXPECT_EQ(+set->entries[i].changed, 0) << set->entries[i].name;
     EXPECT_DOUBLE_EQ(set->entries[i].referenceValue, set->entries[i].value);
   }
-  EXPECT_EQ(set->progressTotal, 2);
-  EXPECT_EQ(set->progressDone, 2);
+  EXPECT_EQ(+set->progressTotal, 2);
+  EXPECT_EQ(+set->progressDone, 2);
 }
 
 TEST_F(WholeSetTest, ModeAllShownSendsConsecutiveCodesTogether) {
@@ -349,9 +352,9 @@ TEST_F(WholeSetTest, ARefusedCodeGetsItsStatusAndTheOthersAreWritten) {
   hubvox.SetCode(kSim, "E01", 5);
 
   EXPECT_EQ(WriteDrive(kWriteAllShown), -74);
-  EXPECT_EQ(Entry(*set, "F08").status, -74);
-  EXPECT_EQ(Entry(*set, "F08").changed, 1);
-  EXPECT_EQ(Entry(*set, "F07").status, 0);
+  EXPECT_EQ(+Entry(*set, "F08").status, -74);
+  EXPECT_EQ(+Entry(*set, "F08").changed, 1);
+  EXPECT_EQ(+Entry(*set, "F07").status, 0);
   EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 250);
   EXPECT_EQ(hubvox.GetCode(kSim, "F08"), 180);
   EXPECT_EQ(hubvox.GetCode(kSim, "F09"), 40);
@@ -372,7 +375,7 @@ TEST_F(WholeSetTest, ARefusedCodeGetsItsStatusAndTheOthersAreWritten) {
   Change("F07", 3.0);
   EXPECT_EQ(WriteDrive(kWriteChanged), -74);
   EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 300);
-  EXPECT_EQ(Entry(*set, "F08").status, -74);
+  EXPECT_EQ(+Entry(*set, "F08").status, -74);
 }
 
 TEST_F(WholeSetTest, ARunningDriveIsNotWrittenWhatItMustNotTake) {
@@ -393,8 +396,8 @@ TEST_F(WholeSetTest, ARunningDriveIsNotWrittenWhatItMustNotTake) {
   Entry(*set, "F03").changed = 0;
   EXPECT_EQ(WriteDrive(kWriteDifferFromFactory), 0);
   EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 250);
-  EXPECT_EQ(Entry(*set, "F03").status, -43);
-  EXPECT_EQ(Entry(*set, "F07").status, 0);
+  EXPECT_EQ(+Entry(*set, "F03").status, -43);
+  EXPECT_EQ(+Entry(*set, "F07").status, 0);
 
   // A run state that cannot be read counts as running.
   hubvox.Must("reset");
@@ -420,8 +423,8 @@ TEST_F(WholeSetTest, NoWriteCountsButSendsNothing) {
   hubvox.Must("reset");
   EXPECT_EQ(WriteDrive(kWriteAllShown), 0);
   EXPECT_TRUE(Writes().empty());
-  EXPECT_GT(set->progressTotal, 20);
-  EXPECT_EQ(set->progressDone, set->progressTotal);
+  EXPECT_GT(+set->progressTotal, 20);
+  EXPECT_EQ(+set->progressDone, +set->progressTotal);
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").referenceValue, 2.5);
 }
 
@@ -434,7 +437,7 @@ TEST_F(WholeSetTest, ReadBackAfterTheWrite) {
   EXPECT_STREQ(set->name, "1");
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
   EXPECT_DOUBLE_EQ(Entry(*set, "F08").value, 3.0);  // what the drive holds
-  EXPECT_EQ(Entry(*set, "F07").changed, 0);
+  EXPECT_EQ(+Entry(*set, "F07").changed, 0);
 
   // Codes the drive refused stay reported after the read-back.
   Entry(*set, "F09").value = 50.0;  // above its limit
@@ -454,7 +457,7 @@ TEST_F(WholeSetTest, FilesAreWrittenByTheirKind) {
   } cases[] = {{"a.FNC2", 0}, {"b.csv", 0}, {"c.SET", -5}, {"d.txt", -5}};
   for (const Case& c : cases) {
     EXPECT_EQ(srvPrd_Para_ComWt(dir.file(c.name).c_str(), nullptr, 0, set.get(), 0, 0, 1), c.expected) << c.name;
-    EXPECT_EQ(set->progressDone, c.expected == 0 ? set->progressTotal : -1) << c.name;
+    EXPECT_EQ(+set->progressDone, c.expected == 0 ? set->progressTotal : -1) << c.name;
   }
   Change("F07", 2.5);
   ASSERT_EQ(srvPrd_Para_ComWt(dir.file("a.FNC2").c_str(), nullptr, 0, set.get(), 0, 0, 0), 0);
@@ -544,9 +547,9 @@ class LongRunTest : public WholeSetTest {
 TEST_F(LongRunTest, RunsAreCutByTheSetType) {
   ASSERT_EQ(ReadDrive(), 0);
   // The setup codes this drive lacks get no entry.
-  ASSERT_EQ(set->entryCount, 101);  // and the run state M14
+  ASSERT_EQ(+set->entryCount, 101);  // and the run state M14
   EXPECT_EQ(Index("C21"), -1);
-  EXPECT_EQ(set->defineValue3, 0);
+  EXPECT_EQ(+set->defineValue3, 0);
   EXPECT_STREQ(set->entries[0].name, "A00");
   // A set of type 0 goes unchecked: the drive refuses its read-only M14.
   struct Case {
@@ -574,7 +577,7 @@ TEST_F(LongRunTest, RunsAreCutByTheSetType) {
   ASSERT_EQ(writes.size(), 101u);
   EXPECT_EQ(writes[0].count, 39);
   EXPECT_EQ(writes[100].code, 99);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(set->entries[i].status, i == 5 ? -74 : 0);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(+set->entries[i].status, i == 5 ? -74 : 0);
 }
 
 }  // namespace

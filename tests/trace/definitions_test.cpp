@@ -12,6 +12,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using namespace trace;
 using tracetest::TraceFixture;
 
@@ -58,8 +61,8 @@ TEST(TraceDefinitions, SignalTablesOfTheEnabledTypesAreRead) {
   EXPECT_EQ(setting.GetAnalogSignalCount(0), 0);
   EXPECT_EQ(setting.GetAnalogSignalCount(1), 60);
   EXPECT_EQ(setting.GetAnalogSignalCount(2), -1);
-  EXPECT_EQ((*t.analog)[0][0].nFilled, 0);
-  EXPECT_EQ((*t.analog)[2][0].nFilled, 0);
+  EXPECT_EQ(+(*t.analog)[0][0].nFilled, 0);
+  EXPECT_EQ(+(*t.analog)[2][0].nFilled, 0);
   const stAnalogSignalDef* type = (*t.analog)[1];
   EXPECT_EQ(type[49].nFilled, 1);
   EXPECT_STREQ(type[49].szName, "Fiftieth");
@@ -72,12 +75,12 @@ TEST(TraceDefinitions, SignalTablesOfTheEnabledTypesAreRead) {
   EXPECT_FLOAT_EQ(speed.fMaxValue2, 50.25f);  // format 22 has a second range
   EXPECT_STREQ(speed.szFormula2, "1/100:2");
   EXPECT_FLOAT_EQ(speed.fMinValue, -100.5f);
-  EXPECT_EQ(speed.nSign, 1);
-  EXPECT_EQ(speed.nUnitNo, 3);
-  EXPECT_EQ(speed.nMaxCommData, 1000);
+  EXPECT_EQ(+speed.nSign, 1);
+  EXPECT_EQ(+speed.nUnitNo, 3);
+  EXPECT_EQ(+speed.nMaxCommData, 1000);
   EXPECT_FLOAT_EQ(type[1].fMaxValue2, 0.0f);  // format 12 has none
   EXPECT_STREQ(type[1].szFormula2, "");
-  EXPECT_EQ(type[2].nMaxCommData, -1);  // integer keys default to -1
+  EXPECT_EQ(+type[2].nMaxCommData, -1);  // integer keys default to -1
   EXPECT_FLOAT_EQ(type[2].fMaxValue, 0.0f);
 
   setting.ReadDigitalSignals(t.digital);
@@ -88,7 +91,7 @@ TEST(TraceDefinitions, SignalTablesOfTheEnabledTypesAreRead) {
   EXPECT_STREQ(d.blocks[0].signals[29].szName, "Last");
   EXPECT_EQ(d.blocks[0].signals[0].byFileNo, 2);
   EXPECT_EQ(d.blocks[0].signals[0].nDataFormat, 14);  // low byte
-  EXPECT_EQ(d.blocks[0].signals[0].nBlockNo, 0);      // a block outside the list: the signal's own
+  EXPECT_EQ(+d.blocks[0].signals[0].nBlockNo, 0);      // a block outside the list: the signal's own
   std::string name, block;
   EXPECT_EQ(setting.FindDigitalSignal(d, 2, 5, &name, &block), 1);
   EXPECT_EQ(name + "/" + block, "FWD/Inputs");
@@ -101,7 +104,7 @@ TEST(TraceDefinitions, WithoutTraceEnableNumNothingIsRead) {
   Tables t;
   CTraceSetting setting;
   setting.ReadAnalogSignals(kModeRealTime, *t.analog);
-  EXPECT_EQ((*t.analog)[0][0].nFilled, 0);
+  EXPECT_EQ(+(*t.analog)[0][0].nFilled, 0);
   EXPECT_EQ(setting.GetRealMaxTraceByteSize(), 61440);
   EXPECT_EQ(setting.GetRealTrgTraceDataNum(), 128);
   EXPECT_EQ(setting.GetHistMaxData(3), 512);

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using namespace trace;
 using tracetest::TraceFixture;
 
@@ -72,9 +75,9 @@ TEST(TraceFiles, SaveAndLoadKeepEveryFieldAndSample) {
     EXPECT_EQ(std::memcmp(GetTraceInfo(mode), &saved, sizeof saved), 0);
     EXPECT_EQ(TraceUnsaved(mode), 0);
     const stTraceArea& area = *GetModeTraceArea(mode);
-    EXPECT_EQ(area.count, 100);
-    EXPECT_EQ(area.state, 2);
-    EXPECT_EQ(area.capacity, IsRealTime(mode) ? kChannelBytes / 4 : 512);
+    EXPECT_EQ(+area.count, 100);
+    EXPECT_EQ(+area.state, 2);
+    EXPECT_EQ(+area.capacity, IsRealTime(mode) ? kChannelBytes / 4 : 512);
     EXPECT_STREQ(area.tag, IsRealTime(mode) ? "R1" : "S1");
     EXPECT_EQ(area.data[0][99], 1099);
     EXPECT_EQ(area.data[1][42], -2042);
@@ -138,8 +141,8 @@ TEST(TraceFiles, DamagedFilesAreRefusedAndTheOpenTraceStays) {
     testsupport::WriteFile(path, bytes);
     EXPECT_NE(LoadTraceFile(kModeHistorical, path, kChannelBytes), LoadOutcome::Loaded);
     EXPECT_EQ(std::memcmp(GetTraceInfo(kModeHistorical), &open, sizeof open), 0);
-    EXPECT_EQ(GetModeTraceArea(kModeHistorical)->data[0], openData);
-    EXPECT_EQ(GetModeTraceArea(kModeHistorical)->count, 5);
+    EXPECT_EQ(+GetModeTraceArea(kModeHistorical)->data[0], openData);
+    EXPECT_EQ(+GetModeTraceArea(kModeHistorical)->count, 5);
   }
   // A real-time trace longer than its area is refused too.
   std::string real = image;
@@ -148,7 +151,7 @@ TEST(TraceFiles, DamagedFilesAreRefusedAndTheOpenTraceStays) {
   const int32_t zero = 0;
   ASSERT_EQ(LoadTraceImage(kModeHistorical, with(offsetof(stTraceInfo, nCapacity), &zero, 4), kChannelBytes),
             LoadOutcome::Loaded);
-  EXPECT_EQ(GetModeTraceArea(kModeHistorical)->capacity, 512);
+  EXPECT_EQ(+GetModeTraceArea(kModeHistorical)->capacity, 512);
   DeleteModeTraceArea(kModeHistorical);
 }
 
@@ -177,10 +180,10 @@ TEST(TraceFiles, TriggerSaveModeWritesOneSpanFromTheShownSample) {
   ASSERT_EQ(bytes.size(), 1570u + 400 * 4 + 400 * 2);
   stTraceInfo head;
   std::memcpy(&head, bytes.data(), sizeof head);
-  EXPECT_EQ(head.nSampleCount, 400u);
-  EXPECT_EQ(head.nTrgPos, 50u);
-  EXPECT_EQ(info.nTrgPos, 50u);  // the live header keeps the reduced position
-  EXPECT_EQ(info.nSampleCount, 1000u);
+  EXPECT_EQ(+head.nSampleCount, 400u);
+  EXPECT_EQ(+head.nTrgPos, 50u);
+  EXPECT_EQ(+info.nTrgPos, 50u);  // the live header keeps the reduced position
+  EXPECT_EQ(+info.nSampleCount, 1000u);
   int32_t first = 0;
   std::memcpy(&first, bytes.data() + 1570, 4);
   EXPECT_EQ(first, 1300);

@@ -5,6 +5,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using tracvel_test::AnalogTrigger;
 using tracvel_test::Block;
 using tracvel_test::kSimulator;
@@ -107,10 +110,10 @@ TEST_F(AcquisitionTest, RealTimeTriggerOnARisingRampShiftsThePreTriggerSamplesTo
   EXPECT_EQ(position, 100);
   EXPECT_EQ(area.state, tracvel::kAreaEnded);
   EXPECT_EQ(cmd.bFull, 1);
-  EXPECT_EQ(area.capacity, 1000);
-  EXPECT_EQ(area.first, 0);
-  EXPECT_EQ(area.count, area.last + 1);
-  EXPECT_GE(area.last, 989);
+  EXPECT_EQ(+area.capacity, 1000);
+  EXPECT_EQ(+area.first, 0);
+  EXPECT_EQ(+area.count, area.last + 1);
+  EXPECT_GE(+area.last, 989);
   // The trigger sample sits at the pre-trigger position, the samples before
   // it in front.
   EXPECT_EQ(Sample(1, 100), 500);
@@ -140,9 +143,9 @@ TEST_P(RingTest, ALongTraceWithoutTriggerKeepsTheNewerHalfOfItsRing) {
   // Once last reached capacity - 11 only ten samples fitted: the newest
   // half moved to the front, and the last ten samples followed them.
   const int32_t last = c.capacity / 2 + 9;
-  EXPECT_EQ(area.first, 0);
-  EXPECT_EQ(area.last, last);
-  EXPECT_EQ(area.count, last + 1);
+  EXPECT_EQ(+area.first, 0);
+  EXPECT_EQ(+area.last, last);
+  EXPECT_EQ(+area.count, last + 1);
   EXPECT_EQ(Sample(1, 0), c.shift % 3000);
   EXPECT_EQ(Sample(1, last), (c.capacity - 1) % 3000);
   ExpectRampRunsOn(0, last, 1);
@@ -178,7 +181,7 @@ TEST_F(AcquisitionTest, TwoStationsFillTheSamePositionsAndMoveTheRingOncePerPass
   ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
   ASSERT_TRUE(WaitFor([&] { return getStatus() & tracvel::kStatusDriveEnd; }));
   EXPECT_EQ(cmd.nDistinct, 2);
-  EXPECT_EQ(area.count, 100);
+  EXPECT_EQ(+area.count, 100);
   EXPECT_EQ(Received(5, "rtread"), 11);  // ten passes, and the one that found the drive's end
   for (int32_t k = 0; k < 100; ++k) {
     ASSERT_EQ(Sample(1, k), k);
@@ -207,7 +210,7 @@ TEST_F(AcquisitionTest, RealTimeDigitalTriggerOnTheBitsOfChannelFour) {
   EXPECT_EQ(Sample(1, 20), 100);
   EXPECT_EQ(Sample(4, 20) & 0x0202, 0x0202);
   EXPECT_EQ(Sample(4, 19) & 0x0002, 0);
-  EXPECT_EQ(area.count, 400 - 80);
+  EXPECT_EQ(+area.count, 400 - 80);
 }
 
 TEST_F(AcquisitionTest, ASampleGapOfTheDriveIsMarked) {
@@ -218,7 +221,7 @@ TEST_F(AcquisitionTest, ASampleGapOfTheDriveIsMarked) {
   ASSERT_TRUE(TrgRealTimeTrace(&cmd, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 1, 0));
   ASSERT_TRUE(WaitFor([&] { return getStatus() & tracvel::kStatusDriveEnd; }));
   // The first read brings samples 10 to 19 after ten lost ones.
-  ASSERT_EQ(area.count, 40);
+  ASSERT_EQ(+area.count, 40);
   for (int32_t k = 0; k < 10; ++k) {
     EXPECT_EQ(Sample(1, k), -1);
     EXPECT_EQ(getBankBuff()[k], 1);
@@ -316,10 +319,10 @@ TEST_P(HistoricalTest, ReadsTheStoredTraceBlockByBlock) {
   cmd.nChDataFormat[0] = 5;  // two decimal places: raw 29 must stay 29
   ASSERT_TRUE(TrgHistoricalTrace(&cmd, 0, &area, nullptr, nullptr, 0));
   EXPECT_EQ(Received(kSimulator, "histread"), c.reads);
-  EXPECT_EQ(area.capacity, c.total);
-  EXPECT_EQ(area.count, c.total);
-  EXPECT_EQ(area.first, 0);
-  EXPECT_EQ(area.last, c.total - 1);
+  EXPECT_EQ(+area.capacity, c.total);
+  EXPECT_EQ(+area.count, c.total);
+  EXPECT_EQ(+area.first, 0);
+  EXPECT_EQ(+area.last, c.total - 1);
   EXPECT_EQ(area.state, tracvel::kAreaRunning);
   // The drive's trigger (the ramp reaching 700) is its sample 50.
   if (c.total > 50) {
@@ -344,7 +347,7 @@ TEST_F(AcquisitionTest, HistoricalReadWaitsForThePreparedTraceAndStartsOverEmpty
   cmd.nTrgSamples = 100;
   ASSERT_TRUE(TrgHistoricalTrace(&cmd, 0, &area, nullptr, nullptr, 0));
   EXPECT_GT(Received(kSimulator, "histread"), 10);
-  EXPECT_EQ(area.count, 100);
+  EXPECT_EQ(+area.count, 100);
   short channel = -1, position = 0;
   EXPECT_EQ(getTrgStatus(&channel, &position), tracvel::kTrgDigital | tracvel::kTrgFound | tracvel::kTrgFinished);
   EXPECT_EQ(channel, 0);
@@ -358,7 +361,7 @@ TEST_F(AcquisitionTest, AHistoricalReadThatStartsOverDropsWhatItHadStored) {
   cmd.nTrgSamples = 100;
   ASSERT_TRUE(TrgHistoricalTrace(&cmd, 0, &area, nullptr, nullptr, 0));
   EXPECT_EQ(Received(kSimulator, "histread"), 16);
-  EXPECT_EQ(area.count, 100);
+  EXPECT_EQ(+area.count, 100);
   EXPECT_EQ(Sample(1, 0), 650);
   ExpectRampRunsOn(0, 99, 1);
 }
@@ -372,7 +375,7 @@ TEST_F(AcquisitionTest, ADriveErrorBitSetsTheErrorCodeAndTheReadGoesOn) {
   EXPECT_TRUE(TrgHistoricalTrace(&cmd, 0, &area, nullptr, nullptr, 0));
   hubvox.ClearFaults();
   EXPECT_EQ(getErrStatus(), 1);
-  EXPECT_EQ(area.count, 30);
+  EXPECT_EQ(+area.count, 30);
 }
 
 TEST_F(AcquisitionTest, HistoricalReadEndsOnAStopWhileTheDriveIsNotReady) {
@@ -386,7 +389,7 @@ TEST_F(AcquisitionTest, HistoricalReadEndsOnAStopWhileTheDriveIsNotReady) {
   EXPECT_TRUE(TrgHistoricalTrace(&cmd, 0, &area, nullptr, nullptr, 0));
   stopper.join();
   EXPECT_EQ(area.state, tracvel::kAreaStopped);
-  EXPECT_EQ(area.count, 0);
+  EXPECT_EQ(+area.count, 0);
 }
 
 TEST_F(AcquisitionTest, MonitorPollingBuildsOneSampleAPeriod) {
@@ -426,7 +429,7 @@ TEST_F(AcquisitionTest, MonitorPollingBuildsOneSampleAPeriod) {
   ASSERT_TRUE(WaitFor([&] { return PublishedState() == tracvel::kAreaStopped; }));
   const int reads = hubvox.DataMessages() - before;
   // One monitor request per sample, at most one more for the stop.
-  EXPECT_GE(reads, area.count);
+  EXPECT_GE(reads, +area.count);
   EXPECT_LE(reads, area.count + 1);
   EXPECT_EQ(Sample(1, 0), 1200);
   EXPECT_EQ(Sample(2, 0), 250);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "tracvel.h"
 
 namespace {
+
+// The record's four array addresses, copied: the record is packed, and a
+// reference into it would be misaligned.
+std::array<int32_t*, 4> Channels(const stTraceArea& area) {
+  return {area.data[0], area.data[1], area.data[2], area.data[3]};
+}
 
 stTraceArea NamedArea(const char* tag) {
   stTraceArea area{};
@@ -20,7 +27,7 @@ TEST(TraceAreaTest, IdentifiersOutsideTheTablesAreRefused) {
     EXPECT_FALSE(DeleteIDTraceArea(id, 1)) << id;
     EXPECT_FALSE(DeleteIDTraceArea(id, 0)) << id;
   }
-  for (int32_t* channel : area.data) EXPECT_EQ(channel, nullptr);
+  for (int32_t* channel : Channels(area)) EXPECT_EQ(channel, nullptr);
 }
 
 TEST(TraceAreaTest, AllocatesZeroedArraysAndReleasesThemByIdentifier) {
@@ -28,20 +35,20 @@ TEST(TraceAreaTest, AllocatesZeroedArraysAndReleasesThemByIdentifier) {
   stTraceArea hist = NamedArea("S7");
   ASSERT_TRUE(GetTraceDataArea(7, &real, 400));
   ASSERT_TRUE(GetHstTraceDataArea(7, &hist, 40));
-  for (int32_t* channel : real.data) {
+  for (int32_t* channel : Channels(real)) {
     ASSERT_NE(channel, nullptr);
     for (int k = 0; k < 100; ++k) ASSERT_EQ(channel[k], 0);
     channel[99] = 5;  // the whole size is usable
   }
-  for (int32_t* channel : hist.data) ASSERT_NE(channel, nullptr);
+  for (int32_t* channel : Channels(hist)) ASSERT_NE(channel, nullptr);
 
   // The kind picks the table: releasing the real-time area leaves the
   // historical one alone.
   EXPECT_TRUE(DeleteIDTraceArea(7, 1));
-  for (int32_t* channel : real.data) EXPECT_EQ(channel, nullptr);
-  for (int32_t* channel : hist.data) EXPECT_NE(channel, nullptr);
+  for (int32_t* channel : Channels(real)) EXPECT_EQ(channel, nullptr);
+  for (int32_t* channel : Channels(hist)) EXPECT_NE(channel, nullptr);
   EXPECT_TRUE(DeleteIDTraceArea(7, 0));
-  for (int32_t* channel : hist.data) EXPECT_EQ(channel, nullptr);
+  for (int32_t* channel : Channels(hist)) EXPECT_EQ(channel, nullptr);
 
   // Releasing again, or an identifier nobody registered, does nothing.
   EXPECT_TRUE(DeleteIDTraceArea(7, 1));
@@ -55,7 +62,7 @@ TEST(TraceAreaTest, ReleaseFreesOnlyArraysOfTheLibrary) {
   area.data[2] = own;  // the caller put an array of its own into the record
   EXPECT_TRUE(DeleteIDTraceArea(3, 1));  // would abort if it freed own
   EXPECT_EQ(own[2], 3);
-  for (int32_t* channel : area.data) EXPECT_EQ(channel, nullptr);
+  for (int32_t* channel : Channels(area)) EXPECT_EQ(channel, nullptr);
 }
 
 TEST(BankStatusTest, SizeIsRoundedToWholeEntriesAndZeroed) {

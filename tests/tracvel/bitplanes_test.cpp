@@ -5,6 +5,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 using tracvel_test::OwnArea;
 
 stDigitalArea FreshLanes() {
@@ -17,14 +20,14 @@ TEST(BitPlaneTest, SplitsSixteenBitsIntoLanes) {
   a.Fill(4, {0, 1, 2, 0x8101, 4, 5, 6, 7, 8, 0xFFFF});
   stDigitalArea low = FreshLanes(), high = FreshLanes();
   ASSERT_TRUE(TrgDigitalMemSeparation(&a.area, 4, &low, &high));
-  EXPECT_EQ(low.capacity, 16);
-  EXPECT_EQ(high.capacity, 16);
-  EXPECT_EQ(low.first, 0);
-  EXPECT_EQ(low.last, 9);
-  EXPECT_EQ(high.count, 10);
+  EXPECT_EQ(+low.capacity, 16);
+  EXPECT_EQ(+high.capacity, 16);
+  EXPECT_EQ(+low.first, 0);
+  EXPECT_EQ(+low.last, 9);
+  EXPECT_EQ(+high.count, 10);
   for (int bit = 0; bit < 8; ++bit) {
-    ASSERT_NE(low.lane[bit], nullptr);
-    ASSERT_NE(high.lane[bit], nullptr);
+    ASSERT_NE(+low.lane[bit], nullptr);
+    ASSERT_NE(+high.lane[bit], nullptr);
     EXPECT_EQ(low.lane[bit][3], bit == 0 ? 1 : 0) << bit;
     EXPECT_EQ(high.lane[bit][3], bit == 0 || bit == 7 ? 1 : 0) << bit;
     EXPECT_EQ(low.lane[bit][9], 1);
@@ -41,10 +44,10 @@ TEST(BitPlaneTest, LaterCallsReuseThePlanesAndKeepWhatLiesOutsideTheWindow) {
   uint8_t* lane0 = low.lane[0];
   a.Fill(2, {0, 0, 0});  // a shorter window of other values
   ASSERT_TRUE(TrgDigitalMemSeparation(&a.area, 2, &low, &high));
-  EXPECT_EQ(low.lane[0], lane0);
+  EXPECT_EQ(+low.lane[0], lane0);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(lane0[k], 0);
   for (int k = 3; k < 6; ++k) EXPECT_EQ(lane0[k], 1);
-  EXPECT_EQ(low.count, 3);
+  EXPECT_EQ(+low.count, 3);
 }
 
 TEST(BitPlaneTest, ChannelOutsideOneToFourTakesChannelFour) {
@@ -64,7 +67,7 @@ TEST(BitPlaneTest, RefusesBadTagsOnTheFirstCall) {
     OwnArea a(tag, 4);
     a.Fill(4, {1, 2});
     EXPECT_FALSE(TrgDigitalMemSeparation(&a.area, 4, &low, &high)) << tag;
-    EXPECT_EQ(low.lane[0], nullptr);
+    EXPECT_EQ(+low.lane[0], nullptr);
   }
   OwnArea zero("R0", 4);
   zero.Fill(4, {1, 2});
@@ -82,7 +85,7 @@ TEST(BitPlaneTest, AnAreaThatOutgrewThePlanesGetsNewOnes) {
   large.area.last = 399;
   large.area.count = 400;
   ASSERT_TRUE(TrgDigitalMemSeparation(&large.area, 4, &low, &high));
-  EXPECT_EQ(low.capacity, 400);
+  EXPECT_EQ(+low.capacity, 400);
   EXPECT_EQ(low.lane[0][399], 1);
 }
 

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Fields of the packed records are compared as copies (+field): the
+// comparisons take references, and one to a misaligned field is undefined.
+
 stWaveInfForPrint Record(short mode) {
   stWaveInfForPrint wave{};
   EXPECT_EQ(getWaveInfForPrint(mode, &wave), mode);
@@ -24,7 +27,7 @@ TEST(WavePrintTest, TextsAndGraphRecordsGoToTheModesRecord) {
   EXPECT_STREQ(real.timeStamp, "2024/05/01 10:00:00");
   EXPECT_STREQ(real.machineType, "");
   EXPECT_STREQ(real.graphTitle1, "500[ms]");
-  EXPECT_EQ(real.graphRecord1[3], 4);
+  EXPECT_EQ(+real.graphRecord1[3], 4);
   EXPECT_STREQ(Record(2).machineType, "RV-11");  // any mode but 1 is the historical record
 
   // A text longer than its field is cut to the field.
