@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the tree with a sanitizer into a folder of its own (build-address or
+# build-thread, beside build/) and runs the tests there under a virtual
+# display. Arguments after the kind go to ctest, for example:
+#
+#   bash scripts/sanitize.sh address                 # every test, ASan + UBSan
+#   bash scripts/sanitize.sh thread threaded         # the threaded parts, TSan
+#   bash scripts/sanitize.sh thread -R PortmuxTest   # any ctest selection
+#
+# "threaded" stands for the tests of the parts that run threads: the
+# transport and the drive protocol, trace acquisition, whole-set transfers,
+# and the shell's polling, periodic worker and progress dialog.
+#
+# clang is taken when it is installed (it also checks references to packed
+# fields, which g++ copies instead), else g++. Findings end the test that
+# made them. The suppressions in scripts/sanitizers/ name only system
+# libraries; each file says why.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kind="${1:-}"
+case "$kind" in
+  address | thread) shift ;;
+  *)
+    echo "usage: bash scripts/sanitize.sh address|thread [ctest arguments]" >&2
+    exit 2
+    ;;
+esac
+
+bash scripts/deps.sh
+folder="build-$kind"
+compilers=()
+if command -v clang++ >/dev/null && command -v clang >/dev/null; then
+  compilers=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
+fi
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# The fuzz targets carry their own sanitizers, and benchmarks measure
+# nothing useful here.
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_SANITIZE="$kind" -DTAVREL_FUZZ=OFF \
+  -DTAVREL_BUILD_BENCH=OFF "${compilers[@]}" "${launcher[@]}" >/dev/null
+cmake --build "$folder" -j"$(nproc)"
+
+suppressions="$PWD/scripts/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp"
+export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0"
+# Sanitized programs run several times slower: allow the tests more time.
+run_tests() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" --timeout 900 "$@"
+}
+if [ "${1:-}" = threaded ]; then
+  shift
+  run_tests -L 'portmux|linqor|tracvel' "$@"
+  run_tests -R '^(WholeSetTest|TimedWholeSetTest|LongRunTest|SerialSettings/FrozenManagerTest|StationPollingTest|PollingFrameTest|AlarmIndicationTest|WorkerSlotTest|ProgressTest|ProgressAnimationTest)\.' "$@"
+else
+  run_tests "$@"
+fi
