@@ -39,7 +39,15 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 # nothing useful here.
 cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_SANITIZE="$kind" -DTAVREL_FUZZ=OFF \
   -DTAVREL_BUILD_BENCH=OFF "${compilers[@]}" "${launcher[@]}" >/dev/null
-cmake --build "$folder" -j"$(nproc)"
+# The threaded selection needs only its own suites (and what they depend
+# on: the program folder with hubvox); building every windowed suite under
+# the sanitizer as well would double the time CI takes.
+targets=()
+if [ "${1:-}" = threaded ]; then
+  targets=(--target portmux_tests linqor_tests tracvel_tests tracvel_tracelock_tests tracvel_tracesim_tests
+    parvio_tests shell_tests shell_window_tests)
+fi
+cmake --build "$folder" -j"$(nproc)" "${targets[@]}"
 
 suppressions="$PWD/scripts/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
