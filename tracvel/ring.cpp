@@ -1,6 +1,5 @@
 #include "ring.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -38,17 +37,6 @@ int32_t NextStorePosition(const stTraceArea& area) {
   return WrapPosition(static_cast<int64_t>(area.last) + 1, area.capacity);
 }
 
-namespace {
-
-// The views poll the count while this thread appends: a count is stored
-// after the samples it covers (the reader loads it with acquire).
-void PublishCount(stTraceArea& area, int32_t count) {
-  __atomic_store(reinterpret_cast<int32_t*>(reinterpret_cast<char*>(&area) + offsetof(stTraceArea, count)), &count,
-                 __ATOMIC_RELEASE);
-}
-
-}  // namespace
-
 void AdvanceRing(stTraceArea& area) {
   const int32_t capacity = area.capacity;
   if (area.count > 0) {
@@ -57,10 +45,10 @@ void AdvanceRing(stTraceArea& area) {
     area.last = last;
   }
   if (area.count + 1 >= capacity) {
-    PublishCount(area, capacity);  // full: first stays where it is
+    area.count = capacity;  // full: first stays where it is
     return;
   }
-  PublishCount(area, area.count + 1);
+  area.count = area.count + 1;
   if (area.last > 0 && area.last == area.first) {
     int32_t first = area.first + 1;
     if (first >= capacity) first = 0;

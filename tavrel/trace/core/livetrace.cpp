@@ -1,23 +1,17 @@
 #include "trace/core/livetrace.h"
 
 #include <chrono>
-#include <cstddef>
 #include <thread>
 
-#include "trace/core/tracestore.h"
 #include "tracvel/constants.h"
 
 namespace trace {
 
-int32_t LoadPublished(const void* field) {
-  int32_t value = 0;
-  __atomic_load(static_cast<const int32_t*>(field), &value, __ATOMIC_ACQUIRE);
-  return value;
-}
-
 namespace {
 
-const void* AreaField(const stTraceArea& area, size_t offset) { return reinterpret_cast<const char*>(&area) + offset; }
+int32_t PublishedState(int mode, int32_t* count) {
+  return getAreaStatus(static_cast<short>(mode), count, nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -26,9 +20,7 @@ LiveTraceWords ReadLiveTrace(int mode) {
   w.trgFlags = getTrgStatus(&w.trgChannel, &w.trgPosition);
   w.status = getStatus();
   w.errorCode = getErrStatus();
-  const stTraceArea& area = *GetModeTraceArea(mode);
-  w.areaCount = LoadPublished(AreaField(area, offsetof(stTraceArea, count)));
-  w.areaState = LoadPublished(AreaField(area, offsetof(stTraceArea, state)));
+  w.areaState = PublishedState(mode, &w.areaCount);
   return w;
 }
 
@@ -36,8 +28,7 @@ LiveTraceWords ReadLiveTrace(int mode) {
 // that ends on the drive's end or a link failure leaves the area running
 // and raises the status bits, after which it no longer touches the area.
 bool WorkerFillsArea(int mode) {
-  if (LoadPublished(AreaField(*GetModeTraceArea(mode), offsetof(stTraceArea, state))) != tracvel::kAreaRunning)
-    return false;
+  if (PublishedState(mode, nullptr) != tracvel::kAreaRunning) return false;
   return (getStatus() & (tracvel::kStatusDriveEnd | tracvel::kStatusLinkFailure)) == 0;
 }
 

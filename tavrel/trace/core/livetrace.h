@@ -1,8 +1,11 @@
 // The one reader of what Tracvel's acquisition worker publishes while a
 // trace runs: its trigger and status words (through the library's getters)
-// and the sample counts of the mode's areas. The worker stores a count
-// after the samples it counts, so a count read here never covers a sample
-// not yet written. Both trace views poll through this and nothing else.
+// and the sample count and state of the mode's area. The area record is
+// packed and written by the worker, so its words are read as the library
+// published them (getAreaStatus), never from the record: the worker
+// publishes a count after the samples it counts, so a count read here never
+// covers a sample not yet written. Both trace views poll through this and
+// nothing else.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +23,6 @@ struct LiveTraceWords {
   int32_t areaCount = 0;     // samples in the trace area
   int32_t areaState = 0;     // the area's state (tracvel::kAreaRunning while the worker fills it)
 };
-
-// A count or state field of an area that the worker writes, by its
-// address (the records are packed, so the field may be unaligned).
-int32_t LoadPublished(const void* field);
 
 // The words of the mode's trace as they are now.
 LiveTraceWords ReadLiveTrace(int mode);
