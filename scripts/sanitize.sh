@@ -29,10 +29,26 @@ esac
 
 bash scripts/deps.sh
 folder="build-$kind"
+# clang comes without its sanitizer runtimes on Debian (libclang-rt-*-dev is
+# only recommended), while g++ always brings them (libgcc-12-dev depends on
+# libasan8, libubsan1 and libtsan2): take clang only when a program built
+# with the sanitizer links.
+flags=thread
+[ "$kind" = address ] && flags=address,undefined
+links_with_sanitizer() {
+  local probe
+  probe="$(mktemp -d)"
+  printf 'int main() { return 0; }\n' >"$probe/probe.cpp"
+  "$1" -fsanitize="$flags" "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null
+  local status=$?
+  rm -rf "$probe"
+  return $status
+}
 compilers=()
-if command -v clang++ >/dev/null && command -v clang >/dev/null; then
+if command -v clang++ >/dev/null && command -v clang >/dev/null && links_with_sanitizer clang++; then
   compilers=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
 fi
+echo "Sanitizer build ($kind) with ${compilers[0]:-the default compiler}"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # The fuzz targets carry their own sanitizers, and benchmarks measure
