@@ -52,8 +52,12 @@ echo "Sanitizer build ($kind) with ${compilers[0]:-the default compiler}"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # The fuzz targets carry their own sanitizers, and benchmarks measure
-# nothing useful here.
-cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_SANITIZE="$kind" -DTAVREL_FUZZ=OFF \
+# nothing useful here. -O1 with line tables only: the reports still name
+# file and line, and the build takes about a third less time, which CI pays
+# on every run.
+optimise="-O1 -g1 -DNDEBUG"
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimise" -DTAVREL_SANITIZE="$kind" -DTAVREL_FUZZ=OFF \
   -DTAVREL_BUILD_BENCH=OFF "${compilers[@]}" "${launcher[@]}" >/dev/null
 # The threaded selection needs only its own suites (and what they depend
 # on: the program folder with hubvox); building every windowed suite under
