@@ -44,10 +44,12 @@ void* HugePageArena::do_allocate(size_t bytes, size_t alignment) {
   return ::operator new(bytes, std::align_val_t(alignment));
 }
 
-void HugePageArena::do_deallocate(void* p, size_t bytes, size_t alignment) {
+void HugePageArena::do_deallocate(void* p, size_t /*bytes*/, size_t alignment) {
   const char* c = static_cast<const char*>(p);
   if (base_ && c >= base_ && c < base_ + size_) return;  // kept until the arena ends
-  ::operator delete(p, bytes, std::align_val_t(alignment));
+  // The unsized form: clang leaves sized deallocation off by default, and
+  // the fuzz and sanitizer builds are made with clang.
+  ::operator delete(p, std::align_val_t(alignment));
 }
 
 MessageHistory::MessageHistory(size_t capacity) : capacity_(capacity), arena_(kHistoryReserve) {}
