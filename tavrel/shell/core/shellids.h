@@ -221,7 +221,6 @@ inline constexpr uint32_t kTxtOptionNotStarted = 14192;
 inline constexpr uint32_t kTxtOptionFilter = 19711;  // the browse dialog's filter
 
 // The shell's own texts.
-inline constexpr uint32_t kTxtWindowNotAvailable = 19700;    // "%s" = the window kind
 inline constexpr uint32_t kTxtFunctionNotAvailable = 19701;
 inline constexpr uint32_t kTxtInfoWindowFailed = 14161;  // the information window could not be made
 inline constexpr uint32_t kTxtTransferStillStopping = 19702;  // after the stop time-out
