@@ -45,4 +45,18 @@ void SetGraphText(CGrafel& graph, std::string_view family, int number, const std
   grafel::wrap::PutText(graph.GrafelDispatch(), IdOf(family, number), text.c_str());
 }
 
+void ApplyGraphLineStyles(CGrafel& graph, const stLineStyle* styles) {
+  graph.SetAxisLine(styles[kLineStyleXYGrid].penKind);
+  graph.SetAxisBorder(styles[kLineStyleXYGrid].thickness);
+  graph.SetAxisColor(static_cast<grafel::OLE_COLOR>(styles[kLineStyleXYGrid].color));
+  graph.SetSubXAxisLn(styles[kLineStyleAuxGrid].penKind);
+  graph.SetSubXAxisBo(styles[kLineStyleAuxGrid].thickness);
+  graph.SetSubXAxisCl(static_cast<grafel::OLE_COLOR>(styles[kLineStyleAuxGrid].color));
+  for (int n = 1; n <= kSlotCount; ++n) {
+    SetGraphLong(graph, "YLine", n, styles[n - 1].penKind);
+    SetGraphLong(graph, "YLnBor", n, styles[n - 1].thickness);
+    SetGraphLong(graph, "YLnCl", n, static_cast<int32_t>(styles[n - 1].color));
+  }
+}
+
 }  // namespace trace

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "trace/core/tracesetting.h"
 #include "trace/grafel.h"
 
 namespace trace {
@@ -22,5 +23,9 @@ void SetGraphBool(CGrafel& graph, std::string_view family, int number, bool valu
 void SetGraphFloat(CGrafel& graph, std::string_view family, int number, float value);
 float GetGraphFloat(CGrafel& graph, std::string_view family, int number);
 void SetGraphText(CGrafel& graph, std::string_view family, int number, const std::string& text);
+
+// The settings' line styles on the graph: the XY grid, the auxiliary grid and
+// the eight channel lines (styles[0..7]).
+void ApplyGraphLineStyles(CGrafel& graph, const stLineStyle* styles);
 
 }  // namespace trace

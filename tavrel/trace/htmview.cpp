@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "grafel/grafelids.h"
 #include "shell/core/messages.h"
@@ -25,6 +26,7 @@
 #include "trace/core/cursormeasure.h"
 #include "trace/core/tracefile.h"
 #include "trace/core/waveprintlayout.h"
+#include "trace/graphfamily.h"
 #include "trace/tracegraphdlg.h"
 #include "trace/traceprintout.h"
 #include "trace/tracemeasuredlg.h"
@@ -41,24 +43,6 @@ namespace {
 
 constexpr int kKindTime = 0;
 constexpr int kKindLevel = 1;
-
-// Dispatch ids of the graph's numbered property families, from the
-// control's own property table.
-struct FamilyMember {
-  const char* family;
-  int number;
-  int32_t dispId;
-};
-constexpr FamilyMember kFamilyMembers[] = {
-#define GRAFEL_PROPERTY(Type, Name, DispId, Default, Family, Number) {#Family, Number, DispId},
-#include "grafel/grafel_properties.def"
-};
-
-int32_t FamilyId(const char* family, int number) {
-  for (const FamilyMember& m : kFamilyMembers)
-    if (m.number == number && std::strcmp(m.family, family) == 0) return m.dispId;
-  return -1;
-}
 
 namespace wrap = grafel::wrap;
 
@@ -426,7 +410,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   if (s.nAnalogCh != analogBefore || s.nDigitalCh != digitalBefore) {
     m_graph.FuncGrpGraphIchiReset(0);
     for (int n = 1; n <= kSlotCount; ++n) {
-      s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(m_graph.GrafelDispatch(), FamilyId("YBias", n)));
+      s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(m_graph.GrafelDispatch(), GraphFamilyId("YBias", n)));
       s.nZoom[n - 1] = 0;
       s.nYReduce[n - 1] = 0;
     }
@@ -619,36 +603,22 @@ void CHtmView::InitGraphProperties() {
   m_graph.SetBackColor(static_cast<grafel::OLE_COLOR>(m_backColor));
   m_graph.SetXYTxtClr(0);
   m_graph.SetXYTxtBkClr(kGraphTextBack);
-  for (int n = 1; n <= kSlotCount; ++n) wrap::PutBool(m_graph.GrafelDispatch(), FamilyId("AxisYEnable", n), 1);
+  for (int n = 1; n <= kSlotCount; ++n) wrap::PutBool(m_graph.GrafelDispatch(), GraphFamilyId("AxisYEnable", n), 1);
   m_graph.SetHlblSH(1);
   m_graph.SetGrdRtp(1);
   m_graph.SetVisible(0);
   m_graph.SetRepaint(0);
   const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   for (int n = 1; n <= kSlotCount; ++n) {
-    wrap::PutLong(m_graph.GrafelDispatch(), FamilyId("YBias", n), s.nYPos[n - 1]);
-    wrap::PutLong(m_graph.GrafelDispatch(), FamilyId("YAmplitude", n), s.nZoom[n - 1] + 1);
+    wrap::PutLong(m_graph.GrafelDispatch(), GraphFamilyId("YBias", n), s.nYPos[n - 1]);
+    wrap::PutLong(m_graph.GrafelDispatch(), GraphFamilyId("YAmplitude", n), s.nZoom[n - 1] + 1);
   }
   m_graph.SetTrgPntX(-1);
   m_graph.SetTrgPntSize(1);
   if (m_lamp) m_graph.SetMinZoomWidth(2 * m_lamp->GetSize().GetWidth() + 20);
 }
 
-void CHtmView::ApplyLineStyles() {
-  const stLineStyle* l = m_tables.lineStyles;
-  m_graph.SetAxisLine(l[kLineStyleXYGrid].penKind);
-  m_graph.SetAxisBorder(l[kLineStyleXYGrid].thickness);
-  m_graph.SetAxisColor(static_cast<grafel::OLE_COLOR>(l[kLineStyleXYGrid].color));
-  m_graph.SetSubXAxisLn(l[kLineStyleAuxGrid].penKind);
-  m_graph.SetSubXAxisBo(l[kLineStyleAuxGrid].thickness);
-  m_graph.SetSubXAxisCl(static_cast<grafel::OLE_COLOR>(l[kLineStyleAuxGrid].color));
-  auto& d = m_graph.GrafelDispatch();
-  for (int n = 1; n <= kSlotCount; ++n) {
-    wrap::PutLong(d, FamilyId("YLine", n), l[n - 1].penKind);
-    wrap::PutLong(d, FamilyId("YLnBor", n), l[n - 1].thickness);
-    wrap::PutColor(d, FamilyId("YLnCl", n), static_cast<grafel::OLE_COLOR>(l[n - 1].color));
-  }
-}
+void CHtmView::ApplyLineStyles() { ApplyGraphLineStyles(m_graph, m_tables.lineStyles); }
 
 void CHtmView::LendTraceMemory() {
   using platform::dispatch::LentMemory;
@@ -684,11 +654,11 @@ void CHtmView::FillGraph(bool quiet) {
   for (int slot = 0; slot < kAnalogCount; ++slot) {
     const bool analog = s.nChKind[slot] == kSlotAnalog;
     if (analog) ++counter;
-    wrap::PutBool(d, FamilyId("ChEnable", slot + 1), analog ? 1 : 0);
-    wrap::PutLong(d, FamilyId("ShowCh", slot + 1), analog ? slot + 1 : 0);
+    wrap::PutBool(d, GraphFamilyId("ChEnable", slot + 1), analog ? 1 : 0);
+    wrap::PutLong(d, GraphFamilyId("ShowCh", slot + 1), analog ? slot + 1 : 0);
   }
   for (int n = 1; n <= kSlotCount; ++n)
-    wrap::PutLong(d, FamilyId("Ch4Dch", n), s.nDigitalCh >= n ? ++counter : 0);
+    wrap::PutLong(d, GraphFamilyId("Ch4Dch", n), s.nDigitalCh >= n ? ++counter : 0);
   info.nSampleMs = static_cast<int16_t>(GetSamplingMs(kModeHistorical));
   m_graph.SetSampleTime(info.nSampleMs);
   m_graph.SetScaleX(1);
@@ -703,13 +673,13 @@ void CHtmView::FillGraph(bool quiet) {
   m_graph.SetSubXAxisMode(1);
   m_graph.SetTraceSelect(0);
   m_graph.SetTraceRead(0);
-  for (int n = 1; n <= kSlotCount; ++n) wrap::PutLong(d, FamilyId("Ch3Dch", n), 0);
+  for (int n = 1; n <= kSlotCount; ++n) wrap::PutLong(d, GraphFamilyId("Ch3Dch", n), 0);
   m_graph.SetDchLabel(0);
   LendTraceMemory();
-  for (int k = 0; k < kAnalogCount; ++k) wrap::PutLong(d, FamilyId("TraceMemCh", k + 1), m_lentChannels[k].property());
+  for (int k = 0; k < kAnalogCount; ++k) wrap::PutLong(d, GraphFamilyId("TraceMemCh", k + 1), m_lentChannels[k].property());
   for (int n = 1; n <= kSlotCount; ++n) {
-    wrap::PutLong(d, FamilyId("TraceMemDg", n), m_lentLow[n - 1].property());
-    wrap::PutLong(d, FamilyId("TraceMemGrg", n), m_lentHigh[n - 1].property());
+    wrap::PutLong(d, GraphFamilyId("TraceMemDg", n), m_lentLow[n - 1].property());
+    wrap::PutLong(d, GraphFamilyId("TraceMemGrg", n), m_lentHigh[n - 1].property());
   }
   for (int slot = 0; slot < kSlotCount; ++slot)
     if (s.nChKind[slot] == kSlotDigital) SetDigitalLanes(slot + 1, quiet);
@@ -717,7 +687,7 @@ void CHtmView::FillGraph(bool quiet) {
   for (int i = 0; i < kAnalogCount; ++i) {
     const int n = i + 1;
     if (s.nChKind[i] != kSlotAnalog) {
-      wrap::PutLong(d, FamilyId("YDim", n), 0);
+      wrap::PutLong(d, GraphFamilyId("YDim", n), 0);
       continue;
     }
     const int type = std::max<int>(s.nInvType[i], 0);
@@ -725,10 +695,10 @@ void CHtmView::FillGraph(bool quiet) {
     const bool found = m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
                                                       SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig) != 0;
     if (!found) continue;  // the channel keeps what it showed
-    wrap::PutText(d, FamilyId("ChConv", n), sig.formula.c_str());
+    wrap::PutText(d, GraphFamilyId("ChConv", n), sig.formula.c_str());
     m_read.Request().nChDataFormat[i] = sig.dataFormat;
-    wrap::PutLong(d, FamilyId("TraceMemDcl", n), 1);
-    wrap::PutLong(d, FamilyId("YDim", n), sig.unitNo);
+    wrap::PutLong(d, GraphFamilyId("TraceMemDcl", n), 1);
+    wrap::PutLong(d, GraphFamilyId("YDim", n), sig.unitNo);
     const float f = static_cast<float>(ScaleFactor(s.nYReduce[i]));
     SetYRange(i, sig.scaleMax * f, sig.scaleMin * f);
   }
@@ -747,8 +717,8 @@ void CHtmView::SetDigitalLanes(int graphChannel, bool quiet) {
     return;
   }
   auto& d = m_graph.GrafelDispatch();
-  wrap::PutLong(d, FamilyId("TraceMemDg", lane), m_lentLow[lane - 1].property());
-  wrap::PutLong(d, FamilyId("TraceMemGrg", lane), m_lentHigh[lane - 1].property());
+  wrap::PutLong(d, GraphFamilyId("TraceMemDg", lane), m_lentLow[lane - 1].property());
+  wrap::PutLong(d, GraphFamilyId("TraceMemGrg", lane), m_lentHigh[lane - 1].property());
 }
 
 void CHtmView::ApplyGraphLayout() {
@@ -756,8 +726,8 @@ void CHtmView::ApplyGraphLayout() {
   const stWaveSetting& s = info.stWave;
   auto& d = m_graph.GrafelDispatch();
   for (int n = 1; n <= kSlotCount; ++n) {
-    wrap::PutLong(d, FamilyId("YBias", n), s.nYPos[n - 1]);
-    wrap::PutLong(d, FamilyId("YAmplitude", n), s.nZoom[n - 1] + 1);
+    wrap::PutLong(d, GraphFamilyId("YBias", n), s.nYPos[n - 1]);
+    wrap::PutLong(d, GraphFamilyId("YAmplitude", n), s.nZoom[n - 1] + 1);
   }
   m_span = GetTraceSpanMs(kModeHistorical);
   m_graph.SetAxisXScale(m_span);
@@ -782,8 +752,8 @@ void CHtmView::ApplyYRange(int slot, int reduce) {
 
 void CHtmView::SetYRange(int slot, float upper, float lower) {
   if (slot < 0 || slot >= kAnalogCount) return;
-  wrap::PutFloat(m_graph.GrafelDispatch(), FamilyId("AxisYPScale", slot + 1), upper);
-  wrap::PutFloat(m_graph.GrafelDispatch(), FamilyId("AxisYNScale", slot + 1), lower);
+  wrap::PutFloat(m_graph.GrafelDispatch(), GraphFamilyId("AxisYPScale", slot + 1), upper);
+  wrap::PutFloat(m_graph.GrafelDispatch(), GraphFamilyId("AxisYNScale", slot + 1), lower);
 }
 
 void CHtmView::OnVerticalFit() {
@@ -792,8 +762,8 @@ void CHtmView::OnVerticalFit() {
   auto& d = m_graph.GrafelDispatch();
   m_graph.FuncGrpYGraphAdjust();
   for (int n = 1; n <= kSlotCount; ++n) {
-    s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(d, FamilyId("YBias", n)));
-    s.nZoom[n - 1] = static_cast<int16_t>(wrap::GetLong(d, FamilyId("YAmplitude", n)) - 1);
+    s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(d, GraphFamilyId("YBias", n)));
+    s.nZoom[n - 1] = static_cast<int16_t>(wrap::GetLong(d, GraphFamilyId("YAmplitude", n)) - 1);
   }
   for (int i = 0; i < kAnalogCount; ++i) {
     if (s.nChKind[i] != kSlotAnalog) continue;
@@ -802,8 +772,8 @@ void CHtmView::OnVerticalFit() {
     if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
                                         SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig))
       continue;
-    const float upper = wrap::GetFloat(d, FamilyId("AxisYPScale", i + 1));
-    const float lower = wrap::GetFloat(d, FamilyId("AxisYNScale", i + 1));
+    const float upper = wrap::GetFloat(d, GraphFamilyId("AxisYPScale", i + 1));
+    const float lower = wrap::GetFloat(d, GraphFamilyId("AxisYNScale", i + 1));
     s.nYReduce[i] = static_cast<int16_t>(ReductionOfFit(upper, lower, sig.scaleMax, sig.scaleMin));
     ApplyYRange(i, s.nYReduce[i]);
   }
@@ -1086,10 +1056,10 @@ void CHtmView::UpdateMeasuredValues(int p) {
     CHtmMeasure::Levels levels;
     auto& d = m_graph.GrafelDispatch();
     for (int i = 0; i < kAnalogCount; ++i) {
-      levels.a[i] = wrap::GetFloat(d, FamilyId("YkYCsYDat", i + 1));
-      levels.b[i] = wrap::GetFloat(d, FamilyId("YkYCsYDatB", i + 1));
-      levels.max[i] = wrap::GetFloat(d, FamilyId("ChDataMax", i + 1));
-      levels.min[i] = wrap::GetFloat(d, FamilyId("ChDataMin", i + 1));
+      levels.a[i] = wrap::GetFloat(d, GraphFamilyId("YkYCsYDat", i + 1));
+      levels.b[i] = wrap::GetFloat(d, GraphFamilyId("YkYCsYDatB", i + 1));
+      levels.max[i] = wrap::GetFloat(d, GraphFamilyId("ChDataMax", i + 1));
+      levels.min[i] = wrap::GetFloat(d, GraphFamilyId("ChDataMin", i + 1));
     }
     m_values = m_measure.AtLevel(p, LevelLimit(), ShowChoice(), levels);
   }

@@ -771,20 +771,7 @@ void CRtmView::SetGraphBase() {
   m_graph.SetMinZoomWidth(m_minZoomBase + 20);
 }
 
-void CRtmView::ApplyLineStyles() {
-  const stLineStyle* s = m_tables.lineStyles;
-  m_graph.SetAxisLine(s[kLineStyleXYGrid].penKind);
-  m_graph.SetAxisBorder(s[kLineStyleXYGrid].thickness);
-  m_graph.SetAxisColor(static_cast<grafel::OLE_COLOR>(s[kLineStyleXYGrid].color));
-  m_graph.SetSubXAxisLn(s[kLineStyleAuxGrid].penKind);
-  m_graph.SetSubXAxisBo(s[kLineStyleAuxGrid].thickness);
-  m_graph.SetSubXAxisCl(static_cast<grafel::OLE_COLOR>(s[kLineStyleAuxGrid].color));
-  for (int n = 1; n <= kSlotCount; ++n) {
-    SetGraphLong(m_graph, "YLine", n, s[n - 1].penKind);
-    SetGraphLong(m_graph, "YLnBor", n, s[n - 1].thickness);
-    SetGraphLong(m_graph, "YLnCl", n, s[n - 1].color);
-  }
-}
+void CRtmView::ApplyLineStyles() { ApplyGraphLineStyles(m_graph, m_tables.lineStyles); }
 
 const stAnalogSignalDef* CRtmView::SlotTable(int slot) const {
   return m_tables.AnalogTable(Wave().nInvType[std::clamp(slot, 0, kSlotCount - 1)]);
