@@ -97,8 +97,17 @@ TEST_F(PortmuxTest, FrozenManagerEndsEveryCallWithinTheBound) {
     }
     int kind = 0;
     EXPECT_EQ(GetCommMethod(handle, &kind), 1);  // the slot is free all the same
-    const std::string stats = hubvox.Must("stats");
-    EXPECT_LE(std::atoi(stats.c_str() + stats.find("close=") + 6), 1) << stats;
+    // The thawed manager reads the close that waited in its socket on the
+    // link's own thread; count it before the next case resets the counters,
+    // or it lands in that case's count.
+    auto closes = [&] {
+      const std::string stats = hubvox.Must("stats");
+      return std::atoi(stats.c_str() + stats.find("close=") + 6);
+    };
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (closes() < 1 && std::chrono::steady_clock::now() < settle)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LE(closes(), 1) << hubvox.Must("stats");
   }
 }
 
