@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
+#include <unordered_map>
+
 #include "core/grafelconst.h"
 #include "wxfontscale.h"
 #include "core/thinline.h"
@@ -124,7 +126,13 @@ wxColour DcCanvas::Colour(uint32_t rgb) {
 
 // A window's context sizes fonts as the screen does by its nature; measuring
 // it on every repaint cost more than the rest of a strip's drawing.
-DcCanvas::DcCanvas(wxDC& dc) : dc_(dc), fontScale_(dynamic_cast<wxWindowDC*>(&dc) ? 1.0 : FontPointScale(dc)) {
+DcCanvas::DcCanvas(wxDC& dc) : DcCanvas(dc, dynamic_cast<wxWindowDC*>(&dc) ? 1.0 : FontPointScale(dc)) {
+  screen_ = dynamic_cast<wxWindowDC*>(&dc) != nullptr;
+}
+
+DcCanvas::DcCanvas(wxDC& dc, ScreenFonts) : DcCanvas(dc, 1.0) { screen_ = true; }
+
+DcCanvas::DcCanvas(wxDC& dc, double fontScale) : dc_(dc), fontScale_(fontScale) {
   // Crisp one-pixel lines, as the graphs have always been drawn, and far
   // cheaper for long traces.
   if (wxGraphicsContext* gc = dc_.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
@@ -132,7 +140,7 @@ DcCanvas::DcCanvas(wxDC& dc) : dc_(dc), fontScale_(dynamic_cast<wxWindowDC*>(&dc
 
 void DcCanvas::Save() {
   saved_.push_back({dc_.GetPen(), dc_.GetBrush(), dc_.GetFont(), dc_.GetTextForeground(), dc_.GetBackgroundMode(),
-                    escapement_});
+                    escapement_, glyphBound_, fontKey_});
 }
 
 void DcCanvas::Restore() {
@@ -144,6 +152,8 @@ void DcCanvas::Restore() {
   dc_.SetTextForeground(s.text);
   dc_.SetBackgroundMode(s.backgroundMode);
   escapement_ = s.escapement;
+  glyphBound_ = s.glyphBound;
+  fontKey_ = s.fontKey;
   saved_.pop_back();
 }
 
@@ -177,6 +187,7 @@ bool DcCanvas::SelectFont(const FontSpec& font) {
   escapement_ = font.escapement;
   if (boundPpi_ == 0) boundPpi_ = BoundPpi();
   glyphBound_ = static_cast<int32_t>(points * boundPpi_ / 72.0 * 1.5) + 2;
+  fontKey_ = font.face + '\x1f' + std::to_string(font.tenthsOfPoint) + '\x1f';
   return true;
 }
 
@@ -219,7 +230,25 @@ void DcCanvas::SetTransparent(bool transparent) { dc_.SetBackgroundMode(transpar
 
 int32_t DcCanvas::TextHeight() { return dc_.GetCharHeight(); }
 
-int32_t DcCanvas::TextWidth(std::string_view text) { return dc_.GetTextExtent(Wx(text)).x; }
+int32_t DcCanvas::TextWidth(std::string_view text) { return TextExtent(text).x; }
+
+wxSize DcCanvas::TextExtent(std::string_view text) {
+  if (!screen_ || fontKey_.empty()) return dc_.GetTextExtent(Wx(text));
+  // The labels of a graph are few and come back on every repaint.
+  constexpr size_t kRemembered = 4096;
+  static std::unordered_map<std::string, wxSize> known;
+  std::string key = fontKey_;
+  key.append(text);
+  if (auto found = known.find(key); found != known.end()) return found->second;
+  if (known.size() >= kRemembered) known.clear();
+  const wxSize extent = dc_.GetTextExtent(Wx(text));
+  known.emplace(std::move(key), extent);
+  return extent;
+}
+
+// No character is wider than the bound; the bytes of a text are at least as
+// many as its characters.
+int32_t DcCanvas::TextReach(std::string_view text) { return glyphBound_ * static_cast<int32_t>(text.size()); }
 
 int32_t DcCanvas::PixelsPerInch() {
   const int ppi = dc_.GetPPI().y;
@@ -333,10 +362,13 @@ bool DcCanvas::Ellipse(const DRect& rect) {
 
 bool DcCanvas::Text(DPoint at, std::string_view text) {
   if (text.empty()) return true;
-  // No character is wider than the bound; the bytes of a text are at least
-  // as many as its characters.
-  const int32_t reach = glyphBound_ * static_cast<int32_t>(text.size());
-  if (escapement_ == 0 && Outside(at.x, at.y, at.x + reach, at.y + glyphBound_, glyphBound_)) return true;
+  if (escapement_ == 0 && limited_) {
+    if (Outside(at.x, at.y, at.x + TextReach(text), at.y + glyphBound_, glyphBound_)) return true;
+    // Near the visible box: its own box decides, with room for glyphs that
+    // reach past it.
+    const wxSize box = TextExtent(text);
+    if (Outside(at.x, at.y, at.x + box.x, at.y + box.y, glyphBound_ / 3 + 2)) return true;
+  }
   if (escapement_ != 0) dc_.DrawRotatedText(Wx(text), at.x, at.y, escapement_ / 10.0);
   else dc_.DrawText(Wx(text), at.x, at.y);
   return true;

@@ -4,6 +4,7 @@
 
 #include <wx/dc.h>
 
+#include <string>
 #include <vector>
 
 #include "core/canvas.h"
@@ -15,6 +16,10 @@ struct PixelSurface;
 class DcCanvas : public Canvas {
  public:
   explicit DcCanvas(wxDC& dc);
+  // A context known to size fonts as the screen does (a window's, or a
+  // bitmap's that goes onto one): nothing is measured.
+  enum class ScreenFonts { Known };
+  DcCanvas(wxDC& dc, ScreenFonts);
 
   void Save() override;
   void Restore() override;
@@ -26,6 +31,7 @@ class DcCanvas : public Canvas {
   void SetTransparent(bool transparent) override;
   int32_t TextHeight() override;
   int32_t TextWidth(std::string_view text) override;
+  int32_t TextReach(std::string_view text) override;
   int32_t PixelsPerInch() override;
   void FillRect(const DRect& rect, uint32_t rgb) override;
   void FillBox(const DRect& rect) override;
@@ -55,7 +61,11 @@ class DcCanvas : public Canvas {
   size_t directPolylines() const { return directPolylines_; }
 
  private:
+  DcCanvas(wxDC& dc, double fontScale);
   bool DirectPolyline(std::span<const DPoint> points);
+  // The text's box in the selected font; on the screen, where it cannot
+  // change, it is measured once and remembered across repaints.
+  wxSize TextExtent(std::string_view text);
   // The box from left/top to right/bottom, widened by margin, misses the
   // visible box.
   bool Outside(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t margin) const;
@@ -70,11 +80,15 @@ class DcCanvas : public Canvas {
     wxColour text;
     int backgroundMode;
     int32_t escapement;
+    int32_t glyphBound;
+    std::string fontKey;
   };
   wxDC& dc_;
   std::vector<State> saved_;
   int32_t escapement_ = 0;
   double fontScale_ = 1.0;  // FontPointScale of the context
+  bool screen_ = false;     // sizes fonts as the screen does
+  std::string fontKey_;     // the selected font, for remembered text boxes
   wxColour background_ = *wxWHITE;
   std::vector<wxPoint> points_;
   bool directPixels_ = true;

@@ -1,8 +1,10 @@
 #include "grafelctrl.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "dccanvas.h"
@@ -16,6 +18,16 @@ std::atomic<int> gLiveControls{0};
 
 // The folder of this module, which holds the unit-name table.
 std::string OwnModuleFolder() { return platform::FolderOf(pd::ModulePathOf(reinterpret_cast<const void*>(&OwnModuleFolder))); }
+
+// Drawing outside a repaint reaches the screen under X11 only.
+bool DirectDrawingWorks() {
+#ifdef __WXGTK__
+  static const bool x11 = wxGetDisplayInfo().type == wxDisplayX11;
+  return x11;
+#else
+  return true;
+#endif
+}
 
 int16_t ShiftState(const wxMouseState& state) {
   int16_t shift = 0;
@@ -85,6 +97,10 @@ void CGrafelCtrl::DestroyObject() { wxWindow::Destroy(); }
 
 void CGrafelCtrl::DrawInto(wxDC& dc, const DRect& bounds, const DRect* visible) {
   DcCanvas canvas(dc);
+  DrawInto(canvas, bounds, visible);
+}
+
+void CGrafelCtrl::DrawInto(DcCanvas& canvas, const DRect& bounds, const DRect* visible) {
   if (visible) canvas.LimitTo(*visible);
   BusyScope busy(this, model_.props().TraceBsy != 0);
   model_.DrawGraph(canvas, bounds);
@@ -114,6 +130,65 @@ void CGrafelCtrl::InvalidateRect(const DRect& r) {
   RefreshRect(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top), true);
 }
 
+// Strips of one poll are gathered and drawn once, after the host's handler,
+// straight onto the window: a repaint through the window system would have
+// every enclosing window take part. Displays that cannot be drawn on outside
+// a repaint take the repaint.
+void CGrafelCtrl::InvalidateStrip(const DRect& r) {
+  const wxRect strip(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (strip.IsEmpty()) return;
+  if (!DirectDrawingWorks()) {
+    RefreshRect(strip, true);
+    return;
+  }
+  pendingStrip_ = pendingStrip_.IsEmpty() ? strip : pendingStrip_.Union(strip);
+  if (stripQueued_) return;
+  stripQueued_ = true;
+  CallAfter(&CGrafelCtrl::PaintPendingStrip);
+}
+
+void CGrafelCtrl::PaintPendingStrip() {
+  stripQueued_ = false;
+  const wxRect strip = WidenedStrip(pendingStrip_, GetClientSize());
+  pendingStrip_ = wxRect();
+  // A window that does not show is repainted whole when it shows again.
+  if (strip.IsEmpty() || !IsShownOnScreen()) return;
+  if (!stripDc_ || stripBuffer_.GetSize() != strip.GetSize()) {
+    stripDc_.reset();
+    stripBuffer_.Create(strip.GetSize());
+    stripDc_ = std::make_unique<wxMemoryDC>(stripBuffer_);
+  }
+  RenderArea(*stripDc_, strip);
+  wxClientDC window(this);
+  window.DrawBitmap(stripBuffer_, strip.x, strip.y);
+}
+
+// The strip widened to a step of a few pixels, so that its buffer is mostly
+// the one of the last poll.
+wxRect CGrafelCtrl::WidenedStrip(const wxRect& strip, const wxSize& size) {
+  constexpr int kWidthStep = 16;
+  wxRect area = strip.Intersect(wxRect(size));
+  if (area.IsEmpty()) return area;
+  area.width = std::min((area.width + kWidthStep - 1) / kWidthStep * kWidthStep, size.x);
+  area.x = std::min(area.x, size.x - area.width);
+  return area;
+}
+
+// The picture of an area of the window, into a bitmap of the area's size.
+// Repaints and strips both draw through a bitmap, so that they set the same
+// pixels: the display's own drawing of lines parts from a bitmap's in the
+// odd pixel.
+void CGrafelCtrl::RenderArea(wxMemoryDC& buffer, const wxRect& area) {
+  const wxSize size = GetClientSize();
+  buffer.SetDeviceOrigin(0, 0);
+  buffer.SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
+  buffer.Clear();
+  buffer.SetDeviceOrigin(-area.x, -area.y);
+  const DRect visible{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1};
+  DcCanvas canvas(buffer, DcCanvas::ScreenFonts::Known);
+  DrawInto(canvas, {0, 0, size.x, size.y}, &visible);
+}
+
 bool CGrafelCtrl::MoveControl(const DRect& r) {
   SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
   return true;
@@ -131,14 +206,15 @@ void CGrafelCtrl::ShowAboutBox() {
 }
 
 void CGrafelCtrl::OnPaint(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(this);
-  dc.SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
-  dc.Clear();
-  const wxSize size = GetClientSize();
-  // A following trace repaints a strip at a time: only what shows is drawn.
-  const wxRect box = GetUpdateRegion().GetBox();
-  const DRect visible{box.x, box.y, box.x + box.width, box.y + box.height};
-  DrawInto(dc, {0, 0, size.x, size.y}, box.IsEmpty() ? nullptr : &visible);
+  wxPaintDC dc(this);
+  const wxRect area = GetUpdateRegion().GetBox().Intersect(wxRect(GetClientSize()));
+  if (area.IsEmpty()) return;
+  wxBitmap picture(area.GetSize());
+  {
+    wxMemoryDC buffer(picture);
+    RenderArea(buffer, area);
+  }
+  dc.DrawBitmap(picture, area.x, area.y);
 }
 
 void CGrafelCtrl::OnPlaceChanged(wxEvent& event) {

@@ -3,14 +3,19 @@
 // mouse events to the sinks that listen and draws itself into any wxDC.
 #pragma once
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/window.h>
 
 #include <map>
+#include <memory>
 
 #include "core/model.h"
 #include "dispatch/factory.h"
 
 namespace grafel {
+
+class DcCanvas;
 
 class CGrafelCtrl : public wxWindow,
                     public pd::DispatchObject,
@@ -49,6 +54,7 @@ class CGrafelCtrl : public wxWindow,
   // ControlSite.
   void Repaint() override;
   void InvalidateRect(const DRect& deviceRect) override;
+  void InvalidateStrip(const DRect& deviceRect) override;
   bool MoveControl(const DRect& containerRect) override;
   void SetWindowCursor(bool hourglass) override;
   void BeginBusy() override;
@@ -61,6 +67,15 @@ class CGrafelCtrl : public wxWindow,
   void OnMouse(wxMouseEvent& event);
   void Fire(pd::DISPID id, std::initializer_list<pd::Variant> args);
   void DrawInto(wxDC& dc, const DRect& bounds, const DRect* visible = nullptr);
+  void DrawInto(DcCanvas& canvas, const DRect& bounds, const DRect* visible);
+  void PaintPendingStrip();
+  static wxRect WidenedStrip(const wxRect& strip, const wxSize& size);
+  void RenderArea(wxMemoryDC& buffer, const wxRect& area);
+
+  wxRect pendingStrip_;
+  bool stripQueued_ = false;
+  wxBitmap stripBuffer_;
+  std::unique_ptr<wxMemoryDC> stripDc_;  // stays on the buffer from poll to poll
 
   GrafelModel model_;
   std::map<uint32_t, pd::EventSink*> sinks_;

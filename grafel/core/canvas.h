@@ -63,6 +63,9 @@ class Canvas {
   // Height and width of text in the selected font, device units.
   virtual int32_t TextHeight() = 0;
   virtual int32_t TextWidth(std::string_view text) = 0;
+  // A width no narrower than the text's, found without measuring it where
+  // the target can; the text's own width where it cannot.
+  virtual int32_t TextReach(std::string_view text) { return TextWidth(text); }
   // Vertical resolution of the target in device units per inch: what point
   // sizes become pixels at.
   virtual int32_t PixelsPerInch() = 0;

@@ -270,10 +270,15 @@ void GrafelModel::DrawFramedGrid(Canvas& c) {
 // The last label is centred on the right edge of the data area; in the framed
 // layout that edge is the control's own, so half of the text would be cut off.
 // The real text width decides, as the layout only estimates the font.
+// Measuring a text is dear, and a strip repaint draws every label: a label
+// that ends inside the edge even at the widest its characters can be is
+// not measured.
 DPoint GrafelModel::XLabelAt(Canvas& c, int j, int32_t y) {
   const DPoint at = Dev({axis_.labelX[static_cast<size_t>(j)], y});
-  const int32_t lastX = DevX(p_.Haba) - c.TextWidth(axis_.labelText[static_cast<size_t>(j)]);
-  return {std::max(std::min(at.x, lastX), DevX(0)), at.y};
+  const std::string& text = axis_.labelText[static_cast<size_t>(j)];
+  const int32_t edge = DevX(p_.Haba);
+  if (at.x + c.TextReach(text) <= edge) return {std::max(at.x, DevX(0)), at.y};
+  return {std::max(std::min(at.x, edge - c.TextWidth(text)), DevX(0)), at.y};
 }
 
 void GrafelModel::DrawFramedXLabels(Canvas& c) {

@@ -390,7 +390,7 @@ void GrafelModel::InvalidateColumns(int32_t fromX, int32_t toX) {
   constexpr int32_t kStripMargin = 12;
   const int32_t left = std::min(fromX, toX) - kStripMargin;
   const int32_t right = std::max(fromX, toX) + kStripMargin;
-  site_->InvalidateRect({std::max(left, 0), 0, std::min(right, p_.Haba), p_.Takasa});
+  site_->InvalidateStrip({std::max(left, 0), 0, std::min(right, p_.Haba), p_.Takasa});
 }
 
 int32_t GrafelModel::FuncGrpCurMove(int32_t cursor, int32_t offset) {

@@ -30,6 +30,10 @@ class ControlSite {
   virtual void Repaint() {}
   // Invalidate a rectangle of the control, device units.
   virtual void InvalidateRect(const DRect& deviceRect) {}
+  // Invalidate a strip of new samples while a trace follows: it comes every
+  // poll, so the window may draw it straight away rather than through a
+  // repaint of everything around it.
+  virtual void InvalidateStrip(const DRect& deviceRect) { InvalidateRect(deviceRect); }
   // Move the control within its container; false when it refuses.
   virtual bool MoveControl(const DRect& containerRect) { return true; }
   // The window's own cursor: the hourglass or the arrow.

@@ -165,10 +165,12 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
   const int32_t limit = PieceLimit();
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
   const SampleArray& samples = data_.channels[static_cast<size_t>(g.channel - 1)].samples;
-  plot.Pieces.assign(1, PlotPiece{});
+  const int32_t end = std::min(visCount_, w);
+  // A following trace builds this every poll: the points of one piece go
+  // into one block, taken once.
+  plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(end))});
   plot.PieceCount = 1;
   int32_t appended = 0;
-  const int32_t end = std::min(visCount_, w);
   for (int32_t k = 0; k < end; ++k) {
     const int64_t index = static_cast<int64_t>(visStart_) + k;
     if (data_.status[static_cast<size_t>(index)] == 0) {

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -533,6 +534,8 @@ int CRtmView::StartTrace(int writeOnly) {
   SetTimeScrollPos(1);
   SetLevelScrollPos(0);
   m_lampTicks = 0;
+  m_fieldTicks = 0;
+  m_fieldsBehind = -1;
   m_poll.Start(kPollPeriodMs);
   return 1;
 }
@@ -541,6 +544,7 @@ int CRtmView::StopTrace() {
   EndPoll();
   ShowLamp(false);
   m_trace->Stop(BufferMethod(), kWorkerStopLimitMs);
+  CatchUpFields();
   SetStatus(kTextStopped);
   if (AreaHasSamples()) EnableReview();
   else m_viewBar->Enable(false);
@@ -653,7 +657,7 @@ void CRtmView::OnTimer(int timerId) {
   const uint32_t n = GetTraceSampleCount(kMode);
   if (in.words.areaCount > 0 && n > 0) {
     m_graph.SetCursolXdat(static_cast<int32_t>((n - 1) * static_cast<uint32_t>(info.nSampleMs)));
-    UpdateMeasureValues(static_cast<int>(n) - 1, 1);
+    FollowNewestSample(static_cast<int>(n) - 1);
   }
   RefreshGraph();
   ApplyGraphDialog();
@@ -672,9 +676,27 @@ void CRtmView::EndTraceAfterPoll() {
   setTraceStopFlg(1);
   if (!WaitForWorker(kMode, kWorkerStopLimitMs)) InfoBoxId(kTextWorkerBusy);
   if (LinkOpen()) m_trace->CloseLink();
+  CatchUpFields();
   ShowLamp(false);
   EnableStart(true);
   if (AreaHasSamples()) EnableReview();
+}
+
+// The cursor follows the newest sample on every poll, the measured figures a
+// few times a second: figures that change twenty times a second cannot be
+// read, and every change of a field redraws it with the windows around it.
+void CRtmView::FollowNewestSample(int index) {
+  m_fieldsBehind = index;
+  if (m_fieldTicks++ % kFieldTicks != 0) return;
+  UpdateMeasureValues(index, 1);
+  m_fieldsBehind = -1;
+}
+
+// A trace that ends shows the figures of its last sample.
+void CRtmView::CatchUpFields() {
+  if (m_fieldsBehind < 0) return;
+  UpdateMeasureValues(m_fieldsBehind, 1);
+  m_fieldsBehind = -1;
 }
 
 void CRtmView::BlinkRecordLamp() {
@@ -919,9 +941,13 @@ int CRtmView::SetViewStart(int first, int delta) {
   m_viewStart = ClampViewStart(first, delta, GetTraceSampleCount(kMode));
   const int ms = std::max<int>(info.nSampleMs, 1);
   info.nViewStartMs = static_cast<uint32_t>(ms * m_viewStart);
-  ShowText(m_viewStartMs, wxString::Format("%d", static_cast<int>(info.nViewStartMs)));
   const unsigned from = static_cast<unsigned>(ms * m_viewStart);
   const unsigned to = static_cast<unsigned>((m_graphSpan / ms + m_viewStart) * ms);
+  // Asked on every poll; the window mostly stays where it was.
+  const std::array<unsigned, 3> shown{info.nViewStartMs, from, to};
+  if (shown == m_shownView) return m_viewStart;
+  m_shownView = shown;
+  ShowText(m_viewStartMs, wxString::Format("%d", static_cast<int>(info.nViewStartMs)));
   ShowText(m_viewRange, wxString::Format("%u ms - %u ms", from, to));
   return m_viewStart;
 }

@@ -83,6 +83,8 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void ApplyGraphDialog();
   void UpdateChannelNames();
   int UpdateMeasureValues(int index, int show);
+  void FollowNewestSample(int index);
+  void CatchUpFields();
   void SetTimeScrollPos(int position);
   int SetViewStart(int first, int delta);
   void RefreshGraph();
@@ -189,10 +191,13 @@ class CRtmView : public wxView, public CTraceGraphHost {
   int m_lastIndex = 0;
   int m_timeCursor = 0;
   int m_viewStart = 0;
+  std::array<unsigned, 3> m_shownView{~0u, ~0u, ~0u};  // start, from, to last shown
   int m_graphSpan = 0;
   std::string m_programFolder;
   bool m_lampLit = false;
   int m_lampTicks = 0;
+  int m_fieldTicks = 0;
+  int m_fieldsBehind = -1;  // the newest sample the fields do not show yet
   int m_driveMax = trace::kInitialDriveMax;
   bool m_initialised = false;
   int m_minZoomBase = 0;
