@@ -394,4 +394,11 @@ bool DcCanvas::TextInRect(const DRect& box, std::string_view text, uint32_t flag
   return true;
 }
 
+void DcCanvas::ClipTo(const DRect& box) {
+  dc_.DestroyClippingRegion();
+  dc_.SetClippingRegion(box.left, box.top, std::max(box.right - box.left, 0), std::max(box.bottom - box.top, 0));
+}
+
+void DcCanvas::TakeClipAway() { dc_.DestroyClippingRegion(); }
+
 }  // namespace grafel

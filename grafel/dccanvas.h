@@ -42,6 +42,8 @@ class DcCanvas : public Canvas {
   bool Ellipse(const DRect& rect) override;
   bool Text(DPoint at, std::string_view text) override;
   bool TextInRect(const DRect& box, std::string_view text, uint32_t flags) override;
+  void ClipTo(const DRect& box) override;
+  void TakeClipAway() override;
 
   static wxColour Colour(uint32_t rgb);
 

@@ -2,7 +2,12 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/utils.h>
+
+#if defined(__WXGTK3__) && defined(GRAFEL_HAVE_CAIRO)
+#include <cairo.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +23,35 @@ std::atomic<int> gLiveControls{0};
 
 // The folder of this module, which holds the unit-name table.
 std::string OwnModuleFolder() { return platform::FolderOf(pd::ModulePathOf(reinterpret_cast<const void*>(&OwnModuleFolder))); }
+
+#if defined(__WXGTK3__) && defined(GRAFEL_HAVE_CAIRO)
+cairo_t* CairoOf(wxDC& dc) {
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
+#endif
+
+// A box of one device's pixels onto another at (x, y), both drawn 1:1. The
+// toolkit's own copy goes through two bitmaps made for the purpose; a strip
+// is copied twice on every poll.
+void CopyPixels(wxDC& to, int x, int y, wxDC& from, const wxRect& box) {
+#if defined(__WXGTK3__) && defined(GRAFEL_HAVE_CAIRO)
+  cairo_t* target = CairoOf(to);
+  cairo_t* source = CairoOf(from);
+  if (target && source) {
+    cairo_surface_t* pixels = cairo_get_target(source);
+    cairo_surface_flush(pixels);
+    cairo_save(target);
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(target, pixels, x - box.x, y - box.y);
+    cairo_rectangle(target, x, y, box.width, box.height);
+    cairo_fill(target);
+    cairo_restore(target);
+    return;
+  }
+#endif
+  to.Blit(x, y, box.width, box.height, &from, box.x, box.y);
+}
 
 // Drawing outside a repaint reaches the screen under X11 only.
 bool DirectDrawingWorks() {
@@ -124,9 +158,13 @@ pd::HRESULT CGrafelCtrl::Save(pd::PropertyBag& bag, bool clearDirty) {
   return hr;
 }
 
-void CGrafelCtrl::Repaint() { Refresh(true); }
+void CGrafelCtrl::Repaint() {
+  ForgetFixedLayer();
+  Refresh(true);
+}
 
 void CGrafelCtrl::InvalidateRect(const DRect& r) {
+  ForgetFixedLayer();
   RefreshRect(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top), true);
 }
 
@@ -158,9 +196,9 @@ void CGrafelCtrl::PaintPendingStrip() {
     stripBuffer_.Create(strip.GetSize());
     stripDc_ = std::make_unique<wxMemoryDC>(stripBuffer_);
   }
-  RenderArea(*stripDc_, strip);
+  RenderMovingLayer(*stripDc_, strip);
   wxClientDC window(this);
-  window.DrawBitmap(stripBuffer_, strip.x, strip.y);
+  CopyPixels(window, strip.x, strip.y, *stripDc_, wxRect(strip.GetSize()));
 }
 
 // The strip widened to a step of a few pixels, so that its buffer is mostly
@@ -187,6 +225,39 @@ void CGrafelCtrl::RenderArea(wxMemoryDC& buffer, const wxRect& area) {
   const DRect visible{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1};
   DcCanvas canvas(buffer, DcCanvas::ScreenFonts::Known);
   DrawInto(canvas, {0, 0, size.x, size.y}, &visible);
+}
+
+// The fixed layer under the strip, the moving layer over it.
+void CGrafelCtrl::RenderMovingLayer(wxMemoryDC& buffer, const wxRect& area) {
+  const wxSize size = GetClientSize();
+  buffer.SetDeviceOrigin(0, 0);
+  CopyPixels(buffer, 0, 0, FixedLayer(), area);
+  buffer.SetDeviceOrigin(-area.x, -area.y);
+  const DRect visible{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1};
+  DcCanvas canvas(buffer, DcCanvas::ScreenFonts::Known);
+  canvas.LimitTo(visible);
+  BusyScope busy(this, model_.props().TraceBsy != 0);
+  model_.DrawGraph(canvas, {0, 0, size.x, size.y}, GrafelModel::Layers::Moving);
+}
+
+wxMemoryDC& CGrafelCtrl::FixedLayer() {
+  const wxSize size = GetClientSize();
+  if (fixedDc_ && fixedLayer_.GetSize() == size) return *fixedDc_;
+  fixedDc_.reset();
+  fixedLayer_.Create(size);
+  fixedDc_ = std::make_unique<wxMemoryDC>(fixedLayer_);
+  fixedDc_->SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
+  fixedDc_->Clear();
+  DcCanvas canvas(*fixedDc_, DcCanvas::ScreenFonts::Known);
+  model_.DrawGraph(canvas, {0, 0, size.x, size.y}, GrafelModel::Layers::Fixed);
+  return *fixedDc_;
+}
+
+// Anything but new samples and the cursor repaints the control whole: the
+// fixed layer is drawn again for the next strips.
+void CGrafelCtrl::ForgetFixedLayer() {
+  fixedDc_.reset();
+  fixedLayer_ = wxBitmap();
 }
 
 bool CGrafelCtrl::MoveControl(const DRect& r) {

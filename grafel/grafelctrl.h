@@ -71,11 +71,18 @@ class CGrafelCtrl : public wxWindow,
   void PaintPendingStrip();
   static wxRect WidenedStrip(const wxRect& strip, const wxSize& size);
   void RenderArea(wxMemoryDC& buffer, const wxRect& area);
+  void RenderMovingLayer(wxMemoryDC& buffer, const wxRect& area);
+  wxMemoryDC& FixedLayer();
+  void ForgetFixedLayer();
 
   wxRect pendingStrip_;
   bool stripQueued_ = false;
   wxBitmap stripBuffer_;
   std::unique_ptr<wxMemoryDC> stripDc_;  // stays on the buffer from poll to poll
+  // What stays while a trace follows, drawn once for the strips after each
+  // whole repaint.
+  wxBitmap fixedLayer_;
+  std::unique_ptr<wxMemoryDC> fixedDc_;
 
   GrafelModel model_;
   std::map<uint32_t, pd::EventSink*> sinks_;

@@ -84,6 +84,10 @@ class Canvas {
   virtual bool Text(DPoint at, std::string_view text) = 0;
   // Single-line text placed in the box by flags and clipped to it.
   virtual bool TextInRect(const DRect& box, std::string_view text, uint32_t flags) = 0;
+
+  // Nothing is drawn outside the box until the clip is taken away again.
+  virtual void ClipTo(const DRect& box) {}
+  virtual void TakeClipAway() {}
 };
 
 // Saves the canvas state and restores it when the scope ends.

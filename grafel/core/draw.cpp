@@ -55,7 +55,7 @@ bool GrafelModel::SelectAxisText(Canvas& c, int32_t escapement) const {
 
 void GrafelModel::LowerRefreshBottom(int32_t deviceY) { refresh_.bottom = std::max(refresh_.bottom, deviceY); }
 
-void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds) {
+void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds, Layers layers) {
   // The design size divides every coordinate; without it there is no picture.
   if (p_.Haba <= 0 || p_.Takasa <= 0) return;
   boundsRect_ = bounds;
@@ -78,16 +78,27 @@ void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds) {
   CanvasScope scope(c);
   c.SetBackgroundColor(backRGB_);
   if (!c.SelectBrush({BrushSpec::Solid, backRGB_})) return;
-  c.FillRect({DevX(layout_.dataLeft), bounds.top, bounds.right, DevY(layout_.graphAreaHeight)}, backRGB_);
-  if (p_.DispForm == 0) {
-    DrawTitles(c);
-    DrawColumnGraphs(c);
-    DrawPlots(c);
-  } else {
-    DrawFramedGrid(c);
-    DrawPlots(c);
-    DrawFramedXLabels(c);
+  const bool fixed = layers != Layers::Moving, moving = layers != Layers::Fixed;
+  const bool framed = p_.DispForm != 0;
+  if (fixed) {
+    c.FillRect({DevX(layout_.dataLeft), bounds.top, bounds.right, DevY(layout_.graphAreaHeight)}, backRGB_);
+    if (framed) {
+      DrawFramedGrid(c);
+    } else {
+      DrawTitles(c);
+      DrawColumnGraphs(c);
+    }
   }
+  if (moving) {
+    // The framed layout's time labels cover whatever of the traces reaches
+    // below the graph area; drawn alone, the traces stop there.
+    const bool clip = framed && !fixed && graphs_[0].hasContent && axis_.present;
+    if (clip) c.ClipTo({bounds.left, bounds.top, bounds.right, DevY(layout_.graphAreaHeight)});
+    DrawPlots(c);
+    if (clip) c.TakeClipAway();
+  }
+  if (fixed && framed) DrawFramedXLabels(c);
+  if (!moving) return;
   DrawTrigger(c);
   DrawCursorLine(c, cursorA_, kPenSolid);
   DrawCursorLine(c, cursorB_, kPenDot);

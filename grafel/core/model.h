@@ -105,8 +105,13 @@ class GrafelModel {
   int32_t FuncGrpYkCurMoveB(int32_t cursor, int32_t offset);
   void AboutBox();
 
-  // Drawing into any device, bounds in device units.
-  void DrawGraph(Canvas& canvas, const DRect& bounds);
+  // Drawing into any device, bounds in device units. While a trace follows
+  // only its moving layer changes (the traces, the trigger, the cursors); its
+  // fixed layer (background, frames, grids and texts) stays as the last whole
+  // repaint drew it, and the moving layer drawn over it gives the same
+  // picture as all of it drawn at once.
+  enum class Layers { All, Fixed, Moving };
+  void DrawGraph(Canvas& canvas, const DRect& bounds, Layers layers = Layers::All);
 
   // Sample loading.
   int32_t LoadTraceData();

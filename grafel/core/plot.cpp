@@ -164,33 +164,34 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
   const int32_t w = p_.AxisXScale / p_.SampleTime + 1;
   const int32_t limit = PieceLimit();
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
-  const SampleArray& samples = data_.channels[static_cast<size_t>(g.channel - 1)].samples;
   const int32_t end = std::min(visCount_, w);
   // A following trace builds this every poll: the points of one piece go
   // into one block, taken once.
   plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(end))});
   plot.PieceCount = 1;
-  int32_t appended = 0;
-  for (int32_t k = 0; k < end; ++k) {
-    const int64_t index = static_cast<int64_t>(visStart_) + k;
-    if (data_.status[static_cast<size_t>(index)] == 0) {
-      int32_t raw = 0;
-      if (SampleAt(samples, index, raw)) {
-        plot.Pieces.back().points.push_back({SampleX(index), y(raw)});
-        ++appended;
+  WithSamples(data_.channels[static_cast<size_t>(g.channel - 1)].samples, [&](const auto& v) {
+    const auto size = static_cast<int64_t>(v.size());
+    int32_t appended = 0;
+    for (int32_t k = 0; k < end; ++k) {
+      const int64_t index = static_cast<int64_t>(visStart_) + k;
+      if (data_.status[static_cast<size_t>(index)] == 0) {
+        if (index >= 0 && index < size) {
+          plot.Pieces.back().points.push_back({SampleX(index), y(RawValue(v[static_cast<size_t>(index)]))});
+          ++appended;
+        }
+        continue;
       }
-      continue;
+      if (appended == 0) continue;
+      if (plot.PieceCount >= limit) break;
+      if (plot.Pieces.back().points.size() > 1) {
+        plot.Pieces.emplace_back();
+        ++plot.PieceCount;
+      } else {
+        plot.Pieces.back().points.clear();  // a lone point is no line: its piece is reused
+      }
+      appended = 0;
     }
-    if (appended == 0) continue;
-    if (plot.PieceCount >= limit) break;
-    if (plot.Pieces.back().points.size() > 1) {
-      plot.Pieces.emplace_back();
-      ++plot.PieceCount;
-    } else {
-      plot.Pieces.back().points.clear();  // a lone point is no line: its piece is reused
-    }
-    appended = 0;
-  }
+  });
 }
 
 void GrafelModel::BuildDigitalPlot(stPlotData& plot, int s, int graphNo, const DRect& lane) {

@@ -4,7 +4,10 @@
 #include "dccanvas.h"
 
 CLineComboBox::CLineComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxOwnerDrawnComboBox(parent, id, wxString(), pos, size, 0, nullptr, wxCB_READONLY) {}
+    : wxOwnerDrawnComboBox(parent, id, wxString(), pos, size, 0, nullptr, wxCB_READONLY) {
+  // The combo box settles its focus after its list closed at idle time.
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+}
 
 void CLineComboBox::SetMode(int mode) { m_look.mode = mode; }
 

@@ -42,6 +42,7 @@ std::vector<InfoRect> Screens() {
 CPrmInfoDlg::CPrmInfoDlg(wxWindow* parent) {
   g_pPrmInfoDlg = this;
   if (!platform::ui::LoadDialog(this, parent, kDlgPrmInfo)) return;
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   m_text = platform::ui::FindControl<wxPanel>(this, kIdInfoText);
   m_scroll = platform::ui::FindControl<wxScrollBar>(this, kIdInfoScroll);
   m_loaded = m_text && m_scroll;

@@ -137,6 +137,11 @@ void CMainFrame::CreateToolBarFromResource() {
   // several times a second while a trace follows; only the tool bar shows
   // any between times (a menu asks as it opens).
   wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+  // So would idle events go to every window, where only the windows that
+  // mark themselves use them (this frame, the information window, the
+  // owner-drawn combo boxes).
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
   wxToolBar* toolBar = wxXmlResource::Get()->LoadToolBar(this, wxString::Format("%d", shell::kIdrMainFrame));
   if (!toolBar) return;
   toolBar->SetExtraStyle(toolBar->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
@@ -291,7 +296,9 @@ void CMainFrame::UpdateStationPane() {
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
-  wxString title = wxString::FromUTF8(AppTitle());
+  // Asked at every idle time: the program's own part of it once.
+  if (m_appTitle.empty()) m_appTitle = wxString::FromUTF8(AppTitle());
+  wxString title = m_appTitle;
   wxMDIChildFrame* child = GetActiveChild();
   // A closed window may still be on its way out.
   if (child && !child->IsBeingDeleted() && !child->GetTitle().empty()) title += " - " + child->GetTitle();

@@ -157,6 +157,7 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   wxWindow* m_infoWindow = nullptr;
   AreaTools m_tools;  // the areas' dialogs and windows this window hosts
   platform::ui::DefaultLook m_look;
+  wxString m_appTitle;
   int m_promptCancelled = 0;
   // Last, so that a running poll is stopped before the rest goes.
   CPeriodicWorker<shell::PollOutcome> m_poller;
