@@ -312,6 +312,24 @@ class GrafelModel {
     std::vector<DPoint> device;
   };
   std::array<std::vector<ReducedLine>, kPlotRecordCount> reduced_;
+  // A graph's last conversion with gaps, so that the next one converts only
+  // the samples that came since: valid while the samples it looked at, their
+  // status words and the placement are as they were.
+  struct ConvertedRuns {
+    bool valid = false;
+    int32_t channel = 0, type = 0, visStart = 0, limit = 0, dataLeft = 0;
+    float xPerSample = 0;
+    int32_t zeroY = 0, offset = 0, bias = 0;
+    double scale = 0;
+    int32_t done = 0;      // samples looked at, from the window's start
+    int32_t appended = 0;  // points since the last gap
+    bool stopped = false;  // the piece limit ended the conversion
+    std::vector<PlotPiece> pieces;
+    int32_t pieceCount = 1;
+    std::vector<uint8_t> sampleBytes;  // what the samples looked at were
+    std::vector<uint16_t> status;      // and their status words
+  };
+  std::array<ConvertedRuns, kGraphCount> convertedRuns_;
   std::array<int32_t, 6> Placement() const;
   bool Holds(const ReducedLine& line, std::span<const DPoint> design) const;
   stTrgMark trg_;

@@ -1,6 +1,7 @@
 // Turning the visible window of the loaded samples into drawable geometry.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "model.h"
 #include "samples.h"
@@ -165,14 +166,59 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
   const int32_t limit = PieceLimit();
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
   const int32_t end = std::min(visCount_, w);
-  // A following trace builds this every poll: the points of one piece go
-  // into one block, taken once.
-  plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(end))});
+  const SampleArray& array = data_.channels[static_cast<size_t>(g.channel - 1)].samples;
+  ConvertedRuns& last = convertedRuns_[static_cast<size_t>(g.number - 1)];
+  ConvertedRuns placed;
+  placed.channel = g.channel;
+  placed.type = static_cast<int32_t>(array.index());
+  placed.visStart = visStart_;
+  placed.limit = limit;
+  placed.dataLeft = layout_.dataLeft;
+  placed.xPerSample = axis_.xPerSample;
+  placed.zeroY = y.zeroY;
+  placed.offset = y.offset;
+  placed.bias = y.bias;
+  placed.scale = y.scale;
   plot.PieceCount = 1;
-  WithSamples(data_.channels[static_cast<size_t>(g.channel - 1)].samples, [&](const auto& v) {
+  bool resumed = false;
+  WithSamples(array, [&](const auto& v) {
+    using Sample = typename std::decay_t<decltype(v)>::value_type;
     const auto size = static_cast<int64_t>(v.size());
-    int32_t appended = 0;
-    for (int32_t k = 0; k < end; ++k) {
+    // The samples from..to of the window that exist, as bytes.
+    const auto bytesOf = [&](int32_t from, int32_t to) {
+      const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(visStart_) + from, 0, size);
+      const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(visStart_) + to, 0, size);
+      return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(v.data() + first),
+                                      static_cast<size_t>(last - first) * sizeof(Sample));
+    };
+    const auto statusOf = [&](int32_t from, int32_t to) {
+      return std::span<const uint16_t>(data_.status.data() + visStart_ + from, static_cast<size_t>(to - from));
+    };
+    resumed = last.valid && last.channel == placed.channel && last.type == placed.type &&
+              last.visStart == placed.visStart && last.dataLeft == placed.dataLeft &&
+              // The piece limit grows with the window until it is full: it
+              // only matters where it ended the last conversion, or where it
+              // would now end it sooner.
+              (last.stopped ? last.limit == placed.limit : last.pieceCount < placed.limit) &&
+              last.xPerSample == placed.xPerSample && last.zeroY == placed.zeroY && last.offset == placed.offset &&
+              last.bias == placed.bias && last.scale == placed.scale && last.done <= end &&
+              std::ranges::equal(bytesOf(0, last.done), last.sampleBytes) &&
+              std::ranges::equal(statusOf(0, last.done), last.status);
+    int32_t k = 0, appended = 0;
+    bool stopped = false;
+    if (resumed) {
+      plot.Pieces = last.pieces;
+      plot.PieceCount = last.pieceCount;
+      k = last.done;
+      appended = last.appended;
+      stopped = last.stopped;
+      plot.Pieces.back().points.reserve(plot.Pieces.back().points.size() + static_cast<size_t>(end - k));
+    } else {
+      // A following trace builds this every poll: the points of one piece
+      // go into one block, taken once.
+      plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(end))});
+    }
+    for (; k < end && !stopped; ++k) {
       const int64_t index = static_cast<int64_t>(visStart_) + k;
       if (data_.status[static_cast<size_t>(index)] == 0) {
         if (index >= 0 && index < size) {
@@ -182,7 +228,10 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
         continue;
       }
       if (appended == 0) continue;
-      if (plot.PieceCount >= limit) break;
+      if (plot.PieceCount >= limit) {
+        stopped = true;
+        break;
+      }
       if (plot.Pieces.back().points.size() > 1) {
         plot.Pieces.emplace_back();
         ++plot.PieceCount;
@@ -191,7 +240,26 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
       }
       appended = 0;
     }
+    const int32_t lookedAt = last.valid && resumed ? last.done : 0;
+    placed.done = k;
+    placed.appended = appended;
+    placed.stopped = stopped;
+    placed.pieces = plot.Pieces;
+    placed.pieceCount = plot.PieceCount;
+    placed.sampleBytes = std::move(last.sampleBytes);
+    placed.status = std::move(last.status);
+    if (!resumed) {
+      placed.sampleBytes.clear();
+      placed.status.clear();
+    }
+    const auto newBytes = bytesOf(lookedAt, k);
+    placed.sampleBytes.insert(placed.sampleBytes.end(), newBytes.begin(), newBytes.end());
+    const auto newStatus = statusOf(lookedAt, k);
+    placed.status.insert(placed.status.end(), newStatus.begin(), newStatus.end());
+    placed.valid = true;
   });
+  if (!resumed && plot.Pieces.empty()) plot.Pieces.assign(1, PlotPiece{});
+  last = std::move(placed);
 }
 
 void GrafelModel::BuildDigitalPlot(stPlotData& plot, int s, int graphNo, const DRect& lane) {

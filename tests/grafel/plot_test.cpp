@@ -251,3 +251,68 @@ TEST(PlotConversion, EveryConversionAssignsThePlotOwnersAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<DPoint>> Pieces(const grafel::stPlotData& plot) {
+  std::vector<std::vector<DPoint>> pieces;
+  for (int i = 0; i < plot.PieceCount; ++i) pieces.push_back(plot.Pieces[static_cast<size_t>(i)].points);
+  return pieces;
+}
+
+// The first n of the samples and status words, converted afresh on a model
+// of its own.
+std::vector<std::vector<DPoint>> FreshConversion(const std::vector<int16_t>& samples,
+                                                 const std::vector<uint16_t>& status, int32_t n, int32_t bnCkSet) {
+  Analog fresh(samples, 1);
+  fresh.host.SetCount(n, true);
+  fresh.host.SetStatus(status);
+  fresh.c.p().BnCkSet = bnCkSet;
+  EXPECT_EQ(fresh.c.model.FuncGrpDraw(0), 0);
+  return Pieces(fresh.plot());
+}
+
+}  // namespace
+
+// A following trace converts only the samples that came since the last poll:
+// the points come out as a fresh conversion of all of them would, also where
+// the piece limit ends the trace and where the host rewrote a sample or a
+// status word already shown.
+TEST(PlotConversion, AFollowingTraceComesOutAsAFreshConversion) {
+  constexpr int32_t kCapacity = 400;
+  std::vector<int16_t> samples(kCapacity);
+  std::vector<uint16_t> status(kCapacity, 0);
+  for (int32_t i = 0; i < kCapacity; ++i) {
+    samples[static_cast<size_t>(i)] = static_cast<int16_t>((i * 37) % 200 - 100);
+    status[static_cast<size_t>(i)] = (i % 53 == 7 || (i >= 120 && i < 126) || i % 97 == 50) ? 1 : 0;
+  }
+  for (int32_t bnCkSet : {0, 60}) {
+    SCOPED_TRACE(testing::Message() << "BnCkSet " << bnCkSet);
+    Analog t(samples, 1);
+    t.c.p().BnCkSet = bnCkSet;
+    t.host.SetCount(30, true);
+    t.host.SetStatus(status);
+    ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+    int32_t n = 30;
+    for (; n <= kCapacity - 40; n += 23) {
+      t.host.SetCount(n, true);
+      t.c.model.FuncGrpRealRflash();
+      ASSERT_EQ(t.c.model.FuncGrpXMove(0, 1), 0);
+      ASSERT_EQ(Pieces(t.plot()), FreshConversion(samples, status, n, bnCkSet)) << n << " samples";
+    }
+    std::vector<int16_t> rewritten = samples;
+    rewritten[10] = 99;
+    t.host.SetChannel(1, rewritten, grafel::kInt16);
+    t.host.SetCount(n + 5, true);
+    t.c.model.FuncGrpRealRflash();
+    ASSERT_EQ(t.c.model.FuncGrpXMove(0, 1), 0);
+    EXPECT_EQ(Pieces(t.plot()), FreshConversion(rewritten, status, n + 5, bnCkSet)) << "a sample rewritten";
+    std::vector<uint16_t> regapped = status;
+    regapped[20] = 1;
+    t.host.SetStatus(regapped);
+    t.host.SetCount(n + 10, true);
+    t.c.model.FuncGrpRealRflash();
+    ASSERT_EQ(t.c.model.FuncGrpXMove(0, 1), 0);
+    EXPECT_EQ(Pieces(t.plot()), FreshConversion(rewritten, regapped, n + 10, bnCkSet)) << "a status word rewritten";
+  }
+}
