@@ -535,7 +535,6 @@ int CRtmView::StartTrace(int writeOnly) {
   SetLevelScrollPos(0);
   m_lampTicks = 0;
   m_fieldTicks = 0;
-  m_fieldsBehind = -1;
   m_poll.Start(kPollPeriodMs);
   return 1;
 }
@@ -544,9 +543,8 @@ int CRtmView::StopTrace() {
   EndPoll();
   ShowLamp(false);
   m_trace->Stop(BufferMethod(), kWorkerStopLimitMs);
-  CatchUpFields();
   SetStatus(kTextStopped);
-  if (AreaHasSamples()) EnableReview();
+  if (AreaHasSamples()) ReviewNewestSample();
   else m_viewBar->Enable(false);
   m_lastIndex = static_cast<int>(GetTraceSampleCount(kMode));
   if (m_autoSaveOn) {
@@ -676,27 +674,22 @@ void CRtmView::EndTraceAfterPoll() {
   setTraceStopFlg(1);
   if (!WaitForWorker(kMode, kWorkerStopLimitMs)) InfoBoxId(kTextWorkerBusy);
   if (LinkOpen()) m_trace->CloseLink();
-  CatchUpFields();
   ShowLamp(false);
   EnableStart(true);
-  if (AreaHasSamples()) EnableReview();
+  if (AreaHasSamples()) ReviewNewestSample();
 }
 
 // The cursor follows the newest sample on every poll, the measured figures a
 // few times a second: figures that change twenty times a second cannot be
 // read, and every change of a field redraws it with the windows around it.
 void CRtmView::FollowNewestSample(int index) {
-  m_fieldsBehind = index;
-  if (m_fieldTicks++ % kFieldTicks != 0) return;
-  UpdateMeasureValues(index, 1);
-  m_fieldsBehind = -1;
+  if (m_fieldTicks++ % kFieldTicks == 0) UpdateMeasureValues(index, 1);
 }
 
-// A trace that ends shows the figures of its last sample.
-void CRtmView::CatchUpFields() {
-  if (m_fieldsBehind < 0) return;
-  UpdateMeasureValues(m_fieldsBehind, 1);
-  m_fieldsBehind = -1;
+// A trace that ended is reviewed from its newest sample, the figures with it.
+void CRtmView::ReviewNewestSample() {
+  EnableReview();
+  UpdateMeasureValues(std::max(static_cast<int>(GetTraceSampleCount(kMode)) - 1, 0), 1);
 }
 
 void CRtmView::BlinkRecordLamp() {

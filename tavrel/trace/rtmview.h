@@ -84,7 +84,7 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void UpdateChannelNames();
   int UpdateMeasureValues(int index, int show);
   void FollowNewestSample(int index);
-  void CatchUpFields();
+  void ReviewNewestSample();
   void SetTimeScrollPos(int position);
   int SetViewStart(int first, int delta);
   void RefreshGraph();
@@ -197,7 +197,6 @@ class CRtmView : public wxView, public CTraceGraphHost {
   bool m_lampLit = false;
   int m_lampTicks = 0;
   int m_fieldTicks = 0;
-  int m_fieldsBehind = -1;  // the newest sample the fields do not show yet
   int m_driveMax = trace::kInitialDriveMax;
   bool m_initialised = false;
   int m_minZoomBase = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -123,6 +124,14 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   EXPECT_EQ(GetTraceInfo(kModeRealTime)->nValid, 1);
   EXPECT_FALSE(view->LampLit());
   EXPECT_EQ(view->StatusText(), wxString::FromUTF8(Services().Text(kTextStopped)));
+  // While it followed, the figures kept up a few times a second; stopped,
+  // they are those of the newest sample, where the cursor stands.
+  const int32_t newestMs =
+      static_cast<int32_t>(GetTraceSampleCount(kModeRealTime) - 1) * GetTraceInfo(kModeRealTime)->nSampleMs;
+  EXPECT_EQ(view->GetGraph().GetCursolXdat(), newestMs);
+  auto* cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  ASSERT_NE(cursorField, nullptr);
+  EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newestMs));
   shelltest::Pump(200);
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                            testsupport::ArtifactFolder() + "trace-realtime-stopped.png"));
