@@ -324,8 +324,9 @@ class GrafelModel {
     int32_t done = 0;      // samples looked at, from the window's start
     int32_t appended = 0;  // points since the last gap
     bool stopped = false;  // the piece limit ended the conversion
-    std::vector<PlotPiece> pieces;
+    std::vector<PlotPiece> pieces;  // handed back by the plot record when it is freed
     int32_t pieceCount = 1;
+    int32_t plotRecord = -1;        // the record that holds the pieces meanwhile
     std::vector<uint8_t> sampleBytes;  // what the samples looked at were
     std::vector<uint16_t> status;      // and their status words
   };

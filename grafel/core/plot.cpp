@@ -34,7 +34,16 @@ std::string GrafelModel::GetLowLabel(int s) const {
 }
 
 void GrafelModel::FreePlot(stPlotData& plot) {
-  reduced_[static_cast<size_t>(&plot - plots_.data())].clear();
+  const auto record = static_cast<int32_t>(&plot - plots_.data());
+  reduced_[static_cast<size_t>(record)].clear();
+  for (ConvertedRuns& runs : convertedRuns_) {
+    if (!runs.valid || runs.plotRecord != record) continue;
+    // The pieces go back to the conversion they came from, for the next.
+    runs.pieces = std::move(plot.Pieces);
+    runs.plotRecord = -1;
+    plot = stPlotData{};
+    return;
+  }
   for (PlotPiece& piece : plot.Pieces) pointPool_.Give(std::move(piece.points));
   plot = stPlotData{};
 }
@@ -194,7 +203,8 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
     const auto statusOf = [&](int32_t from, int32_t to) {
       return std::span<const uint16_t>(data_.status.data() + visStart_ + from, static_cast<size_t>(to - from));
     };
-    resumed = last.valid && last.channel == placed.channel && last.type == placed.type &&
+    resumed = last.valid && last.plotRecord < 0 && !last.pieces.empty() && last.channel == placed.channel &&
+              last.type == placed.type &&
               last.visStart == placed.visStart && last.dataLeft == placed.dataLeft &&
               // The piece limit grows with the window until it is full: it
               // only matters where it ended the last conversion, or where it
@@ -207,7 +217,7 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
     int32_t k = 0, appended = 0;
     bool stopped = false;
     if (resumed) {
-      plot.Pieces = last.pieces;
+      plot.Pieces = std::move(last.pieces);
       plot.PieceCount = last.pieceCount;
       k = last.done;
       appended = last.appended;
@@ -244,7 +254,7 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
     placed.done = k;
     placed.appended = appended;
     placed.stopped = stopped;
-    placed.pieces = plot.Pieces;
+    placed.plotRecord = static_cast<int32_t>(&plot - plots_.data());
     placed.pieceCount = plot.PieceCount;
     placed.sampleBytes = std::move(last.sampleBytes);
     placed.status = std::move(last.status);
@@ -259,6 +269,7 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
     placed.valid = true;
   });
   if (!resumed && plot.Pieces.empty()) plot.Pieces.assign(1, PlotPiece{});
+  for (PlotPiece& piece : last.pieces) pointPool_.Give(std::move(piece.points));
   last = std::move(placed);
 }
 
