@@ -49,7 +49,13 @@ bool KeepContentsWhole(wxWindow* frame) {
   using Xid = unsigned long (*)(void* gdkWindow);
   using WidgetWindow = void* (*)(void* widget);
   using Sync = int (*)(void* display, int discard);
+  using QueryExtension = int (*)(void* display, const char* name, int* opcode, int* event, int* error);
   constexpr int kRedirectAutomatic = 0;
+  // A display without the extension would answer the request with an error
+  // that ends the program: there the window stays as it is.
+  const auto query = reinterpret_cast<QueryExtension>(dlsym(RTLD_DEFAULT, "XQueryExtension"));
+  int opcode = 0, event = 0, error = 0;
+  if (!query || !query(wxGetDisplay(), "Composite", &opcode, &event, &error)) return true;
   void* composite = dlopen("libXcomposite.so.1", RTLD_NOW);
   const auto redirect = composite ? reinterpret_cast<Redirect>(dlsym(composite, "XCompositeRedirectWindow")) : nullptr;
   const auto xid = reinterpret_cast<Xid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
