@@ -134,10 +134,36 @@ void CGrafelCtrl::DrawInto(wxDC& dc, const DRect& bounds, const DRect* visible) 
   DrawInto(canvas, bounds, visible);
 }
 
-void CGrafelCtrl::DrawInto(DcCanvas& canvas, const DRect& bounds, const DRect* visible) {
+void CGrafelCtrl::DrawInto(DcCanvas& canvas, const DRect& bounds, const DRect* visible,
+                           GrafelModel::Layers layers) {
   if (visible) canvas.LimitTo(*visible);
   BusyScope busy(this, model_.props().TraceBsy != 0);
-  model_.DrawGraph(canvas, bounds);
+  model_.DrawGraph(canvas, bounds, layers);
+}
+
+void CGrafelCtrl::DrawOnScreen(wxMemoryDC& buffer, GrafelModel::Layers layers, const wxRect* visible) {
+  const wxSize size = GetClientSize();
+  DcCanvas canvas(buffer, DcCanvas::ScreenFonts::Known);
+  const DRect box = visible ? DRect{visible->x, visible->y, visible->GetRight() + 1, visible->GetBottom() + 1} : DRect{};
+  DrawInto(canvas, {0, 0, size.x, size.y}, visible ? &box : nullptr, layers);
+}
+
+void CGrafelCtrl::ClearToBackground(wxMemoryDC& buffer) {
+  buffer.SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
+  buffer.Clear();
+}
+
+bool CGrafelCtrl::KeptBitmap::Fits(const wxSize& size) {
+  if (dc && bitmap.GetSize() == size) return true;
+  dc.reset();
+  bitmap.Create(size);
+  dc = std::make_unique<wxMemoryDC>(bitmap);
+  return false;
+}
+
+void CGrafelCtrl::KeptBitmap::Drop() {
+  dc.reset();
+  bitmap = wxBitmap();
 }
 
 pd::HRESULT CGrafelCtrl::Draw(wxDC& dc, const pd::Rect& bounds) {
@@ -191,14 +217,10 @@ void CGrafelCtrl::PaintPendingStrip() {
   pendingStrip_ = wxRect();
   // A window that does not show is repainted whole when it shows again.
   if (strip.IsEmpty() || !IsShownOnScreen()) return;
-  if (!stripDc_ || stripBuffer_.GetSize() != strip.GetSize()) {
-    stripDc_.reset();
-    stripBuffer_.Create(strip.GetSize());
-    stripDc_ = std::make_unique<wxMemoryDC>(stripBuffer_);
-  }
-  RenderMovingLayer(*stripDc_, strip);
+  strip_.Fits(strip.GetSize());
+  RenderMovingLayer(*strip_.dc, strip);
   wxClientDC window(this);
-  CopyPixels(window, strip.x, strip.y, *stripDc_, wxRect(strip.GetSize()));
+  CopyPixels(window, strip.x, strip.y, *strip_.dc, wxRect(strip.GetSize()));
 }
 
 // The strip widened to a step of a few pixels, so that its buffer is mostly
@@ -217,48 +239,30 @@ wxRect CGrafelCtrl::WidenedStrip(const wxRect& strip, const wxSize& size) {
 // pixels: the display's own drawing of lines parts from a bitmap's in the
 // odd pixel.
 void CGrafelCtrl::RenderArea(wxMemoryDC& buffer, const wxRect& area) {
-  const wxSize size = GetClientSize();
   buffer.SetDeviceOrigin(0, 0);
-  buffer.SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
-  buffer.Clear();
+  ClearToBackground(buffer);
   buffer.SetDeviceOrigin(-area.x, -area.y);
-  const DRect visible{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1};
-  DcCanvas canvas(buffer, DcCanvas::ScreenFonts::Known);
-  DrawInto(canvas, {0, 0, size.x, size.y}, &visible);
+  DrawOnScreen(buffer, GrafelModel::Layers::All, &area);
 }
 
 // The fixed layer under the strip, the moving layer over it.
 void CGrafelCtrl::RenderMovingLayer(wxMemoryDC& buffer, const wxRect& area) {
-  const wxSize size = GetClientSize();
   buffer.SetDeviceOrigin(0, 0);
   CopyPixels(buffer, 0, 0, FixedLayer(), area);
   buffer.SetDeviceOrigin(-area.x, -area.y);
-  const DRect visible{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1};
-  DcCanvas canvas(buffer, DcCanvas::ScreenFonts::Known);
-  canvas.LimitTo(visible);
-  BusyScope busy(this, model_.props().TraceBsy != 0);
-  model_.DrawGraph(canvas, {0, 0, size.x, size.y}, GrafelModel::Layers::Moving);
+  DrawOnScreen(buffer, GrafelModel::Layers::Moving, &area);
 }
 
 wxMemoryDC& CGrafelCtrl::FixedLayer() {
-  const wxSize size = GetClientSize();
-  if (fixedDc_ && fixedLayer_.GetSize() == size) return *fixedDc_;
-  fixedDc_.reset();
-  fixedLayer_.Create(size);
-  fixedDc_ = std::make_unique<wxMemoryDC>(fixedLayer_);
-  fixedDc_->SetBackground(wxBrush(DcCanvas::Colour(TranslateColor(model_.backColor()))));
-  fixedDc_->Clear();
-  DcCanvas canvas(*fixedDc_, DcCanvas::ScreenFonts::Known);
-  model_.DrawGraph(canvas, {0, 0, size.x, size.y}, GrafelModel::Layers::Fixed);
-  return *fixedDc_;
+  if (fixedLayer_.Fits(GetClientSize())) return *fixedLayer_.dc;
+  ClearToBackground(*fixedLayer_.dc);
+  DrawOnScreen(*fixedLayer_.dc, GrafelModel::Layers::Fixed, nullptr);
+  return *fixedLayer_.dc;
 }
 
 // Anything but new samples and the cursor repaints the control whole: the
 // fixed layer is drawn again for the next strips.
-void CGrafelCtrl::ForgetFixedLayer() {
-  fixedDc_.reset();
-  fixedLayer_ = wxBitmap();
-}
+void CGrafelCtrl::ForgetFixedLayer() { fixedLayer_.Drop(); }
 
 bool CGrafelCtrl::MoveControl(const DRect& r) {
   SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);

@@ -67,7 +67,12 @@ class CGrafelCtrl : public wxWindow,
   void OnMouse(wxMouseEvent& event);
   void Fire(pd::DISPID id, std::initializer_list<pd::Variant> args);
   void DrawInto(wxDC& dc, const DRect& bounds, const DRect* visible = nullptr);
-  void DrawInto(DcCanvas& canvas, const DRect& bounds, const DRect* visible);
+  void DrawInto(DcCanvas& canvas, const DRect& bounds, const DRect* visible,
+                GrafelModel::Layers layers = GrafelModel::Layers::All);
+  // The window's own picture, or a layer of it, into a bitmap's context the
+  // size of the window; only the visible box when one is given.
+  void DrawOnScreen(wxMemoryDC& buffer, GrafelModel::Layers layers, const wxRect* visible);
+  void ClearToBackground(wxMemoryDC& buffer);
   void PaintPendingStrip();
   static wxRect WidenedStrip(const wxRect& strip, const wxSize& size);
   void RenderArea(wxMemoryDC& buffer, const wxRect& area);
@@ -77,12 +82,18 @@ class CGrafelCtrl : public wxWindow,
 
   wxRect pendingStrip_;
   bool stripQueued_ = false;
-  wxBitmap stripBuffer_;
-  std::unique_ptr<wxMemoryDC> stripDc_;  // stays on the buffer from poll to poll
+  // A bitmap with its drawing context kept on it from use to use.
+  struct KeptBitmap {
+    wxBitmap bitmap;
+    std::unique_ptr<wxMemoryDC> dc;
+    // False when it had to be made anew for the size.
+    bool Fits(const wxSize& size);
+    void Drop();
+  };
+  KeptBitmap strip_;
   // What stays while a trace follows, drawn once for the strips after each
   // whole repaint.
-  wxBitmap fixedLayer_;
-  std::unique_ptr<wxMemoryDC> fixedDc_;
+  KeptBitmap fixedLayer_;
 
   GrafelModel model_;
   std::map<uint32_t, pd::EventSink*> sinks_;

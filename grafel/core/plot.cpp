@@ -250,17 +250,15 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
       }
       appended = 0;
     }
-    const int32_t lookedAt = last.valid && resumed ? last.done : 0;
+    const int32_t lookedAt = resumed ? last.done : 0;
     placed.done = k;
     placed.appended = appended;
     placed.stopped = stopped;
     placed.plotRecord = static_cast<int32_t>(&plot - plots_.data());
     placed.pieceCount = plot.PieceCount;
-    placed.sampleBytes = std::move(last.sampleBytes);
-    placed.status = std::move(last.status);
-    if (!resumed) {
-      placed.sampleBytes.clear();
-      placed.status.clear();
+    if (resumed) {
+      placed.sampleBytes = std::move(last.sampleBytes);
+      placed.status = std::move(last.status);
     }
     const auto newBytes = bytesOf(lookedAt, k);
     placed.sampleBytes.insert(placed.sampleBytes.end(), newBytes.begin(), newBytes.end());
