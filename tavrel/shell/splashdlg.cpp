@@ -6,6 +6,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "shell/core/shellids.h"
+#include "stacking.h"
 #include "wxresources.h"
 
 namespace {
@@ -37,8 +38,31 @@ void CSplashDlg::CloseActive() {
   if (s_splash) s_splash->Finish();
 }
 
+void CSplashDlg::KeepInFrontOf(wxTopLevelWindow* main) {
+  CSplashDlg* splash = s_splash;
+  if (!splash || !main) return;
+  platform::ui::SetTransientFor(splash, main);
+  platform::ui::RaiseWithoutFocus(splash);
+  // Bound for the main window's life: it finds the splash window, if any,
+  // when it runs, so nothing is left to unbind when the splash goes.
+  main->Bind(wxEVT_ACTIVATE, &CSplashDlg::OnMainActivated);
+}
+
 CSplashDlg::~CSplashDlg() {
   if (s_splash == this) s_splash = nullptr;
+}
+
+// Without a window manager nothing keeps the splash window above: the main
+// window comes to the top whenever it is activated (a window opened in it,
+// the launcher at start), so the splash window is raised again behind it.
+// It does not take the focus: the user may go on in the main window.
+void CSplashDlg::OnMainActivated(wxActivateEvent& event) {
+  event.Skip();
+  if (event.GetActive() && s_splash && !s_splash->m_finished) s_splash->CallAfter(&CSplashDlg::RaiseAgain);
+}
+
+void CSplashDlg::RaiseAgain() {
+  if (!m_finished) platform::ui::RaiseWithoutFocus(this);
 }
 
 bool CSplashDlg::Load() {

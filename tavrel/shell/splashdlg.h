@@ -17,6 +17,9 @@ class CSplashDlg : public wxDialog {
   static CSplashDlg* Active();
   // Closes the splash window at once, when one is shown.
   static void CloseActive();
+  // Keeps the splash window, when one is shown, in front of the main window
+  // until it closes, however often the main window comes up meanwhile.
+  static void KeepInFrontOf(wxTopLevelWindow* main);
 
   ~CSplashDlg() override;
 
@@ -29,6 +32,8 @@ class CSplashDlg : public wxDialog {
   void OnTimer(wxTimerEvent& event);
   void OnLeftUp(wxMouseEvent& event);
   void OnOk(wxCommandEvent& event);
+  static void OnMainActivated(wxActivateEvent& event);
+  void RaiseAgain();
 
   wxBitmap m_bitmap;
   wxTimer m_timer;

@@ -123,8 +123,9 @@ BOOL CTavrelApp::InitInstance() {
   m_mainFrame->DragAcceptFiles(true);
   m_mainFrame->RestorePlacement(shell::kShowNormal);
   m_mainFrame->Update();
-  // The splash window came first; the main window must not cover it.
-  if (CSplashDlg* splash = CSplashDlg::Active()) splash->Raise();
+  // The splash window came first; the main window must not cover it, now
+  // nor when it comes up again before the splash window closes.
+  CSplashDlg::KeepInFrontOf(m_mainFrame.get());
   return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include "shell/core/messageservice.h"
 #include "shell/core/shellids.h"
 #include "shell/core/statuspanes.h"
+#include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/splashdlg.h"
 #include "shell/tavrelapp.h"
@@ -107,15 +108,32 @@ TEST_F(MainWindowTest, ARefusedGraphControlRequestEndsInAMessage) {
 
 class SplashTest : public shelltest::ShellTest {};
 
-TEST_F(SplashTest, TheSplashWindowShowsInFrontOfTheMainWindow) {
-  WriteSetting("Pelvok", "InitialMenu", "0");
-  started_ = true;
-  ASSERT_TRUE(App().InitInstance());
-  CSplashDlg* splash = CSplashDlg::Active();
-  ASSERT_NE(splash, nullptr);
-  shelltest::Pump(100);
-  EXPECT_TRUE(shelltest::IsInFrontOf(splash, shelltest::MainFrame()));
-  CSplashDlg::CloseActive();
+// The main window comes up again while the splash window shows (the
+// launcher opening in it activates it); the splash window stays in front
+// all the same, at the default start as with the launcher turned off.
+TEST_F(SplashTest, TheSplashWindowStaysInFrontOfTheMainWindowUntilItCloses) {
+  for (const char* initialMenu : {"", "0"}) {
+    SCOPED_TRACE(std::string("InitialMenu=\"") + initialMenu + "\"");
+    if (*initialMenu) WriteSetting("Pelvok", "InitialMenu", initialMenu);
+    started_ = true;
+    ASSERT_TRUE(App().InitInstance());
+    CSplashDlg* splash = CSplashDlg::Active();
+    ASSERT_NE(splash, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    int behind = 0, looks = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+      shelltest::Pump(50);
+      ++looks;
+      if (!shelltest::IsInFrontOf(splash, shelltest::MainFrame())) ++behind;
+    }
+    EXPECT_EQ(behind, 0) << "the main window covered the splash window in " << behind << " of " << looks << " looks";
+    EXPECT_EQ(CSplashDlg::Active(), splash) << "the splash window was still open";
+    if (!*initialMenu) {
+      EXPECT_TRUE(App().FindTemplateByExt(shell::kExtLauncher)->HasOpenDocument()) << "the launcher opened meanwhile";
+    }
+    CSplashDlg::CloseActive();
+    ShutDown();
+  }
 }
 
 TEST_F(SplashTest, AClickClosesTheSplashWindowAtOnceAndItsTimerAfterFiveSeconds) {
