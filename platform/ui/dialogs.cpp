@@ -3,6 +3,7 @@
 #include <wx/debug.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/log.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
@@ -17,6 +18,8 @@ std::function<void(const LoadFailure&)>& Report() {
   static std::function<void(const LoadFailure&)> report;
   return report;
 }
+
+constexpr int kScrollStep = 10;  // pixels per scroll unit of a scroll host
 
 bool& Strict() {
   static bool strict = false;
@@ -97,10 +100,34 @@ wxStaticBitmapBase* ReplaceWithPaintedBitmap(wxStaticBitmap* loaded) {
   return painted;
 }
 
+wxWindow* ScrollHost(wxWindow* frame) {
+  auto* host = new wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+  host->SetScrollRate(kScrollStep, kScrollStep);
+  if (frame->UseBgCol()) host->SetBackgroundColour(frame->GetBackgroundColour());
+  return host;
+}
+
 void FillFrame(wxWindow* frame, wxWindow* page) {
   page->Move(0, 0);
+  wxWindow* host = page->GetParent() != frame ? page->GetParent() : nullptr;
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(page, 1, wxEXPAND);
+  if (host) {
+    // The host's scrolled area is never smaller than what the page's
+    // controls need now: no minimum fixed at creation, and a page that
+    // grows later (texts filled in, rows added) widens the area at once.
+    page->SetMinSize(wxDefaultSize);
+    host->SetSizer(sizer);
+    host->Bind(wxEVT_IDLE, [host, page, needed = wxSize()](wxIdleEvent& event) mutable {
+      event.Skip();
+      const wxSize now = page->GetBestSize();
+      if (now == needed) return;
+      needed = now;
+      host->Layout();
+    });
+    sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(host, 1, wxEXPAND);
+  }
   frame->SetSizer(sizer);
   frame->SetClientSize(page->GetBestSize());
   frame->Layout();

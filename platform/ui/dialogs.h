@@ -79,8 +79,17 @@ class DefaultLook {
   mutable std::optional<wxVisualAttributes> m_kept;
 };
 
+// A window that fills a document window's frame and scrolls the page made
+// inside it on both axes: the main window's client area can be smaller
+// than a page's controls need, and every control stays within reach.
+//   wxWindow* host = platform::ui::ScrollHost(frame);
+//   LoadPanel(page, host, id); ...; platform::ui::FillFrame(frame, page);
+wxWindow* ScrollHost(wxWindow* frame);
+
 // Makes a loaded page the one child of a document window's frame: the page
-// fills the frame, and the frame's client area starts at the page's best size.
+// fills the frame, and the frame's client area starts at the page's best
+// size. A page made inside ScrollHost(frame) fills the host where there is
+// room and keeps its minimum size where there is not: the host scrolls.
 void FillFrame(wxWindow* frame, wxWindow* page);
 
 // Makes a project control of class T (constructed with the window and the

@@ -27,7 +27,7 @@ bool CMonitor2View::OnCreate(wxDocument*, long) {
   if (!m_sheet) m_sheet = new CDriveMonitorPropSheet(monitor::kTxtSheetCaption, nullptr, 0);
   if (auto* doc = wxDynamicCast(GetDocument(), CTavrelDoc)) m_sheet->SetServices(doc->Services());
   frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
-  m_sheet->Start(frame, monitor::kUpdatePeriodMs);
+  m_sheet->Start(platform::ui::ScrollHost(frame), monitor::kUpdatePeriodMs);
   platform::ui::FillFrame(GetFrame(), m_sheet);
   return true;
 }

@@ -24,7 +24,7 @@ bool CMultiMonitorView::OnCreate(wxDocument*, long) {
   wxBusyCursor wait;
   frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
   if (!m_dialog) m_dialog = new CMultiMonitorDlg();
-  m_dialog->Create(frame);
+  m_dialog->Create(platform::ui::ScrollHost(frame));
   if (!m_dialog->GetHandle()) return false;
   platform::ui::FillFrame(GetFrame(), m_dialog);
   return true;

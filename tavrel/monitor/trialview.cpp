@@ -24,7 +24,7 @@ bool CTrialView::OnCreate(wxDocument*, long) {
   wxBusyCursor wait;
   frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
   if (!m_dialog) m_dialog = new CTrialDlg();
-  if (m_dialog->CreateTrialDialog(frame) != 0) {
+  if (m_dialog->CreateTrialDialog(platform::ui::ScrollHost(frame)) != 0) {
     frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
     return true;
   }

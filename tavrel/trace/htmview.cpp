@@ -133,7 +133,7 @@ bool CHtmView::BuildForm() {
   wxWindow* frame = GetFrame();
   if (!frame) return false;
   m_form = new wxPanel();
-  if (!platform::ui::LoadPanel(m_form, frame, kIddHtmView)) {
+  if (!platform::ui::LoadPanel(m_form, platform::ui::ScrollHost(frame), kIddHtmView)) {
     delete m_form;
     m_form = nullptr;
     return false;
@@ -154,6 +154,8 @@ bool CHtmView::BuildForm() {
   if (!m_graph.Create("", 0, wxRect(0, 0, kMinGraphWidth, kMinGraphHeight), m_form, kIdcGraph) ||
       !platform::ui::AttachControl(m_form, m_graph.GetWindow(), kIdcGraph))
     return false;
+  // The graph keeps the size its scales are laid out for; the view scrolls.
+  m_graph.GetWindow()->SetMinSize(wxSize(kMinGraphWidth, kMinGraphHeight));
   m_measureDlg = new CTraceMeasureDlg(*this, kModeHistorical, m_tabs);
   m_graphDlg = new CTraceGraphDlg(*this, kModeHistorical, m_tabs);
   m_tabs->AddPage(m_measureDlg, wxString::FromUTF8(LangText(kTextHtmTab0)));
@@ -176,9 +178,7 @@ bool CHtmView::BuildForm() {
     graph->Bind(wxEVT_LEFT_UP, &CHtmView::OnGraphMouse, this);
     graph->Bind(wxEVT_MOTION, &CHtmView::OnGraphMouse, this);
   }
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_form, 1, wxEXPAND);
-  frame->SetSizer(sizer);
+  platform::ui::FillFrame(frame, m_form);
   const wxSize screen = wxGetDisplaySize();
   const int height = screen.GetHeight() > 600 ? 570 : 550;
   frame->SetClientSize(std::min(std::max(m_form->GetBestSize().GetWidth(), 900), screen.GetWidth() - 10), height);

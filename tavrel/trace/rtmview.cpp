@@ -137,7 +137,7 @@ bool CRtmView::OnCreate(wxDocument* doc, long) {
 bool CRtmView::BuildForm() {
   wxWindow* frame = GetFrame();
   m_form = new wxPanel();
-  if (!platform::ui::LoadPanel(m_form, frame, kIddRtmView)) {
+  if (!platform::ui::LoadPanel(m_form, platform::ui::ScrollHost(frame), kIddRtmView)) {
     delete m_form;
     m_form = nullptr;
     return false;
@@ -170,9 +170,7 @@ bool CRtmView::BuildForm() {
   m_poll.SetOwner(m_form, kTimerPoll);
   m_autoTimer.SetOwner(m_form, kTimerAutoTrace);
   BindEvents();
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_form, 1, wxEXPAND);
-  frame->SetSizer(sizer);
+  platform::ui::FillFrame(frame, m_form);
   // The form as large as the main window allows, at least its own size.
   wxSize size = m_form->GetBestSize();
   if (wxWindow* top = wxTheApp->GetTopWindow()) {

@@ -1,0 +1,254 @@
+// Every window kind at the main window's first size of 800 x 600: each of
+// its controls, on every page, lies inside its parent's client area or in
+// the area a scrolling parent scrolls to, and scrolling there by the
+// scroll bars' own events brings the farthest control into view.
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/docmdi.h>
+#include <wx/grid.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "testsupport.h"
+#include "trace/core/traceids.h"
+
+namespace {
+
+using shelltest::App;
+using shelltest::MainFrame;
+using shelltest::PumpUntil;
+
+constexpr int kSim = 256;
+constexpr int kTolerance = 1;  // a pixel of rounding in the toolkit's layout
+
+std::string Describe(wxWindow* w) {
+  return wxString(w->GetClassInfo()->GetClassName()).ToStdString() + " " + std::to_string(w->GetId()) + " \"" +
+         w->GetLabel().ToStdString() + "\"";
+}
+
+bool Scrolls(wxWindow* w) { return dynamic_cast<wxScrollHelperBase*>(w) && !wxDynamicCast(w, wxGrid); }
+
+// The area of parent in which a child is seen or can be scrolled to, in
+// the coordinates of the child's rectangle (ChildRect): the client area,
+// the virtual area of a window that scrolls, the notebook for its pages.
+wxRect ReachableArea(wxWindow* parent) {
+  if (wxDynamicCast(parent, wxBookCtrlBase)) return parent->GetScreenRect();
+  const wxSize client = parent->GetClientSize();
+  if (!Scrolls(parent)) return wxRect(client);
+  auto* scroller = dynamic_cast<wxScrollHelperBase*>(parent);
+  int ux = 0, uy = 0, vx = 0, vy = 0;
+  scroller->GetScrollPixelsPerUnit(&ux, &uy);
+  scroller->GetViewStart(&vx, &vy);
+  const wxSize virt = parent->GetVirtualSize();
+  // An axis without a scroll rate does not scroll: only its client part counts.
+  return wxRect(-vx * ux, -vy * uy, ux > 0 ? std::max(virt.x, client.x) : client.x,
+                uy > 0 ? std::max(virt.y, client.y) : client.y);
+}
+
+// A child's rectangle: on the screen for a notebook's pages (the toolkit
+// places them in the notebook, not in its client area), else in its
+// parent's client coordinates (a static box's place on the screen is not
+// its frame's on the toolkit).
+wxRect ChildRect(wxWindow* parent, wxWindow* child) {
+  return wxDynamicCast(parent, wxBookCtrlBase) ? child->GetScreenRect() : child->GetRect();
+}
+
+// Controls shown in window (at any depth) that lie outside what their
+// parent shows or scrolls to.
+void CollectCutOff(wxWindow* window, std::vector<std::string>& cut) {
+  if (wxDynamicCast(window, wxGrid)) return;  // the grid places and scrolls its own parts
+  const wxRect area = ReachableArea(window).Inflate(kTolerance);
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel() || !child->IsShown()) continue;
+    const wxRect r = ChildRect(window, child);
+    if (r.width > 0 && r.height > 0 && !area.Contains(r))
+      cut.push_back(Describe(child) + " at " + std::to_string(r.x - area.x) + "," + std::to_string(r.y - area.y) +
+                    " " + std::to_string(r.width) + "x" + std::to_string(r.height) + " in " + Describe(window) + " " +
+                    std::to_string(area.width) + "x" + std::to_string(area.height));
+    CollectCutOff(child, cut);
+  }
+}
+
+void CollectScrollers(wxWindow* window, std::vector<wxWindow*>& found) {
+  if (wxDynamicCast(window, wxGrid)) return;
+  if (Scrolls(window) && window->IsShownOnScreen()) found.push_back(window);
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) CollectScrollers(child, found);
+}
+
+void CollectBooks(wxWindow* window, std::vector<wxBookCtrlBase*>& found) {
+  if (auto* book = wxDynamicCast(window, wxBookCtrlBase)) found.push_back(book);
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) CollectBooks(child, found);
+}
+
+// The far corner of the shown controls (windows without shown children of
+// their own) of a scrolling window, in its client coordinates.
+wxPoint FarCorner(wxWindow* scroller) {
+  wxPoint corner(-1, -1);
+  std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+    bool leaf = true;
+    if (!wxDynamicCast(w, wxGrid) && !(w != scroller && Scrolls(w)))
+      for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        leaf = false;
+        walk(child);
+      }
+    if (!leaf || w == scroller) return;
+    const wxRect r(scroller->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+    corner.x = std::max(corner.x, r.GetRight());
+    corner.y = std::max(corner.y, r.GetBottom());
+  };
+  walk(scroller);
+  return corner;
+}
+
+void ScrollToEnd(wxWindow* scroller) {
+  for (int orient : {wxHORIZONTAL, wxVERTICAL}) {
+    wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, orient);
+    end.SetEventObject(scroller);
+    scroller->GetEventHandler()->ProcessEvent(end);
+  }
+  shelltest::Pump(50);
+}
+
+void ScrollToStart(wxWindow* scroller) {
+  for (int orient : {wxHORIZONTAL, wxVERTICAL}) {
+    wxScrollWinEvent top(wxEVT_SCROLLWIN_TOP, 0, orient);
+    top.SetEventObject(scroller);
+    scroller->GetEventHandler()->ProcessEvent(top);
+  }
+  shelltest::Pump(50);
+}
+
+struct Kind {
+  const char* name;  // also the screenshot's name
+  std::function<void()> open;
+};
+
+// The window of the one open document.
+wxWindow* OpenWindow() {
+  const auto docs = App().GetDocManager()->GetDocumentsVector();
+  if (docs.size() != 1 || !docs[0]->GetFirstView()) return nullptr;
+  return docs[0]->GetFirstView()->GetFrame();
+}
+
+class WindowFitTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    // The main window as it first opens on a common screen.
+    for (auto [key, value] : {std::pair{"MainWndX", "0"}, {"MainWndY", "0"}, {"MainWndW", "800"}, {"MainWndH", "600"}})
+      WriteSetting("Display", key, value);
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "Simulator"}}, 1);
+    ASSERT_TRUE(Start());
+    MainFrame()->SetTrialRunEnabled(true);
+  }
+  void TearDown() override { ShutDown(); }
+
+  // Checks the active child window on each page of its notebooks and saves
+  // its picture (of the first page) as name.png.
+  void CheckWindow(const std::string& name) {
+    auto* child = wxDynamicCast(MainFrame()->GetActiveChild(), wxDocMDIChildFrame);
+    ASSERT_NE(child, nullptr) << name;
+    shelltest::Pump(300);
+    EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-" + name + ".png"));
+    std::vector<wxBookCtrlBase*> books;
+    CollectBooks(child, books);
+    CheckPage(child, name + " page 0");
+    for (wxBookCtrlBase* book : books) {
+      const int first = book->GetSelection();
+      for (size_t page = 0; page < book->GetPageCount(); ++page) {
+        if (static_cast<int>(page) == first) continue;
+        book->SetSelection(page);
+        shelltest::Pump(200);
+        CheckPage(child, name + " page " + std::to_string(page));
+        EXPECT_TRUE(shelltest::SaveWindowPicture(
+            MainFrame(), testsupport::ArtifactFolder() + "fit-" + name + "-page" + std::to_string(page) + ".png"));
+      }
+      book->SetSelection(first);
+      shelltest::Pump(100);
+    }
+  }
+
+  void CheckPage(wxWindow* child, const std::string& where) {
+    child->Layout();
+    shelltest::Pump(50);
+    std::vector<std::string> cut;
+    CollectCutOff(child, cut);
+    for (const std::string& c : cut) ADD_FAILURE() << where << ": cut off: " << c;
+    std::vector<wxWindow*> scrollers;
+    CollectScrollers(child, scrollers);
+    for (wxWindow* scroller : scrollers) {
+      ScrollToEnd(scroller);
+      const wxPoint corner = FarCorner(scroller);
+      const wxSize client = scroller->GetClientSize();
+      EXPECT_TRUE(corner.x < client.x + kTolerance && corner.y < client.y + kTolerance)
+          << where << ": scrolled to the end, the last controls end at " << corner.x << "," << corner.y
+          << " outside the view of " << client.x << "x" << client.y << " of " << Describe(scroller);
+      if (where.find(" page 0") != std::string::npos)
+        shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-scrolled-" +
+                                                      where.substr(0, where.find(' ')) + ".png");
+      ScrollToStart(scroller);
+    }
+  }
+
+  // Closes the one open window as its frame's close box does; a changed
+  // document is let go without its question.
+  void CloseWindow() {
+    for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector()) doc->Modify(false);
+    wxWindow* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->Close();
+    EXPECT_TRUE(PumpUntil([] { return App().GetDocManager()->GetDocumentsVector().empty(); }, 8000));
+    shelltest::Pump(100);
+  }
+
+  testsupport::HubvoxProcess hubvox_;
+};
+
+TEST_F(WindowFitTest, EveryWindowKindShowsOrScrollsToAllOfItsControls) {
+  testsupport::TempDir files;
+  const std::string sample = files.file("SampleDrive.FNC2");
+  testsupport::WriteFile(sample, testsupport::ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
+  auto command = [](int id) { return [id] { shelltest::PostCommand(MainFrame(), id); }; };
+  const std::vector<Kind> kinds = {
+      {"realtime-trace", command(shell::kCmdRealTrace)},
+      {"historical-trace", command(shell::kCmdHistTrace)},
+      {"launcher", command(shell::kCmdLauncher)},
+      {"trial-run", command(shell::kCmdTrialRun)},
+      {"drive-monitor", command(shell::kCmdDriveMonitor)},
+      {"multi-monitor", command(shell::kCmdMultiMonitor)},
+      {"parameters", [&] { App().OpenDocumentFile(wxString::FromUTF8(sample)); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    kind.open();
+    ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000))
+        << testing::PrintToString(messages_->TextIds()) << " documents "
+        << App().GetDocManager()->GetDocumentsVector().size() << " active " << MainFrame()->GetActiveChild()
+        << " window " << OpenWindow();
+    CheckWindow(kind.name);
+    if (std::string(kind.name).find("trace") != std::string::npos) {
+      wxWindow* graph = OpenWindow()->FindWindow(trace::kIdcGraph);
+      ASSERT_NE(graph, nullptr);
+      EXPECT_GE(graph->GetSize().x, trace::kMinGraphWidth);
+      EXPECT_GE(graph->GetSize().y, trace::kMinGraphHeight);
+    }
+    CloseWindow();
+  }
+}
+
+}  // namespace
