@@ -43,6 +43,10 @@ CPrmInfoDlg::CPrmInfoDlg(wxWindow* parent) {
   g_pPrmInfoDlg = this;
   if (!platform::ui::LoadDialog(this, parent, kDlgPrmInfo)) return;
   SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+  // The layout's own minimum is a scroll bar without text: the window
+  // takes a readable size of its own instead.
+  SetMinSize(wxSize(kInfoMinimumSize.width, kInfoMinimumSize.height));
+  SetSize(wxSize(kInfoDefaultSize.width, kInfoDefaultSize.height));
   m_text = platform::ui::FindControl<wxPanel>(this, kIdInfoText);
   m_scroll = platform::ui::FindControl<wxScrollBar>(this, kIdInfoScroll);
   m_loaded = m_text && m_scroll;

@@ -20,6 +20,12 @@ struct InfoRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The window's own size, which it keeps when no usable placement is saved:
+// a few lines of a long text at their full width. It never gets smaller
+// than the minimum, so neither a sliver nor a saved sliver comes back.
+inline constexpr InfoRect kInfoDefaultSize{0, 0, 420, 240};
+inline constexpr InfoRect kInfoMinimumSize{0, 0, 160, 80};
+
 // "LoaderSetting.INI" [PrmInfo]: the saved rectangle (defaults -500, -500,
 // 250, 100), and writing it back.
 InfoRect ReadInfoPlacement();
