@@ -51,13 +51,16 @@ CWavePrint::CWavePrint(int32_t kind, wxWindow* parent, CGrafel& source)
     : CWavePrintInf(kind), m_graph(std::make_unique<CGrafel>()) {
   const int32_t left = source.GetHidari();
   const int32_t top = source.GetUe();
-  const wxRect rect(left, top, std::max(source.GetHaba(), 1), std::max(source.GetTakasa(), 1));
+  const wxRect rect(left, top, trace::kPrintGraphWidth, trace::kPrintGraphHeight);
   m_graph->Create(nullptr, 0, rect, parent, trace::kIdcPrintGraph);
   // The page's graph only draws into the printer's context: it stays out
   // of sight rather than cover the view's graph while the page is made.
   if (wxWindow* window = m_graph->GetWindow()) window->Hide();
   m_graph->SetZoom(TRUE);
   CopyProperties(source);
+  // The page is laid out from the page alone, not from the window's size.
+  m_graph->SetHaba(trace::kPrintGraphWidth);
+  m_graph->SetTakasa(trace::kPrintGraphHeight);
   m_graph->FuncGrpRsize();
   m_graph->FuncGrpDraw(0);
   m_pageWidth = source.GetAxisXScale() + source.GetSampleTime();
@@ -112,8 +115,9 @@ void CWavePrint::PrintPage(wxDC& dc, int page) {
   // In a preview the context is scaled to the printer's page: lay out in
   // the printer's units.
   const wxSize device(dc.DeviceToLogicalXRel(dc.GetSize().x), dc.DeviceToLogicalYRel(dc.GetSize().y));
-  const trace::PrintPageLayout p = trace::LayoutPrintPage(device.x, device.y, m_graph->GetHaba(), m_graph->GetTakasa(),
-                                                         L, pageSize.x, pageSize.y);
+  const trace::PrintPageLayout p =
+      trace::LayoutPrintPage(device.x, device.y, m_graph->GetHaba(), m_graph->GetTakasa(), L, pageSize.x, pageSize.y,
+                             trace::LegendBlockHeight(m_names.names, L));
   const trace::PrintRect& g = p.graph;
 
   // An empty trace still shows its page, with a word instead of the graph.

@@ -18,7 +18,7 @@ using namespace trace;
 TEST(WavePrintLayout, AnA4PageAt600DotsPerInchPlacesTheGraphAndThePageNumber) {
   // A4 at 600 dpi: 4960 x 7015 device units; a 900 x 400 graph; header
   // lines 50 high; a page number text 300 x 50.
-  const PrintPageLayout p = LayoutPrintPage(4960, 7015, 900, 400, 50, 300, 50);
+  const PrintPageLayout p = LayoutPrintPage(4960, 7015, 900, 400, 50, 300, 50, 330);
   EXPECT_NEAR(p.scale, (4960.0 - 540) / 900, 1e-12);  // the width sets the scale: 4.911 < 16.99
   EXPECT_EQ(p.graph.left, 480);
   EXPECT_EQ(p.graph.top, 4 * 50 + 60);
@@ -32,10 +32,36 @@ TEST(WavePrintLayout, AnA4PageAt600DotsPerInchPlacesTheGraphAndThePageNumber) {
   EXPECT_EQ(PageNumberText(1, 3), "-    1/   3 -");
 }
 
-TEST(WavePrintLayout, ATallGraphTakesTheHeightAndAGraphWithoutSizeAFactorOfOne) {
-  const PrintPageLayout tall = LayoutPrintPage(4960, 7015, 300, 3000, 50, 300, 50);
-  EXPECT_NEAR(tall.scale, (7015.0 - (50 + 50 + 120)) / 3000, 1e-12);
-  const PrintPageLayout none = LayoutPrintPage(4960, 7015, 0, 0, 50, 300, 50);
+TEST(WavePrintLayout, AGraphThatSetsTheScaleByItsHeightLeavesRoomForEveryLineBelowIt) {
+  // A tall graph on A4 and the graph's own design size on landscape A4,
+  // with no legend, two and all eight: the legends, the span and sampling
+  // lines and the page number all stay on the page, one below the other.
+  std::array<std::string, 8> all;
+  all.fill("Channel");
+  const std::array<std::string, 8> two = {"Speed", "Current"};
+  struct Case {
+    int pageWidth, pageHeight, graphWidth, graphHeight;
+  };
+  const int L = 50, pageTextHeight = 50;
+  for (const Case& c : {Case{4960, 7015, 300, 3000}, Case{7015, 4960, kPrintGraphWidth, kPrintGraphHeight}}) {
+    for (const auto& names : {std::array<std::string, 8>{}, two, all}) {
+      const int legendHeight = LegendBlockHeight(names, L);
+      const PrintPageLayout p =
+          LayoutPrintPage(c.pageWidth, c.pageHeight, c.graphWidth, c.graphHeight, L, 300, pageTextHeight, legendHeight);
+      const LegendLayout legends = LayoutLegends(names, p.graph.bottom, L);
+      EXPECT_EQ(legends.samplingY + L - p.graph.bottom, legendHeight);
+      EXPECT_GE(p.graph.top, p.header2Y + L);
+      EXPECT_LE(p.graph.right, c.pageWidth);
+      EXPECT_LE(legends.samplingY + L, p.pageTextY) << c.pageWidth << " x " << c.pageHeight;
+      EXPECT_EQ(p.pageTextY, c.pageHeight - pageTextHeight);
+      EXPECT_GT(p.scale, 1.0);
+    }
+  }
+  const PrintPageLayout tall = LayoutPrintPage(4960, 7015, 300, 3000, 50, 300, 50, 330);
+  EXPECT_NEAR(tall.scale, (7015.0 - (4 * 50 + 60 + 330 + 50 + 120)) / 3000, 1e-12);
+  // A page too small for its lines draws no graph rather than one turned over.
+  EXPECT_EQ(LayoutPrintPage(4960, 700, 300, 3000, 50, 300, 50, 330).scale, 0.0);
+  const PrintPageLayout none = LayoutPrintPage(4960, 7015, 0, 0, 50, 300, 50, 330);
   EXPECT_EQ(none.scale, 1.0);
   EXPECT_EQ(none.graph.right, 530);
   EXPECT_EQ(none.graph.bottom, none.graph.top);

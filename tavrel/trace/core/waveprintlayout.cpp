@@ -17,15 +17,16 @@ void AddRange(std::vector<int32_t>& ids, int32_t from, int32_t to) {
 }  // namespace
 
 PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, int graphHeight, int lineHeight,
-                                int pageTextWidth, int pageTextHeight) {
+                                int pageTextWidth, int pageTextHeight, int legendHeight) {
   PrintPageLayout p;
-  const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - kPrintSideReserve) / graphWidth : 1.0;
-  const double fy = graphHeight >= 1
-                        ? static_cast<double>(pageHeight - (lineHeight + pageTextHeight + kPrintBottomReserve)) / graphHeight
-                        : 1.0;
-  p.scale = fx < fy ? fx : fy;
-  p.graph.left = kPrintLeft;
   p.graph.top = 4 * lineHeight + kPrintGraphGap;
+  // Everything but the graph keeps its place on the page: the header lines
+  // above, the legends, the trailer lines and the page number below.
+  const int besideGraph = p.graph.top + legendHeight + pageTextHeight + kPrintBottomReserve;
+  const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - kPrintSideReserve) / graphWidth : 1.0;
+  const double fy = graphHeight >= 1 ? static_cast<double>(pageHeight - besideGraph) / graphHeight : 1.0;
+  p.scale = std::max(fx < fy ? fx : fy, 0.0);
+  p.graph.left = kPrintLeft;
   p.graph.right = kPrintLeft + kPrintGraphExtra + static_cast<int>(graphWidth * p.scale);
   p.graph.bottom = p.graph.top + static_cast<int>(graphHeight * p.scale);
   p.titleY = kPrintTitleY;
@@ -53,6 +54,10 @@ LegendLayout LayoutLegends(const std::array<std::string, 8>& names, int graphBot
   l.spanY = y;
   l.samplingY = y + lineHeight;
   return l;
+}
+
+int LegendBlockHeight(const std::array<std::string, 8>& names, int lineHeight) {
+  return LayoutLegends(names, 0, lineHeight).samplingY + lineHeight;
 }
 
 std::string ClipLegendText(const std::string& text) { return platform::CutUtf8(text, kLegendBytes); }

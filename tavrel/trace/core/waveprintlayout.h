@@ -20,6 +20,10 @@ inline constexpr int kPrintTitleY = 30;
 inline constexpr int kPrintGraphGap = 60;       // between the header lines and the graph
 inline constexpr int kPrintLegendGap = 30;      // between the graph and the first legend
 inline constexpr size_t kLegendBytes = 40;
+// The size the page's graph is laid out at, whatever the size of the graph
+// on the screen: a page looks the same from a small window as from a large one.
+inline constexpr int kPrintGraphWidth = 640;
+inline constexpr int kPrintGraphHeight = 503;
 
 struct PrintRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -34,9 +38,12 @@ struct PrintPageLayout {
 
 // pageWidth/pageHeight: the printable page (HORZRES, VERTRES); graphWidth/
 // graphHeight: the graph's design size (Haba, Takasa); lineHeight: of a
-// header line; pageTextWidth/Height: of the page number text.
+// header line; pageTextWidth/Height: of the page number text; legendHeight:
+// what the legends and the span and sampling lines take below the graph
+// (LegendBlockHeight). The graph is scaled to the room the header lines
+// above it, the legends below it and the page number leave on the page.
 PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, int graphHeight, int lineHeight,
-                                int pageTextWidth, int pageTextHeight);
+                                int pageTextWidth, int pageTextHeight, int legendHeight);
 
 // "- %4d/%4d -".
 std::string PageNumberText(int page, int pageCount);
@@ -55,6 +62,8 @@ struct LegendLayout {
   int spanY = 0, samplingY = 0;
 };
 LegendLayout LayoutLegends(const std::array<std::string, 8>& names, int graphBottom, int lineHeight);
+// From the graph's bottom to the bottom of the sampling line.
+int LegendBlockHeight(const std::array<std::string, 8>& names, int lineHeight);
 
 // A legend text cut to 40 bytes without splitting a character.
 std::string ClipLegendText(const std::string& text);
