@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -166,7 +167,80 @@ bool IsLaidOut(wxWindow* window) {
   return true;
 }
 
+// A key event made and handed to the toolkit as the display would deliver
+// it. The fields of the toolkit's key event record, in its order.
+struct GdkKeyEvent {
+  int type;
+  void* window;
+  signed char sendEvent;
+  unsigned int time;
+  unsigned int state;
+  unsigned int keyval;
+  int length;
+  char* string;
+  unsigned short hardwareKeycode;
+  unsigned char group;
+  unsigned int isModifier : 1;
+};
+
+struct GdkKeymapKey {
+  unsigned int keycode;
+  int group;
+  int level;
+};
+
+struct GtkKeys {
+  using EventNew = void* (*)(int type);
+  using EventFree = void (*)(void* event);
+  using DoEvent = void (*)(void* event);
+  using Ref = void* (*)(void* object);
+  using GetWindow = void* (*)(void* widget);
+  using DefaultKeymap = void* (*)();
+  using Entries = int (*)(void* keymap, unsigned keyval, GdkKeymapKey** keys, int* count);
+  using Free = void (*)(void*);
+
+  EventNew eventNew = GtkDrawing::Find<EventNew>("gdk_event_new");
+  EventFree eventFree = GtkDrawing::Find<EventFree>("gdk_event_free");
+  DoEvent doEvent = GtkDrawing::Find<DoEvent>("gtk_main_do_event");
+  Ref ref = GtkDrawing::Find<Ref>("g_object_ref");
+  GetWindow window = GtkDrawing::Find<GetWindow>("gtk_widget_get_window");
+  DefaultKeymap keymap = GtkDrawing::Find<DefaultKeymap>("gdk_keymap_get_default");
+  Entries entries = GtkDrawing::Find<Entries>("gdk_keymap_get_entries_for_keyval");
+  Free gfree = GtkDrawing::Find<Free>("g_free");
+
+  bool Ok() const { return eventNew && eventFree && doEvent && ref && window && keymap && entries && gfree; }
+};
+
+constexpr int kGdkKeyPress = 8;
+constexpr int kGdkKeyRelease = 9;
+constexpr unsigned kGdkAltMask = 1u << 3;
+
 }  // namespace
+
+void PressAltKey(wxWindow* topLevel, char letter) {
+  GtkKeys gtk;
+  ASSERT_TRUE(gtk.Ok()) << "the toolkit's key calls are not there";
+  void* gdkWindow = topLevel ? gtk.window(topLevel->GetHandle()) : nullptr;
+  ASSERT_NE(gdkWindow, nullptr) << "the window is not on the display";
+  const unsigned keyval = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(letter)));
+  GdkKeymapKey* keys = nullptr;
+  int count = 0;
+  ASSERT_TRUE(gtk.entries(gtk.keymap(), keyval, &keys, &count) && count > 0) << "no key gives '" << letter << "'";
+  const GdkKeymapKey key = keys[0];
+  gtk.gfree(keys);
+  for (int type : {kGdkKeyPress, kGdkKeyRelease}) {
+    auto* event = static_cast<GdkKeyEvent*>(gtk.eventNew(type));
+    event->window = gtk.ref(gdkWindow);  // the event holds a reference, given back when it is freed
+    event->sendEvent = 1;
+    event->state = kGdkAltMask;
+    event->keyval = keyval;
+    event->hardwareKeycode = static_cast<unsigned short>(key.keycode);
+    event->group = static_cast<unsigned char>(key.group);
+    gtk.doEvent(event);
+    gtk.eventFree(event);
+    Pump(50);
+  }
+}
 
 bool IsInFrontOf(wxWindow* a, wxWindow* b) {
   XStacking x;

@@ -33,6 +33,13 @@ void PostCommand(wxWindow* target, int id);
 // display (the one the user sees in front where they overlap).
 bool IsInFrontOf(wxWindow* a, wxWindow* b);
 
+// Presses and releases Alt and a letter (or digit) in a top-level window,
+// as the keyboard does: the key events go through the toolkit's own
+// handling (mnemonics, accelerators, the focused control). They go to the
+// window itself rather than to the display's keyboard focus, which tests
+// running side by side on one display would take from each other.
+void PressAltKey(wxWindow* topLevel, char letter);
+
 // Saves a picture of a window, drawn by the window itself (without its
 // frame), as a PNG; false when nothing could be drawn.
 bool SaveWindowPicture(wxWindow* window, const std::string& path);
