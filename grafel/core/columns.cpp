@@ -130,4 +130,17 @@ bool ReduceColumns(std::span<const DPoint> design, int32_t dx, int32_t dy, std::
   return true;
 }
 
+size_t ReduceColumnsSoFar(std::span<const DPoint> design, size_t from, bool whole, std::vector<DPoint>& out,
+                          int32_t& lowest) {
+  size_t upTo = design.size();
+  if (upTo <= from) return from;
+  if (!whole) {
+    const int32_t x = design[upTo - 1].x;
+    while (--upTo > from && design[upTo - 1].x == x) {
+    }
+  }
+  if (upTo > from) ReduceColumns(design.subspan(from, upTo - from), 0, 0, out, lowest);
+  return upTo;
+}
+
 }  // namespace grafel

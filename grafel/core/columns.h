@@ -20,4 +20,12 @@ namespace grafel {
 bool ReduceColumns(std::span<const DPoint> design, int32_t dx, int32_t dy, std::vector<DPoint>& device,
                    int32_t& lowest);
 
+// The same reduction, unmoved, of a line whose points come a part at a
+// time: reduces the points from `from` on, up to where the last column of
+// `design` starts (more points may join that column), or all of them when
+// `whole`. Returns where the next call goes on. The parts together give
+// what one call over the whole line gives.
+size_t ReduceColumnsSoFar(std::span<const DPoint> design, size_t from, bool whole, std::vector<DPoint>& out,
+                          int32_t& lowest);
+
 }  // namespace grafel

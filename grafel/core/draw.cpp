@@ -1,11 +1,9 @@
 // Painting the control from its prepared records into any device.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 #include "columns.h"
+#include "jobs.h"
 #include "model.h"
 
 namespace grafel {
@@ -20,13 +18,12 @@ constexpr size_t kPolylineChunk = 8192;
 // own; below it a thread costs more than the line.
 constexpr size_t kReduceAheadFrom = 65536;
 
-// Lines that go through DrawReducedLine: solid connected analog lines.
+}  // namespace
+
 bool ReducedOnDraw(const stPlotData& plot) {
   return plot.InUse && !plot.Digital && plot.DotMode == 0 && plot.LineStyle == kPenSolid && plot.PieceCount > 0 &&
          plot.Pieces.size() >= static_cast<size_t>(plot.PieceCount);
 }
-
-}  // namespace
 
 int32_t GrafelModel::DevX(int64_t x) const {
   if (drawWidth_ == p_.Haba) return static_cast<int32_t>(x + drawOrgX_);
@@ -387,9 +384,56 @@ std::array<int32_t, 6> GrafelModel::Placement() const {
   return {drawOrgX_, drawOrgY_, drawWidth_, drawHeight_, p_.Haba, p_.Takasa};
 }
 
-bool GrafelModel::Holds(const ReducedLine& line, std::span<const DPoint> design) const {
-  return !line.device.empty() && line.design == design.data() && line.designCount == design.size() &&
-         line.placement == Placement();
+// Drawn 1:1 the mapping to the device only moves points.
+bool GrafelModel::MovesOnly() const { return drawWidth_ == p_.Haba && drawHeight_ == p_.Takasa; }
+
+bool GrafelModel::Holds(const ReducedLine& line, std::span<const DPoint> design) {
+  return line.design == design.data() && line.designCount == design.size();
+}
+
+void GrafelModel::StartLine(ReducedLine& line, std::span<const DPoint> design) {
+  line.design = design.data();
+  line.designCount = design.size();
+  line.merged = false;
+  line.columns.clear();
+  line.device.clear();
+}
+
+void GrafelModel::FinishMerge(ReducedLine& line) {
+  int32_t top = INT32_MAX;
+  for (const DPoint& p : line.columns) top = std::min(top, p.y);
+  line.top = top;
+  line.merged = true;
+}
+
+bool GrafelModel::WholePassFor(const ReducedLine& line, std::span<const DPoint> design) const {
+  if (!Holds(line, design)) return true;
+  if (MovesOnly()) return !line.merged;
+  return line.device.empty() || line.placement != Placement();
+}
+
+void GrafelModel::PlaceLine(ReducedLine& line, std::span<const DPoint> design) const {
+  line.placement = Placement();
+  if (MovesOnly()) {
+    if (!line.merged) {
+      line.columns.clear();
+      line.bottom = INT32_MIN;
+      ReduceColumns(design, 0, 0, line.columns, line.bottom);
+      FinishMerge(line);
+    }
+    // Moved out of the 32-bit range, the merge would not be the device's:
+    // such a line takes the long way below.
+    const int64_t dx = drawOrgX_, dy = drawOrgY_;
+    if (line.top + dy >= INT32_MIN && line.bottom + dy <= INT32_MAX) {
+      line.device.resize(line.columns.size());
+      for (size_t i = 0; i < line.columns.size(); ++i)
+        line.device[i] = {static_cast<int32_t>(line.columns[i].x + dx), static_cast<int32_t>(line.columns[i].y + dy)};
+      line.lowest = static_cast<int32_t>(line.bottom + dy);
+      if (line.device.size() < 2) line.device.push_back(line.device.front());
+      return;
+    }
+  }
+  DeviceLine(design, true, line.device, line.lowest);
 }
 
 bool GrafelModel::DrawReducedLine(Canvas& c, size_t plot, size_t piece, std::span<const DPoint> design) {
@@ -397,12 +441,8 @@ bool GrafelModel::DrawReducedLine(Canvas& c, size_t plot, size_t piece, std::spa
   std::vector<ReducedLine>& lines = reduced_[plot];
   if (lines.size() <= piece) lines.resize(piece + 1);
   ReducedLine& line = lines[piece];
-  if (!Holds(line, design)) {
-    DeviceLine(design, true, line.device, line.lowest);
-    line.design = design.data();
-    line.designCount = design.size();
-    line.placement = Placement();
-  }
+  if (!Holds(line, design)) StartLine(line, design);
+  if (line.device.empty() || line.placement != Placement()) PlaceLine(line, design);
   return StrokeDeviceLine(c, line.device, line.lowest);
 }
 
@@ -418,34 +458,18 @@ void GrafelModel::ReduceLinesAhead() {
     if (lines.size() < static_cast<size_t>(plot.PieceCount)) lines.resize(static_cast<size_t>(plot.PieceCount));
     for (size_t i = 0; i < static_cast<size_t>(plot.PieceCount); ++i) {
       const std::vector<DPoint>& design = plot.Pieces[i].points;
-      if (design.size() < kReduceAheadFrom || Holds(lines[i], design)) continue;
+      if (design.size() < kReduceAheadFrom || !WholePassFor(lines[i], design)) continue;
       jobs.push_back({k, i});
     }
   }
   // A single line is reduced where it is drawn.
   if (jobs.size() < 2) return;
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
-      const std::vector<DPoint>& design = plots_[jobs[j].plot].Pieces[jobs[j].piece].points;
-      ReducedLine& line = reduced_[jobs[j].plot][jobs[j].piece];
-      DeviceLine(design, true, line.device, line.lowest);
-      line.design = design.data();
-      line.designCount = design.size();
-      line.placement = Placement();
-    }
-  };
-  const size_t threads = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // the threads there are take the rest
-    }
-  }
-  work();
-  for (std::thread& t : helpers) t.join();
+  RunJobs(jobs.size(), [&](size_t j) {
+    const std::vector<DPoint>& design = plots_[jobs[j].plot].Pieces[jobs[j].piece].points;
+    ReducedLine& line = reduced_[jobs[j].plot][jobs[j].piece];
+    if (!Holds(line, design)) StartLine(line, design);
+    PlaceLine(line, design);
+  });
 }
 
 bool GrafelModel::DrawPolygon(Canvas& c, std::span<const DPoint> design) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,6 +60,10 @@ class BusyScope {
  private:
   ControlSite* site_;
 };
+
+// Solid connected analog lines: drawn from their points merged per device
+// column.
+bool ReducedOnDraw(const stPlotData& plot);
 
 class GrafelModel {
  public:
@@ -302,11 +307,17 @@ class GrafelModel {
   XAxis axis_;
   std::array<stPlotData, kPlotRecordCount> plots_;
   PointPool pointPool_;
-  // A line's reduced device points with the placement they were made for;
-  // dropped with the plot record.
+  // A solid line merged per device column in its own coordinates, and the
+  // device points of its last draw with the placement they were made for;
+  // dropped with the plot record. Drawn 1:1 the device points are the
+  // merged ones moved: a new placement costs a move of the few merged
+  // points, not another pass over the whole line.
   struct ReducedLine {
     const DPoint* design = nullptr;
     size_t designCount = 0;
+    bool merged = false;
+    std::vector<DPoint> columns;
+    int32_t top = 0, bottom = 0;  // the least and greatest y of the line
     std::array<int32_t, 6> placement{};
     int32_t lowest = 0;
     std::vector<DPoint> device;
@@ -332,7 +343,19 @@ class GrafelModel {
   };
   std::array<ConvertedRuns, kGraphCount> convertedRuns_;
   std::array<int32_t, 6> Placement() const;
-  bool Holds(const ReducedLine& line, std::span<const DPoint> design) const;
+  bool MovesOnly() const;
+  static bool Holds(const ReducedLine& line, std::span<const DPoint> design);
+  // Makes the line's record that of these points, empty.
+  static void StartLine(ReducedLine& line, std::span<const DPoint> design);
+  static void FinishMerge(ReducedLine& line);
+  // Whether placing the line needs a pass over all of its points.
+  bool WholePassFor(const ReducedLine& line, std::span<const DPoint> design) const;
+  // The line's device points for the placement of this draw.
+  void PlaceLine(ReducedLine& line, std::span<const DPoint> design) const;
+  // Conversions of long lines made ready by BuildAnalogPlot, run together
+  // on several threads when more than one is long.
+  std::vector<std::function<void()>> pendingConversions_;
+  void RunPendingConversions();
   stTrgMark trg_;
   stCursorData cursorA_, cursorB_, levelA_, levelB_;
   std::array<std::string, 4> timeUnits_{"[ms]", "[s]", "[us]", "[h]"};

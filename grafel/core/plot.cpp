@@ -3,6 +3,8 @@
 #include <cmath>
 #include <span>
 
+#include "columns.h"
+#include "jobs.h"
 #include "model.h"
 #include "samples.h"
 #include "truncate.h"
@@ -110,6 +112,7 @@ int32_t GrafelModel::BuildPlot() {
       ++j;
     }
   }
+  RunPendingConversions();
   BuildTrgMark();
   // What this conversion did not reuse is no longer needed.
   pointPool_.Trim();
@@ -149,6 +152,31 @@ struct YMap {
     return zeroY - TruncToCoordinate((static_cast<double>(v) - offset) * scale) - bias;
   }
 };
+
+// Points converted and merged per column in one go: a part this large
+// stays in the processor's cache between the two.
+constexpr size_t kConvertPart = 4096;
+// Lines of at least this many points are converted on threads of their
+// own, when there is more than one; below it a thread costs more.
+constexpr int32_t kConvertAheadFrom = 65536;
+
+// The window's samples as points; a solid line is merged per column as it
+// goes, as its draw would merge it.
+template <class Samples>
+void ConvertLine(const Samples& v, int32_t start, int32_t count, int32_t left, float xs, const YMap& y,
+                 std::vector<DPoint>& points, std::vector<DPoint>* columns, int32_t* bottom) {
+  const auto* src = v.data() + start;
+  const size_t n = static_cast<size_t>(count);
+  size_t merged = 0;
+  for (size_t from = 0; from < n; from += kConvertPart) {
+    const size_t to = std::min(n, from + kConvertPart);
+    points.resize(to);
+    for (size_t k = from; k < to; ++k)
+      points[k] = {left + TruncToCoordinate(static_cast<float>(k) * xs), y(RawValue(src[k]))};
+    if (columns) merged = ReduceColumnsSoFar(points, merged, to == n, *columns, *bottom);
+  }
+}
+
 }  // namespace
 
 void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double range, double height, int32_t bias) {
@@ -156,16 +184,37 @@ void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double r
   plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(visCount_))});
   plot.PieceCount = 1;
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
-  const int32_t left = layout_.dataLeft;
-  const float xs = axis_.xPerSample;
-  std::vector<DPoint>& points = plot.Pieces[0].points;
-  WithSamples(data_.channels[static_cast<size_t>(g.channel - 1)].samples, [&](const auto& v) {
-    points.resize(static_cast<size_t>(visCount_));
-    const auto* src = v.data() + visStart_;
-    for (int32_t k = 0; k < visCount_; ++k) {
-      points[static_cast<size_t>(k)] = {left + TruncToCoordinate(static_cast<float>(k) * xs), y(RawValue(src[k]))};
-    }
+  const size_t record = static_cast<size_t>(&plot - plots_.data());
+  ReducedLine* line = nullptr;
+  if (ReducedOnDraw(plot)) {
+    reduced_[record].resize(1);
+    line = &reduced_[record][0];
+  }
+  const SampleArray* samples = &data_.channels[static_cast<size_t>(g.channel - 1)].samples;
+  pendingConversions_.push_back([this, &plot, line, samples, y, start = visStart_, count = visCount_,
+                                 left = layout_.dataLeft, xs = axis_.xPerSample] {
+    std::vector<DPoint>& points = plot.Pieces[0].points;
+    WithSamples(*samples, [&](const auto& v) {
+      if (!line) {
+        ConvertLine(v, start, count, left, xs, y, points, nullptr, nullptr);
+        return;
+      }
+      StartLine(*line, {});
+      line->bottom = INT32_MIN;
+      ConvertLine(v, start, count, left, xs, y, points, &line->columns, &line->bottom);
+      line->design = points.data();
+      line->designCount = points.size();
+      FinishMerge(*line);
+    });
   });
+}
+
+void GrafelModel::RunPendingConversions() {
+  std::vector<std::function<void()>> jobs = std::move(pendingConversions_);
+  pendingConversions_.clear();
+  if (jobs.size() > 1 && visCount_ >= kConvertAheadFrom) RunJobs(jobs.size(), [&](size_t j) { jobs[j](); });
+  else
+    for (const auto& job : jobs) job();
 }
 
 void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, double range, double height,

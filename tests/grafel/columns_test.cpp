@@ -3,8 +3,10 @@
 // moved origins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "core/columns.h"
@@ -77,6 +79,37 @@ TEST(ColumnReduction, RefusesYsThatLeaveTheRange) {
   EXPECT_EQ(lowest, INT32_MIN);
   EXPECT_TRUE(grafel::ReduceColumns(line, 0, 2, out, lowest));
   EXPECT_EQ(lowest, INT32_MAX);
+}
+
+// A line reduced as its points come, in parts of any size, gives what the
+// whole line gives at once, also where a column runs across parts or fills
+// a whole part.
+TEST(ColumnReduction, PartsGiveTheWholeLine) {
+  std::mt19937 random(5);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::vector<DPoint> line;
+    int32_t x = 0;
+    const int perColumn = 1 + trial % 60;
+    for (int k = 0; k < 700; ++k) {
+      if (random() % perColumn == 0) x += 1;
+      line.push_back({x, static_cast<int32_t>(random() % 9)});
+    }
+    std::vector<DPoint> whole;
+    int32_t lowWhole = INT32_MIN;
+    ASSERT_TRUE(grafel::ReduceColumns(line, 0, 0, whole, lowWhole));
+    const size_t part = 1 + static_cast<size_t>(trial) % 97;
+    std::vector<DPoint> parts;
+    int32_t lowParts = INT32_MIN;
+    size_t done = 0;
+    for (size_t to = std::min(part, line.size());; to = std::min(to + part, line.size())) {
+      const std::span<const DPoint> soFar(line.data(), to);
+      done = grafel::ReduceColumnsSoFar(soFar, done, to == line.size(), parts, lowParts);
+      if (to == line.size()) break;
+    }
+    EXPECT_EQ(done, line.size());
+    ASSERT_EQ(parts, whole) << "trial " << trial << ", parts of " << part;
+    EXPECT_EQ(lowParts, lowWhole);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
+#include "core/columns.h"
 #include "grafeltest.h"
 
 namespace {
@@ -125,6 +127,44 @@ TEST(Drawing, ManySamplesPerColumnDrawAsFirstLowestHighestLast) {
   int32_t lowest = 0;
   for (const DPoint& p : plotted) lowest = std::max(lowest, p.y);
   EXPECT_EQ(c.model.refreshRect().bottom, lowest);
+}
+
+// Long lines are reduced per column as they are converted, on threads of
+// their own; drawn 1:1 anywhere, also again somewhere else, each comes out
+// as the reduction of its own points moved to that place.
+TEST(Drawing, LongLinesDrawnAnywhereAreTheirReducedPointsMoved) {
+  Control c;
+  Host host(c.model);
+  constexpr int32_t kCount = 90000;
+  std::vector<int16_t> ch1, ch2;
+  for (int32_t i = 0; i < kCount; ++i) {
+    ch1.push_back(static_cast<int16_t>((i * 7919) % 1000));
+    ch2.push_back(static_cast<int16_t>(i % 3000 - 1500));
+  }
+  c.p().DChCh4Enable = 0;
+  c.p().ScaleX = 1;
+  c.p().AxisXScale = kCount - 1;
+  c.p().Y1LnCl = 0x123456;
+  c.p().Y2LnCl = 0x654321;
+  host.SetCount(kCount);
+  host.SetChannel(1, ch1, grafel::kInt16);
+  host.SetChannel(2, ch2, grafel::kInt16);
+  ASSERT_EQ(c.model.FuncGrpDraw(0), 0);
+  for (const DRect bounds : {DRect{0, 0, 300, 300}, DRect{1, 0, 301, 300}, DRect{-40, 25, 260, 325}}) {
+    RecordingCanvas canvas;
+    c.model.DrawGraph(canvas, bounds);
+    for (const auto& [plot, colour] : {std::pair{0, 0x123456u}, std::pair{1, 0x654321u}}) {
+      std::vector<DPoint> drawn;
+      for (const Call* call : canvas.Find("polyline"))
+        if (call->pen.rgb == colour) drawn.insert(drawn.end(), call->points.begin(), call->points.end());
+      const std::vector<DPoint>& plotted = c.model.plots()[static_cast<size_t>(plot)].Pieces[0].points;
+      ASSERT_EQ(plotted.size(), static_cast<size_t>(kCount));
+      std::vector<DPoint> want;
+      int32_t lowest = INT32_MIN;
+      ASSERT_TRUE(grafel::ReduceColumns(plotted, bounds.left, bounds.top, want, lowest));
+      EXPECT_EQ(drawn, want) << "plot " << plot << " at " << bounds.left << ", " << bounds.top;
+    }
+  }
 }
 
 TEST(Drawing, LongBrokenLinesGoOutInOverlappingChunks) {
