@@ -1,9 +1,17 @@
 // Drawing cost of the graph control: a screenful of long traces zoomed out,
-// and the real-time refresh the trace view runs every 50 ms. Each benchmark
-// also reports the time of drawing the same picture from already reduced
-// points (a replay of the drawing calls) and the ratio of the two: the cost
-// of mapping and reducing the samples. What the full draw of eight graphs is
-// judged by: a ratio of at most 1.2 and a draw under 16 ms (one frame).
+// and the real-time refresh the trace view runs every 50 ms. What a user
+// waits for is timed beside drawing the same picture from points already
+// reduced to the device's columns (a replay of the drawing calls):
+//
+// - BM_RedrawMovedEightGraphs: 8 graphs x 4 channels x 1,000,000 samples
+//   drawn again one pixel to the side of where they were last drawn, so
+//   that the device points kept from the last draw do not serve. Judged:
+//   `moved_ms` under 16 ms (one frame) and `ratio` to the reduced draw at
+//   most 1.2.
+// - BM_LoadAndDrawEightGraphs: the same screen after the trace was loaded
+//   afresh (load, layout, conversion, draw), as after opening or zooming a
+//   trace. Judged: `fresh_ms` under 50 ms; `samples_pass_ms` beside it is
+//   one plain pass over the samples shown, the floor of any conversion.
 //
 // Run under a display: xvfb-run -a build/bench/bench_grafel
 #include <benchmark/benchmark.h>
@@ -33,8 +41,10 @@ using grafel::GrafelModel;
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-constexpr double kTargetMs = 16.0;
+constexpr double kTargetMovedMs = 16.0;
 constexpr double kTargetRatio = 1.2;
+constexpr double kTargetFreshMs = 50.0;
+constexpr int32_t kLongTrace = 1000000;
 
 // Four analog channels of samples with a lent count, shared by every
 // control that shows them.
@@ -138,6 +148,10 @@ double MillisecondsOf(const std::function<void()>& work, int repeats) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / repeats;
 }
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // One screen: `graphs` controls stacked in a 1920 x 1080 bitmap, each with
 // four analog channels of the samples, the whole trace in view.
 struct Screen {
@@ -146,6 +160,7 @@ struct Screen {
   grafel::DcCanvas canvas{dc};
   std::vector<std::unique_ptr<GrafelModel>> controls;
   int bandHeight;
+  int32_t shift = 0;  // device pixels the graphs stand to the right
 
   Screen(const Samples& samples, int graphs, bool realTime) : bandHeight(kScreenHeight / graphs) {
     for (int i = 0; i < graphs; ++i) {
@@ -166,82 +181,140 @@ struct Screen {
   void Draw(Canvas& target) {
     for (size_t i = 0; i < controls.size(); ++i) {
       const int32_t top = static_cast<int32_t>(i) * bandHeight;
-      controls[i]->DrawGraph(target, {0, top, kScreenWidth, top + bandHeight});
+      controls[i]->DrawGraph(target, {shift, top, shift + kScreenWidth, top + bandHeight});
     }
   }
 
-  void ReportAgainstReplay(benchmark::State& state, double fullMs) {
+  // Loads every control's trace afresh, as a new trace or a zoom does.
+  bool Load() {
+    for (auto& m : controls)
+      if (m->FuncGrpDraw(0) != 0) return false;
+    return true;
+  }
+
+  // The same picture drawn from the device points of the last draw; also
+  // the number of those points.
+  double ReducedMs(size_t& points) {
     ReplayCanvas replay(canvas);
     Draw(replay);
-    const double replayMs = MillisecondsOf([&] { replay.Replay(); }, 5);
-    state.counters["full_ms"] = fullMs;
-    state.counters["reduced_points"] = static_cast<double>(replay.points());
-    state.counters["reduced_ms"] = replayMs;
-    state.counters["ratio"] = replayMs > 0 ? fullMs / replayMs : 0;
-    state.counters["target_ms"] = kTargetMs;
-    state.counters["target_ratio"] = kTargetRatio;
+    points = replay.points();
+    return MillisecondsOf([&] { replay.Replay(); }, 5);
   }
 };
 
-// 8 graphs x 4 analog channels x 1,000,000 samples, zoomed out.
-void BM_FullDrawEightGraphs(benchmark::State& state) {
-  static const Samples samples(1000000);
-  Screen screen(samples, 8, false);
-  for (auto _ : state) screen.Draw(screen.canvas);
-  screen.ReportAgainstReplay(state, MillisecondsOf([&] { screen.Draw(screen.canvas); }, 3));
+// One plain pass over the samples the controls show (their lowest and
+// highest value, so that nothing is left out): what reading them once
+// takes on this machine.
+double SamplesPassMs(const Samples& samples, size_t controls) {
+  int32_t low = 0, high = 0;
+  const double ms = MillisecondsOf(
+      [&] {
+        for (size_t c = 0; c < controls; ++c)
+          for (const auto& channel : samples.channels)
+            for (const int16_t v : channel) {
+              low = std::min<int32_t>(low, v);
+              high = std::max<int32_t>(high, v);
+            }
+      },
+      3);
+  benchmark::DoNotOptimize(low);
+  benchmark::DoNotOptimize(high);
+  return ms;
 }
-BENCHMARK(BM_FullDrawEightGraphs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// One control with its 4 analog channels of 1,000,000 samples on the whole
-// screen, zoomed out.
-void BM_FullDrawOneControl(benchmark::State& state) {
-  static const Samples samples(1000000);
-  Screen screen(samples, 1, false);
-  for (auto _ : state) screen.Draw(screen.canvas);
-  screen.ReportAgainstReplay(state, MillisecondsOf([&] { screen.Draw(screen.canvas); }, 5));
+// The graphs drawn again one pixel to the side, back and forth: every draw
+// finds its placement changed since the last.
+void RedrawMoved(benchmark::State& state, int graphs) {
+  static const Samples samples(kLongTrace);
+  Screen screen(samples, graphs, false);
+  screen.Draw(screen.canvas);
+  double movedMs = 0;
+  for (auto _ : state) {
+    screen.shift ^= 1;
+    const auto start = std::chrono::steady_clock::now();
+    screen.Draw(screen.canvas);
+    movedMs += MillisecondsSince(start);
+  }
+  size_t points = 0;
+  const double reducedMs = screen.ReducedMs(points);
+  movedMs /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["moved_ms"] = movedMs;
+  state.counters["reduced_ms"] = reducedMs;
+  state.counters["reduced_points"] = static_cast<double>(points);
+  state.counters["ratio"] = reducedMs > 0 ? movedMs / reducedMs : 0;
+  state.counters["target_ms"] = kTargetMovedMs;
+  state.counters["target_ratio"] = kTargetRatio;
 }
-BENCHMARK(BM_FullDrawOneControl)->Unit(benchmark::kMillisecond);
 
-// The same control drawn once more after a full redraw cycle (load,
-// layout, conversion, cursors) of 4 x 1,000,000 samples. The cycle's share
-// is mostly fresh memory for the plot records: how much of it the heap
-// hands back from earlier frees depends on what the process did before.
-void BM_DrawCycleOneControl(benchmark::State& state) {
-  static const Samples samples(1000000);
-  Screen screen(samples, 1, false);
-  double cycleMs = 0, drawMs = 0;
+// The trace loaded afresh into every control and the screen drawn.
+void LoadAndDraw(benchmark::State& state, int graphs) {
+  static const Samples samples(kLongTrace);
+  Screen screen(samples, graphs, false);
+  screen.Draw(screen.canvas);
+  double loadMs = 0, drawMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    screen.controls[0]->FuncGrpDraw(0);
-    const auto converted = std::chrono::steady_clock::now();
+    if (!screen.Load()) {
+      state.SkipWithError("load refused");
+      return;
+    }
+    const auto loaded = std::chrono::steady_clock::now();
     screen.Draw(screen.canvas);
-    cycleMs += std::chrono::duration<double, std::milli>(converted - start).count();
-    drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - converted).count();
+    loadMs += std::chrono::duration<double, std::milli>(loaded - start).count();
+    drawMs += MillisecondsSince(loaded);
   }
+  size_t points = 0;
+  const double reducedMs = screen.ReducedMs(points);
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  state.counters["cycle_ms"] = cycleMs / n;
+  state.counters["fresh_ms"] = (loadMs + drawMs) / n;
+  state.counters["load_ms"] = loadMs / n;
   state.counters["draw_ms"] = drawMs / n;
+  state.counters["reduced_ms"] = reducedMs;
+  state.counters["samples_pass_ms"] = SamplesPassMs(samples, screen.controls.size());
+  state.counters["target_ms"] = kTargetFreshMs;
 }
-BENCHMARK(BM_DrawCycleOneControl)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawMovedEightGraphs(benchmark::State& state) { RedrawMoved(state, 8); }
+BENCHMARK(BM_RedrawMovedEightGraphs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadAndDrawEightGraphs(benchmark::State& state) { LoadAndDraw(state, 8); }
+BENCHMARK(BM_LoadAndDrawEightGraphs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One control with its 4 analog channels on the whole screen, for
+// comparison: the same two cases, not judged.
+void BM_RedrawMovedOneControl(benchmark::State& state) { RedrawMoved(state, 1); }
+BENCHMARK(BM_RedrawMovedOneControl)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndDrawOneControl(benchmark::State& state) { LoadAndDraw(state, 1); }
+BENCHMARK(BM_LoadAndDrawOneControl)->Unit(benchmark::kMillisecond);
 
 // The real-time view's refresh at 15,360 samples: reload, page step,
-// conversion of the window and the repaint.
+// conversion of the window and the repaint, beside the repaint alone from
+// the reduced points.
 void BM_RealTimeRefresh(benchmark::State& state) {
   static const Samples samples(15360);
   Screen screen(samples, 1, true);
   GrafelModel& m = *screen.controls[0];
   m.props().TraceDatRFlsh = 0;
-  for (auto _ : state) {
+  const auto refresh = [&] {
     m.props().TraceDatOut = 0;
-    if (m.FuncGrpRealRflash() != 0) state.SkipWithError("refresh refused");
+    const bool refreshed = m.FuncGrpRealRflash() == 0;
     screen.Draw(screen.canvas);
+    return refreshed;
+  };
+  for (auto _ : state) {
+    if (!refresh()) {
+      state.SkipWithError("refresh refused");
+      return;
+    }
   }
-  screen.ReportAgainstReplay(state, MillisecondsOf([&] {
-                               m.props().TraceDatOut = 0;
-                               m.FuncGrpRealRflash();
-                               screen.Draw(screen.canvas);
-                             },
-                                                   20));
+  const double refreshMs = MillisecondsOf([&] { refresh(); }, 20);
+  size_t points = 0;
+  const double reducedMs = screen.ReducedMs(points);
+  state.counters["refresh_ms"] = refreshMs;
+  state.counters["reduced_ms"] = reducedMs;
+  state.counters["reduced_points"] = static_cast<double>(points);
+  state.counters["ratio"] = reducedMs > 0 ? refreshMs / reducedMs : 0;
 }
 BENCHMARK(BM_RealTimeRefresh)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,14 @@
 // samples as fast as its line allows; the program's window, opened by the
 // main window's command, on a full-screen main window.
 //
-// What it is judged by: the window thread's CPU time per 50 ms poll, the
-// poll's own work and the repaints it causes included (a small fraction of
-// the period: target under 5 ms), and the share of one core the window
-// thread uses while the trace follows (target under 2 %). The longest poll
-// (wall time of the timer handler) and the share of the whole process, the
-// library's worker included, are printed beside them.
+// What it is judged by: the share of one core the whole process uses while
+// the trace follows (target under 2 %), the window thread, the library's
+// worker and every other thread of the program included. Printed beside it,
+// not judged: hubvox's share for the same time (it samples and sends what
+// the window shows), the window thread's own share and its CPU time per
+// 50 ms poll with the repaints the poll causes (at about 20 polls a second
+// 1 ms a poll is 2 % of a core), and the longest poll (wall time of the
+// timer handler).
 //
 // Run under a full-HD display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_rtmview
@@ -28,6 +30,7 @@
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "processcpu.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -45,7 +48,6 @@ namespace {
 using namespace trace;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetPollMs = 5.0;
 constexpr double kTargetCoreSharePct = 2.0;
 
 double CpuSeconds(clockid_t clock) {
@@ -122,6 +124,7 @@ class RealTimeWindow : public shelltest::ShellTest {
 
   CRtmView* view() const { return view_; }
   PollTimer& timer() { return *timer_; }
+  pid_t hubvoxPid() const { return hubvox_.pid(); }
 
  private:
   CRtmView* FindView() {
@@ -168,7 +171,7 @@ void BM_RealTimeWindowFollows(benchmark::State& state) {
     return;
   }
   const wxSize graph = view->GetGraph().GetWindow()->GetClientSize();
-  double seconds = 0, windowCpu = 0, processCpu = 0, longest = 0, startSeconds = 0, startCpu = 0;
+  double seconds = 0, windowCpu = 0, processCpu = 0, hubvoxCpu = 0, longest = 0, startSeconds = 0, startCpu = 0;
   long long ticks = 0, samples = 0;
   for (auto _ : state) {
     view->OnTraceStartStop();
@@ -176,18 +179,20 @@ void BM_RealTimeWindowFollows(benchmark::State& state) {
       state.SkipWithError("the trace did not start");
       return;
     }
-    const double starting = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double starting = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point started = Clock::now();
     RunEventLoop(kStartMs);
-    startCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - starting;
+    startCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - starting;
     startSeconds += std::chrono::duration<double>(Clock::now() - started).count();
     window->timer().Reset();
     const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double hubvox = benchsupport::CpuSecondsOf(window->hubvoxPid());
     const Clock::time_point start = Clock::now();
     RunEventLoop(static_cast<int>(state.range(0)));
     const double run = std::chrono::duration<double>(Clock::now() - start).count();
     windowCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
     processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    hubvoxCpu += benchsupport::CpuSecondsOf(window->hubvoxPid()) - hubvox;
     ticks += window->timer().ticks;
     longest = std::max(longest, window->timer().longestMs);
     samples += GetTraceSampleCount(kModeRealTime);
@@ -199,13 +204,13 @@ void BM_RealTimeWindowFollows(benchmark::State& state) {
     state.SkipWithError("no poll ran");
     return;
   }
-  state.counters["window_ms_per_poll"] = 1000 * windowCpu / static_cast<double>(ticks);
-  state.counters["target_ms_per_poll"] = kTargetPollMs;
-  state.counters["longest_poll_ms"] = longest;
-  state.counters["window_core_share_pct"] = 100 * windowCpu / seconds;
-  state.counters["target_pct"] = kTargetCoreSharePct;
   state.counters["process_core_share_pct"] = 100 * processCpu / seconds;
-  state.counters["with_start_core_share_pct"] = 100 * (windowCpu + startCpu) / (seconds + startSeconds);
+  state.counters["target_pct"] = kTargetCoreSharePct;
+  state.counters["hubvox_core_share_pct"] = 100 * hubvoxCpu / seconds;
+  state.counters["window_core_share_pct"] = 100 * windowCpu / seconds;
+  state.counters["window_ms_per_poll"] = 1000 * windowCpu / static_cast<double>(ticks);
+  state.counters["longest_poll_ms"] = longest;
+  state.counters["with_start_core_share_pct"] = 100 * (processCpu + startCpu) / (seconds + startSeconds);
   state.counters["polls_per_s"] = static_cast<double>(ticks) / seconds;
   state.counters["samples_shown"] = static_cast<double>(samples) / static_cast<double>(state.iterations());
   state.counters["graph_width"] = graph.x;

@@ -1,5 +1,8 @@
 // Start-up of the program: from starting build/bin/tavrel to its main
-// window being mapped on the display, target under 0.5 s. Each run starts
+// window being mapped on the display, target under 0.5 s. The main window
+// is the top-level window that carries the program's title (the language
+// module's) and belongs to no other window: the splash has no such title,
+// and a message box captioned with it is transient for its owner. Each run starts
 // the program afresh with a registry, a runtime folder and a hubvox of the
 // benchmark's own, waits for the main window and ends the program again.
 // Printed beside: the CPU time the program has used by then (less swayed by
@@ -22,6 +25,9 @@
 #include <string>
 
 #include "hubvoxfixture.h"
+#include "processcpu.h"
+#include "resmodule.h"
+#include "shell/core/shellids.h"
 #include "testsupport.h"
 
 extern char** environ;
@@ -30,10 +36,6 @@ namespace {
 
 constexpr double kTargetSeconds = 0.5;
 constexpr int kLimitMs = 30000;
-// The main window opens at least this large; the splash and message boxes
-// are smaller.
-constexpr int kMainMinWidth = 500;
-constexpr int kMainMinHeight = 300;
 
 // The kilobytes of a /proc/<pid>/status field, -1 without it.
 long StatusKb(pid_t pid, const std::string& field) {
@@ -43,9 +45,46 @@ long StatusKb(pid_t pid, const std::string& field) {
   return -1;
 }
 
-// Waits until a top-level window of the main window's size is mapped;
-// false when none is within the limit or the program ended.
-bool WaitForMainWindow(Display* display, pid_t program) {
+// The program's title as the installed language module words it; the
+// main window's title starts with it ("title - child" once a child shows).
+std::string ProgramTitle() {
+  const auto module = platform::ResourceModule::Load(testsupport::InstalledProgramFolder() + "res001.DLL");
+  std::string title;
+  if (!module || !module->FindString(shell::kTxtAppTitle, title)) return {};
+  return title;
+}
+
+// A window's title: _NET_WM_NAME (UTF-8), else WM_NAME.
+std::string TitleOf(Display* display, Window window) {
+  static const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  static const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && type == utf8 && format == 8)
+    title.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) title = name;
+  if (name) XFree(name);
+  return title;
+}
+
+bool IsMainWindow(Display* display, Window window, const std::string& programTitle) {
+  Window owner = None;
+  if (XGetTransientForHint(display, window, &owner) && owner != None) return false;
+  const std::string title = TitleOf(display, window);
+  return title == programTitle || title.rfind(programTitle + " - ", 0) == 0;
+}
+
+// Waits until the main window is mapped; false when it is not within the
+// limit or the program ended.
+bool WaitForMainWindow(Display* display, pid_t program, const std::string& programTitle) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
   const int fd = ConnectionNumber(display);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -53,10 +92,7 @@ bool WaitForMainWindow(Display* display, pid_t program) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type != MapNotify || event.xmap.override_redirect) continue;
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width >= kMainMinWidth &&
-          attributes.height >= kMainMinHeight)
-        return true;
+      if (IsMainWindow(display, event.xmap.window, programTitle)) return true;
     }
     if (waitpid(program, nullptr, WNOHANG) == program) return false;
     fd_set readable;
@@ -66,22 +102,6 @@ bool WaitForMainWindow(Display* display, pid_t program) {
     select(fd + 1, &readable, nullptr, nullptr, &step);
   }
   return false;
-}
-
-// CPU seconds (user and system) a process of ours has used so far.
-double CpuSecondsOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void EndProgram(pid_t program) {
@@ -96,6 +116,12 @@ void BM_StartToMainWindow(benchmark::State& state) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const std::string programTitle = ProgramTitle();
+  if (programTitle.empty()) {
+    state.SkipWithError("no language module with the program's title");
+    XCloseDisplay(display);
     return;
   }
   testsupport::HubvoxProcess hubvox;
@@ -123,10 +149,10 @@ void BM_StartToMainWindow(benchmark::State& state) {
       state.SkipWithError("the program did not start");
       break;
     }
-    const bool mapped = WaitForMainWindow(display, pid);
+    const bool mapped = WaitForMainWindow(display, pid, programTitle);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long kb = StatusKb(pid, "VmHWM");
-    cpu += CpuSecondsOf(pid);
+    cpu += benchsupport::CpuSecondsOf(pid);
     EndProgram(pid);
     XSync(display, True);  // what the ended program's windows reported
     if (!mapped) {

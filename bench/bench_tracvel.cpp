@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "hubvoxfixture.h"
+#include "processcpu.h"
 #include "testsupport.h"
 #include "tracvel.h"
 
@@ -107,23 +108,6 @@ class RealTimeTrace {
   stTraceArea area_{};
 };
 
-// CPU seconds a process of ours has used so far (user and system), from
-// /proc; -1 when it cannot be read.
-double CpuSecondsOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // What the runs of a benchmark add up to.
 struct Runs {
   double seconds = 0, cpu = 0, hubvoxCpu = 0;
@@ -144,11 +128,11 @@ bool RunTrace(benchmark::State& state, RealTimeTrace& trace, Runs& runs) {
       return false;
     }
     const long long handed = HandedOut(trace.hubvox()), reads = TraceCount(trace.hubvox(), "rtread");
-    const double cpu = ProcessCpuSeconds(), hubvoxCpu = CpuSecondsOf(trace.hubvox().pid());
+    const double cpu = ProcessCpuSeconds(), hubvoxCpu = benchsupport::CpuSecondsOf(trace.hubvox().pid());
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(run);
     runs.cpu += ProcessCpuSeconds() - cpu;
-    runs.hubvoxCpu += CpuSecondsOf(trace.hubvox().pid()) - hubvoxCpu;
+    runs.hubvoxCpu += benchsupport::CpuSecondsOf(trace.hubvox().pid()) - hubvoxCpu;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     runs.handed += HandedOut(trace.hubvox()) - handed;
     runs.reads += TraceCount(trace.hubvox(), "rtread") - reads;

@@ -2,9 +2,14 @@
 // hubvox with the line's own timing at 38400 baud. What counts is how close
 // the read comes to the line itself: the ratio of the measured time to the
 // time the exchanged bytes (11 bits each) and the drive's turnarounds take
-// on the wire, as hubvox accounts them. Target: within 1.02 of that time.
-// best_ratio, the best single read, shows what a quiet moment allows;
-// BM_WakeUpAfterTheLineTime shows the floor the machine sets (floor_ratio).
+// on the wire, as hubvox accounts them (its simulated drive takes 2 ms to
+// turn each exchange around, as a drive does). Target: within 1.02 of that
+// time. Printed beside it: the line time of the bytes alone (bytes_ms), the
+// turnarounds' part of the wire time (turnaround_ms) and the read against
+// the bytes alone (ratio_to_bytes, not judged: no read is quicker than its
+// turnarounds). best_ratio, the best single read, shows what a quiet moment
+// allows; BM_WakeUpAfterTheLineTime shows the floor the machine sets
+// (floor_ratio).
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -33,6 +38,8 @@
 namespace {
 
 constexpr double kTargetRatio = 1.02;
+constexpr double kBaud = 38400;
+constexpr double kBitsPerByte = 11;
 
 // The line's account of a hubvox: "ok exchanges=N bytes=N line_us=N"; the
 // seconds on the line, -1 when there is no account.
@@ -121,7 +128,12 @@ void BM_WholeSetReadAgainstTheLine(benchmark::State& state) {
   state.counters["best_ratio"] = best;
   state.counters["target_ratio"] = kTargetRatio;
   state.counters["within_target"] = ratio <= kTargetRatio ? 1 : 0;
-  state.counters["wire_ms"] = 1000 * line / static_cast<double>(state.iterations());
+  const double reads = static_cast<double>(state.iterations());
+  const double bytesSeconds = bytes * kBitsPerByte / kBaud;
+  state.counters["wire_ms"] = 1000 * line / reads;
+  state.counters["bytes_ms"] = 1000 * bytesSeconds;
+  state.counters["turnaround_ms"] = 1000 * (line / reads - bytesSeconds);
+  state.counters["ratio_to_bytes"] = measured / reads / bytesSeconds;
   state.counters["requests"] = exchanges;
   state.counters["bytes"] = bytes;
   state.counters["entries"] = set->entryCount;
