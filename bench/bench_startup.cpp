@@ -45,10 +45,11 @@ long StatusKb(pid_t pid, const std::string& field) {
   return -1;
 }
 
-// The program's title as the installed language module words it; the
-// main window's title starts with it ("title - child" once a child shows).
+// The program's title as the installed language module words it (found
+// beside the program, which the benchmark's library path names); the main
+// window's title starts with it ("title - child" once a child shows).
 std::string ProgramTitle() {
-  const auto module = platform::ResourceModule::Load(testsupport::InstalledProgramFolder() + "res001.DLL");
+  const auto module = platform::ResourceModule::Load("res001.DLL");
   std::string title;
   if (!module || !module->FindString(shell::kTxtAppTitle, title)) return {};
   return title;
