@@ -177,11 +177,18 @@ void ConvertLine(const Samples& v, int32_t start, int32_t count, int32_t left, f
   }
 }
 
+// The plot's one piece in the memory taken for it: moved in, where a copy
+// would leave the room behind and grow a fresh array point by point.
+void OnePiece(stPlotData& plot, std::vector<DPoint>&& points) {
+  plot.Pieces.clear();
+  plot.Pieces.push_back(PlotPiece{std::move(points)});
+}
+
 }  // namespace
 
 void GrafelModel::ConvertAnalog(stPlotData& plot, const stGraphInfo& g, double range, double height, int32_t bias) {
   if (visCount_ <= 0) return;
-  plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(visCount_))});
+  OnePiece(plot, pointPool_.Take(static_cast<size_t>(visCount_)));
   plot.PieceCount = 1;
   const YMap y{g.zeroY, g.offset, range == 0 ? 0.0 : height / range, bias};
   const size_t record = static_cast<size_t>(&plot - plots_.data());
@@ -275,7 +282,7 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
     } else {
       // A following trace builds this every poll: the points of one piece
       // go into one block, taken once.
-      plot.Pieces.assign(1, PlotPiece{pointPool_.Take(static_cast<size_t>(end))});
+      OnePiece(plot, pointPool_.Take(static_cast<size_t>(end)));
     }
     for (; k < end && !stopped; ++k) {
       const int64_t index = static_cast<int64_t>(visStart_) + k;

@@ -47,6 +47,20 @@ TEST(PlotConversion, AnalogPointsInTheColumnLayout) {
   EXPECT_EQ(t.plot().LineColor, 0x0000FFu);
 }
 
+// A long trace loaded again is converted into the memory of its last
+// conversion, not into a fresh array that has to be faulted in anew.
+TEST(PlotConversion, AReloadConvertsIntoTheMemoryOfTheLastConversion) {
+  std::vector<int16_t> samples(50000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 300);
+  Analog t(samples, 0);
+  ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+  const DPoint* first = t.plot().Pieces[0].points.data();
+  const std::vector<DPoint> converted = t.points();
+  ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+  EXPECT_EQ(t.plot().Pieces[0].points.data(), first);
+  EXPECT_EQ(t.points(), converted);
+}
+
 TEST(PlotConversion, AnalogPointsInTheFramedLayout) {
   Analog t({0, 50, 100, 25, 75}, 1);
   t.c.p().Y1Bias = 200;
