@@ -198,7 +198,7 @@ struct Screen {
     ReplayCanvas replay(canvas);
     Draw(replay);
     points = replay.points();
-    return MillisecondsOf([&] { replay.Replay(); }, 5);
+    return MillisecondsOf([&] { replay.Replay(); }, 20);
   }
 };
 
@@ -223,24 +223,28 @@ double SamplesPassMs(const Samples& samples, size_t controls) {
 }
 
 // The graphs drawn again one pixel to the side, back and forth: every draw
-// finds its placement changed since the last.
+// finds its placement changed since the last. Each is followed by the
+// replay of a draw from reduced points, so that both are timed under the
+// same load of the machine.
 void RedrawMoved(benchmark::State& state, int graphs) {
   static const Samples samples(kLongTrace);
   Screen screen(samples, graphs, false);
-  screen.Draw(screen.canvas);
-  double movedMs = 0;
+  ReplayCanvas replay(screen.canvas);
+  screen.Draw(replay);
+  double movedMs = 0, reducedMs = 0;
   for (auto _ : state) {
     screen.shift ^= 1;
     const auto start = std::chrono::steady_clock::now();
     screen.Draw(screen.canvas);
-    movedMs += MillisecondsSince(start);
+    const auto moved = std::chrono::steady_clock::now();
+    replay.Replay();
+    movedMs += std::chrono::duration<double, std::milli>(moved - start).count();
+    reducedMs += MillisecondsSince(moved);
   }
-  size_t points = 0;
-  const double reducedMs = screen.ReducedMs(points);
-  movedMs /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  state.counters["moved_ms"] = movedMs;
-  state.counters["reduced_ms"] = reducedMs;
-  state.counters["reduced_points"] = static_cast<double>(points);
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["moved_ms"] = movedMs / n;
+  state.counters["reduced_ms"] = reducedMs / n;
+  state.counters["reduced_points"] = static_cast<double>(replay.points());
   state.counters["ratio"] = reducedMs > 0 ? movedMs / reducedMs : 0;
   state.counters["target_ms"] = kTargetMovedMs;
   state.counters["target_ratio"] = kTargetRatio;
