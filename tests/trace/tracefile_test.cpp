@@ -102,6 +102,28 @@ TEST(TraceFiles, SaveAndLoadKeepEveryFieldAndSample) {
   pBankStatus = nullptr;
 }
 
+TEST(TraceFiles, ASaveWritesTheStatusArrayTakenSinceTheViewFetchedIt) {
+  // A second start frees the status array and takes a new one while the
+  // address fetched at the first is still kept.
+  TraceFixture f("");
+  testsupport::TempDir dir;
+  RecordTrace(kModeRealTime, 1, 0, 10);
+  ASSERT_TRUE(GetBnkStsArea(kChannelBytes));
+  pBankStatus = getBankBuff();
+  pBankStatus.load()[3] = 7;
+  ASSERT_TRUE(GetBnkStsArea(kChannelBytes * 2));
+  getBankBuff()[3] = 9;
+  const std::string path = dir.file("t.RTM");
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::Saved);
+  uint16_t status = 0;
+  std::memcpy(&status, Bytes(path).data() + 1570 + 10 * 4 + 3 * 2, 2);
+  EXPECT_EQ(status, 9);
+  EXPECT_EQ(pBankStatus.load(), getBankBuff());
+  DeleteModeTraceArea(kModeRealTime);
+  DeleteBnkStsArea();
+  pBankStatus = nullptr;
+}
+
 TEST(TraceFiles, DamagedFilesAreRefusedAndTheOpenTraceStays) {
   TraceFixture f("");
   testsupport::TempDir dir;

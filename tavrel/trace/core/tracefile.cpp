@@ -143,10 +143,13 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
     return SaveOutcome::NothingToSave;
   }
   const stTraceArea& area = *GetModeTraceArea(mode);
+  // Copies: the records are packed, and std::min and std::max take references.
+  const int32_t capacity = area.capacity;
+  const uint32_t sampleCount = info.nSampleCount;
   std::string bytes;
   if (!IsRealTime(mode)) {
     // Never past the samples the area holds.
-    const uint32_t n = std::min<uint32_t>(info.nSampleCount, static_cast<uint32_t>(std::max(area.capacity, 0)));
+    const uint32_t n = std::min<uint32_t>(sampleCount, static_cast<uint32_t>(std::max(capacity, 0)));
     stTraceInfo header = info;
     header.nSampleCount = n;
     AppendBytes(bytes, &header, sizeof header);
@@ -164,14 +167,14 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
       if (info.nTrgFound != 0 && first <= info.nTrgPos) info.nTrgPos -= first;
       n = first >= acquired ? 0 : std::min(n, acquired - first);
     }
-    const uint32_t held = static_cast<uint32_t>(std::max(area.capacity, 0));
+    const uint32_t held = static_cast<uint32_t>(std::max(capacity, 0));
     if (first >= held) n = 0;
     else n = std::min(n, held - first);
     stTraceInfo header = info;
     header.nSampleCount = n;
     AppendBytes(bytes, &header, sizeof header);
     AppendSamples(bytes, header, area, first, n);
-    if (const uint16_t* status = pBankStatus.load()) AppendBytes(bytes, status + first, n * sizeof(uint16_t));
+    if (const uint16_t* status = BankStatus()) AppendBytes(bytes, status + first, n * sizeof(uint16_t));
   }
   if (!platform::WriteFileAtomic(path, bytes)) return SaveOutcome::Failed;
   TraceUnsaved(mode) = 0;
@@ -223,7 +226,7 @@ LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChann
   }
   if (IsRealTime(mode)) {
     const size_t statusBytes = bytes.size() - kTraceInfoBytes - static_cast<size_t>(header.nSampleCount) * values * 4;
-    if (uint16_t* status = pBankStatus.load()) {
+    if (uint16_t* status = BankStatus()) {
       std::memset(status, 0, static_cast<size_t>(realChannelBytes));
       std::memcpy(status, record, statusBytes);
     }

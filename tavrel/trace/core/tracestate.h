@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "trace/core/traceids.h"
+#include "tracvel.h"
 
 namespace trace {
 
@@ -21,7 +22,18 @@ inline std::atomic<int> nHistReadState{kTraceIdle};
 inline std::atomic<int> bRealTraceUnsaved{0};
 inline std::atomic<int> bHistTraceUnsaved{0};
 // Tracvel's status-word array of the real-time trace (getBankBuff), or null.
+// Read it through BankStatus(): the library frees the array and takes a new
+// one at every start and load, so an address kept from before may be freed.
 inline std::atomic<uint16_t*> pBankStatus{nullptr};
+
+// The status array while one is taken, else null; a kept address the
+// library has replaced is brought up to date first.
+inline uint16_t* BankStatus() {
+  if (pBankStatus.load() == nullptr) return nullptr;
+  uint16_t* current = getBankBuff();
+  pBankStatus = current;
+  return current;
+}
 
 inline std::atomic<int>& TraceRunState(int mode) { return IsRealTime(mode) ? nRealTraceState : nHistReadState; }
 inline std::atomic<int>& TraceUnsaved(int mode) { return IsRealTime(mode) ? bRealTraceUnsaved : bHistTraceUnsaved; }
