@@ -4,7 +4,7 @@
 
 namespace {
 
-bool DrawsOnScreen(wxDC& dc) { return wxDynamicCast(&dc, wxWindowDC) || wxDynamicCast(&dc, wxMemoryDC); }
+bool DrawsOnScreen(wxDC& dc) { return dynamic_cast<wxWindowDC*>(&dc) || dynamic_cast<wxMemoryDC*>(&dc); }
 
 wxRect TargetRect(wxDC& target, const wxRect& rect) {
   if (!rect.IsEmpty() || rect.x || rect.y) return rect;

@@ -27,12 +27,12 @@ bool COkCancelPage::Create(wxWindow* parent) {
 
 void COkCancelPage::SetCaption(const wxString& caption) {
   m_caption = caption;
-  if (auto* text = wxDynamicCast(FindWindow(controls::kCtlOkCancelCaption), wxStaticText)) text->SetLabel(caption);
+  if (auto* text = dynamic_cast<wxStaticText*>(FindWindow(controls::kCtlOkCancelCaption))) text->SetLabel(caption);
 }
 
 wxEvtHandler* COkCancelPage::CommandTarget() const {
   for (wxWindow* w = GetParent(); w; w = w->GetParent()) {
-    auto* frame = wxDynamicCast(w, wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(w);
     if (!frame) continue;
     wxView* view = nullptr;
     if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(frame)) view = child->GetView();

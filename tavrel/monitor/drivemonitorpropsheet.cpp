@@ -32,7 +32,7 @@ wxFont ControlFont() {
 // The frame that holds a window (the view's child frame).
 wxWindow* FrameOf(wxWindow* window) {
   for (wxWindow* w = window; w; w = w->GetParent())
-    if (wxDynamicCast(w, wxMDIChildFrame) || w->IsTopLevel()) return w;
+    if (dynamic_cast<wxMDIChildFrame*>(w) || w->IsTopLevel()) return w;
   return nullptr;
 }
 

@@ -16,7 +16,7 @@ bool CMnt2Doc::OnNewDocument() {
 // at its end goes through as well.
 bool CMnt2Doc::CanCloseFrame(wxWindow* frame) {
   for (wxView* view : GetViewsVector())
-    if (auto* monitorView = wxDynamicCast(view, CMonitor2View); monitorView && view->GetFrame() == frame)
+    if (auto* monitorView = dynamic_cast<CMonitor2View*>(view); monitorView && view->GetFrame() == frame)
       if (CDriveMonitorPropSheet* sheet = monitorView->GetSheet(); sheet && sheet->IsBusy()) sheet->StopUpdates();
   return true;
 }

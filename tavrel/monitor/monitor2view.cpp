@@ -25,7 +25,7 @@ bool CMonitor2View::OnCreate(wxDocument*, long) {
   wxWindow* frame = GetFrame();
   if (!frame) return false;
   if (!m_sheet) m_sheet = new CDriveMonitorPropSheet(monitor::kTxtSheetCaption, nullptr, 0);
-  if (auto* doc = wxDynamicCast(GetDocument(), CTavrelDoc)) m_sheet->SetServices(doc->Services());
+  if (auto* doc = dynamic_cast<CTavrelDoc*>(GetDocument())) m_sheet->SetServices(doc->Services());
   frame->SetBackgroundColour(wxColour(g_menuColor & 0xFF, (g_menuColor >> 8) & 0xFF, (g_menuColor >> 16) & 0xFF));
   m_sheet->Start(platform::ui::ScrollHost(frame), monitor::kUpdatePeriodMs);
   platform::ui::FillFrame(GetFrame(), m_sheet);
@@ -35,7 +35,7 @@ bool CMonitor2View::OnCreate(wxDocument*, long) {
 void CMonitor2View::OnDraw(wxDC*) {}
 
 bool CMonitor2View::OnClose(bool deleteWindow) {
-  auto* doc = wxDynamicCast(GetDocument(), CMnt2Doc);
+  auto* doc = dynamic_cast<CMnt2Doc*>(GetDocument());
   if (doc && !doc->CanCloseFrame(GetFrame())) return false;
   // Closing one of several windows of the document leaves the document open.
   if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;

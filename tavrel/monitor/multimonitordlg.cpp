@@ -19,7 +19,7 @@ constexpr const char* kNumberTitle = "No.";
 
 wxWindow* FrameOf(wxWindow* window) {
   for (wxWindow* w = window; w; w = w->GetParent())
-    if (wxDynamicCast(w, wxMDIChildFrame) || w->IsTopLevel()) return w;
+    if (dynamic_cast<wxMDIChildFrame*>(w) || w->IsTopLevel()) return w;
   return nullptr;
 }
 

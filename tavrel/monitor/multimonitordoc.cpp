@@ -22,7 +22,7 @@ bool CMultiMonitorDoc::OnNewDocument() {
 bool CMultiMonitorDoc::CanCloseFrame(wxWindow* frame) {
   CMultiMonitorDlg* dialog = nullptr;
   for (wxView* view : GetViewsVector())
-    if (auto* multiView = wxDynamicCast(view, CMultiMonitorView); multiView && view->GetFrame() == frame)
+    if (auto* multiView = dynamic_cast<CMultiMonitorView*>(view); multiView && view->GetFrame() == frame)
       dialog = multiView->GetDialog();
   if (dialog && dialog->IsBusy()) {
     if (!g_closeWaitCursor) {

@@ -40,7 +40,7 @@ bool CMultiMonitorView::OnClose(bool deleteWindow) {
   // A close of the frame waits for a running refresh; the document closing
   // all its views (the main window going) cannot wait: the dialog then
   // stops its refresh as it goes.
-  auto* doc = wxDynamicCast(GetDocument(), CMultiMonitorDoc);
+  auto* doc = dynamic_cast<CMultiMonitorDoc*>(GetDocument());
   if (!deleteWindow && doc && !doc->CanCloseFrame(GetFrame())) return false;
   if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
   return wxView::OnClose(deleteWindow);

@@ -38,7 +38,7 @@ wxColour ColourOf(uint32_t colorref) {
 
 wxWindow* FrameOf(wxWindow* window) {
   for (wxWindow* w = window; w; w = w->GetParent())
-    if (wxDynamicCast(w, wxMDIChildFrame) || w->IsTopLevel()) return w;
+    if (dynamic_cast<wxMDIChildFrame*>(w) || w->IsTopLevel()) return w;
   return nullptr;
 }
 
@@ -176,7 +176,7 @@ bool CTrialDlg::FindControls() {
 }
 
 wxToggleButton* CTrialDlg::Toggle(int id) const {
-  return wxDynamicCast(FindWindow(platform::ui::ToWxId(id)), wxToggleButton);
+  return dynamic_cast<wxToggleButton*>(FindWindow(platform::ui::ToWxId(id)));
 }
 
 void CTrialDlg::InitControls() {
@@ -557,7 +557,7 @@ void CTrialDlg::OnReset() {
 // ---- speed edits -------------------------------------------------------------
 
 void CTrialDlg::OnEditChange(wxCommandEvent& event) {
-  auto* edit = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+  auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
   if (edit && edit->GetValue() != kZeroText) Toggle(kCtlTrialWrite)->SetForegroundColour(ColourOf(kTrialColorPending));
 }
 

@@ -21,7 +21,7 @@ bool CTrialDoc::OnNewDocument() {
 bool CTrialDoc::CanCloseFrame(wxWindow* frame) {
   CTrialDlg* dialog = nullptr;
   for (wxView* view : GetViewsVector())
-    if (auto* trialView = wxDynamicCast(view, CTrialView); trialView && view->GetFrame() == frame)
+    if (auto* trialView = dynamic_cast<CTrialView*>(view); trialView && view->GetFrame() == frame)
       dialog = trialView->GetDialog();
   if (dialog && dialog->IsBusy()) {
     if (!g_closeWaitCursor) {

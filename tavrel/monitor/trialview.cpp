@@ -42,7 +42,7 @@ bool CTrialView::OnClose(bool deleteWindow) {
   // A close of the frame waits for a running read; the document closing
   // all its views (the main window going) cannot wait: the dialog then
   // stops the drive and its read as it goes.
-  auto* doc = wxDynamicCast(GetDocument(), CTrialDoc);
+  auto* doc = dynamic_cast<CTrialDoc*>(GetDocument());
   if (!deleteWindow && doc && !doc->CanCloseFrame(GetFrame())) return false;
   if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
   return wxView::OnClose(deleteWindow);

@@ -237,7 +237,7 @@ int CPrmChartEditPage::ChooseWrite() {
   if (dialog.ShowModal() != wxID_OK) return 0;
   int chosen = 0;
   for (auto [radio, command] : kWriteChoices) {
-    auto* button = wxDynamicCast(dialog.FindWindow(radio), wxRadioButton);
+    auto* button = dynamic_cast<wxRadioButton*>(dialog.FindWindow(radio));
     if (button && button->GetValue()) {
       m_writeChoice = radio;
       chosen = command;

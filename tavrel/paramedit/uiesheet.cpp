@@ -19,7 +19,12 @@ using namespace paramedit;
 CUieSheet::CUieSheet(int buttonSlots)
     : m_buttonSlots(buttonSlots < 0 ? 0 : (buttonSlots > kMaxButtonSlots ? kMaxButtonSlots : buttonSlots)) {}
 
-CUieSheet::~CUieSheet() { delete m_pFont; }
+CUieSheet::~CUieSheet() {
+  // The pages go while the sheet is still whole: a page that stops a
+  // drive's tuning as it goes asks the sheet for the connection.
+  if (m_tabs) m_tabs->DeleteAllPages();
+  delete m_pFont;
+}
 
 bool CUieSheet::Create(wxWindow* parent) {
   if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL)) return false;

@@ -98,7 +98,7 @@ void CInitialMenuDlg::OnCharHook(wxKeyEvent& event) {
     PressCancel();
     return;
   }
-  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !wxDynamicCast(FindFocus(), wxButton)) {
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !dynamic_cast<wxButton*>(FindFocus())) {
     PressOk();
     return;
   }

@@ -74,7 +74,7 @@ CHtmView::CHtmView()
     m_lampBitmaps[i] = std::make_unique<wxBitmap>(platform::ui::LoadBitmap(i == 0 ? kBmpHtmLampIdle : kBmpHtmLampLit));
   }
   int16_t firstType = 0;
-  if (auto* app = wxDynamicCast(wxTheApp, CTavrelApp)) {
+  if (auto* app = dynamic_cast<CTavrelApp*>(wxTheApp)) {
     for (int i = 0; i < app->GetInverterTypeCount(); ++i) {
       int enabled = 0;
       if (app->GetInverterType(i, nullptr, &enabled) && enabled) {
@@ -118,7 +118,7 @@ bool CHtmView::OnCreate(wxDocument*, long) {
   m_autoSaveFile = m_tables.setting.ReadAutoTrace(kModeHistorical, &m_autoTraceOn, &interval, &m_autoSaveOn);
   m_autoTraceTime = interval;
   m_autoTraceOn = 0;  // armed only by the settings command
-  if (auto* doc = wxDynamicCast(GetDocument(), CTraceDoc)) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
+  if (auto* doc = dynamic_cast<CTraceDoc*>(GetDocument())) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
   OnUpdate(nullptr, nullptr);
   m_graphDlg->RefreshControls();
   ApplyGraphSettings();
@@ -200,7 +200,7 @@ wxWindow* CHtmView::Control(int id) const { return m_form ? platform::ui::FindCo
 std::string CHtmView::StatusText() const { return m_status ? m_status->GetValue().utf8_string() : ""; }
 
 bool CHtmView::OnClose(bool deleteWindow) {
-  auto* doc = wxDynamicCast(GetDocument(), CTraceDoc);
+  auto* doc = dynamic_cast<CTraceDoc*>(GetDocument());
   if (doc && !doc->CanCloseFrame()) return false;
   if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
   return wxView::OnClose(deleteWindow);
@@ -446,7 +446,7 @@ void CHtmView::ArmAutoTrace() {
     }
   }
   if (!finish) return;
-  if (auto* doc = wxDynamicCast(GetDocument(), CTraceDoc)) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
+  if (auto* doc = dynamic_cast<CTraceDoc*>(GetDocument())) doc->SetPathName(wxString::FromUTF8(m_autoSaveFile));
   m_tables.setting.WriteLineStyles(m_tables.lineStyles, kModeHistorical);
   ApplyLineStyles();
   m_graphDlg->ApplyLineSamples();
@@ -623,15 +623,18 @@ void CHtmView::ApplyLineStyles() { ApplyGraphLineStyles(m_graph, m_tables.lineSt
 void CHtmView::LendTraceMemory() {
   using platform::dispatch::LentMemory;
   const stTraceArea& area = *GetModeTraceArea(kModeHistorical);
-  const size_t samples = static_cast<size_t>(std::max(area.capacity, area.count > 0 ? area.count : 1));
+  // Copies: the records are packed, and std::max takes references.
+  const int32_t capacity = area.capacity, count = area.count;
+  const size_t samples = static_cast<size_t>(std::max(capacity, count > 0 ? count : 1));
   for (int k = 0; k < kAnalogCount; ++k)
     m_lentChannels[k] = area.data[k] ? LentMemory(area.data[k], samples * sizeof(int32_t)) : LentMemory();
   const stDigitalArea* low = GetDigitalArea1(kModeHistorical);
   const stDigitalArea* high = GetDigitalArea2(kModeHistorical);
+  const int32_t lowCapacity = low->capacity, highCapacity = high->capacity;
   for (int b = 0; b < 8; ++b) {
-    m_lentLow[b] = low->lane[b] ? LentMemory(low->lane[b], static_cast<size_t>(std::max(low->capacity, 1))) : LentMemory();
+    m_lentLow[b] = low->lane[b] ? LentMemory(low->lane[b], static_cast<size_t>(std::max(lowCapacity, 1))) : LentMemory();
     m_lentHigh[b] =
-        high->lane[b] ? LentMemory(high->lane[b], static_cast<size_t>(std::max(high->capacity, 1))) : LentMemory();
+        high->lane[b] ? LentMemory(high->lane[b], static_cast<size_t>(std::max(highCapacity, 1))) : LentMemory();
   }
   m_lentCount = LentMemory(&GetModeTraceArea(kModeHistorical)->count, sizeof(int32_t));
 }

@@ -143,7 +143,7 @@ struct Gallery {
     spin = platform::ui::AttachNewControl<CNumSpinCtrl>(dialog, kSpin);
     display = platform::ui::AttachNewControl<CSevenSegDisplay>(dialog, kSevenSeg);
     small = platform::ui::AttachNewControl<CSevenSegDisplay>(dialog, kSevenSegSmall);
-    buddy = wxDynamicCast(dialog->FindWindow(kSpinBuddy), wxTextCtrl);
+    buddy = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kSpinBuddy));
     strip = new COkCancelPage(controls::kIddOkCancelPage, 0, dialog);
     dialog->GetSizer()->Add(strip, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     dialog->GetSizer()->Fit(dialog);

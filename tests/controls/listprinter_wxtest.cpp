@@ -152,7 +152,7 @@ TEST(ListPrinterTest, AbortDialogCancelStopsTheJob) {
   // The user presses Cancel in the abort dialog.
   wxWindow* cancel = nullptr;
   for (wxWindow* child : owner->GetChildren())
-    if (auto* dialog = wxDynamicCast(child, wxDialog)) cancel = dialog->FindWindow(wxID_CANCEL);
+    if (auto* dialog = dynamic_cast<wxDialog*>(child)) cancel = dialog->FindWindow(wxID_CANCEL);
   ASSERT_TRUE(cancel);
   wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
   press.SetEventObject(cancel);

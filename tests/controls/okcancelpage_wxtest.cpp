@@ -29,7 +29,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(StripDoc, wxDocument);
 class StripView : public wxView {
  public:
   bool OnCreate(wxDocument* doc, long) override {
-    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxDocMDIParentFrame);
+    auto* parent = dynamic_cast<wxDocMDIParentFrame*>(wxTheApp->GetTopWindow());
     frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, "Parameters");
     SetFrame(frame);
     frame->Show();
@@ -89,7 +89,7 @@ TEST_F(StripTest, ButtonPostsTheCommandToTheActiveViewOfItsFrame) {
   auto* strip = new COkCancelPage(controls::kIddOkCancelPage, 18776, view_->frame);
   ASSERT_TRUE(strip->GetParent());
   EXPECT_EQ(strip->CommandTarget(), view_);
-  auto* caption = wxDynamicCast(strip->FindWindow(controls::kCtlOkCancelCaption), wxStaticText);
+  auto* caption = dynamic_cast<wxStaticText*>(strip->FindWindow(controls::kCtlOkCancelCaption));
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->GetLabel(), "New function-code data");  // language text 18776
 
@@ -137,7 +137,7 @@ TEST_F(StripTest, EscapeLeavesTheStripAndItsDialogOpen) {
 
 TEST_F(StripTest, CreatableByName) {
   std::unique_ptr<wxObject> object(wxCreateDynamicObject("COkCancelPage"));
-  auto* strip = wxDynamicCast(object.get(), COkCancelPage);
+  auto* strip = dynamic_cast<COkCancelPage*>(object.get());
   ASSERT_TRUE(strip);
   EXPECT_EQ(strip->GetCommandId(), 0);
   EXPECT_TRUE(strip->Create(mainFrame_));

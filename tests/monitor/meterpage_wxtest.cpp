@@ -77,7 +77,7 @@ class MeterPageTest : public shelltest::ShellTest {
              std::abs(page_->Meter(kMeterRight).Value() - right) < 1e-9;
     });
   }
-  wxString Status() { return wxDynamicCast(sheet_->FindWindow(kCtlStatusText), wxStaticText)->GetLabel(); }
+  wxString Status() { return dynamic_cast<wxStaticText*>(sheet_->FindWindow(kCtlStatusText))->GetLabel(); }
 
   testsupport::HubvoxProcess hubvox_;
   testsupport::ProgramFolderCopy program_;

@@ -42,7 +42,7 @@ class MainWindowTest : public shelltest::ShellTest {
   // The view of the first drive-monitor window, null when none is open.
   static CMonitor2View* FirstView() {
     for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-      if (wxDynamicCast(doc, CMnt2Doc)) return wxDynamicCast(doc->GetFirstView(), CMonitor2View);
+      if (dynamic_cast<CMnt2Doc*>(doc)) return dynamic_cast<CMonitor2View*>(doc->GetFirstView());
     return nullptr;
   }
 

@@ -38,7 +38,7 @@ class MultiMonitorTest : public shelltest::ShellTest {
 
   static CMultiMonitorView* FirstView() {
     for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-      if (wxDynamicCast(doc, CMultiMonitorDoc)) return wxDynamicCast(doc->GetFirstView(), CMultiMonitorView);
+      if (dynamic_cast<CMultiMonitorDoc*>(doc)) return dynamic_cast<CMultiMonitorView*>(doc->GetFirstView());
     return nullptr;
   }
   CMultiMonitorDlg* Open() {

@@ -124,7 +124,7 @@ TEST_F(PagesTest, SystemEntriesShowTheDrivesValuesConverted) {
       {12291, "", false},            {2771, "", false},
   };
   for (const Case& c : cases) {
-    auto* control = wxDynamicCast(page->FindWindow(c.value), wxStaticText);
+    auto* control = dynamic_cast<wxStaticText*>(page->FindWindow(c.value));
     ASSERT_NE(control, nullptr) << c.value;
     EXPECT_EQ(control->GetLabel(), c.text) << c.value;
     EXPECT_EQ(control->IsEnabled(), c.enabled) << c.value;
@@ -148,10 +148,10 @@ class AlarmPageTest : public PagesTest {
     ASSERT_TRUE(shelltest::PumpUntil([&] { return page_->Shown().read; }));
   }
   wxString Current(int row) {
-    return wxDynamicCast(page_->FindWindow(monitor::kCtlCurrentValueFirst + row), CColorStatic)->GetLabel();
+    return dynamic_cast<CColorStatic*>(page_->FindWindow(monitor::kCtlCurrentValueFirst + row))->GetLabel();
   }
   wxString History(int row) {
-    return wxDynamicCast(page_->FindWindow(monitor::kCtlHistoryValueFirst + row), CColorStatic)->GetLabel();
+    return dynamic_cast<CColorStatic*>(page_->FindWindow(monitor::kCtlHistoryValueFirst + row))->GetLabel();
   }
   void Click(int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
@@ -167,7 +167,7 @@ TEST_F(AlarmPageTest, ListsTheDrivesAlarmsAndTheirData) {
   EXPECT_EQ(Current(1), "LV Undervoltage");
   EXPECT_EQ(Current(3), "");
   EXPECT_FALSE(page_->FindWindow(monitor::kCtlCurrentValueFirst + 3)->IsEnabled());
-  EXPECT_EQ(wxDynamicCast(page_->FindWindow(monitor::kCtlAlarmCount), CColorEdit)->GetValue(), "3");
+  EXPECT_EQ(dynamic_cast<CColorEdit*>(page_->FindWindow(monitor::kCtlAlarmCount))->GetValue(), "3");
   EXPECT_EQ(History(0), "OV2 Overvoltage (decelerating)");
   EXPECT_EQ(History(1), "OC1 Overcurrent (accelerating)");
   EXPECT_EQ(History(2), "OH1 Heat sink overheat");

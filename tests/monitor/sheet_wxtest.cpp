@@ -89,7 +89,7 @@ class SheetTest : public monitortest::SheetFrameTest {
     sheet_->Start(frame_, kFastPeriodMs);
     frame_->Show();
   }
-  wxString Status() { return wxDynamicCast(sheet_->FindWindow(monitor::kCtlStatusText), wxStaticText)->GetLabel(); }
+  wxString Status() { return dynamic_cast<wxStaticText*>(sheet_->FindWindow(monitor::kCtlStatusText))->GetLabel(); }
   bool WaitForStatus(uint32_t textId) {
     wxString text = platform::ui::LoadText(textId);
     return shelltest::PumpUntil([&] { return Status() == text; });
@@ -156,7 +156,7 @@ TEST_F(SheetTest, AStationThatStopsAnsweringAsksAndCancelMarksItNotConnected) {
 
 TEST_F(SheetTest, SwitchingTheStationMovesTheReadsToTheOtherStation) {
   Open({{1, 1, 256, "simulator"}, {3, 1, 7, "lift 7"}}, access_);
-  auto* list = wxDynamicCast(sheet_->FindWindow(platform::ui::ToWxId(monitor::kCtlStationList)), wxChoice);
+  auto* list = dynamic_cast<wxChoice*>(sheet_->FindWindow(platform::ui::ToWxId(monitor::kCtlStationList)));
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetCount(), 2u);
   EXPECT_EQ(list->GetString(0), "No. 1[SIM] simulator");
@@ -226,7 +226,7 @@ TEST_F(MonitorWindowTest, DriveMonitorCommandOpensTheSheet) {
   EXPECT_TRUE(sheet->IsShown());
   EXPECT_EQ(sheet->GetConnectionNo(), 1);
   EXPECT_TRUE(shelltest::MainFrame()->IsMonitorOpen());
-  wxStaticText* status = wxDynamicCast(sheet->FindWindow(monitor::kCtlStatusText), wxStaticText);
+  wxStaticText* status = dynamic_cast<wxStaticText*>(sheet->FindWindow(monitor::kCtlStatusText));
   ASSERT_NE(status, nullptr);
   shelltest::PumpUntil([&] { return status->GetLabel() != "?"; }, 3000);
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),

@@ -36,7 +36,7 @@ class TrialRunTest : public shelltest::ShellTest {
 
   static CTrialView* FirstView() {
     for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-      if (wxDynamicCast(doc, CTrialDoc)) return wxDynamicCast(doc->GetFirstView(), CTrialView);
+      if (dynamic_cast<CTrialDoc*>(doc)) return dynamic_cast<CTrialView*>(doc->GetFirstView());
     return nullptr;
   }
   CTrialDlg* Open() {
@@ -119,14 +119,14 @@ TEST_F(TrialRunTest, ClosingWritesTheZerosAndTheScreenshotShowsARunningDrive) {
   // Speed and run command stay with the terminals until the switch hands them to the link.
   EXPECT_FALSE(dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled());
   EXPECT_FALSE(dialog->Toggle(monitor::kCtlTrialForward)->IsEnabled());
-  auto* switchList = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSwitchList), wxChoice);
+  auto* switchList = dynamic_cast<wxChoice*>(dialog->FindWindow(monitor::kCtlTrialSwitchList));
   ASSERT_NE(switchList, nullptr);
   switchList->SetSelection(3);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialSwitch)->IsEnabled(); }));
   dialog->ClickToggle(monitor::kCtlTrialSwitch);
   EXPECT_EQ(Code("y99"), 3);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled(); }));
-  auto* speed = wxDynamicCast(dialog->FindWindow(monitor::kCtlTrialSpeed), wxTextCtrl);
+  auto* speed = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(monitor::kCtlTrialSpeed));
   ASSERT_NE(speed, nullptr);
   speed->SetValue("10000");
   dialog->ClickToggle(monitor::kCtlTrialWrite);

@@ -47,7 +47,7 @@ class DialogRecorder : public wxModalDialogHook {
   int Enter(wxDialog* dialog) override {
     seen.push_back(dialog);
     for (int id : {shell::kCtlAboutName, shell::kCtlAboutCompany, shell::kCtlAboutVersion})
-      if (auto* text = wxDynamicCast(dialog->FindWindow(id), wxStaticText)) labels.push_back(text->GetLabel().utf8_string());
+      if (auto* text = dynamic_cast<wxStaticText*>(dialog->FindWindow(id))) labels.push_back(text->GetLabel().utf8_string());
     return wxID_OK;
   }
   void Exit(wxDialog*) override {}

@@ -13,7 +13,7 @@ namespace {
 
 using shelltest::App;
 
-CChildFrame* FrameOf(wxView* view) { return view ? wxDynamicCast(view->GetFrame(), CChildFrame) : nullptr; }
+CChildFrame* FrameOf(wxView* view) { return view ? dynamic_cast<CChildFrame*>(view->GetFrame()) : nullptr; }
 
 class DocumentTest : public shelltest::ShellTest {
  protected:

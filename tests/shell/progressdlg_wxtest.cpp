@@ -123,7 +123,7 @@ TEST_F(ProgressTest, BarNeverMovesBackAndTheRelabelledButtonClosesAtOnce) {
   dlg.pollPeriodMs = 20;
   dlg.closeDelayMs = 60000;
   std::vector<int> shown;
-  auto* gauge = wxDynamicCast(dlg.FindWindow(shell::kCtlProgressBar), wxGauge);
+  auto* gauge = dynamic_cast<wxGauge*>(dlg.FindWindow(shell::kCtlProgressBar));
   ASSERT_NE(gauge, nullptr);
   dlg.progress = [&](int, void*) -> int32_t {
     shown.push_back(gauge->GetValue());
@@ -132,7 +132,7 @@ TEST_F(ProgressTest, BarNeverMovesBackAndTheRelabelledButtonClosesAtOnce) {
   wxString labelWhenFinished;
   Presser press(dlg, [&] {
     if (dlg.GetState() != CProgressDlg::kFinished) return false;
-    labelWhenFinished = wxDynamicCast(dlg.FindWindow(wxID_CANCEL), wxButton)->GetLabel();
+    labelWhenFinished = dynamic_cast<wxButton*>(dlg.FindWindow(wxID_CANCEL))->GetLabel();
     return true;
   });
   Clock::time_point start = Clock::now();
@@ -142,7 +142,7 @@ TEST_F(ProgressTest, BarNeverMovesBackAndTheRelabelledButtonClosesAtOnce) {
   EXPECT_EQ(labelWhenFinished, "Close");
   EXPECT_EQ((std::vector<int>(shown.begin(), shown.begin() + 3)), (std::vector<int>{0, 30, 30}))
       << "the bar stays at 30 when 20 comes";
-  EXPECT_EQ(wxDynamicCast(dlg.FindWindow(shell::kCtlProgressMessage), wxStaticText)->GetLabel(),
+  EXPECT_EQ(dynamic_cast<wxStaticText*>(dlg.FindWindow(shell::kCtlProgressMessage))->GetLabel(),
             "The transfer is complete.");
 }
 
@@ -156,7 +156,7 @@ TEST_F(ProgressTest, CancelStopsACooperatingWorker) {
   EXPECT_TRUE(t.stopRequested);
   EXPECT_FALSE(dlg.WasStopOverdue());
   EXPECT_TRUE(messages_->Messages().empty()) << "no warning when the worker stops in time";
-  EXPECT_EQ(wxDynamicCast(dlg.FindWindow(shell::kCtlProgressMessage), wxStaticText)->GetLabel(),
+  EXPECT_EQ(dynamic_cast<wxStaticText*>(dlg.FindWindow(shell::kCtlProgressMessage))->GetLabel(),
             "Stopping the transfer...");
   EXPECT_TRUE(CTransferGate::Instance().WaitIdle(2000));
   EXPECT_TRUE(t.ended);

@@ -28,7 +28,7 @@ class TraceDocument : public shelltest::ShellTest {
   void SetUp() override {
     WriteSetting("Pelvok", "InitialMenu", "0");
     ASSERT_TRUE(Start());
-    doc_ = wxDynamicCast(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtRealTrace)), CRtmDoc);
+    doc_ = dynamic_cast<CRtmDoc*>(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtRealTrace)));
     ASSERT_NE(doc_, nullptr);
     doc_->SetTitle("trace1");
     tracetest::RecordTrace(kModeRealTime, 2, 3, 20);
