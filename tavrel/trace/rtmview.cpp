@@ -101,7 +101,7 @@ CRtmView::CRtmView() : m_poll(nullptr, kTimerPoll), m_autoTimer(nullptr, kTimerA
 
 CRtmView::~CRtmView() = default;
 
-CTraceDoc* CRtmView::TraceDoc() const { return wxDynamicCast(GetDocument(), CTraceDoc); }
+CTraceDoc* CRtmView::TraceDoc() const { return dynamic_cast<CTraceDoc*>(GetDocument()); }
 
 stMultiInvTraceCommand& CRtmView::Request() { return TraceDoc()->Command(); }
 
@@ -113,13 +113,13 @@ bool CRtmView::BufferMethod() const { return Wave().nRealMethod != 0; }
 
 bool CRtmView::OnCreate(wxDocument* doc, long) {
   wxWindow* frame = GetFrame();
-  CTraceDoc* traceDoc = wxDynamicCast(doc, CTraceDoc);
+  CTraceDoc* traceDoc = dynamic_cast<CTraceDoc*>(doc);
   if (!frame || !traceDoc) return false;
   m_tables.Load();
   m_trace = std::make_unique<CRealTimeTrace>(m_tables, m_tables.setting, traceDoc->Command(), traceDoc->Links());
   // Every connection starts with the first inverter type the application enables.
   int16_t firstType = 0;
-  if (auto* app = wxDynamicCast(wxTheApp, CTavrelApp)) {
+  if (auto* app = dynamic_cast<CTavrelApp*>(wxTheApp)) {
     for (int i = 0; i < app->GetInverterTypeCount(); ++i) {
       int enabled = 0;
       if (app->GetInverterType(i, nullptr, &enabled) && enabled) {
@@ -509,7 +509,9 @@ int CRtmView::StartTrace(int writeOnly) {
   // is lent nothing until it is filled again.
   RevokeTraceMemory();
   const StartOutcome outcome = m_trace->Start(buffer, writeOnly != 0 && buffer, m_autoTraceText);
-  std::copy(std::begin(Request().dDriveMax), std::end(Request().dDriveMax), m_tables.driveMax);
+  // Copied as bytes: the request is packed, so its array may lie unaligned.
+  static_assert(sizeof m_tables.driveMax == sizeof Request().dDriveMax);
+  std::memcpy(m_tables.driveMax, Request().dDriveMax, sizeof m_tables.driveMax);
   switch (outcome) {
     case StartOutcome::Refused:
       if (!LinkOpen()) SetStatus(kTextStopped);
@@ -740,7 +742,8 @@ void CRtmView::RevokeTraceMemory() {
 void CRtmView::LendTraceMemory() {
   namespace pd = platform::dispatch;
   const stTraceArea& area = *GetModeTraceArea(kMode);
-  const size_t samples = static_cast<size_t>(std::max(area.capacity, 0));
+  const int32_t capacity = area.capacity;  // packed: a copy, not a reference
+  const size_t samples = static_cast<size_t>(std::max(capacity, 0));
   for (int k = 0; k < kAnalogCount; ++k) {
     m_lentChannels[k] = area.data[k] ? pd::LentMemory(area.data[k], samples * sizeof(int32_t)) : pd::LentMemory();
     SetGraphLong(m_graph, "TraceMemCh", k + 1, m_lentChannels[k].property());
@@ -749,12 +752,13 @@ void CRtmView::LendTraceMemory() {
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < kSlotCount; ++b) {
       const uint8_t* lane = digital[a]->lane[b];
-      const size_t bytes = static_cast<size_t>(std::max(digital[a]->capacity, 0));
+      const int32_t capacity = digital[a]->capacity;  // packed: a copy, not a reference
+      const size_t bytes = static_cast<size_t>(std::max(capacity, 0));
       m_lentLanes[a * kSlotCount + b] = lane ? pd::LentMemory(lane, bytes) : pd::LentMemory();
     }
   const int32_t* count = Wave().nDigitalCh >= 1 ? &GetDigitalArea1(kMode)->count : &GetModeTraceArea(kMode)->count;
   m_lentCount = pd::LentMemory(count, sizeof(int32_t));
-  uint16_t* bank = pBankStatus.load();
+  uint16_t* bank = BankStatus();
   m_lentBank = bank ? pd::LentMemory(bank, samples * sizeof(uint16_t)) : pd::LentMemory();
 }
 
@@ -1000,7 +1004,7 @@ bool CRtmView::FormatAnalogValue(int slot, uint32_t index, std::string* text, in
   info.fGain[slot] = static_cast<float>(conversion.factor);
   info.fOffset[slot] = 0;
   if (unit) *unit = signal.unitNo;
-  uint16_t* bank = pBankStatus.load();
+  uint16_t* bank = BankStatus();
   if (!bank) pBankStatus = bank = getBankBuff();
   if (bank && index < static_cast<uint32_t>(area.capacity) && (bank[index] & tracvel::kBankGap)) *text = "-";
   return true;
@@ -1015,8 +1019,9 @@ bool CRtmView::FormatLevelValue(int slot, double level, std::string* text) {
 
 bool CRtmView::FormatDigitalValue(int number, uint32_t index, std::string* text) {
   const stDigitalArea& d1 = *GetDigitalArea1(kMode);
-  if (index >= static_cast<uint32_t>(std::max(d1.count, 0))) return false;
-  uint16_t* bank = pBankStatus.load();
+  const int32_t count = d1.count;  // packed: a copy, not a reference
+  if (index >= static_cast<uint32_t>(std::max(count, 0))) return false;
+  uint16_t* bank = BankStatus();
   if (bank && index < static_cast<uint32_t>(d1.capacity) && (bank[index] & tracvel::kBankGap)) {
     *text = "-";
     return true;

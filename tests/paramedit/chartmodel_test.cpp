@@ -146,7 +146,7 @@ TEST_F(ChartModelTest, TypedValuesAreCheckedAgainstTheCodesRules) {
 TEST_F(ChartModelTest, ListCodesOfferTheLinesAfterTheFirst) {
   // C21's long text ends with a line that is no choice: listB cuts it off.
   stParaEntry& c21 = Entry("C21");
-  ASSERT_EQ(c21.listA, 1);
+  ASSERT_EQ(+c21.listA, 1);
   EXPECT_EQ(ListItems(c21), (std::vector<std::string>{"0: r/min", "1: m/min", "2: Hz"}));
   EXPECT_EQ(ListItemDigits(ListItems(c21)[2]), "2");
   EXPECT_EQ(Find([](const stParaEntry& e) { return e.listA == 1; }), &c21);

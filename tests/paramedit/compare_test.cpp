@@ -105,7 +105,7 @@ TEST_F(CompareTest, APrintBlockBreaksBeforeEachLetterAndStopsAtItsLines) {
   FillComparePrintBlock(rows, *block, false);
   EXPECT_STREQ(block->heading,
                "FNo. Function code Name                                              Source   Destination");
-  ASSERT_EQ(block->lineCount, 9);
+  ASSERT_EQ(+block->lineCount, 9);
   EXPECT_STREQ(block->lines[0], "");
   EXPECT_STREQ(block->lines[3], "F07  Acceleration time 1                                               2.50          3.00");
   EXPECT_STREQ(block->lines[4], "F08  Deceleration time 1                                               2.50           ---");
@@ -117,9 +117,9 @@ TEST_F(CompareTest, APrintBlockBreaksBeforeEachLetterAndStopsAtItsLines) {
 
   std::vector<CompareRow> many(kCompareRowMax, CompareRow{"F01", "t", "1", "2"});
   FillComparePrintBlock(many, *block, true);
-  EXPECT_EQ(block->lineCount, kPrintLineCount);
+  EXPECT_EQ(+block->lineCount, kPrintLineCount);
   FillComparePrintBlock({}, *block, false);
-  EXPECT_EQ(block->lineCount, 0) << "without rows the heading alone";
+  EXPECT_EQ(+block->lineCount, 0) << "without rows the heading alone";
 }
 
 TEST_F(CompareTest, TheExportWritesTheReportOrTheCsvLayoutLineForLine) {

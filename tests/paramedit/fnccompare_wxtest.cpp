@@ -82,7 +82,7 @@ TEST_F(ComparePageTest, ThePageOffersTheDriveAndAFileAndPrintsItsHeadingAloneBef
   auto block = std::make_unique<stParaPrintBlock>();
   block->lineCount = 99;
   page->FillPrintBlock(*block, false);
-  EXPECT_EQ(block->lineCount, 0);
+  EXPECT_EQ(+block->lineCount, 0);
   EXPECT_STREQ(block->heading,
                "FNo. Function code Name                                              Source   Destination");
 
@@ -117,7 +117,7 @@ TEST_F(ComparePageTest, TheStripsButtonComparesWithTheDriveAndListsACodeChangedT
   // The page prints what the list shows.
   auto block = std::make_unique<stParaPrintBlock>();
   page->FillPrintBlock(*block, true);
-  EXPECT_GT(block->lineCount, list->GetRowCount());
+  EXPECT_GT(+block->lineCount, list->GetRowCount());
 
   // A selected row shows its code in the information window, when there is one.
   int shown = 0;

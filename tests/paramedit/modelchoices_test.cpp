@@ -88,8 +88,8 @@ TEST_F(ModelChoicesTest, EachChoiceGivesTheModelWords) {
     EXPECT_EQ(Word("u96"), c.u96);
     EXPECT_EQ(Word("u97"), c.u97);
     EXPECT_EQ(Word("u98"), c.u98);
-    EXPECT_EQ(Entry("u96").factoryDefault, c.u96);
-    if (status == 0) EXPECT_EQ(data.Set().u98Value, c.u98);
+    EXPECT_EQ(+Entry("u96").factoryDefault, c.u96);
+    if (status == 0) EXPECT_EQ(+data.Set().u98Value, c.u98);
   }
   // The capacity's codes follow it: the motor capacity P02 of 5.5kW.
   ASSERT_EQ(data.ReadFile(paramtest::SampleFile()), 0);
@@ -103,9 +103,9 @@ TEST_F(ModelChoicesTest, ARebuildKeepsTheValuesOfTheSet) {
   const int count = data.Set().entryCount;
   const RebuildResult result = RebuildFromDefinition(data, paramtest::SampleDefinition(), data.Set().u97Value);
   ASSERT_EQ(result.status, 0);
-  EXPECT_EQ(data.Set().entryCount, count);
+  EXPECT_EQ(+data.Set().entryCount, count);
   EXPECT_DOUBLE_EQ(Entry("F07").value, 3.5);
-  EXPECT_EQ(Entry("F07").changed, 0);
+  EXPECT_EQ(+Entry("F07").changed, 0);
   EXPECT_EQ(Word("u96"), 0xE034);
   EXPECT_EQ(std::string(data.Set().definitionFilePath), paramtest::SampleDefinition());
   // A file that is no definition leaves the set as it was.

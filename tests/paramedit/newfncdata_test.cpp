@@ -89,13 +89,13 @@ TEST_F(DriveDefinitionTest, EachModelFindsTheDefinitionOfItsVersion) {
     ASSERT_EQ(read.status, 0);
     EXPECT_EQ(read.fileKind, 4);
     EXPECT_EQ(read.initDataPath, testsupport::InstalledProgramFolder() + c.definition);
-    EXPECT_EQ(set->u97Value, c.variant);
+    EXPECT_EQ(+set->u97Value, c.variant);
     EXPECT_EQ(read.firstIndex, 3);  // the definition's special groups end at record 3
-    EXPECT_EQ(read.entryCount, set->entryCount);
+    EXPECT_EQ(read.entryCount, +set->entryCount);
     EXPECT_EQ(read.groupCount, CountCodeGroups(*set, 3));
     EXPECT_GT(read.groupCount, 1);
     if (c.absent) EXPECT_LT(srvPrd_Func_Get(set.get(), c.absent), 1);
-    EXPECT_EQ(set->groupTable, groups.data());  // the dialog's table stays the set's
+    EXPECT_EQ(+set->groupTable, groups.data());  // the dialog's table stays the set's
   }
 }
 

@@ -80,8 +80,8 @@ TEST_F(NewDataTest, TheDriveSourceCreatesTheDocumentOfTheDrivesModel) {
     EXPECT_EQ(shelltest::MainFrame()->GetNextInitialDataPath(), testsupport::InstalledProgramFolder() + c.definition);
     EXPECT_GT(shelltest::MainFrame()->GetNextGroupCount(), 1);
     EXPECT_EQ(doc->GetNewDataCount(), shelltest::MainFrame()->GetNextGroupCount());
-    EXPECT_EQ(Entry(doc, "u97").value, c.variant);
-    EXPECT_EQ(Entry(doc, "W87").value, c.version);
+    EXPECT_EQ(+Entry(doc, "u97").value, c.variant);
+    EXPECT_EQ(+Entry(doc, "W87").value, c.version);
     if (c.absent) EXPECT_LT(Index(doc, c.absent), 1);
     Close(doc);
   }
@@ -123,9 +123,9 @@ TEST_F(NewDataTest, TheInitialDataSourceBuildsTheChosenRegionAndFile) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(hubvox->DataMessages(), 0);  // built without the drive
   EXPECT_EQ(shelltest::MainFrame()->GetNextGroupCount(), 0);
-  EXPECT_EQ(doc->GetPrmDataSet()->Set().u97Value, 1);
-  EXPECT_EQ(Entry(doc, "K69").value, 1);
-  EXPECT_EQ(Entry(doc, "W87").value, 5010);
+  EXPECT_EQ(+doc->GetPrmDataSet()->Set().u97Value, 1);
+  EXPECT_EQ(+Entry(doc, "K69").value, 1);
+  EXPECT_EQ(+Entry(doc, "W87").value, 5010);
   Close(doc);
 }
 
@@ -167,7 +167,7 @@ TEST_F(NewDataTest, AnotherStationIsReadOnOK) {
     shelltest::ClickButton(d, wxID_OK);
   }, true);
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(Entry(doc, "W87").value, 1100);
+  EXPECT_EQ(+Entry(doc, "W87").value, 1100);
   Close(doc);
 }
 

@@ -27,20 +27,20 @@ class PrmDataSetTest : public ::testing::Test {
 TEST_F(PrmDataSetTest, ANewSetIsEmptyWithTheLanguagesPlaceholderTexts) {
   CPrmDataSet data(3);
   EXPECT_EQ(data.GetFileType(), 3);
-  EXPECT_EQ(data.Set().noWrite, 3);
+  EXPECT_EQ(+data.Set().noWrite, 3);
   EXPECT_STREQ(data.Set().name, "<15487>");
   EXPECT_STREQ(data.GetEntry(1500)->longText, "<15487>");
   EXPECT_STREQ(data.GetEntry(1)->tailTexts[8], "<15487>");
   EXPECT_EQ(data.GetEntry(0), nullptr);
   EXPECT_EQ(data.GetEntry(1501), nullptr);
-  EXPECT_NE(data.Set().workBuffer, nullptr);
+  EXPECT_NE(+data.Set().workBuffer, nullptr);
   EXPECT_FALSE(data.HasChangedEntries());
 }
 
 TEST_F(PrmDataSetTest, OpenChangeSaveAndReopenKeepsEveryEntry) {
   CPrmDataSet data(kParaSetTypeRavo);
   ASSERT_EQ(data.ReadFile(paramtest::SampleFile()), 0);
-  ASSERT_GT(data.Set().entryCount, 100);
+  ASSERT_GT(+data.Set().entryCount, 100);
   EXPECT_FALSE(data.HasChangedEntries());
   ASSERT_EQ(data.ChangeValue(Index(data, "F07"), 2.5), 0);
   ASSERT_EQ(data.ChangeValue(Index(data, "H06"), 999), 0);  // the not-set value
@@ -52,7 +52,7 @@ TEST_F(PrmDataSetTest, OpenChangeSaveAndReopenKeepsEveryEntry) {
   ASSERT_EQ(data.WriteFile(path), 0);
   CPrmDataSet again(kParaSetTypeRavo);
   ASSERT_EQ(again.ReadFile(path), 0);
-  ASSERT_EQ(again.Set().entryCount, data.Set().entryCount);
+  ASSERT_EQ(+again.Set().entryCount, +data.Set().entryCount);
   for (int i = 1; i <= data.Set().entryCount; ++i) {
     const stParaEntry& a = *data.GetEntry(i);
     const stParaEntry& b = *again.GetEntry(i);
@@ -77,7 +77,7 @@ TEST_F(PrmDataSetTest, AFileThatCannotBeReadLeavesTheSetAsItWas) {
   testsupport::WriteFile(dir.file("broken.FNC2"), "[RAVO]\r\nnot a parameter file\r\n");
   EXPECT_NE(data.ReadFile(dir.file("broken.FNC2")), 0);
   EXPECT_NE(data.ReadFile(dir.file("missing.FNC2")), 0);
-  EXPECT_EQ(data.Set().entryCount, count);
+  EXPECT_EQ(+data.Set().entryCount, count);
   EXPECT_DOUBLE_EQ(Entry(data, "F07").value, 3.25);
   EXPECT_EQ(data.GetGroupTable(), groups);
 }
@@ -98,8 +98,8 @@ TEST_F(PrmDataSetTest, ACopyKeepsItsOwnBuffers) {
   ASSERT_EQ(source.ReadFile(paramtest::SampleFile()), 0);
   CPrmDataSet copy(kParaSetTypeRavo);
   copy.CopyFrom(source.Set());
-  EXPECT_EQ(copy.Set().entryCount, source.Set().entryCount);
-  EXPECT_NE(copy.Set().workBuffer, source.Set().workBuffer);
+  EXPECT_EQ(+copy.Set().entryCount, +source.Set().entryCount);
+  EXPECT_NE(+copy.Set().workBuffer, +source.Set().workBuffer);
   ASSERT_NE(copy.GetGroupTable(), nullptr);
   EXPECT_NE(copy.GetGroupTable(), source.GetGroupTable());
   EXPECT_STREQ(copy.GetGroupTable()[0].name, source.GetGroupTable()[0].name);

@@ -58,7 +58,7 @@ TEST_F(PrmEditDocTest, TheSampleFileOpensInTheEditingWindow) {
   EXPECT_EQ(sheet->GetSelectedConnection(), 1);
   ASSERT_NE(sheet->GetButton(paramedit::kViewButtonSlots - 1), nullptr);
   EXPECT_EQ(sheet->GetButton(paramedit::kViewButtonSlots - 1)->GetLabel(), "Close");
-  EXPECT_GT(doc->GetPrmDataSet()->Set().entryCount, 100);
+  EXPECT_GT(+doc->GetPrmDataSet()->Set().entryCount, 100);
   EXPECT_FALSE(doc->IsModified());
   // The sheet fills the view; the row sits below the tabs.
   const wxSize client = view->GetViewWindow()->GetClientSize();

@@ -99,7 +99,7 @@ TEST_F(PrmEditViewTest, EachWriteKindSendsItsCodes) {
   auto written = WrittenCodes();
   EXPECT_NE(std::find(written.begin(), written.end(), std::make_pair(0, 7)), written.end());
   const stParaEntry& f10 = Entry(doc, "F10");
-  ASSERT_EQ(f10.value, f10.factoryDefault);
+  ASSERT_EQ(+f10.value, +f10.factoryDefault);
   EXPECT_EQ(std::find(written.begin(), written.end(), std::make_pair(0, 10)), written.end());
 
   // Every shown code.

@@ -60,9 +60,9 @@ class HtmViewTest : public shelltest::ShellTest {
     WriteSetting("Pelvok", "InitialMenu", "0");
     ASSERT_TRUE(Start());
     shelltest::MainFrame()->SetSize(1240, 760);  // a service laptop's screen
-    doc_ = wxDynamicCast(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)), CHtmDoc);
+    doc_ = dynamic_cast<CHtmDoc*>(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)));
     ASSERT_NE(doc_, nullptr);
-    view_ = wxDynamicCast(doc_->GetFirstView(), CHtmView);
+    view_ = dynamic_cast<CHtmView*>(doc_->GetFirstView());
     ASSERT_NE(view_, nullptr);
     SetUpTwoAnalogChannels();
     hubvox_.Must("trace 256 prepare=0 length=" + std::to_string(kSamples));
@@ -119,7 +119,7 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   EXPECT_EQ(view_->StatusText(), LangText(kTextStopped));
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
   const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
-  EXPECT_EQ(info.nTrgFound, 1);
+  EXPECT_EQ(+info.nTrgFound, 1);
   EXPECT_EQ(info.nTrgPos, static_cast<uint32_t>(kPreTrigger)) << "the trigger sits at the drive's pre-trigger count";
   EXPECT_EQ(view_->GetGraph().GetTrgPntX(), kPreTrigger);
   EXPECT_EQ(info.nSampleCount, static_cast<uint32_t>(kSamples));
@@ -254,7 +254,7 @@ TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
   shelltest::Pump(100);
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations}) << "asked once";
   EXPECT_FALSE(view_->IsStationOnline());
-  auto* stations = wxDynamicCast(view_->Control(kCtlStationList), wxChoice);
+  auto* stations = dynamic_cast<wxChoice*>(view_->Control(kCtlStationList));
   ASSERT_NE(stations, nullptr);
   EXPECT_EQ(stations->GetCount(), 1u);
   EXPECT_EQ(stations->GetString(0).utf8_string(), "No. 1[SIM] simulator");

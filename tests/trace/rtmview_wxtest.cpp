@@ -59,7 +59,7 @@ class RtmViewTest : public shelltest::ShellTest {
   CRtmView* View() {
     if (!started_) return nullptr;
     for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-      if (wxDynamicCast(doc, CRtmDoc)) return wxDynamicCast(doc->GetFirstView(), CRtmView);
+      if (dynamic_cast<CRtmDoc*>(doc)) return dynamic_cast<CRtmView*>(doc->GetFirstView());
     return nullptr;
   }
 
@@ -111,7 +111,7 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   ASSERT_TRUE(shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > 150; }, 15000));
   // The trigger mark stands where the drive put it: after the pre-trigger samples.
   EXPECT_EQ(view->GetGraph().GetTrgPntX(), 20);
-  EXPECT_EQ(GetTraceInfo(kModeRealTime)->nTrgFound, 1);
+  EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nTrgFound, 1);
   EXPECT_EQ(view->StatusText(), wxString::FromUTF8(Services().Text(kTextTracing)));
   shelltest::Pump(600);  // the lamp has changed at least once
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),

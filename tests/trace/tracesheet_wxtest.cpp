@@ -217,7 +217,7 @@ TEST_F(TraceSheetTest, CompositionChangeLaysOutThePagesAndTheSummary) {
   const stWaveSetting& w = *GetTraceChTable(kModeRealTime);
   EXPECT_EQ(w.nAnalogCh, 2);
   EXPECT_EQ(w.nDigitalCh, 3);
-  EXPECT_EQ(w.nTrgOn[2], 0);
+  EXPECT_EQ(+w.nTrgOn[2], 0);
   EXPECT_EQ(w.nFilter[2], 5);
   const int16_t kinds[8] = {1, 1, 2, 2, 2, 0, 0, 0};
   for (int s = 0; s < 8; ++s) EXPECT_EQ(w.nChKind[s], kinds[s]) << s;

@@ -119,7 +119,8 @@ std::vector<ChartGroupRecord> BuildGroupRecords(const stParaSet& set) {
     lead.hasShownCodes = true;
     records.push_back(lead);
   }
-  const int count = std::min<int>(set.entryCount, kParaEntryMax);
+  const int32_t entries = set.entryCount;  // packed: no reference to the field
+  const int count = std::min<int>(entries, kParaEntryMax);
   auto recordOf = [&](char letter) -> ChartGroupRecord* {
     for (ChartGroupRecord& r : records)
       if (!r.leadingBlock && r.letter.size() == 1 && r.letter[0] == letter) return &r;
@@ -360,7 +361,8 @@ SpinStep StepValue(const stParaEntry& e, double value, const std::string& field,
   if (!typed.accepted) return {true, false, value, field};
   const double step = StepScale(e, typed.value, basis);
   const double wanted = typed.value + (raising ? step : -step);
-  const double clamped = std::clamp(wanted, e.minValue, e.maxValue);
+  const double low = e.minValue, high = e.maxValue;  // packed: copies, not references
+  const double clamped = std::clamp(wanted, low, high);
   SpinStep result = Changed(e, RoundToDisplay(e, clamped, basis), basis);
   result.beep = clamped != wanted;
   return result;

@@ -36,7 +36,8 @@ constexpr char kLongLine[] = "%-4s %-59.59s %10s    %10s";
 // library's own look-up does.
 std::unordered_map<std::string, int> IndexByName(const stParaSet& set) {
   std::unordered_map<std::string, int> index;
-  const int count = std::clamp(set.entryCount, 0, kParaEntryMax);
+  const int32_t entries = set.entryCount;  // packed: no reference to the field
+  const int count = std::clamp(entries, 0, kParaEntryMax);
   index.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) index.emplace(FieldText(set.entries[i].name), i);
   return index;

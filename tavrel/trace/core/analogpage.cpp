@@ -44,7 +44,9 @@ bool AnalogPageModel::SignedSignal() const {
 void AnalogPageModel::TakeActivation(const stWaveSetting& work) {
   analogAtActivation_ = work.nAnalogCh;
   digitalAtActivation_ = work.nDigitalCh;
-  std::copy(std::begin(work.nTrgOn), std::end(work.nTrgOn), triggerAtActivation_);
+  // Copied as bytes: the record is packed, so its array may lie unaligned.
+  static_assert(sizeof triggerAtActivation_ == sizeof work.nTrgOn);
+  std::memcpy(triggerAtActivation_, work.nTrgOn, sizeof triggerAtActivation_);
 }
 
 void AnalogPageModel::SetSliderRange(AnalogControls& c) const {
