@@ -131,6 +131,14 @@ TAVREL_EXPORT unsigned short getTrgStatus(short* channel, short* position);
 // to the last it gave, or the record itself once the state is no longer
 // running.
 TAVREL_EXPORT int getAreaStatus(short kind, int* count, int* first, int* last);
+// The real-time worker changes its area (the record's words, the samples,
+// the status words and the digital records' windows) only while it holds
+// this lock. A caller that reads them while a trace runs, beyond what
+// getAreaStatus gives (a graph that draws the samples, a separation),
+// holds it too, briefly: the worker waits meanwhile. The lock may be taken
+// again by the thread that holds it.
+TAVREL_EXPORT void TrgLockArea();
+TAVREL_EXPORT void TrgUnlockArea();
 TAVREL_EXPORT unsigned short ResetOffRingBuffSts();
 TAVREL_EXPORT void setTraceStopFlg(short kind);
 TAVREL_EXPORT short setMonitorKind(short kind);

@@ -40,7 +40,12 @@ struct RealTimeJob {
   int period = 0;
 };
 
-void SetAreaState(stTraceArea& area, int32_t state) { area.state = state; }
+using AreaLock = std::lock_guard<std::recursive_mutex>;
+
+void SetAreaState(stTraceArea& area, int32_t state) {
+  AreaLock lock(Trace().AreaMutex());
+  area.state = state;
+}
 
 bool StopRequested(const CTraceAccess& t) { return t.stopState[kRealTimeIndex].load() == kStopRequested; }
 
@@ -163,6 +168,7 @@ void BufferWorker(RealTimeJob job) {
         continue;  // the same station again
       }
       DecodeSamples(reply + 2, drive::kSamplesPerRead, samples);
+      AreaLock lock(t.AreaMutex());
       if (single && (reply[1] & kFlagGapBefore)) {
         StoreSamples(area, s.channels, samples, drive::kSamplesPerRead, true, lastOfPass, converter, true);
         // The gap block may leave too little room for the samples after it.
@@ -252,9 +258,12 @@ void PollingWorker(RealTimeJob job) {
         const uint16_t mask = static_cast<uint16_t>(1u << bit);
         sample.channel[3] = static_cast<uint16_t>(on ? (sample.channel[3] | mask) : (sample.channel[3] & ~mask));
       }
-      StoreSamples(area, s.channels, &sample, 1, false, idx + 1 == stations.size(), converter, true);
-      ManageRing(area, cmd);
-      t.PublishArea(kModeRealTime, area);
+      {
+        AreaLock lock(t.AreaMutex());
+        StoreSamples(area, s.channels, &sample, 1, false, idx + 1 == stations.size(), converter, true);
+        ManageRing(area, cmd);
+        t.PublishArea(kModeRealTime, area);
+      }
       if (StopRequested(t)) {
         SetAreaState(area, kAreaStopped);
         return;
@@ -281,6 +290,7 @@ BOOL Start(Worker worker, stMultiInvTraceCommand* cmd, int kept1, int kept2, stT
   // ended may read all the worker wrote.
   if (!t.StartWorker([worker, job] {
         worker(job);
+        AreaLock lock(Trace().AreaMutex());
         Trace().PublishArea(kModeRealTime, *job.area);
       })) {
     area->state = kAreaEnded;

@@ -77,6 +77,9 @@ class CTraceAccess {
   // words here (release) after every change; a caller that has loaded them
   // (acquire) may read the area's samples up to the published last.
   void PublishArea(int mode, const stTraceArea& area);
+  // Held by the real-time worker while it changes its area, and by readers
+  // of that area on other threads (TrgLockArea).
+  std::recursive_mutex& AreaMutex() { return areaMutex_; }
   // The published state of the mode's area; count, first and last when
   // their pointers are not null.
   int32_t PublishedArea(int mode, int32_t* count, int32_t* first, int32_t* last) const;
@@ -191,6 +194,7 @@ class CTraceAccess {
     std::atomic<int32_t> last{0};
   };
   std::array<PublishedWords, 2> published_;
+  std::recursive_mutex areaMutex_;
 
   std::mutex workerMutex_;
   std::thread worker_;

@@ -59,6 +59,9 @@ void SetMonitor(int* id, short value) {
 
 void setDigitalFlg() {}
 
+void TrgLockArea() { Trace().AreaMutex().lock(); }
+void TrgUnlockArea() { Trace().AreaMutex().unlock(); }
+
 int getAreaStatus(short kind, int* count, int* first, int* last) {
   return Trace().PublishedArea(kind == tracvel::kModeRealTime ? tracvel::kModeRealTime : tracvel::kModeHistorical,
                                count, first, last);

@@ -29,6 +29,17 @@ LiveTraceWords ReadLiveTrace(int mode);
 
 // True while the library's worker may still write the mode's trace area.
 bool WorkerFillsArea(int mode);
+// Holds the library's area lock for its scope: the worker changes nothing
+// of the real-time area meanwhile, so its samples, words and digital lanes
+// may be read whole. Held briefly; never across a wait for the worker.
+class AreaReadLock {
+ public:
+  AreaReadLock() { TrgLockArea(); }
+  ~AreaReadLock() { TrgUnlockArea(); }
+  AreaReadLock(const AreaReadLock&) = delete;
+  AreaReadLock& operator=(const AreaReadLock&) = delete;
+};
+
 // Waits up to limitMs for the worker to leave the mode's trace area; false
 // when it still fills it (it is never forced: the caller keeps the areas).
 bool WaitForWorker(int mode, int limitMs);

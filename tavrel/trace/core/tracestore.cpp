@@ -7,6 +7,7 @@
 #include "parvio/fileservices.h"
 #include "paths.h"
 #include "textfile.h"
+#include "trace/core/livetrace.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceparamblock.h"
 #include "trace/core/traceservices.h"
@@ -204,6 +205,7 @@ int GetTraceSpanMs(int mode) {
 
 uint32_t GetTraceSampleCount(int mode) {
   const ModeRecords& r = Records(mode);
+  AreaReadLock lock;
   const int32_t count = r.info.stWave.nDigitalCh >= 1 ? r.digital1.count : r.area.count;
   return static_cast<uint32_t>(count);
 }
