@@ -120,9 +120,9 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
   const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
   EXPECT_EQ(+info.nTrgFound, 1);
-  EXPECT_EQ(info.nTrgPos, static_cast<uint32_t>(kPreTrigger)) << "the trigger sits at the drive's pre-trigger count";
+  EXPECT_EQ(+info.nTrgPos, static_cast<uint32_t>(kPreTrigger)) << "the trigger sits at the drive's pre-trigger count";
   EXPECT_EQ(view_->GetGraph().GetTrgPntX(), kPreTrigger);
-  EXPECT_EQ(info.nSampleCount, static_cast<uint32_t>(kSamples));
+  EXPECT_EQ(+info.nSampleCount, static_cast<uint32_t>(kSamples));
   EXPECT_EQ(bHistTraceUnsaved.load(), 1);
 
   // The time cursor on sample 10, then on the last sample.
@@ -225,7 +225,7 @@ TEST_F(HtmViewTest, SettingsCannotBeAppliedWhileAReadRuns) {
   view_->OnTraceSettings();
   EXPECT_EQ(script.Opened(), 1);
   EXPECT_FALSE(okEnabled) << "only Cancel closes the sheet during a read";
-  EXPECT_EQ(GetWaveSetting(kModeHistorical)->nAnalogCh, analogBefore) << "nothing of the sheet was applied";
+  EXPECT_EQ(+GetWaveSetting(kModeHistorical)->nAnalogCh, analogBefore) << "nothing of the sheet was applied";
   EXPECT_EQ(nHistReadState.load(), kTraceRunning) << "the read goes on";
   EXPECT_TRUE(view_->Reader().LinkOpen());
 }

@@ -121,7 +121,7 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   EXPECT_FALSE(view->LinkOpen());
   EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
   EXPECT_EQ(nRealTraceState.load(), kTraceIdle);
-  EXPECT_EQ(GetTraceInfo(kModeRealTime)->nValid, 1);
+  EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nValid, 1);
   EXPECT_FALSE(view->LampLit());
   EXPECT_EQ(view->StatusText(), wxString::FromUTF8(Services().Text(kTextStopped)));
   // While it followed, the figures kept up a few times a second; stopped,
@@ -185,9 +185,9 @@ TEST_F(RtmViewTest, TheAutomaticTraceStopsWhenFullAndSavesAFileThatLoadsBackEqua
   ASSERT_GT(saved, 100u);
   std::vector<int32_t> first(GetModeTraceArea(kModeRealTime)->data[0], GetModeTraceArea(kModeRealTime)->data[0] + saved);
   ASSERT_EQ(LoadTraceFile(kModeRealTime, file, 4000), LoadOutcome::Loaded);
-  EXPECT_EQ(GetTraceInfo(kModeRealTime)->nSampleCount, saved);
+  EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nSampleCount, saved);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), GetModeTraceArea(kModeRealTime)->data[0]));
-  EXPECT_EQ(view->Request().bStopWhenFull, 0);
+  EXPECT_EQ(+view->Request().bStopWhenFull, 0);
 }
 
 TEST_F(RtmViewTest, ALinkThatFailsStopsTheTraceAndLeavesNothingLocked) {

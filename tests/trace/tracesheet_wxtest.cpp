@@ -169,8 +169,8 @@ TEST_F(TraceSheetTest, HistoricalCountAboveTheCapacityOpensAtTheLimit) {
   auto* page = ShowPage<CHtmOthers>(*sheet, kOthersPage);
   EXPECT_EQ(Control<wxTextCtrl>(page, kCtlHistPreEdit)->GetValue(), "99");
   EXPECT_EQ(Control<wxStaticText>(page, kCtlMaxPreTrigger)->GetLabel(), "99");
-  EXPECT_EQ(GetTraceChTable(kModeHistorical)->nPreTrigger, 99);
-  EXPECT_EQ(GetWaveSetting(kModeHistorical)->nPreTrigger, 300);  // the settings wait for OK
+  EXPECT_EQ(+GetTraceChTable(kModeHistorical)->nPreTrigger, 99);
+  EXPECT_EQ(+GetWaveSetting(kModeHistorical)->nPreTrigger, 300);  // the settings wait for OK
 }
 
 TEST_F(TraceSheetTest, LevelTypedInPercentShowsTheValueTheDriveWillStore) {
@@ -201,7 +201,7 @@ TEST_F(TraceSheetTest, LevelTypedInPercentShowsTheValueTheDriveWillStore) {
   load->TypePercent("30");
   ASSERT_TRUE(sheet->SelectPage(kSummaryPage));
   const stWaveSetting& work = *GetTraceChTable(kModeRealTime);
-  EXPECT_EQ(work.nTrgLevel[2], 30);
+  EXPECT_EQ(+work.nTrgLevel[2], 30);
   EXPECT_FLOAT_EQ(work.fTrgLevelValue[2], 30.0f);
 }
 
@@ -215,12 +215,12 @@ TEST_F(TraceSheetTest, CompositionChangeLaysOutThePagesAndTheSummary) {
   Control<wxRadioButton>(composition, 16123)->SetValue(true);  // 3 digital channels
   ASSERT_TRUE(sheet->SelectPage(AnalogPage(2)));
   const stWaveSetting& w = *GetTraceChTable(kModeRealTime);
-  EXPECT_EQ(w.nAnalogCh, 2);
-  EXPECT_EQ(w.nDigitalCh, 3);
+  EXPECT_EQ(+w.nAnalogCh, 2);
+  EXPECT_EQ(+w.nDigitalCh, 3);
   EXPECT_EQ(+w.nTrgOn[2], 0);
-  EXPECT_EQ(w.nFilter[2], 5);
+  EXPECT_EQ(+w.nFilter[2], 5);
   const int16_t kinds[8] = {1, 1, 2, 2, 2, 0, 0, 0};
-  for (int s = 0; s < 8; ++s) EXPECT_EQ(w.nChKind[s], kinds[s]) << s;
+  for (int s = 0; s < 8; ++s) EXPECT_EQ(+w.nChKind[s], kinds[s]) << s;
 
   EXPECT_EQ(Control<wxStaticText>(sheet->Page(AnalogPage(2)), kCtlAnKindText)->GetLabel(), "Digital channel");
   EXPECT_EQ(Control<wxChoice>(sheet->Page(AnalogPage(2)), kCtlAnSignalList)->GetStringSelection(), "FWD");
@@ -259,7 +259,7 @@ TEST_F(TraceSheetTest, CancelLeavesTheSettingsAndTheirFileAsTheyWere) {
     auto* composition = dynamic_cast<CTraceChComposition*>(sheet->Page(kCompositionPage));
     composition->ChooseAnalog(1);
     EXPECT_TRUE(sheet->SelectPage(AnalogPage(0)));
-    EXPECT_EQ(GetTraceChTable(kModeRealTime)->nAnalogCh, 1);
+    EXPECT_EQ(+GetTraceChTable(kModeRealTime)->nAnalogCh, 1);
     shelltest::ClickButton(sheet.get(), wxID_CANCEL);
   });
   EXPECT_FALSE(sheet->Run(false));
@@ -281,13 +281,13 @@ TEST_F(TraceSheetTest, OkAppliesTheWorkingCopyAndWritesTheSettingsFile) {
   shelltest::ModalScript script;
   script.Then([&](wxDialog*) { AcceptWithPreTrigger40(*sheet); });
   EXPECT_TRUE(sheet->Run(false));
-  EXPECT_EQ(GetWaveSetting(kModeRealTime)->nPreTrigger, 40);
+  EXPECT_EQ(+GetWaveSetting(kModeRealTime)->nPreTrigger, 40);
   const auto file = platform::ReadWholeFile(GetWaveSettingPath(kModeRealTime));
   ASSERT_TRUE(file.has_value());
   ASSERT_EQ(file->size(), sizeof(stWaveSetting));
   stWaveSetting written{};
   std::memcpy(&written, file->data(), sizeof written);
-  EXPECT_EQ(written.nPreTrigger, 40);
+  EXPECT_EQ(+written.nPreTrigger, 40);
   EXPECT_EQ(fixture_.services.SettingInt(kSectionTraceAuto, "Real_AutoTrace", -1), 0);
   EXPECT_GT(fixture_.services.SettingInt(kSectionTraceAuto, "Real_AutoTime", 0), 0);
 }
@@ -300,8 +300,8 @@ TEST_F(TraceSheetTest, SamplesHeldAskFirstAndCancelThereKeepsTheOldSettings) {
   fixture_.services.answers = {kAnswerCancel};
   EXPECT_FALSE(sheet->Run(true));
   EXPECT_TRUE(Saw(fixture_.services, kTextApplyDiscards));
-  EXPECT_EQ(GetWaveSetting(kModeRealTime)->nPreTrigger, 0);
-  EXPECT_EQ(GetTraceChTable(kModeRealTime)->nPreTrigger, 0);
+  EXPECT_EQ(+GetWaveSetting(kModeRealTime)->nPreTrigger, 0);
+  EXPECT_EQ(+GetTraceChTable(kModeRealTime)->nPreTrigger, 0);
 }
 
 }  // namespace
