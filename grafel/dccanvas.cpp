@@ -191,6 +191,20 @@ bool DcCanvas::SelectFont(const FontSpec& font) {
   return true;
 }
 
+void DcCanvas::ScaleTextsAsScreen(double stretch) {
+  constexpr double kProbePoints = 72;
+  static const int onScreen = [] {
+    wxMemoryDC screen;
+    screen.SetFont(wxFont(wxFontInfo(kProbePoints)));
+    return screen.GetCharHeight();
+  }();
+  const wxFont kept = dc_.GetFont();
+  dc_.SetFont(wxFont(wxFontInfo(kProbePoints * fontScale_)));
+  const int here = dc_.GetCharHeight();
+  if (kept.IsOk()) dc_.SetFont(kept);
+  if (onScreen > 0 && here > 0 && stretch > 0) fontScale_ *= stretch * onScreen / here;
+}
+
 // A window's context finds its resolution through the monitor the window is
 // on, a round trip to the display each time; the toolkit sizes every
 // window's fonts by the one resolution of the screen.

@@ -61,6 +61,8 @@ class DcCanvas : public Canvas {
   void AllowDirectPixels(bool allow) { directPixels_ = allow; }
   // Polylines that went straight into the pixels so far.
   size_t directPolylines() const { return directPolylines_; }
+  // Texts from here on come out as large as on the screen times stretch.
+  void ScaleTextsAsScreen(double stretch);
 
  private:
   DcCanvas(wxDC& dc, double fontScale);

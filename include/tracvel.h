@@ -199,7 +199,9 @@ TAVREL_EXPORT void setWaveInfForPrintTimeStamp(short mode, const char* text);
 TAVREL_EXPORT void setWaveInfForPrintMcnType(short mode, const char* text);
 TAVREL_EXPORT void setWaveInfForPrintGraph(short mode, const char* title1, const char* title2, const int record1[4],
                                            const int record2[4]);
+// An analog trigger's line shows the level in percent (level), the same
+// level in the signal's units (levelText) and the unit's text (unitText).
 TAVREL_EXPORT void setWaveInfForPrintTrgInf(short mode, short line, short kind, int conditionOn, short source,
-                                            short sampling, short period, int flag, short value1, int value2,
-                                            int value3);
+                                            short sampling, short period, int flag, short level, const char* levelText,
+                                            const char* unitText);
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kTextChars = 512;
 constexpr size_t kFormatChars = 128;
 constexpr int kLineCount = 8;
-constexpr const char* kTriggerLineFallback = "%s %d %d %d";
+constexpr const char* kTriggerLineFallback = "%s %d %s %s";
 
 const char* const kPeriodNames[] = {"1ms", "2ms", "5ms", "10ms", "20ms", "50ms", "100ms"};
 
@@ -83,7 +83,7 @@ void setWaveInfForPrintGraph(short mode, const char* title1, const char* title2,
 }
 
 void setWaveInfForPrintTrgInf(short mode, short line, short kind, int conditionOn, short source, short sampling,
-                              short period, int flag, short value1, int value2, int value3) {
+                              short period, int flag, short level, const char* levelText, const char* unitText) {
   // A line outside the record's eight would be written past its end.
   const bool lineValid = line >= 0 && line < kLineCount;
   std::string triggerLine;
@@ -96,8 +96,9 @@ void setWaveInfForPrintTrgInf(short mode, short line, short kind, int conditionO
       if (conditionOn != 0 && (source == 1 || source == 2)) {
         const std::string format = Text(language, tracvel::kTextTriggerLineFormat, kFormatChars);
         const std::string condition = Text(language, tracvel::kTextCondition1 + (source - 1), kTextChars);
-        triggerLine = platform::CheckedFormat(format, kTriggerLineFallback, "sddd", condition.c_str(),
-                                              static_cast<int>(value1), value2, value3);
+        triggerLine = platform::CheckedFormat(format, kTriggerLineFallback, "sdss", condition.c_str(),
+                                              static_cast<int>(level), levelText ? levelText : "",
+                                              unitText ? unitText : "");
         setTrigger = true;
       }
       if (sampling == 1) {

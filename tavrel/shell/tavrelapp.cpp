@@ -352,7 +352,16 @@ wxString CTavrelApp::PromptSaveAsName(wxDocument* doc) {
   wxString bareExt = ext;
   bareExt.Replace(".", "");
   request.defaultExt = bareExt.utf8_string();
-  request.fileName = doc->GetTitle().utf8_string();
+  // A document with a path (an automatic-save file, the file it was opened
+  // from or last saved to) offers that file; a new one, whose name is only
+  // its untitled name, offers its title.
+  const std::string current = doc->GetFilename().utf8_string();
+  if (!platform::FolderOf(current).empty()) {
+    request.folder = platform::FolderOf(current);
+    request.fileName = platform::FileNameOf(current);
+  } else {
+    request.fileName = doc->GetTitle().utf8_string();
+  }
   request.overwritePrompt = true;
   std::string chosen = GetMessageService().ChooseFile(request);
   if (chosen.empty()) return {};

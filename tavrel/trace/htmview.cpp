@@ -189,10 +189,18 @@ bool CHtmView::BuildForm() {
     e.Skip();
     m_graph.SetHaba(e.GetSize().GetWidth());
     m_graph.SetTakasa(e.GetSize().GetHeight());
-    m_levelBar->SetScrollbar(m_levelBar->GetThumbPosition(), 1, LevelLimit() + 1, 10);
+    FitLevelBar(e.GetSize().GetHeight());
     m_graph.FuncGrpDraw(0);
   });
+  FitLevelBar(m_graph.GetWindow()->GetSize().GetHeight());
   return true;
+}
+
+void CHtmView::FitLevelBar(int graphHeight) {
+  // The level cursor reaches over the graph's height less a line of text.
+  const int textHeight = m_graph.GetWindow()->GetTextExtent("0").GetHeight();
+  m_levelBar->SetScrollbar(m_levelPos, 1, std::max(graphHeight - textHeight, 1), 10);
+  m_levelPos = m_levelBar->GetThumbPosition();  // a shorter bar may have taken it in
 }
 
 wxWindow* CHtmView::Control(int id) const { return m_form ? platform::ui::FindControlWindow(m_form, id) : nullptr; }
@@ -263,6 +271,8 @@ void CHtmView::OnUpdate(wxView*, wxObject*) {
     }
   } else {
     LoadAnalogSignalTables();
+    // A file without samples still brings its own channels.
+    if (m_initialised) ShowChannelNames();
   }
   m_onlineStations = 1;
   if (samples && m_initialised && MsgBoxId(kTextWithoutStations, MB_OKCANCEL) == IDCANCEL) m_onlineStations = 0;
@@ -405,6 +415,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   GetDigitalArea1(kModeHistorical)->count = 0;
   m_graph.SetTraceHistCont(0);
   m_viewBar->SetScrollbar(0, 1, 1, 1);
+  m_viewPos = 0;
   SetViewStart(0, 0);
   ResetCursors();
   if (s.nAnalogCh != analogBefore || s.nDigitalCh != digitalBefore) {
@@ -526,7 +537,7 @@ void CHtmView::OnReadEnded(ReadOutcome outcome) {
     EvaluateRead();
     UpdateMeasuredValues(0);
     m_read.StoreReadResult();
-    m_viewBar->SetThumbPosition(0);
+    SetViewBarPos(0);
     SetViewStart(0, 0);
   } else {
     CHtmRead::TellReadFailure(outcome.errStatus);
@@ -555,7 +566,7 @@ void CHtmView::FinishRead() {
   EnableButton(kCmdHtmSettings, true);
   SetLamp(false);
   SetStatus(kTextStopped);
-  if (m_read.FinishRead(m_autoSaveOn != 0) && GetDocument()) GetDocument()->SaveAs();
+  if (m_read.FinishRead(m_autoSaveOn != 0, TriggerSignals()) && GetDocument()) GetDocument()->SaveAs();
 }
 
 void CHtmView::SetBars(uint32_t n, bool cursorsToEnd) {
@@ -565,6 +576,7 @@ void CHtmView::SetBars(uint32_t n, bool cursorsToEnd) {
   }
   m_viewBar->Enable();
   m_viewBar->SetScrollbar(0, 1, static_cast<int>(n), 10);
+  m_viewPos = 0;
   m_cursorBar->SetScrollbar(0, 1, static_cast<int>(n), 10);
   SetTimeCursorScrollPos(cursorsToEnd ? static_cast<int>(n) - 1 : 0);
   SetLevelScrollPos(0);
@@ -669,6 +681,8 @@ void CHtmView::FillGraph(bool quiet) {
   m_graph.SetAxisXOffset(0);
   m_span = GetTraceSpanMs(kModeHistorical);
   m_graph.SetAxisXScale(m_span);
+  // The span goes with its grid: a CSV export of a fresh read writes both.
+  info.nSpanMs = static_cast<int16_t>(m_span);
   info.nSubDivMs = static_cast<int16_t>(m_span / 10);
   m_graph.SetSubXAxisWd(m_span / 10);
   m_graph.SetAxKankaku(2);
@@ -781,7 +795,7 @@ void CHtmView::OnVerticalFit() {
     ApplyYRange(i, s.nYReduce[i]);
   }
   m_graph.FuncGrpDraw(1);
-  if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelBar->GetThumbPosition());
+  if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelPos);
 }
 
 void CHtmView::ShowChannelNames() {
@@ -835,7 +849,9 @@ void CHtmView::ShowLoadedTrace() {
   const uint32_t n = GetTraceSampleCount(kModeHistorical);
   m_viewBar->Enable();
   m_viewBar->SetScrollbar(0, 1, static_cast<int>(std::max<uint32_t>(n, 1)), 10);
+  m_viewPos = 0;
   m_cursorBar->SetScrollbar(0, 1, static_cast<int>(std::max<uint32_t>(n, 1)), 10);
+  m_cursorPos = 0;
   InitGraphProperties();
   const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
   if (info.nTrgFound) {
@@ -892,13 +908,21 @@ void CHtmView::ApplyGraphSettings() {
     ApplyLineStyles();
     ApplyGraphLayout();
     m_graph.FuncGrpDraw(1);
-    if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelBar->GetThumbPosition());
+    if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelPos);
     m_graphDlg->ClearChanged();
   }
   ShowViewRange();
 }
 
-void CHtmView::SetPrintTriggerInfo() { trace::SetPrintTriggerInfo(kModeHistorical); }
+void CHtmView::SetPrintTriggerInfo() { trace::SetPrintTriggerInfo(kModeHistorical, TriggerSignals()); }
+
+TriggerSignalLookup CHtmView::TriggerSignals() {
+  return [this](int slot, TriggerSignal* signal) {
+    const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+    return m_tables.setting.TriggerSignalOf(m_tables.AnalogTable(std::max<int>(s.nInvType[slot], 0)),
+                                            s.bySignalSel[slot], s.nTrgLevel[slot], signal);
+  };
+}
 
 void CHtmView::OnScroll(wxScrollEvent& event) {
   const wxEventType t = event.GetEventType();
@@ -923,7 +947,7 @@ void CHtmView::ScrollView(int code, int position) {
   if (n == 0 || nHistReadState.load() != kTraceIdle) return;
   const int64_t first = m_firstShown;
   if (code == kScrollThumbPosition || code == kScrollThumbTrack) {
-    m_viewBar->SetThumbPosition(position);
+    SetViewBarPos(position);
     m_graph.FuncGrpXMove(static_cast<LONG>(position - first), 1);
     SetViewStart(first, position - first);
     m_graph.FuncGrpDraw(1);
@@ -936,16 +960,16 @@ void CHtmView::ScrollView(int code, int position) {
   else if (code == kScrollBottom) change = n;
   else return;
   const bool forward = change > 0;
-  m_viewBar->SetThumbPosition(static_cast<int>(std::clamp<int64_t>(m_viewBar->GetThumbPosition() + change, 0, n - 1)));
+  SetViewBarPos(static_cast<int>(std::clamp<int64_t>(m_viewPos + change, 0, n - 1)));
   SetViewStart(first, change);
   if (m_graph.FuncGrpXMove(static_cast<LONG>(change), 1) == grafel::kResultNothingToDo) {
     const int ms = GetSamplingMs(kModeHistorical);
     if (forward) {
-      m_viewBar->SetThumbPosition(static_cast<int>(n - 1));
+      SetViewBarPos(static_cast<int>(n - 1));
       SetViewStart(0, n - 1);
       m_graph.SetAxisXOffset(static_cast<LONG>(n * ms));
     } else {
-      m_viewBar->SetThumbPosition(0);
+      SetViewBarPos(0);
       SetViewStart(0, 0);
       m_graph.SetAxisXOffset(0);
     }
@@ -975,7 +999,7 @@ void CHtmView::MoveTimeCursor(int code, int p) {
   if (CursorKind() != kKindTime || GetModeTraceArea(kModeHistorical)->count <= 0) return;
   const int n = static_cast<int>(GetTraceSampleCount(kModeHistorical));
   const int ms = std::max(GetSamplingMs(kModeHistorical), 1);
-  const int c = m_cursorBar->GetThumbPosition();
+  const int c = m_cursorPos;
   m_firstShown = static_cast<uint32_t>(std::max<LONG>(m_graph.GetAxisXOffset(), 0) / ms);
   const int first = static_cast<int>(m_firstShown);
   const int last = first + SamplesShown();
@@ -992,7 +1016,7 @@ void CHtmView::MoveTimeCursor(int code, int p) {
 void CHtmView::MoveLevelCursor(int code, int p) {
   if (CursorKind() != kKindLevel || GetModeTraceArea(kModeHistorical)->count <= 0) return;
   if (nHistReadState.load() != kTraceIdle) return;
-  const int c = m_levelBar->GetThumbPosition();
+  const int c = m_levelPos;
   const int m = LevelLimit();
   int q = 0;
   if (!CursorScrollTarget(code, p, c, m, &q)) return;
@@ -1021,7 +1045,7 @@ void CHtmView::SetCursorProperties(int q) {
       m_graph.SetCursolXdat(a);
       m_graph.SetCursolXdatB(q * ms);
     } else {
-      const int32_t d = (q - m_cursorBar->GetThumbPosition()) * ms;
+      const int32_t d = (q - m_cursorPos) * ms;
       const CursorPair moved = MovePair({a, b}, d, std::max(n - 1, 0) * ms);
       m_graph.SetCursolXdat(moved.a);
       m_graph.SetCursolXdatB(moved.b);
@@ -1038,18 +1062,25 @@ void CHtmView::SetCursorProperties(int q) {
     m_graph.SetYkCursolYDatB(static_cast<float>(q));
   } else {
     const CursorPair moved = MovePair({static_cast<int32_t>(a), static_cast<int32_t>(b)},
-                                      q - m_levelBar->GetThumbPosition(), std::max(LevelLimit() - 1, 0));
+                                      q - m_levelPos, std::max(LevelLimit() - 1, 0));
     m_graph.SetYkCursolYDat(static_cast<float>(moved.a));
     m_graph.SetYkCursolYDatB(static_cast<float>(moved.b));
   }
 }
 
 void CHtmView::SetTimeCursorScrollPos(int position) {
+  m_cursorPos = position;
   if (m_cursorBar) m_cursorBar->SetThumbPosition(position);
 }
 
 void CHtmView::SetLevelScrollPos(int position) {
+  m_levelPos = position;
   if (m_levelBar) m_levelBar->SetThumbPosition(position);
+}
+
+void CHtmView::SetViewBarPos(int position) {
+  m_viewPos = position;
+  m_viewBar->SetThumbPosition(position);
 }
 
 void CHtmView::UpdateMeasuredValues(int p) {

@@ -128,10 +128,14 @@ class CHtmView : public wxView, public CTraceGraphHost {
   void SetBars(uint32_t count, bool cursorsToEnd);
   uint32_t SetViewStart(int64_t first, int64_t change);
   void ShowViewRange();
+  void SetViewBarPos(int position);
   void SetCursorProperties(int q);
   void KeepCursorVisible(int oldPos, int newPos, int first, int last);
   void ShowValues(const trace::MeasuredValues& values);
   int LevelLimit() const;
+  void FitLevelBar(int graphHeight);
+  // The signal of each analog slot, for the printed trigger legend.
+  trace::TriggerSignalLookup TriggerSignals();
   void ResetCursors();
   // The measurement page's choices: time or level cursors, the values
   // shown (A, B, both) and the cursor moved.
@@ -186,6 +190,12 @@ class CHtmView : public wxView, public CTraceGraphHost {
   int m_lastDragX = -1;
   int m_lastHitX = 0;
   uint32_t m_firstShown = 0;
+  // The bars' positions before the toolkit moved their thumbs: a step
+  // starts from these, never from the bar, whose thumb has already moved
+  // when its event arrives.
+  int m_cursorPos = 0;
+  int m_levelPos = 0;
+  int m_viewPos = 0;
   int32_t m_span = 0;
   int16_t m_selectedType = 4;
   int32_t m_scratch = 0;

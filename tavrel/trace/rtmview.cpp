@@ -66,7 +66,13 @@ void ShowText(wxTextCtrl* edit, const wxString& text) {
 
 stWaveSetting& Wave() { return *GetWaveSetting(kMode); }
 stTraceInfo& Info() { return *GetTraceInfo(kMode); }
-bool AreaHasSamples() { return ReadLiveTrace(kMode).areaCount > 0; }
+// The published count while the worker fills the area; the record itself
+// otherwise, which also holds what a file loaded into it (no worker
+// publishes that).
+bool AreaHasSamples() {
+  if (WorkerFillsArea(kMode)) return ReadLiveTrace(kMode).areaCount > 0;
+  return GetModeTraceArea(kMode)->count > 0;
+}
 int AreaCount() { return GetModeTraceArea(kMode)->count; }
 
 wxString Text(uint32_t id) { return wxString::FromUTF8(Services().Text(id)); }
@@ -215,7 +221,8 @@ void CRtmView::BindEvents() {
     m_graph.SetUe(0);
     m_graph.SetHaba(size.x);
     m_graph.SetTakasa(size.y);
-    m_levelBar->SetScrollbar(m_levelBar->GetThumbPosition(), 1, std::max(1, size.y - FontHeight()), 1);
+    m_levelBar->SetScrollbar(m_levelCursor, 1, std::max(1, size.y - FontHeight()), 1);
+    m_levelCursor = m_levelBar->GetThumbPosition();  // a shorter bar may have taken it in
     if (m_initialised) m_graph.FuncGrpDraw(0);
   });
   m_mouseSink = std::make_unique<GraphMouseSink>([this](int kind, int x, int y) { OnGraphMouse(kind, x, y); });
@@ -923,7 +930,7 @@ void CRtmView::ApplyGraphDialog() {
     ApplyLineStyles();
     ApplyChannelScales();
     m_graph.FuncGrpDraw(1);
-    if (m_measure && m_measure->CursorKind() == kCursorLevel) UpdateMeasureValues(m_levelBar->GetThumbPosition(), 1);
+    if (m_measure && m_measure->CursorKind() == kCursorLevel) UpdateMeasureValues(m_levelCursor, 1);
     m_display->ClearChanged();
   }
   stTraceInfo& info = Info();
@@ -1089,7 +1096,10 @@ void CRtmView::SetTimeScrollPos(int position) {
   m_cursorBar->SetThumbPosition(position);
 }
 
-void CRtmView::SetLevelScrollPos(int position) { m_levelBar->SetThumbPosition(position); }
+void CRtmView::SetLevelScrollPos(int position) {
+  m_levelCursor = position;
+  m_levelBar->SetThumbPosition(position);
+}
 
 int CRtmView::FontHeight() const {
   const wxFont font(wxFontInfo(kGraphFontSize / 10.0).FaceName(Text(kTextGraphFont)));
@@ -1128,7 +1138,7 @@ void CRtmView::MoveCursors(int a) {
   } else {
     const CursorPair moved =
         MovePair({static_cast<int32_t>(m_graph.GetYkCursolYDat()), static_cast<int32_t>(m_graph.GetYkCursolYDatB())},
-                 a - m_levelBar->GetThumbPosition(), highest);
+                 a - m_levelCursor, highest);
     m_graph.SetYkCursolYDat(static_cast<float>(moved.a));
     m_graph.SetYkCursolYDatB(static_cast<float>(moved.b));
   }
@@ -1153,7 +1163,7 @@ void CRtmView::ScrollLevelCursor(int code, int pos) {
   if (!AreaHasSamples() || nRealTraceState == kTraceRunning) return;
   if (!m_measure || m_measure->CursorKind() != kCursorLevel) return;
   int target = 0;
-  if (!CursorScrollTarget(code, pos, m_levelBar->GetThumbPosition(), LevelLimit(), &target)) return;
+  if (!CursorScrollTarget(code, pos, m_levelCursor, LevelLimit(), &target)) return;
   MoveCursors(target);
   SetLevelScrollPos(target);
   UpdateMeasureValues(target, 1);
@@ -1273,7 +1283,7 @@ void CRtmView::OnYAdjust() {
   }
   m_graph.FuncGrpDraw(1);
   if (m_display) m_display->RefreshControls();
-  if (m_measure && m_measure->CursorKind() == kCursorLevel) UpdateMeasureValues(m_levelBar->GetThumbPosition(), 1);
+  if (m_measure && m_measure->CursorKind() == kCursorLevel) UpdateMeasureValues(m_levelCursor, 1);
 }
 
 void CRtmView::OnGraphMouse(int kind, int x, int y) {
@@ -1367,23 +1377,10 @@ void CRtmView::ApplyBackColor() {
 }
 
 void CRtmView::SetPrintTriggerInfo() {
-  stWaveSetting& w = Wave();
-  for (int s = 0; s < kSlotCount; ++s) {
-    int level = 0;
-    std::string levelText;
-    std::string unit;
-    if (s < w.nAnalogCh && s < kAnalogCount && w.nTrgOn[s]) {
-      const stAnalogSignalDef* table = SlotTable(s);
-      const double value =
-          m_tables.setting.PercentOfMaximum(table, w.nTrgLevel[s], w.bySignalSel[s], &unit, &levelText);
-      level = static_cast<int>((value * 10 + 6) / 10);
-      w.nTrgLevelDisp = static_cast<int16_t>(level);
-      std::snprintf(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit, "%s", unit.c_str());
-    }
-    setWaveInfForPrintTrgInf(kMode, static_cast<short>(s), w.nChKind[s], w.nTrgOn[s], s < kSlotCount ? w.nTrgCond[s] : 0,
-                             s < kAnalogCount ? w.nChFunc[s] : 0, s < kAnalogCount ? w.nFilter[s] : 0, w.nHistOption,
-                             static_cast<short>(level), 0, 0);
-  }
+  trace::SetPrintTriggerInfo(kMode, [this](int slot, TriggerSignal* signal) {
+    const stWaveSetting& w = Wave();
+    return m_tables.setting.TriggerSignalOf(SlotTable(slot), w.bySignalSel[slot], w.nTrgLevel[slot], signal);
+  });
 }
 
 bool CRtmView::OnClose(bool deleteWindow) {

@@ -190,6 +190,8 @@ class CRtmView : public wxView, public CTraceGraphHost {
   bool m_triggerShown = false;
   int m_lastIndex = 0;
   int m_timeCursor = 0;
+  // Where the level bar stood before the toolkit moved its thumb.
+  int m_levelCursor = 0;
   int m_viewStart = 0;
   std::array<unsigned, 3> m_shownView{~0u, ~0u, ~0u};  // start, from, to last shown
   int m_graphSpan = 0;

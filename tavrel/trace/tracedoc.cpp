@@ -19,6 +19,10 @@ std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
 wxIMPLEMENT_ABSTRACT_CLASS(CTraceDoc, CTavrelDoc);
 
+wxBEGIN_EVENT_TABLE(CTraceDoc, CTavrelDoc)
+  EVT_UPDATE_UI(wxID_SAVE, CTraceDoc::OnUpdateFileSave)
+wxEND_EVENT_TABLE()
+
 CTraceDoc::CTraceDoc(int mode) : mode_(mode) {
   trace::EnsureShellTraceServices();
   nChannelBytes = setting_.GetRealMaxTraceByteSize();
@@ -99,7 +103,12 @@ bool CTraceDoc::CanCloseFrame() {
   return true;
 }
 
+void CTraceDoc::OnUpdateFileSave(wxUpdateUIEvent& event) { event.Enable(true); }
+
 bool CTraceDoc::OnSaveModified() {
+  // The framework asks again when the window's view goes after a close
+  // that was already answered; the trace is still unsaved then.
+  if (closeAnswered_) return true;
   if (Running()) {
     InfoBoxId(trace::kTextCloseRunning);
     return false;
@@ -123,6 +132,7 @@ bool CTraceDoc::OnSaveModified() {
 bool CTraceDoc::Close() {
   if (!CanCloseFrame()) return false;
   if (!CTavrelDoc::Close()) return false;
+  closeAnswered_ = true;
   links_.Release();
   return true;
 }
@@ -130,10 +140,13 @@ bool CTraceDoc::Close() {
 void CTraceDoc::SetPathName(const wxString& path, bool notifyViews) {
   if (path.empty()) return;
   SetFilename(path, notifyViews);
+  // Save As offers the document's title as the name.
+  SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));
 }
 
 bool CTraceDoc::DoOpenDocument(const wxString& path) {
   const std::string file = Utf8(path);
+  closeAnswered_ = false;
   // An empty file reads nothing: the open trace stays, the document takes
   // the file's name.
   if (platform::FileSize(file) == 0) return true;

@@ -24,6 +24,9 @@ class CTraceDoc : public CTavrelDoc {
   bool SaveAs() override;
   // Asked before the document closes or another file is opened into it.
   bool OnSaveModified() override;
+  // File Save stays offered whether or not the trace changed: it writes
+  // under the document's own name (for example CSV again after a CSV Save As).
+  void OnUpdateFileSave(wxUpdateUIEvent& event);
   // Asked before a window of the document closes.
   bool CanCloseFrame();
   bool Close() override;
@@ -54,9 +57,11 @@ class CTraceDoc : public CTavrelDoc {
  private:
   bool Running() const;
   const int mode_;
+  bool closeAnswered_ = false;
   trace::CTraceSetting setting_;
   stMultiInvTraceCommand command_{};
   trace::TraceLinkHold links_{setting_, command_};
 
   wxDECLARE_ABSTRACT_CLASS(CTraceDoc);
+  wxDECLARE_EVENT_TABLE();
 };

@@ -12,11 +12,14 @@
 
 #include <ctime>
 #include <filesystem>
+#include <regex>
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
 #include "parvio/tracelock.h"
+#include "paths.h"
+#include "textfile.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
@@ -143,6 +146,22 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(path), TraceFileBytes(*GetTraceInfo(kModeHistorical), false));
   EXPECT_EQ(bHistTraceUnsaved.load(), 0);
+
+  // The printed legend gives the trigger level with its value and unit; the
+  // CSV export gives the span its grid is a tenth of.
+  stWaveInfForPrint printed{};
+  getWaveInfForPrint(kModeHistorical, &printed);
+  EXPECT_TRUE(std::regex_match(std::string(printed.triggerLines[0]),
+                               std::regex(R"(Trigger: Rising edge, level 50 \(750 \[r/min\]\))")))
+      << printed.triggerLines[0];
+  const std::string csv = files_.file("read.csv");
+  messages_->QueueFile(csv);
+  messages_->QueueAnswer(IDOK);  // yes, CSV
+  doc_->SaveAs();
+  const std::string text = platform::ReadWholeFile(csv).value_or("");
+  const int span = GetTraceSpanMs(kModeHistorical);
+  EXPECT_NE(text.find("Span [ms]," + std::to_string(span) + "\r\n"), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("Grid [ms]," + std::to_string(span / 10) + "\r\n"), std::string::npos);
 }
 
 TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
@@ -165,6 +184,8 @@ TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {
   automatic.mode = kModeHistorical;
   automatic.on = 1;
   automatic.interval = static_cast<int32_t>(at);
+  automatic.saveOn = 1;
+  automatic.saveFile = files_.file("automatic.HIM");
   view_->Tables().setting.WriteAutoTrace(automatic);
   messages_->Clear();
   view_->ArmAutoTrace();
@@ -175,8 +196,14 @@ TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {
   ASSERT_TRUE(shelltest::PumpUntil([&] { return nHistReadState.load() == kTraceRunning; }, 6000));
   EXPECT_GE(std::time(nullptr), at);
   EXPECT_FALSE(view_->IsAutoTraceArmed());
+  messages_->QueueFile(automatic.saveFile);
   ASSERT_TRUE(ReadEnded());
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+  // The end of the read saves: Save As offers the automatic-save file.
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
+  EXPECT_EQ(messages_->FileRequests()[0].fileName, "automatic.HIM");
+  EXPECT_EQ(messages_->FileRequests()[0].folder, platform::FolderOf(automatic.saveFile));
+  EXPECT_TRUE(std::filesystem::exists(automatic.saveFile));
 }
 
 TEST_F(HtmViewTest, PressingReadWhileArmedDisarms) {

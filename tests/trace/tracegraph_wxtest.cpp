@@ -430,7 +430,7 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   int record[4];
   std::memcpy(record, flags, sizeof record);
   setWaveInfForPrintGraph(kModeHistorical, "1000[ms]", "10[ms]", record, nullptr);
-  setWaveInfForPrintTrgInf(kModeHistorical, 0, 1, 1, 1, 1, 0, 0, 50, 0, 0);
+  setWaveInfForPrintTrgInf(kModeHistorical, 0, 1, 1, 1, 1, 0, 0, 50, "750", "[r/min]");
   stChannelNames names;
   names.names[0] = "Motor speed";
   names.names[1] = "Output current";
@@ -444,7 +444,7 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   EXPECT_EQ(testsupport::PostScriptPages(path), 3);
   const std::string ps = FileText(path);
   EXPECT_NE(ps.find("File: /traces/lift3-door.HIM"), std::string::npos);
-  EXPECT_NE(ps.find("CH1:Motor speed:* Trigger: Rising edge"), std::string::npos);
+  EXPECT_NE(ps.find("CH1:Motor speed:* Trigger: Rising edge, level 50 \\(750 [r/min]\\)"), std::string::npos);
   EXPECT_NE(ps.find("CH2:Output current:)"), std::string::npos);  // no trigger: one colon
   EXPECT_NE(ps.find("-    3/   3 -"), std::string::npos);
   // The view's graph keeps its window; each page had its own graph, gone with it.

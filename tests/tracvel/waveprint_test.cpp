@@ -38,25 +38,25 @@ TEST(WavePrintTest, TextsAndGraphRecordsGoToTheModesRecord) {
 
 TEST(WavePrintTest, LinesFromTheLanguageTexts) {
   testsupport::TestRegistry registry;
-  setWaveInfForPrintTrgInf(1, 2, 1, 1, 1, 1, 3, 1, 150, 7, 8);
+  setWaveInfForPrintTrgInf(1, 2, 1, 1, 1, 1, 3, 1, 150, "1500.0", "[r/min]");
   stWaveInfForPrint real = Record(1);
   EXPECT_STREQ(real.samplingLines[2], "Sampling-10ms");
-  EXPECT_STREQ(real.triggerLines[2], "Trigger: Rising edge  Level 150 (7/8)");
+  EXPECT_STREQ(real.triggerLines[2], "Trigger: Rising edge, level 150 (1500.0 [r/min])");
   EXPECT_EQ(real.flag, 1);
 
-  setWaveInfForPrintTrgInf(1, 3, 1, 0, 1, 1, 9, 0, 0, 0, 0);
-  setWaveInfForPrintTrgInf(0, 3, 1, 0, 1, 1, 9, 0, 0, 0, 0);
+  setWaveInfForPrintTrgInf(1, 3, 1, 0, 1, 1, 9, 0, 0, "", "");
+  setWaveInfForPrintTrgInf(0, 3, 1, 0, 1, 1, 9, 0, 0, "", "");
   EXPECT_STREQ(Record(1).samplingLines[3], "Sampling-50ms");
   EXPECT_STREQ(Record(0).samplingLines[3], "Sampling-5ms");
   EXPECT_EQ(Record(1).flag, 0);
 
-  setWaveInfForPrintTrgInf(0, 4, 2, 1, 4, 0, 0, 0, 0, 0, 0);
+  setWaveInfForPrintTrgInf(0, 4, 2, 1, 4, 0, 0, 0, 0, "", "");
   EXPECT_STREQ(Record(0).triggerLines[4], "High level");
-  setWaveInfForPrintTrgInf(0, 4, 1, 1, 1, 2, 0, 0, 0, 0, 0);
+  setWaveInfForPrintTrgInf(0, 4, 1, 1, 1, 2, 0, 0, 0, "", "");
   EXPECT_STREQ(Record(0).samplingLines[4], "Peak hold (maximum)");
 
   // Kind 3 empties the condition line and leaves the sampling line alone.
-  setWaveInfForPrintTrgInf(1, 2, 3, 1, 1, 1, 0, 0, 0, 0, 0);
+  setWaveInfForPrintTrgInf(1, 2, 3, 1, 1, 1, 0, 0, 0, "", "");
   real = Record(1);
   EXPECT_STREQ(real.triggerLines[2], "");
   EXPECT_STREQ(real.samplingLines[2], "Sampling-10ms");
@@ -65,8 +65,8 @@ TEST(WavePrintTest, LinesFromTheLanguageTexts) {
 TEST(WavePrintTest, LineNumbersOutsideTheRecordAreIgnored) {
   testsupport::TestRegistry registry;
   const stWaveInfForPrint before = Record(1);
-  setWaveInfForPrintTrgInf(1, 8, 1, 1, 1, 1, 0, 1, 1, 2, 3);
-  setWaveInfForPrintTrgInf(1, -1, 3, 1, 1, 1, 0, 1, 1, 2, 3);
+  setWaveInfForPrintTrgInf(1, 8, 1, 1, 1, 1, 0, 1, 1, "2", "3");
+  setWaveInfForPrintTrgInf(1, -1, 3, 1, 1, 1, 0, 1, 1, "2", "3");
   const stWaveInfForPrint after = Record(1);
   EXPECT_EQ(std::string(after.samplingLines[7]), std::string(before.samplingLines[7]));
   EXPECT_EQ(after.flag, 1);

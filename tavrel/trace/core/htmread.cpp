@@ -283,11 +283,11 @@ void CHtmRead::StoreReadResult() {
   }
 }
 
-bool CHtmRead::FinishRead(bool autoSave) {
+bool CHtmRead::FinishRead(bool autoSave, const TriggerSignalLookup& triggerSignals) {
   if (GetModeTraceArea(kModeHistorical)->count > 0) {
     setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
     setWaveInfForPrintTimeStamp(kModeHistorical, NowText(Services().Text(kTextHistTimeStamp)).c_str());
-    SetPrintGraphInfo(kModeHistorical);
+    SetPrintGraphInfo(kModeHistorical, triggerSignals);
   }
   if (linkOpen_) {
     short status = 0;

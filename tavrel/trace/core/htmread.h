@@ -78,7 +78,7 @@ class CHtmRead {
   ReadEvaluation Evaluate();
   void StoreReadResult();
   // The end of every read; true when the trace is to be saved now.
-  bool FinishRead(bool autoSave);
+  bool FinishRead(bool autoSave, const TriggerSignalLookup& triggerSignals = {});
 
   bool OpenDriveLink();
   void CloseDriveLink();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -245,24 +246,31 @@ LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannel
   return outcome;
 }
 
-void SetPrintTriggerInfo(int mode) {
-  const stTraceInfo& info = *GetTraceInfo(mode);
-  const stWaveSetting& w = info.stWave;
+void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup) {
+  constexpr int kMostDecimals = 6;
+  stTraceInfo& info = *GetTraceInfo(mode);
+  stWaveSetting& w = info.stWave;
   for (int s = 0; s < kSlotCount; ++s) {
     int level = 0;
-    int scaled = 0;
-    int scale = 1;
+    std::string levelText;
+    std::string unit;
     if (s < w.nAnalogCh && s < kAnalogCount && w.nTrgOn[s] != 0) {
-      level = w.nTrgLevel[s];
-      const int decimals = std::min(info.nFormat[s] & 0x7FFF, 6);
-      for (int d = 0; d < decimals; ++d) scale *= 10;
-      // The level in display units as a fraction: value over scale.
-      scaled = InIntRange(static_cast<double>(w.fTrgLevelValue[s]) * scale);
+      TriggerSignal signal;
+      signal.decimals = info.nFormat[s] & 0x7FFF;
+      signal.unit = w.szTrgLevelUnit;
+      if (lookup && lookup(s, &signal)) {
+        w.nTrgLevelDisp = static_cast<int16_t>(InIntRange((signal.value * 10 + 6) / 10));
+        std::snprintf(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit, "%s", signal.unit.c_str());
+      }
+      level = IsRealTime(mode) ? w.nTrgLevelDisp : w.nTrgLevel[s];
+      levelText = platform::Format("%.*f", std::clamp(signal.decimals, 0, kMostDecimals),
+                                   static_cast<double>(w.fTrgLevelValue[s]));
+      unit = signal.unit;
     }
     const bool analog = s < kAnalogCount;
     setWaveInfForPrintTrgInf(static_cast<short>(mode), static_cast<short>(s), w.nChKind[s], w.nTrgOn[s], w.nTrgCond[s],
                              analog ? w.nChFunc[s] : 0, analog ? w.nFilter[s] : 0, w.nHistOption,
-                             static_cast<short>(level), scaled, scale);
+                             static_cast<short>(level), levelText.c_str(), unit.c_str());
   }
 }
 
@@ -273,7 +281,7 @@ void SetPrintInformation(int mode, const std::string& path) {
   SetPrintGraphInfo(mode);
 }
 
-void SetPrintGraphInfo(int mode) {
+void SetPrintGraphInfo(int mode, const TriggerSignalLookup& triggerSignals) {
   const short m = static_cast<short>(mode);
   const std::string span = platform::Format("%d[ms]", GetTraceSpanMs(mode));
   const std::string sampling = platform::Format("%d[ms]", GetSamplingMs(mode));
@@ -286,7 +294,7 @@ void SetPrintGraphInfo(int mode) {
   std::memcpy(conditions, record + offsetof(stWaveSetting, nTrgCond), sizeof conditions);
   std::memcpy(functions, record + offsetof(stWaveSetting, nChFunc), sizeof functions);
   setWaveInfForPrintGraph(m, span.c_str(), sampling.c_str(), conditions, functions);
-  SetPrintTriggerInfo(mode);
+  SetPrintTriggerInfo(mode, triggerSignals);
 }
 
 }  // namespace trace

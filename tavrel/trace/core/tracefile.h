@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "trace/core/tracerecords.h"
@@ -52,14 +53,28 @@ LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChann
 // Checks a file image as LoadTraceFile does, without touching any record.
 LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header);
 
+// What the printed legend shows of a slot's trigger level besides its
+// percent: the signal's decimals, its value at the level (kept, rounded, as
+// the displayed level) and its unit text.
+struct TriggerSignal {
+  int decimals = 0;
+  double value = 0;
+  std::string unit;
+};
+// Finds the signal of an analog slot; false when it has none.
+using TriggerSignalLookup = std::function<bool(int slot, TriggerSignal* signal)>;
+
 // Hands the trigger conditions of all 8 slots of the mode's header to the
-// wave-print record.
-void SetPrintTriggerInfo(int mode);
+// wave-print record: the level (percent for the historical trace, the
+// displayed level for the real-time trace), the level's value text and its
+// unit. Without a lookup (a trace from a file) the decimals come from the
+// header's formats and the unit from the header.
+void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup = {});
 // The whole print information after a load: time stamp, file name,
 // span and sampling texts, trigger conditions.
 void SetPrintInformation(int mode, const std::string& path);
 // The span, sampling, trigger-condition and channel-function blocks and the
 // trigger lines of the print record, from the mode's settings.
-void SetPrintGraphInfo(int mode);
+void SetPrintGraphInfo(int mode, const TriggerSignalLookup& triggerSignals = {});
 
 }  // namespace trace

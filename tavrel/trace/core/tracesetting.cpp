@@ -13,6 +13,7 @@
 #include "parvio/singleaccess.h"
 #include "textfile.h"
 #include "textformat.h"
+#include "trace/core/cursormeasure.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
@@ -295,6 +296,16 @@ double CTraceSetting::PercentOfMaximum(const stAnalogSignalDef* table, int perce
   if (unit) unit->clear();
   if (valueText) *valueText = "0";
   return 0;
+}
+
+bool CTraceSetting::TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, int percent,
+                                    TriggerSignal* signal) {
+  if (table == nullptr) return false;
+  signal->value = PercentOfMaximum(table, percent, listIndex, &signal->unit, nullptr);
+  SignalInfo info;
+  const bool found = GetSignalInfo(table, 0, GetSignalByListIndex(table, listIndex, nullptr), &info) != 0;
+  signal->decimals = found ? ParseConversion(info.formula).decimals : 0;
+  return true;
 }
 
 uint8_t CTraceSetting::GetSignalFncKind(const stAnalogSignalDef* t, int p) const {

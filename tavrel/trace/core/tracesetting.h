@@ -12,6 +12,7 @@
 
 #include "trace/core/choicelist.h"
 #include "trace/core/inverterselect.h"
+#include "trace/core/tracefile.h"
 #include "trace/core/tracerecords.h"
 #include "tracvel.h"
 
@@ -140,6 +141,10 @@ class CTraceSetting {
   int GetSignalByListIndex(const stAnalogSignalDef* table, int listIndex, std::string* name);
   double PercentOfMaximum(const stAnalogSignalDef* table, int percent, int listIndex, std::string* unit,
                           std::string* valueText);
+  // What the printed legend shows of an analog slot's trigger at percent of
+  // its signal's maximum: the value there, the unit and the signal's
+  // decimals (none for a signal without a definition). False without a table.
+  bool TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, int percent, TriggerSignal* signal);
   uint8_t GetSignalFncKind(const stAnalogSignalDef* table, int position) const;
   uint8_t GetSignalFncNo(const stAnalogSignalDef* table, int position) const;
   int HasAlternateRange(const stAnalogSignalDef* table, int position) const;

@@ -1,0 +1,386 @@
+// The trace windows as a user meets them: cursor, level and view bars
+// stepped by their own events after the toolkit has moved the thumb (line,
+// page, thumb, the ends; cursor A, B and both; the window following the
+// cursor), trace files the program wrote opened into empty windows from the
+// command line and by File > Open, the Save command after Save As and
+// after an empty file, one save question when a window closes, and the
+// channels that a file without samples brings.
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/scrolbar.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "paths.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "textfile.h"
+#include "trace/core/cursormeasure.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/htmdoc.h"
+#include "trace/htmview.h"
+#include "trace/rtmdoc.h"
+#include "trace/rtmview.h"
+#include "trace/tracemeasuredlg.h"
+#include "tracetest.h"
+
+namespace {
+
+using namespace trace;
+using shelltest::App;
+
+constexpr uint32_t kSamples = 100;
+constexpr int kSampleMs = 5;
+constexpr int16_t kSamplingIndex5Ms = 2;
+constexpr int16_t kShortestSpan = 0;  // 100 ms on a historical trace: 20 samples to the window
+
+// A scroll bar's event as GTK sends it: the thumb has moved before the
+// event arrives. A thumb of -1 moves it as the event's kind does.
+void Scroll(wxScrollBar* bar, wxEventType type, int thumb = -1) {
+  ASSERT_NE(bar, nullptr);
+  if (thumb < 0) {
+    thumb = bar->GetThumbPosition();
+    if (type == wxEVT_SCROLL_LINEUP) thumb -= 1;
+    else if (type == wxEVT_SCROLL_LINEDOWN) thumb += 1;
+    else if (type == wxEVT_SCROLL_PAGEUP) thumb -= bar->GetPageSize();
+    else if (type == wxEVT_SCROLL_PAGEDOWN) thumb += bar->GetPageSize();
+    else if (type == wxEVT_SCROLL_TOP) thumb = 0;
+    else if (type == wxEVT_SCROLL_BOTTOM) thumb = bar->GetRange() - bar->GetThumbSize();
+  }
+  bar->SetThumbPosition(std::clamp(thumb, 0, std::max(bar->GetRange() - bar->GetThumbSize(), 0)));
+  wxScrollEvent event(type, bar->GetId(), bar->GetThumbPosition(), bar->IsVertical() ? wxVERTICAL : wxHORIZONTAL);
+  event.SetEventObject(bar);
+  bar->HandleWindowEvent(event);
+}
+
+// A drag of the thumb to position, let go there.
+void Drag(wxScrollBar* bar, int position) {
+  Scroll(bar, wxEVT_SCROLL_THUMBTRACK, position);
+  Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, position);
+}
+
+wxScrollBar* Bar(wxWindow* form, int id) { return form ? wxDynamicCast(form->FindWindow(id), wxScrollBar) : nullptr; }
+
+std::string ViewRange(wxWindow* form) {
+  auto* text = form ? wxDynamicCast(form->FindWindow(kCtlViewRange), wxTextCtrl) : nullptr;
+  return text ? text->GetValue().utf8_string() : std::string();
+}
+
+class TraceWindowTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override { WriteSetting("Pelvok", "InitialMenu", "0"); }
+  void TearDown() override {
+    for (int mode : {kModeHistorical, kModeRealTime}) {
+      TraceRunState(mode) = kTraceIdle;
+      TraceUnsaved(mode) = 0;
+    }
+  }
+
+  // A trace of kSamples samples of 5 ms with two analog channels, written
+  // by the program and then gone from memory, as at a fresh start.
+  std::string WriteTraceFile(int mode, const std::string& name) {
+    tracetest::RecordTrace(mode, 2, 0, kSamples);
+    stWaveSetting& w = GetTraceInfo(mode)->stWave;
+    w.nSamplingIdx = kSamplingIndex5Ms;
+    w.nSpanIdx = kShortestSpan;
+    const std::string path = files_.file(name);
+    EXPECT_EQ(SaveTraceFile(mode, path), SaveOutcome::Saved);
+    DeleteModeTraceArea(mode);
+    ClearTraceInfo(mode);
+    return path;
+  }
+
+  bool StartWith(const std::string& file) {
+    std::string program = "tavrel";
+    char* args[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
+    App().argv.Init(2, args);
+    App().argc = 2;
+    const bool ok = Start();
+    char* plain[] = {program.data(), nullptr};
+    App().argv.Init(1, plain);
+    App().argc = 1;
+    return ok;
+  }
+
+  // Opens a file as the user does, keeping the file's own station texts.
+  template <class View>
+  View* OpenKeepingStations(const std::string& path) {
+    messages_->QueueAnswer(IDCANCEL);
+    wxDocument* doc = App().OpenDocumentFile(wxString::FromUTF8(path));
+    return doc ? wxDynamicCast(doc->GetFirstView(), View) : nullptr;
+  }
+
+  // The Save command's state in the main window's menu, as the menu gets it.
+  static bool SaveOffered() {
+    CMainFrame* frame = shelltest::MainFrame();
+    frame->UpdateWindowUI();
+    wxMenuItem* item = frame->GetMenuBar() ? frame->GetMenuBar()->FindItem(wxID_SAVE) : nullptr;
+    wxUpdateUIEvent update(wxID_SAVE);
+    update.SetEventObject(frame);
+    frame->ProcessWindowEvent(update);
+    const bool handler = !update.GetSetEnabled() || update.GetEnabled();
+    EXPECT_EQ(item != nullptr && item->IsEnabled(), handler) << "the menu and its handler agree";
+    return handler;
+  }
+
+  static void MenuCommand(int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(shelltest::MainFrame());
+    shelltest::MainFrame()->ProcessWindowEvent(command);
+  }
+
+  testsupport::TempDir files_;
+};
+
+// The time cursor steps from where the bar stood before the toolkit moved
+// its thumb; the window follows a cursor that leaves it; "A + B" moves both
+// cursors at their distance and stops them at the last sample.
+TEST_F(TraceWindowTest, HistoricalTimeCursorStepsFromTheBarsOldPosition) {
+  const std::string path = WriteTraceFile(kModeHistorical, "steps.HIM");
+  ASSERT_TRUE(Start());
+  CHtmView* view = OpenKeepingStations<CHtmView>(path);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(GetTraceSampleCount(kModeHistorical), kSamples);
+  ASSERT_EQ(GetSamplingMs(kModeHistorical), kSampleMs);
+  wxScrollBar* bar = Bar(view->Form(), kCtlHtmCursorBar);
+  ASSERT_NE(bar, nullptr);
+  CGrafel& graph = view->GetGraph();
+  CTraceMeasureDlg& measure = *view->MeasureDialog();
+  measure.ChooseCursors(kCtlMeasureTimeA + kChoiceBoth);  // both time cursors shown
+
+  struct Step {
+    int radio;
+    wxEventType type;
+    int thumb;      // -1: as the toolkit moves it
+    int32_t a, b;   // cursor times in ms; -1 not looked at
+    const char* shown;  // the graph's window; null not looked at
+  };
+  const Step steps[] = {
+      {kChoiceA, wxEVT_SCROLL_THUMBTRACK, 10, 50, -1, "0 ms - 100 ms"},
+      {kChoiceA, wxEVT_SCROLL_LINEDOWN, -1, 55, -1, "0 ms - 100 ms"},
+      // Leaving the window on the right: the window follows.
+      {kChoiceA, wxEVT_SCROLL_PAGEDOWN, -1, 105, -1, "10 ms - 110 ms"},
+      {kChoiceA, wxEVT_SCROLL_LINEUP, -1, 100, -1, "10 ms - 110 ms"},
+      {kChoiceA, wxEVT_SCROLL_PAGEUP, -1, 50, -1, "10 ms - 110 ms"},
+      // Leaving it on the left.
+      {kChoiceA, wxEVT_SCROLL_PAGEUP, -1, 0, -1, "0 ms - 100 ms"},
+      {kChoiceA, wxEVT_SCROLL_BOTTOM, -1, 495, -1, "400 ms - 500 ms"},
+      {kChoiceA, wxEVT_SCROLL_TOP, -1, 0, -1, "0 ms - 100 ms"},
+      {kChoiceA, wxEVT_SCROLL_THUMBTRACK, 20, 100, -1, nullptr},
+      {kChoiceB, wxEVT_SCROLL_THUMBTRACK, 60, 100, 300, nullptr},
+      // Both: the bar stands at the earlier cursor (A, 20).
+      {kChoiceBoth, wxEVT_SCROLL_LINEDOWN, -1, 105, 305, nullptr},
+      {kChoiceBoth, wxEVT_SCROLL_PAGEUP, -1, 55, 255, nullptr},
+      // +50 samples would take B past the end: B stops at the last sample.
+      {kChoiceBoth, wxEVT_SCROLL_THUMBTRACK, 61, 295, 495, nullptr},
+      {kChoiceBoth, wxEVT_SCROLL_TOP, -1, 0, 200, nullptr},
+  };
+  int radio = -1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "radio " << step.radio << ", event " << step.type << ", to A " << step.a);
+    if (step.radio != radio) measure.ChooseRadio(radio = step.radio);
+    Scroll(bar, step.type, step.thumb);
+    if (step.type == wxEVT_SCROLL_THUMBTRACK) Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, step.thumb);
+    EXPECT_EQ(graph.GetCursolXdat(), step.a);
+    if (step.b >= 0) EXPECT_EQ(graph.GetCursolXdatB(), step.b);
+    if (step.shown) EXPECT_EQ(ViewRange(view->Form()), step.shown);
+  }
+}
+
+// The view bar and the level bar take the same care.
+TEST_F(TraceWindowTest, HistoricalViewAndLevelBarsStepFromTheirOldPositions) {
+  const std::string path = WriteTraceFile(kModeHistorical, "levels.HIM");
+  ASSERT_TRUE(Start());
+  CHtmView* view = OpenKeepingStations<CHtmView>(path);
+  ASSERT_NE(view, nullptr);
+  wxScrollBar* viewBar = Bar(view->Form(), kCtlHtmViewBar);
+  ASSERT_NE(viewBar, nullptr);
+  Scroll(viewBar, wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(ViewRange(view->Form()), "5 ms - 105 ms");
+  Scroll(viewBar, wxEVT_SCROLL_PAGEDOWN);
+  EXPECT_EQ(ViewRange(view->Form()), "55 ms - 155 ms");
+  EXPECT_EQ(viewBar->GetThumbPosition(), 11) << "the thumb stays with the window";
+  Drag(viewBar, 40);
+  EXPECT_EQ(ViewRange(view->Form()), "200 ms - 300 ms");
+  Scroll(viewBar, wxEVT_SCROLL_LINEUP);
+  EXPECT_EQ(viewBar->GetThumbPosition(), 39);
+  EXPECT_EQ(ViewRange(view->Form()), "195 ms - 295 ms");
+
+  CTraceMeasureDlg& measure = *view->MeasureDialog();
+  measure.ChooseCursors(kCtlMeasureLevelBoth);
+  wxScrollBar* levelBar = Bar(view->Form(), kCtlHtmLevelBar);
+  ASSERT_NE(levelBar, nullptr);
+  ASSERT_GT(levelBar->GetRange(), 50);
+  CGrafel& graph = view->GetGraph();
+  measure.ChooseRadio(kChoiceA);
+  Drag(levelBar, 10);
+  Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(graph.GetYkCursolYDat(), 11.0f);
+  measure.ChooseRadio(kChoiceB);
+  Drag(levelBar, 30);
+  EXPECT_EQ(graph.GetYkCursolYDatB(), 30.0f);
+  measure.ChooseRadio(kChoiceBoth);  // the bar goes to the lower cursor, A
+  Scroll(levelBar, wxEVT_SCROLL_PAGEDOWN);
+  EXPECT_EQ(graph.GetYkCursolYDat(), 21.0f);
+  EXPECT_EQ(graph.GetYkCursolYDatB(), 40.0f);
+  Drag(levelBar, 25);
+  EXPECT_EQ(graph.GetYkCursolYDat(), 25.0f) << "a drag moves both by what the thumb moved";
+  EXPECT_EQ(graph.GetYkCursolYDatB(), 44.0f);
+}
+
+// A real-time trace file given on the command line opens with its samples,
+// and its cursor and level bars step from where they stood.
+TEST_F(TraceWindowTest, RealTimeFileFromTheCommandLineOpensWithItsSamples) {
+  const std::string path = WriteTraceFile(kModeRealTime, "lift.RTM");
+  messages_->QueueAnswer(IDCANCEL);  // keep the file's own station texts
+  ASSERT_TRUE(StartWith(path));
+  shelltest::Pump(100);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations}) << "asked about the file's stations";
+  CTavrelDocTemplate* kind = App().FindTemplateByExt(shell::kExtRealTrace);
+  ASSERT_TRUE(kind->HasOpenDocument());
+  auto* view = wxDynamicCast(kind->FirstDocument()->GetFirstView(), CRtmView);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(GetTraceSampleCount(kModeRealTime), kSamples);
+  EXPECT_EQ(kind->FirstDocument()->GetFilename(), wxString::FromUTF8(path));
+
+  CGrafel& graph = view->GetGraph();
+  CTraceMeasureDlg& measure = *view->GetMeasureDlg();
+  measure.ChooseCursors(kCtlMeasureTimeA);
+  wxScrollBar* cursorBar = Bar(view->GetForm(), kCtlCursorBar);
+  Drag(cursorBar, 10);
+  Scroll(cursorBar, wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(graph.GetCursolXdat(), 11 * kSampleMs);
+  Scroll(cursorBar, wxEVT_SCROLL_PAGEDOWN);
+  EXPECT_EQ(graph.GetCursolXdat(), 21 * kSampleMs);
+
+  measure.ChooseCursors(kCtlMeasureLevelBoth);
+  wxScrollBar* levelBar = Bar(view->GetForm(), kCtlLevelBar);
+  ASSERT_NE(levelBar, nullptr);
+  ASSERT_GT(levelBar->GetRange(), 50);
+  measure.ChooseRadio(kChoiceA);
+  Drag(levelBar, 10);
+  Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(graph.GetYkCursolYDat(), 11.0f);
+  measure.ChooseRadio(kChoiceB);
+  Drag(levelBar, 30);
+  measure.ChooseRadio(kChoiceBoth);
+  Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(graph.GetYkCursolYDat(), 12.0f);
+  EXPECT_EQ(graph.GetYkCursolYDatB(), 31.0f);
+  shelltest::Pump(100);
+  shelltest::SaveWindowPicture(view->GetFrame(), testsupport::ArtifactFolder() + "trace-rtm-opened-file.png");
+}
+
+// File > Open into the empty real-time window loads the file there.
+TEST_F(TraceWindowTest, RealTimeFileOpensIntoTheEmptyWindow) {
+  const std::string path = WriteTraceFile(kModeRealTime, "door.RTM");
+  ASSERT_TRUE(Start());
+  wxDocument* doc = App().OpenNewDocument(App().FindTemplateByExt(shell::kExtRealTrace));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(GetTraceSampleCount(kModeRealTime), 0u);
+  messages_->Clear();
+  messages_->QueueFile(path);
+  messages_->QueueAnswer(IDCANCEL);
+  App().PromptOpenFile(shell::kExtRealTrace);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations});
+  EXPECT_EQ(GetTraceSampleCount(kModeRealTime), kSamples);
+  EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(path));
+  auto* view = wxDynamicCast(doc->GetFirstView(), CRtmView);
+  ASSERT_NE(view, nullptr);
+  view->GetMeasureDlg()->ChooseCursors(kCtlMeasureTimeA);
+  Scroll(Bar(view->GetForm(), kCtlCursorBar), wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(view->GetGraph().GetCursolXdat(), kSampleMs) << "the window holds the file's trace";
+}
+
+// File Save writes under the document's own name whether or not the trace
+// changed: after Save As of a file's trace, and after an empty file handed
+// the document its name.
+TEST_F(TraceWindowTest, SaveStaysOfferedUnderTheDocumentsOwnName) {
+  const std::string path = WriteTraceFile(kModeHistorical, "day.HIM");
+  ASSERT_TRUE(Start());
+  CHtmView* view = OpenKeepingStations<CHtmView>(path);
+  ASSERT_NE(view, nullptr);
+  wxDocument* doc = view->GetDocument();
+  const std::string other = files_.file("copy.HIM");
+  messages_->QueueFile(other);
+  MenuCommand(wxID_SAVEAS);
+  ASSERT_TRUE(platform::FileExists(other));
+  EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(other));
+  EXPECT_TRUE(SaveOffered()) << "after Save As";
+  std::filesystem::remove(other);
+  MenuCommand(wxID_SAVE);
+  EXPECT_EQ(platform::FileSize(other), platform::FileSize(path)) << "File Save writes it again";
+
+  const std::string empty = files_.file("empty.HIM");
+  testsupport::WriteFile(empty, "");
+  messages_->QueueAnswer(IDCANCEL);
+  ASSERT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), doc);
+  EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(empty)) << "the empty file hands over its name";
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), kSamples) << "and reads nothing";
+  EXPECT_TRUE(SaveOffered()) << "after an empty file";
+  MenuCommand(wxID_SAVE);
+  EXPECT_EQ(platform::FileSize(empty), platform::FileSize(path)) << "the trace went under the file's name";
+}
+
+// Closing a real-time window with an unsaved trace asks once.
+TEST_F(TraceWindowTest, ClosingAnUnsavedRealTimeWindowAsksOnce) {
+  ASSERT_TRUE(Start());
+  CTavrelDocTemplate* kind = App().FindTemplateByExt(shell::kExtRealTrace);
+  wxDocument* doc = App().OpenNewDocument(kind);
+  ASSERT_NE(doc, nullptr);
+  tracetest::RecordTrace(kModeRealTime, 2, 0, 20);
+  messages_->Clear();
+  messages_->QueueAnswer(IDNO);
+  doc->GetFirstView()->GetFrame()->Close();
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  shelltest::Pump(100);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextSaveQuestion});
+}
+
+// A file without samples still brings its channels: the window lists the
+// file's one channel, not the three it showed before.
+TEST_F(TraceWindowTest, AFileWithoutSamplesShowsItsOwnChannels) {
+  ASSERT_TRUE(Start());
+  auto* doc = wxDynamicCast(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)), CHtmDoc);
+  ASSERT_NE(doc, nullptr);
+  auto* view = wxDynamicCast(doc->GetFirstView(), CHtmView);
+  ASSERT_NE(view, nullptr);
+  auto name = [&](int slot) {
+    wxWindow* label = view->MeasureDialog()->FindWindow(kCtlMeasureName[slot]);
+    return label ? label->GetLabel().utf8_string() : std::string("(none)");
+  };
+
+  stTraceInfo header{};
+  header.stWave = *GetWaveSetting(kModeHistorical);
+  stWaveSetting& w = header.stWave;
+  w.nAnalogCh = 1;
+  w.nDigitalCh = 0;
+  for (int s = 0; s < kSlotCount; ++s) w.nChKind[s] = s == 0 ? kSlotAnalog : kSlotEmpty;
+  w.bySignalSel[0] = 2;
+  header.nSampleCount = 0;
+  std::string bytes(sizeof header, '\0');
+  std::memcpy(bytes.data(), &header, sizeof header);
+  const std::string path = files_.file("none.HIM");
+  testsupport::WriteFile(path, bytes);
+
+  std::string expected;
+  view->Tables().setting.GetSignalByListIndex(view->Tables().AnalogTable(std::max<int>(w.nInvType[0], 0)), 2, &expected);
+  ASSERT_FALSE(expected.empty());
+  ASSERT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), doc);
+  EXPECT_EQ(name(0), expected);
+  EXPECT_EQ(name(1), "");
+  EXPECT_EQ(name(2), "");
+}
+
+}  // namespace
