@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/graphics.h>
 
 #include <unordered_map>
@@ -178,31 +179,38 @@ bool DcCanvas::SelectBrush(const BrushSpec& brush) {
   return false;
 }
 
-bool DcCanvas::SelectFont(const FontSpec& font) {
-  const double points = std::max(1.0, font.tenthsOfPoint / 10.0) * fontScale_;
-  wxFont f(wxFontInfo(points).FaceName(Wx(font.face)));
+namespace {
+
+wxFont FontOf(const FontSpec& spec, double points) {
+  wxFont f(wxFontInfo(points).FaceName(Wx(spec.face)));
   if (!f.IsOk()) f = wxFont(wxFontInfo(points));
+  return f;
+}
+
+}  // namespace
+
+bool DcCanvas::SelectFont(const FontSpec& font) {
+  const double base = std::max(1.0, font.tenthsOfPoint / 10.0);
+  double points = base * fontScale_;
+  wxFont f = FontOf(font, points);
   if (!f.IsOk()) return false;
+  if (screenStretch_ > 0) {
+    // The screen draws a point as kScreenDpi / 72 pixels; this context as
+    // its resolution makes it (wx's PostScript context as the display's).
+    const bool postScript = dynamic_cast<wxPostScriptDC*>(&dc_) != nullptr;
+    const int ppi = postScript ? wxGetDisplayPPI().y : dc_.GetPPI().y;
+    if (ppi > 0) {
+      points = base * screenStretch_ * kScreenDpi / ppi;
+      f = FontOf(font, points);
+      if (!f.IsOk()) return false;
+    }
+  }
   dc_.SetFont(f);
   escapement_ = font.escapement;
   if (boundPpi_ == 0) boundPpi_ = BoundPpi();
   glyphBound_ = static_cast<int32_t>(points * boundPpi_ / 72.0 * 1.5) + 2;
   fontKey_ = font.face + '\x1f' + std::to_string(font.tenthsOfPoint) + '\x1f';
   return true;
-}
-
-void DcCanvas::ScaleTextsAsScreen(double stretch) {
-  constexpr double kProbePoints = 72;
-  static const int onScreen = [] {
-    wxMemoryDC screen;
-    screen.SetFont(wxFont(wxFontInfo(kProbePoints)));
-    return screen.GetCharHeight();
-  }();
-  const wxFont kept = dc_.GetFont();
-  dc_.SetFont(wxFont(wxFontInfo(kProbePoints * fontScale_)));
-  const int here = dc_.GetCharHeight();
-  if (kept.IsOk()) dc_.SetFont(kept);
-  if (onScreen > 0 && here > 0 && stretch > 0) fontScale_ *= stretch * onScreen / here;
 }
 
 // A window's context finds its resolution through the monitor the window is

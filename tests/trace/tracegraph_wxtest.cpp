@@ -422,6 +422,38 @@ std::string FileText(const std::string& path) {
   return s.str();
 }
 
+// The time labels a page prints ("<x> <y> moveto" and "(<n>ms)" in the
+// font of the last "scalefont") that overlap the label after them on their
+// row, by Helvetica's widths of digits, "m" and "s". The label at the right
+// end of a row is left out: the graph pulls it in to the edge, on screen too.
+std::vector<std::string> OverlappingTimeLabels(const std::string& ps) {
+  struct Label {
+    double x, y, size;
+    std::string text;
+  };
+  std::vector<Label> labels;
+  const std::regex token(R"(([0-9.]+) scalefont|([0-9.]+) ([0-9.]+) moveto\s*\((\d+ms)\)|%%Page:)");
+  double size = 0;
+  std::vector<std::string> overlapping;
+  auto check = [&] {
+    for (size_t i = 0; i + 2 < labels.size(); ++i) {
+      if (labels[i].y != labels[i + 1].y || labels[i + 1].y != labels[i + 2].y) continue;
+      double em = 0;
+      for (char c : labels[i].text) em += c == 'm' ? 0.833 : c == 's' ? 0.5 : 0.556;
+      if (labels[i].x + em * labels[i].size > labels[i + 1].x) overlapping.push_back(labels[i].text + labels[i + 1].text);
+    }
+    labels.clear();
+  };
+  for (std::sregex_iterator it(ps.begin(), ps.end(), token), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (m[1].matched) size = std::stod(m[1]);
+    else if (m[4].matched) labels.push_back({std::stod(m[2]), std::stod(m[3]), size, m[4]});
+    else check();
+  }
+  check();
+  return overlapping;
+}
+
 TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNumbers) {
   FixtureView view(kModeHistorical);
   setWaveInfForPrintFileName(kModeHistorical, "/traces/lift3-door.HIM");
@@ -447,6 +479,10 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   EXPECT_NE(ps.find("CH1:Motor speed:* Trigger: Rising edge, level 50 \\(750 [r/min]\\)"), std::string::npos);
   EXPECT_NE(ps.find("CH2:Output current:)"), std::string::npos);  // no trigger: one colon
   EXPECT_NE(ps.find("-    3/   3 -"), std::string::npos);
+  // The time labels stand apart as on screen: the page's graph grows its
+  // texts with its lines.
+  EXPECT_EQ(OverlappingTimeLabels(ps), std::vector<std::string>{});
+  EXPECT_NE(ps.find("(1010ms)"), std::string::npos) << "page 2's labels were looked at";
   // The view's graph keeps its window; each page had its own graph, gone with it.
   EXPECT_EQ(view.GetGraph().GetAxisXOffset(), 0);
   EXPECT_EQ(view.Frame()->FindWindow(kIdcPrintGraph), nullptr);
