@@ -72,6 +72,22 @@ void Drag(wxScrollBar* bar, int position) {
 
 wxScrollBar* Bar(wxWindow* form, int id) { return form ? wxDynamicCast(form->FindWindow(id), wxScrollBar) : nullptr; }
 
+// Level cursors shown, A stepped to 11 and B dragged to 30, then both to
+// be moved: the bar stands at the lower cursor, A.
+void PlaceLevelCursors(CTraceMeasureDlg& measure, wxScrollBar* levelBar, CGrafel& graph) {
+  ASSERT_NE(levelBar, nullptr);
+  measure.ChooseCursors(kCtlMeasureLevelBoth);
+  ASSERT_GT(levelBar->GetRange(), 50);
+  measure.ChooseRadio(kChoiceA);
+  Drag(levelBar, 10);
+  Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
+  EXPECT_EQ(graph.GetYkCursolYDat(), 11.0f);
+  measure.ChooseRadio(kChoiceB);
+  Drag(levelBar, 30);
+  EXPECT_EQ(graph.GetYkCursolYDatB(), 30.0f);
+  measure.ChooseRadio(kChoiceBoth);
+}
+
 std::string ViewRange(wxWindow* form) {
   auto* text = form ? wxDynamicCast(form->FindWindow(kCtlViewRange), wxTextCtrl) : nullptr;
   return text ? text->GetValue().utf8_string() : std::string();
@@ -193,8 +209,12 @@ TEST_F(TraceWindowTest, HistoricalTimeCursorStepsFromTheBarsOldPosition) {
     Scroll(bar, step.type, step.thumb);
     if (step.type == wxEVT_SCROLL_THUMBTRACK) Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, step.thumb);
     EXPECT_EQ(graph.GetCursolXdat(), step.a);
-    if (step.b >= 0) EXPECT_EQ(graph.GetCursolXdatB(), step.b);
-    if (step.shown) EXPECT_EQ(ViewRange(view->Form()), step.shown);
+    if (step.b >= 0) {
+      EXPECT_EQ(graph.GetCursolXdatB(), step.b);
+    }
+    if (step.shown) {
+      EXPECT_EQ(ViewRange(view->Form()), step.shown);
+    }
   }
 }
 
@@ -217,20 +237,9 @@ TEST_F(TraceWindowTest, HistoricalViewAndLevelBarsStepFromTheirOldPositions) {
   EXPECT_EQ(viewBar->GetThumbPosition(), 39);
   EXPECT_EQ(ViewRange(view->Form()), "195 ms - 295 ms");
 
-  CTraceMeasureDlg& measure = *view->MeasureDialog();
-  measure.ChooseCursors(kCtlMeasureLevelBoth);
   wxScrollBar* levelBar = Bar(view->Form(), kCtlHtmLevelBar);
-  ASSERT_NE(levelBar, nullptr);
-  ASSERT_GT(levelBar->GetRange(), 50);
   CGrafel& graph = view->GetGraph();
-  measure.ChooseRadio(kChoiceA);
-  Drag(levelBar, 10);
-  Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
-  EXPECT_EQ(graph.GetYkCursolYDat(), 11.0f);
-  measure.ChooseRadio(kChoiceB);
-  Drag(levelBar, 30);
-  EXPECT_EQ(graph.GetYkCursolYDatB(), 30.0f);
-  measure.ChooseRadio(kChoiceBoth);  // the bar goes to the lower cursor, A
+  PlaceLevelCursors(*view->MeasureDialog(), levelBar, graph);
   Scroll(levelBar, wxEVT_SCROLL_PAGEDOWN);
   EXPECT_EQ(graph.GetYkCursolYDat(), 21.0f);
   EXPECT_EQ(graph.GetYkCursolYDatB(), 40.0f);
@@ -264,17 +273,8 @@ TEST_F(TraceWindowTest, RealTimeFileFromTheCommandLineOpensWithItsSamples) {
   Scroll(cursorBar, wxEVT_SCROLL_PAGEDOWN);
   EXPECT_EQ(graph.GetCursolXdat(), 21 * kSampleMs);
 
-  measure.ChooseCursors(kCtlMeasureLevelBoth);
   wxScrollBar* levelBar = Bar(view->GetForm(), kCtlLevelBar);
-  ASSERT_NE(levelBar, nullptr);
-  ASSERT_GT(levelBar->GetRange(), 50);
-  measure.ChooseRadio(kChoiceA);
-  Drag(levelBar, 10);
-  Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
-  EXPECT_EQ(graph.GetYkCursolYDat(), 11.0f);
-  measure.ChooseRadio(kChoiceB);
-  Drag(levelBar, 30);
-  measure.ChooseRadio(kChoiceBoth);
+  PlaceLevelCursors(measure, levelBar, graph);
   Scroll(levelBar, wxEVT_SCROLL_LINEDOWN);
   EXPECT_EQ(graph.GetYkCursolYDat(), 12.0f);
   EXPECT_EQ(graph.GetYkCursolYDatB(), 31.0f);
