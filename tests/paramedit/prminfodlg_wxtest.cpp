@@ -164,5 +164,38 @@ TEST_F(InfoWindowTest, ThePlacementIsSavedAndAnOffScreenOneIsCorrected) {
   EXPECT_EQ(g_pPrmInfoDlg->GetRect().y, kInfoFallbackY);
 }
 
+TEST_F(InfoWindowTest, WithoutAUsablePlacementTheWindowIsReadableAt300By100AndNeverASliver) {
+  // Nothing saved: the window came up at its own size.
+  EXPECT_EQ(g_pPrmInfoDlg->GetRect(), wxRect(kInfoFallbackX, kInfoFallbackY, kInfoDefaultSize.width,
+                                             kInfoDefaultSize.height));
+  struct Case {
+    const char* what;
+    InfoRect saved;
+  };
+  for (const Case& c : {Case{"a sliver", {300, 100, 15, 46}}, Case{"off the screen", {5000, 100, 420, 240}},
+                        Case{"usable but tiny", {200, 150, 60, 30}}}) {
+    SCOPED_TRACE(c.what);
+    WriteInfoPlacement(c.saved);
+    g_pPrmInfoDlg->PlaceWindow(false);
+    const wxRect r = g_pPrmInfoDlg->GetRect();
+    EXPECT_GE(r.width, kInfoMinimumSize.width);
+    EXPECT_GE(r.height, kInfoMinimumSize.height);
+    // What it saves comes back as a readable window.
+    g_pPrmInfoDlg->PlaceWindow(true);
+    EXPECT_GE(ReadInfoPlacement().width, kInfoMinimumSize.width);
+    EXPECT_GE(ReadInfoPlacement().height, kInfoMinimumSize.height);
+  }
+  // An unusable placement keeps the size the window has.
+  g_pPrmInfoDlg->SetSize(kInfoDefaultSize.width, kInfoDefaultSize.height);
+  WriteInfoPlacement({300, 100, 15, 46});
+  g_pPrmInfoDlg->PlaceWindow(false);
+  EXPECT_EQ(g_pPrmInfoDlg->GetRect(), wxRect(kInfoFallbackX, kInfoFallbackY, kInfoDefaultSize.width,
+                                             kInfoDefaultSize.height));
+  chart->ShowInfoWindow();
+  MakeCurrent("C21");
+  EXPECT_GT(Painted().size(), 4u);
+  EXPECT_TRUE(shelltest::SaveWindowPicture(g_pPrmInfoDlg, testsupport::ArtifactFolder() + "fit-info-window.png"));
+}
+
 }  // namespace
 }  // namespace paramtest
