@@ -493,6 +493,45 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   if (std::system("command -v gs >/dev/null 2>&1") == 0) EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 2, png));
 }
 
+// The PostScript of a printout without the lines that carry the time it was made.
+std::string PrintedPages(CTracePrintout& printout, const std::string& path) {
+  EXPECT_TRUE(PrintToFile(printout, path));
+  std::istringstream in(FileText(path));
+  std::string pages, line;
+  while (std::getline(in, line))
+    if (line.rfind("%%CreationDate", 0) != 0) pages += line + "\n";
+  return pages;
+}
+
+TEST_F(TraceGraphTest, APrintedPageIsTheSameFromANarrowWindowAsFromAWideOne) {
+  FixtureView view(kModeHistorical);
+  setWaveInfForPrintFileName(kModeHistorical, "/traces/lift3-door.HIM");
+  setWaveInfForPrintGraph(kModeHistorical, "1000[ms]", "10[ms]", nullptr, nullptr);
+  stChannelNames names;
+  names.names[0] = "Motor speed";
+  names.names[1] = "Output current";
+  names.names[2] = "Torque current";
+  const int pages = PrintPageCount(kSamples, view.GetGraph().GetSampleTime(), view.GetGraph().GetAxisXScale());
+  testsupport::TempDir dir;
+  // The graph as a window of the main window's first size left it, and as a large window gives it.
+  auto printFrom = [&](wxSize graphSize, const std::string& name) {
+    view.GetGraph().GetWindow()->SetSize(graphSize);
+    view.GetGraph().SetHaba(graphSize.x);
+    view.GetGraph().SetTakasa(graphSize.y);
+    shelltest::Pump(50);
+    CTracePrintout printout(kModeHistorical, view.Frame(), view.GetGraph(), names, pages);
+    return PrintedPages(printout, dir.file(name));
+  };
+  const std::string narrow = printFrom(wxSize(220, 503), "narrow.ps");
+  const std::string wide = printFrom(wxSize(1100, 700), "wide.ps");
+  EXPECT_NE(narrow.find("CH3:Torque current"), std::string::npos);
+  EXPECT_NE(narrow.find("-    1/   3 -"), std::string::npos);
+  EXPECT_TRUE(narrow == wide) << "the page changed with the size of the graph on the screen";
+  const std::string png = testsupport::ArtifactFolder() + "fit-printed-from-narrow-window.png";
+  if (std::system("command -v gs >/dev/null 2>&1") == 0)
+    EXPECT_TRUE(testsupport::PostScriptPageToPng(dir.file("narrow.ps"), 1, png));
+}
+
 TEST_F(TraceGraphTest, ATraceWithoutSamplesPrintsOnePageThatSaysSo) {
   FixtureView view(kModeRealTime);
   testsupport::TempDir dir;
