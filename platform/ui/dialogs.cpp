@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 namespace platform::ui {
 
 namespace {
@@ -100,9 +102,25 @@ wxStaticBitmapBase* ReplaceWithPaintedBitmap(wxStaticBitmap* loaded) {
   return painted;
 }
 
+namespace {
+
+// GTK's scroll bars show only while the pointer moves over them: a window
+// that needs scrolling then looks cut off. Its scroll bars stay in view.
+void KeepScrollBarsInView(wxWindow* scrolled) {
+#ifdef __WXGTK__
+  using SetOverlayScrolling = void (*)(void* scrolledWindow, int overlay);
+  static const auto setOverlay =
+      reinterpret_cast<SetOverlayScrolling>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+  if (setOverlay && scrolled->GetHandle()) setOverlay(scrolled->GetHandle(), 0);
+#endif
+}
+
+}  // namespace
+
 wxWindow* ScrollHost(wxWindow* frame) {
   auto* host = new wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
   host->SetScrollRate(kScrollStep, kScrollStep);
+  KeepScrollBarsInView(host);
   if (frame->UseBgCol()) host->SetBackgroundColour(frame->GetBackgroundColour());
   return host;
 }

@@ -149,10 +149,10 @@ class WindowFitTest : public shelltest::ShellTest {
   void SetUp() override {
     ASSERT_TRUE(hubvox_.started());
     WriteSetting("Pelvok", "InitialMenu", "0");
-    // The main window as it first opens on a common screen.
-    for (auto [key, value] : {std::pair{"MainWndX", "0"}, {"MainWndY", "0"}, {"MainWndW", "800"}, {"MainWndH", "600"}})
-      WriteSetting("Display", key, value);
     testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "Simulator"}}, 1);
+  }
+  // smallScreen_ (the fixture's default): the main window at 800 x 600.
+  void StartMainWindow() {
     ASSERT_TRUE(Start());
     MainFrame()->SetTrialRunEnabled(true);
   }
@@ -220,6 +220,8 @@ class WindowFitTest : public shelltest::ShellTest {
 };
 
 TEST_F(WindowFitTest, EveryWindowKindShowsOrScrollsToAllOfItsControls) {
+  StartMainWindow();
+  ASSERT_EQ(MainFrame()->GetSize(), wxSize(800, 600));
   testsupport::TempDir files;
   const std::string sample = files.file("SampleDrive.FNC2");
   testsupport::WriteFile(sample, testsupport::ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
@@ -246,6 +248,26 @@ TEST_F(WindowFitTest, EveryWindowKindShowsOrScrollsToAllOfItsControls) {
       ASSERT_NE(graph, nullptr);
       EXPECT_GE(graph->GetSize().x, trace::kMinGraphWidth);
       EXPECT_GE(graph->GetSize().y, trace::kMinGraphHeight);
+    }
+    CloseWindow();
+  }
+}
+
+TEST_F(WindowFitTest, AtTheFirstSizeOnALargeScreenTheWidestWindowsNeedNoScrolling) {
+  smallScreen_ = false;
+  StartMainWindow();
+  ASSERT_GE(wxGetDisplaySize().x, 1280);
+  for (int command : {shell::kCmdTrialRun, shell::kCmdRealTrace, shell::kCmdHistTrace}) {
+    SCOPED_TRACE(command);
+    shelltest::PostCommand(MainFrame(), command);
+    ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000));
+    shelltest::Pump(300);
+    std::vector<wxWindow*> scrollers;
+    CollectScrollers(OpenWindow(), scrollers);
+    for (wxWindow* scroller : scrollers) {
+      const wxSize virt = scroller->GetVirtualSize(), client = scroller->GetClientSize();
+      EXPECT_TRUE(virt.x <= client.x && virt.y <= client.y)
+          << Describe(scroller) << " needs " << virt.x << "x" << virt.y << " in " << client.x << "x" << client.y;
     }
     CloseWindow();
   }
