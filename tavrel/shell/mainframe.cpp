@@ -279,14 +279,7 @@ void CMainFrame::RestorePlacement(int showState) {
     return;
   }
   wxSize screen = wxGetDisplaySize();
-  if (shell::PlacementFits(p, screen.GetWidth(), screen.GetHeight())) {
-    SetSize(p.x, p.y, p.width, p.height);
-  } else {
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
-    const shell::WindowSize first = shell::FirstWindowSize(work.width, work.height);
-    SetSize(first.width, first.height);
-  }
+  if (shell::PlacementFits(p, screen.GetWidth(), screen.GetHeight())) SetSize(p.x, p.y, p.width, p.height);
   Show();
 }
 

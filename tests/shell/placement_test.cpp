@@ -23,21 +23,4 @@ TEST(PlacementTest, SavedRectangleIsUsedOnlyWhenItFitsTheScreen) {
     EXPECT_EQ(shell::PlacementFits(c.p, c.screenW, c.screenH), c.fits) << c.p.x << "," << c.p.y;
 }
 
-TEST(PlacementTest, TheFirstSizeGivesTheWindowsRoomWhereTheScreenAllows) {
-  struct Case {
-    int workW, workH, width, height;
-  };
-  const Case cases[] = {
-      {1280, 1024, shell::kRoomyWindowWidth, shell::kRoomyWindowHeight},
-      {1024, 738, 1024, 738},  // the whole work area
-      {640, 480, 800, 600},    // never below the default
-      {1920, 700, shell::kRoomyWindowWidth, 700},
-  };
-  for (const Case& c : cases) {
-    const shell::WindowSize s = shell::FirstWindowSize(c.workW, c.workH);
-    EXPECT_EQ(s.width, c.width) << c.workW << "x" << c.workH;
-    EXPECT_EQ(s.height, c.height) << c.workW << "x" << c.workH;
-  }
-}
-
 }  // namespace

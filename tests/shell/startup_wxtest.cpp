@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
-#include <wx/display.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
@@ -11,7 +10,6 @@
 #include "registry.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
-#include "shell/core/placement.h"
 #include "shell/core/shellids.h"
 #include "shell/splashdlg.h"
 #include "shell/tavrelapp.h"
@@ -140,19 +138,6 @@ TEST_F(StartupTest, PlacementIsSavedAtCloseAndRestoredAtStart) {
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndZoomed", -1), 0);
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndW", -1), 640);
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndH", -1), 480);
-}
-
-TEST_F(StartupTest, TheFirstStartGivesTheMainWindowRoomForItsWindows) {
-  WriteSetting("Pelvok", "InitialMenu", "0");
-  smallScreen_ = false;
-  ASSERT_TRUE(Start());
-  // Nothing saved, on a screen of 1280 x 1024: the trace and trial-run
-  // windows fit without scrolling.
-  const wxRect work = wxDisplay(0u).GetClientArea();
-  const shell::WindowSize first = shell::FirstWindowSize(work.width, work.height);
-  EXPECT_EQ(shelltest::MainFrame()->GetSize(), wxSize(first.width, first.height));
-  if (work.width >= shell::kRoomyWindowWidth && work.height >= shell::kRoomyWindowHeight)
-    EXPECT_EQ(shelltest::MainFrame()->GetSize(), wxSize(shell::kRoomyWindowWidth, shell::kRoomyWindowHeight));
 }
 
 // Starts with a command line of one file.

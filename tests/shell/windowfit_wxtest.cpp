@@ -151,7 +151,6 @@ class WindowFitTest : public shelltest::ShellTest {
     WriteSetting("Pelvok", "InitialMenu", "0");
     testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "Simulator"}}, 1);
   }
-  // smallScreen_ (the fixture's default): the main window at 800 x 600.
   void StartMainWindow() {
     ASSERT_TRUE(Start());
     MainFrame()->SetTrialRunEnabled(true);
@@ -248,26 +247,6 @@ TEST_F(WindowFitTest, EveryWindowKindShowsOrScrollsToAllOfItsControls) {
       ASSERT_NE(graph, nullptr);
       EXPECT_GE(graph->GetSize().x, trace::kMinGraphWidth);
       EXPECT_GE(graph->GetSize().y, trace::kMinGraphHeight);
-    }
-    CloseWindow();
-  }
-}
-
-TEST_F(WindowFitTest, AtTheFirstSizeOnALargeScreenTheWidestWindowsNeedNoScrolling) {
-  smallScreen_ = false;
-  StartMainWindow();
-  ASSERT_GE(wxGetDisplaySize().x, 1280);
-  for (int command : {shell::kCmdTrialRun, shell::kCmdRealTrace, shell::kCmdHistTrace}) {
-    SCOPED_TRACE(command);
-    shelltest::PostCommand(MainFrame(), command);
-    ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000));
-    shelltest::Pump(300);
-    std::vector<wxWindow*> scrollers;
-    CollectScrollers(OpenWindow(), scrollers);
-    for (wxWindow* scroller : scrollers) {
-      const wxSize virt = scroller->GetVirtualSize(), client = scroller->GetClientSize();
-      EXPECT_TRUE(virt.x <= client.x && virt.y <= client.y)
-          << Describe(scroller) << " needs " << virt.x << "x" << virt.y << " in " << client.x << "x" << client.y;
     }
     CloseWindow();
   }

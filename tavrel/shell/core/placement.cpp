@@ -1,7 +1,5 @@
 #include "shell/core/placement.h"
 
-#include <algorithm>
-
 #include "shell/core/appsettings.h"
 
 namespace shell {
@@ -15,11 +13,6 @@ constexpr const char* kDisplay = "Display";
 bool PlacementFits(const WindowPlacement& p, int screenWidth, int screenHeight) {
   return p.x >= 0 && p.y >= 0 && p.x < screenWidth - kScreenMargin && p.y < screenHeight - kScreenMargin &&
          p.width >= kMinWindowSide && p.height >= kMinWindowSide;
-}
-
-WindowSize FirstWindowSize(int workWidth, int workHeight) {
-  return {std::max(kDefaultWindowWidth, std::min(kRoomyWindowWidth, workWidth)),
-          std::max(kDefaultWindowHeight, std::min(kRoomyWindowHeight, workHeight))};
 }
 
 WindowPlacement ReadPlacement() {

@@ -8,21 +8,6 @@ inline constexpr int kShowMaximized = 3;
 inline constexpr int kDefaultWindowWidth = 800;
 inline constexpr int kDefaultWindowHeight = 600;
 
-// What the widest window kinds need (a trace window with its graph at its
-// minimum size beside its pages, the trial run with its terminals), with
-// the main window's menu, tool and status bars and tabs around them.
-inline constexpr int kRoomyWindowWidth = 1240;
-inline constexpr int kRoomyWindowHeight = 900;
-
-struct WindowSize {
-  int width = 0, height = 0;
-};
-
-// The size the main window opens at when no saved placement is used: room
-// for its windows where the screen's work area allows, never less than
-// the default 800 x 600.
-WindowSize FirstWindowSize(int workWidth, int workHeight);
-
 struct WindowPlacement {
   bool zoomed = false;
   int x = -1, y = -1, width = kDefaultWindowWidth, height = kDefaultWindowHeight;

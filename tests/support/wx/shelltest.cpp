@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/gdicmn.h>
 #include <wx/image.h>
 
 #include <dlfcn.h>
@@ -13,7 +12,6 @@
 #include <thread>
 
 #include "profile.h"
-#include "shell/core/placement.h"
 #include "shell/mainframe.h"
 #include "shell/splashdlg.h"
 #include "shell/tavrelapp.h"
@@ -284,10 +282,6 @@ ShellTest::~ShellTest() { ShutDown(); }
 bool ShellTest::Start() {
   started_ = true;
   bool ok = App().InitInstance() != FALSE;
-  const wxSize screen = wxGetDisplaySize();
-  if (ok && smallScreen_ && MainFrame() && !MainFrame()->IsMaximized() &&
-      !shell::PlacementFits(shell::ReadPlacement(), screen.GetWidth(), screen.GetHeight()))
-    MainFrame()->SetSize(shell::kDefaultWindowWidth, shell::kDefaultWindowHeight);
   CSplashDlg::CloseActive();
   Pump(50);
   return ok;

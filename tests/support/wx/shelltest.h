@@ -72,10 +72,6 @@ class ShellTest : public ::testing::Test {
   // Writes a key of "LoaderSetting.INI".
   void WriteSetting(const char* section, const char* key, const char* value);
 
-  // Tests see the windows in a main window of 800 x 600, the first size on
-  // a small screen, unless they save a placement of their own; false: the
-  // main window keeps the first size the program gives it on this screen.
-  bool smallScreen_ = true;
   testsupport::TestRegistry registry_;
   testsupport::TempDir runtime_;
   testsupport::ScopedEnv runtimeEnv_;
