@@ -274,6 +274,18 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set) {
   return kPrdOk;
 }
 
+// Whether the code list after the header and heading ends with its end
+// line: a file cut short ends it with the text or with an empty line.
+bool CodeListEnded(TextLines& lines) {
+  lines.Next();  // header
+  lines.Next();  // heading
+  while (std::optional<std::string> line = lines.Next()) {
+    if (WithoutLineBreak(*line) == kFncEndMarker) return true;
+    if (FieldCursor(line->c_str()).Short().empty()) return false;
+  }
+  return false;
+}
+
 int ReadFncValues(TextLines& lines, stParaSet& set) {
   if (std::optional<std::string> header = lines.Next()) ApplyHeader(ParseHeader(*header, kFncHeaderModelField), set);
   lines.Next();  // heading
@@ -335,6 +347,18 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
   return kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set) : ReadFncValues(*lines, *set);
+}
+
+extern "C" int ParaFileComplete(const char* path) {
+  if (!path) return kPrdBadArgument;
+  int kind = -1, type = 0;
+  char name[kShortFieldChars + 1] = "";
+  if (int status = srvPrd_File_Chk(path, &kind, &type, name, nullptr)) return status;
+  if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
+  if (kind == kFileKindFnc) return 1;
+  std::optional<TextLines> lines = TextLines::FromFile(path);
+  if (!lines) return kPrdOpenError;
+  return CodeListEnded(*lines) ? 1 : 0;
 }
 
 extern "C" int srvPrd_Para_FileCmt_Rd(const stParaSet* set, char* out) {

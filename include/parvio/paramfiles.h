@@ -32,6 +32,14 @@ TAVREL_EXPORT int srvPrd_Para_CancelFlgConvert(int value);
 // the first step that fails.
 TAVREL_EXPORT int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept);
 
+// Whether the ".FNC2" file at path holds its whole code list: 1 when the
+// list ends with the line "[FNC_END]" (and for a ".FNC" file, which has no
+// such line), 0 when the file ends before it, as a file cut short or one
+// with nothing but its header does. srvPrd_Para_Rd reads such a file as
+// far as it goes; a save over it would lose the rest. Otherwise the status
+// of srvPrd_File_Chk, -5 for a file of another kind, or -3.
+TAVREL_EXPORT int ParaFileComplete(const char* path);
+
 // Writes the set as a ".FNC2" file to path, or to the set's path when path
 // is null or empty. 0, -7 (no path), -24 (cannot create), -2 (write error),
 // -31 (stopped); on a failure the file that was there stays as it was.

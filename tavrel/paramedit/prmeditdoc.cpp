@@ -6,6 +6,7 @@
 #include "paramedit/core/paramids.h"
 #include "parvio/errors.h"
 #include "parvio/initdata.h"
+#include "parvio/paramfiles.h"
 #include "parvio/wholeset.h"
 #include "prmsavemodifieddlg.h"
 #include "shell/core/appsettings.h"
@@ -109,8 +110,12 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
   std::snprintf(m_pDataSet->Set().path, sizeof m_pDataSet->Set().path, "%s", path.utf8_string().c_str());
   SetFilename(path, true);
   Modify(false);
-  SetDocumentSaved(true);
+  // A file cut short opens with the codes it holds; a save under its own
+  // name would drop the rest from it too, so Save asks for a name.
+  const bool whole = ParaFileComplete(path.utf8_string().c_str()) != 0;
+  SetDocumentSaved(whole);
   UpdateAllViews();
+  if (!whole) InfoBoxId(kTxtFileCutShort);
   return true;
 }
 

@@ -21,6 +21,8 @@ namespace {
 using shelltest::App;
 using shelltest::ModalScript;
 
+constexpr int kStockSave = 57603;
+
 class PrmEditDocTest : public ParamWindowTest {
  protected:
   bool CloseDocument(CPrmEditDoc* doc) {
@@ -83,6 +85,36 @@ TEST_F(PrmEditDocTest, AChangeMarksTheDocumentAndASaveKeepsIt) {
   paramedit::CPrmDataSet again(4);
   ASSERT_EQ(again.ReadFile(path), 0);
   EXPECT_DOUBLE_EQ(again.GetEntry(Index(doc, "F07"))->value, 3.5);
+}
+
+// A file cut short opens with what it holds, says so, and Save asks for a
+// name instead of writing the shorter set over the file.
+TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
+  const std::string whole = testsupport::ReadFile(SampleFile());
+  const std::string path = files.file("cut.FNC2");
+  const std::string cut = whole.substr(0, whole.find('\n', whole.size() / 2) + 1);
+  testsupport::WriteFile(path, cut);
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileCutShort});
+  EXPECT_LT(+doc->GetPrmDataSet()->Set().entryCount, 100);
+  EXPECT_FALSE(doc->GetDocumentSaved());
+
+  const std::string copy = files.file("copy.FNC2");
+  messages_->QueueFile(copy);
+  ASSERT_NE(ViewOf(doc), nullptr);
+  shelltest::PostCommand(ViewOf(doc)->GetFrame(), kStockSave);  // the window's File > Save
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); }));
+  EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
+  EXPECT_EQ(testsupport::ReadFile(path), cut);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
+  EXPECT_TRUE(doc->GetDocumentSaved());
+
+  // A whole file opens without a word.
+  messages_->Clear();
+  ASSERT_NE(OpenSample(), nullptr);
+  EXPECT_TRUE(messages_->TextIds().empty());
 }
 
 TEST_F(PrmEditDocTest, ANewDocumentReadsTheDriveOfTheConnection) {

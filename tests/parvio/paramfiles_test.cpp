@@ -220,6 +220,21 @@ TEST_F(ParameterFileTest, ASaveRemovesTheTemporaryOfAKilledSave) {
   EXPECT_FALSE(std::filesystem::exists(killed));
 }
 
+// A save over a private file reached through a link writes the file, keeps
+// it private and leaves the link a link.
+TEST_F(ParameterFileTest, ASaveKeepsTheFilesModeAndLinks) {
+  namespace fs = std::filesystem;
+  const std::string real = dir.file("real.FNC2");
+  const std::string link = dir.file("link.FNC2");
+  WriteFile(real, "old contents");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real.FNC2", link);
+  ASSERT_EQ(srvPrd_Para_Wt(link.c_str(), set.get()), 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ParaFileComplete(real.c_str()), 1);
+}
+
 TEST_F(ParameterFileTest, UseKeptRebuildsFromTheKeptDefinition) {
   Entry(*set, "F07").value = 9;
   EXPECT_EQ(srvPrd_Para_Rd(nullptr, 4, set.get(), 1), 0);
@@ -290,6 +305,45 @@ TEST_F(ParameterFileTest, SampleParameterFileAgreesWithTheDefinition) {
   EXPECT_EQ(sample->voltageCode, 4);
   EXPECT_EQ(sample->capacityCode, 16);
   EXPECT_EQ(sample->u97Value, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A file that ends before its end line reads as far as it goes, and says so
+// when asked: a save over it would lose the codes it no longer holds.
+TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
+  const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const size_t end = whole.find("[FNC_END]");
+  const size_t half = whole.find('\n', whole.size() / 2) + 1;
+  const size_t heading = whole.find('\n', whole.find('\n') + 1) + 1;
+  struct Case {
+    const char* name;
+    std::string text;
+    int complete;
+  } cases[] = {
+      {"whole.FNC2", whole, 1},
+      {"cut.FNC2", whole.substr(0, half), 0},
+      {"cutmidline.FNC2", whole.substr(0, half - 7), 0},
+      {"headeronly.FNC2", whole.substr(0, whole.find('\n') + 1), 0},
+      {"nocodes.FNC2", whole.substr(0, heading), 0},
+      {"noend.FNC2", whole.substr(0, end) + "\r\n" + whole.substr(end + 11), 0},  // a blank line ends the list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    WriteFile(path, c.text);
+    EXPECT_EQ(ParaFileComplete(path.c_str()), c.complete);
+  }
+  // The cut file still opens with the codes it holds.
+  ASSERT_EQ(srvPrd_Para_Rd(dir.file("cut.FNC2").c_str(), 0, set.get(), 0), 0);
+  EXPECT_GT(+set->entryCount, 10);
+  EXPECT_LT(+set->entryCount, 100);
+
+  EXPECT_EQ(ParaFileComplete(dir.file("missing.FNC2").c_str()), -3);
+  WriteFile(dir.file("x.SET"), "INVERTER,RAVO\r\n");
+  EXPECT_EQ(ParaFileComplete(dir.file("x.SET").c_str()), -5);
 }
 
 }  // namespace
