@@ -50,12 +50,15 @@ void ManagerSocket::DropStaleBytes() {
 
 bool ManagerSocket::Send(const uint8_t* data, size_t size) {
   timedOut_ = false;
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || lost_) return false;
   if (mayHoldStaleBytes_) DropStaleBytes();
   ssize_t n;
   do {
     n = ::send(fd_, data, size, MSG_NOSIGNAL);
   } while (n < 0 && errno == EINTR);
+  // A send the manager does not take in time (it stopped reading) is no
+  // sign of a closed connection; anything else that fails is.
+  if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) lost_ = true;
   return n >= 0 && static_cast<size_t>(n) == size;
 }
 
@@ -94,7 +97,10 @@ bool ManagerSocket::Receive(std::vector<uint8_t>& message, int timeLimitMs) {
       timedOut_ = true;  // silent for the time limit
       break;
     }
-    if (n == 0 || (n < 0 && errno != EINTR)) break;  // closed or failed
+    if (n == 0 || (n < 0 && errno != EINTR)) {  // closed or failed
+      lost_ = true;
+      break;
+    }
     if (n > 0) got += static_cast<size_t>(n);
     if (wanted == kMessageHeaderSize && got >= kMessageHeaderSize) {
       wanted += static_cast<size_t>(message[6] | (message[7] << 8));
@@ -115,6 +121,7 @@ void ManagerSocket::Close() {
   fd_ = -1;
   receiveLimitUs_ = 0;
   mayHoldStaleBytes_ = false;
+  lost_ = false;
 }
 
 }  // namespace portmux

@@ -41,6 +41,9 @@ class ManagerSocket {
   // True when the last Receive failed because the manager stayed silent
   // until the time limit, not because the connection broke.
   bool timedOut() const { return timedOut_; }
+  // True once the manager closed the connection or it broke: nothing sent
+  // on it will ever be answered, and Send fails at once from then on.
+  bool lost() const { return lost_; }
 
   // Shuts both directions down and closes the socket.
   void Close();
@@ -54,6 +57,7 @@ class ManagerSocket {
   long long receiveLimitUs_ = 0;  // what the socket's read limit is set to (0: none)
   bool mayHoldStaleBytes_ = false;
   bool timedOut_ = false;
+  bool lost_ = false;
 };
 
 }  // namespace portmux

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -98,7 +99,9 @@ bool CRSSystemCom::ReceiveReply(uint8_t type, std::vector<uint8_t>& reply, int t
 int CRSSystemCom::DataReplyLimitMs() const {
   // The manager may wait the whole time-out for the drive, and a slow line
   // needs its time for the request and the largest reply.
-  return std::max(m_retryPauseMs, 0) + WireTimeMs(2 * kMaxFrame, m_baud) + kReplyMarginMs;
+  const long long limit =
+      static_cast<long long>(std::max(m_retryPauseMs, 0)) + WireTimeMs(2 * kMaxFrame, m_baud) + kReplyMarginMs;
+  return static_cast<int>(std::min<long long>(limit, INT_MAX));
 }
 
 int CRSSystemCom::ManagerReplyLimitMs() const { return std::min(kManagerReplyLimitMs, DataReplyLimitMs()); }
@@ -198,7 +201,7 @@ int CRSSystemCom::FollowUpSeries(uint8_t sub, uint8_t id, uint8_t* reply, int* r
     Log(n, rc, frame, frameLength);
     const bool last = n + 1 == exchanges;
     if (rc != 0) {
-      if (!first || replyFrameLength > 0 || last || ManagerSilent()) return 1;
+      if (!first || replyFrameLength > 0 || last || AskingAgainIsUseless()) return 1;
       SleepMs(m_followUpPauseMs);
       continue;
     }
@@ -244,7 +247,7 @@ int CRSSystemCom::Transmit(int station, const uint8_t* request, int length, uint
         result = FollowUpSeries(kFirstSeriesSub, reply[kPendingIdOffset], reply, replyLength, mode) == 0 ? 0 : 1;
       }
     }
-    if (result == 0 || ManagerSilent()) break;
+    if (result == 0 || AskingAgainIsUseless()) break;
     if (attempt < m_retryCount) SleepMs(m_retryPauseMs);
   }
   return result;

@@ -50,6 +50,10 @@ class CRSSystemCom : public CCommChannel {
   // True when the last message got no answer at all within its limit: the
   // manager is alive but not serving, and asking it again only adds waits.
   bool ManagerSilent() const { return m_socket.timedOut(); }
+  // A connection the manager closed (it ended, or was killed) is final: no
+  // message on it is answered again, so a retry only waits its pause.
+  bool ManagerGone() const { return m_socket.lost(); }
+  bool AskingAgainIsUseless() const { return ManagerSilent() || ManagerGone(); }
   int FollowUpSeries(uint8_t sub, uint8_t id, uint8_t* reply, int* replyLength, int checkMode);
   void Log(int attempt, int result, const uint8_t* frame, int frameLength);
 

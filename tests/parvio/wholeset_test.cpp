@@ -504,20 +504,29 @@ TEST_F(TimedWholeSetTest, ATransferStopsAtItsNextRequestOnceCancelled) {
 // A manager that freezes in the middle of a whole-set read (alive, silent):
 // the read ends within the bound of the exchange it was in and of the close.
 class FrozenManagerTest : public TimedWholeSetTest,
-                          public ::testing::WithParamInterface<testsupport::FrozenManagerCase> {};
+                          public ::testing::WithParamInterface<testsupport::FrozenManagerCase> {
+ protected:
+  // Starts a whole-set read with the case's serial settings on a thread of
+  // its own, and returns once it has read a few codes.
+  std::thread ReadUnderWay() {
+    testsupport::WriteSerialSettings(registry.settingsFolder(), GetParam().settings);
+    std::thread reader([this] {
+      result = ReadDrive();
+      done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ParaSetProgressDone(set.get()) < 3 && !done && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return reader;
+  }
+
+  std::atomic<int> result{0};
+  std::atomic<bool> done{false};
+};
 
 TEST_P(FrozenManagerTest, AWholeSetReadEndsWithinTheBound) {
   const testsupport::FrozenManagerCase c = GetParam();
-  testsupport::WriteSerialSettings(registry.settingsFolder(), c.settings);
-  std::atomic<int> result{0};
-  std::atomic<bool> done{false};
-  std::thread reader([&] {
-    result = ReadDrive();
-    done = true;
-  });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (ParaSetProgressDone(set.get()) < 3 && !done && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread reader = ReadUnderWay();
   std::chrono::steady_clock::duration took{};
   {
     testsupport::FrozenHubvox frozen(hubvox);
@@ -530,6 +539,21 @@ TEST_P(FrozenManagerTest, AWholeSetReadEndsWithinTheBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialSettings, FrozenManagerTest, ::testing::ValuesIn(testsupport::FrozenManagerCases()));
+
+// A manager killed in the middle of a whole-set read: the read ends at once,
+// whatever its retries and time-out would cost.
+class KilledManagerTest : public FrozenManagerTest {};
+
+TEST_P(KilledManagerTest, AWholeSetReadEndsAtOnce) {
+  std::thread reader = ReadUnderWay();
+  hubvox.Kill();
+  const auto start = std::chrono::steady_clock::now();
+  reader.join();
+  EXPECT_NE(result.load(), 0);
+  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialSettings, KilledManagerTest, ::testing::ValuesIn(testsupport::KilledManagerCases()));
 
 // A drive of 100 consecutive codes: how a write-all run is cut into requests.
 class LongRunTest : public WholeSetTest {

@@ -111,6 +111,36 @@ TEST_F(PortmuxTest, FrozenManagerEndsEveryCallWithinTheBound) {
   }
 }
 
+// A manager that ended (killed) answers nothing ever again: every call fails
+// at once, not after its retries and their pauses.
+TEST_F(PortmuxTest, AKilledManagerFailsEveryCallAtOnce) {
+  struct Case {
+    const char* openText;  // retries x time-out would cost 10 s
+  } cases[] = {{"COM1 9600 5 2000 DTR 5"}, {"COM1 38400 10 1000 DTR 5"}, {"USB 9 10000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openText);
+    testsupport::HubvoxProcess ending;  // the fixture's manager stays for the other tests
+    ASSERT_TRUE(ending.started());
+    int handle = Open(c.openText);
+    Bytes reply;
+    ASSERT_EQ(Send(handle, 5, ReadF03Request(), reply), 0);
+    ending.Kill();
+    for (int call = 0; call < 2; ++call) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(Send(handle, 5, ReadF03Request(), reply), 1);
+      EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound) << "send " << call;
+    }
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CommClose(handle), 1);
+    EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+    int kind = 0;
+    EXPECT_EQ(GetCommMethod(handle, &kind), 1);  // the slot is free
+    start = std::chrono::steady_clock::now();
+    EXPECT_NE(CommOpen(c.openText, &handle), 0);
+    EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+  }
+}
+
 TEST_F(PortmuxTest, LateReplyIsNotTakenForTheNextOne) {
   int handle = Open("COM1 38400 0 50 DTR 5");
   hubvox.Must("fault all delay=3500 times=1");

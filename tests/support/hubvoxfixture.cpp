@@ -254,6 +254,13 @@ int HubvoxProcess::Stop() {
   return status;
 }
 
+void HubvoxProcess::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  WaitForExit(pid_, kStopTimeoutMs);
+  pid_ = -1;
+}
+
 namespace {
 // The state letter of a process ('T' when stopped), from /proc.
 char ProcessState(pid_t pid) {
@@ -284,9 +291,17 @@ std::chrono::milliseconds SilentManagerBound(int retries, int timeoutMs, int bau
 
 const std::vector<FrozenManagerCase>& FrozenManagerCases() {
   static const std::vector<FrozenManagerCase> cases = {
-      {"n, COM1,38400,0,50ms,0,0,0,0,1,0", 0, 50, 38400},
+      {"n, COM1,38400,0,100ms,0,0,0,0,1,0", 0, 100, 38400},  // the shortest time-out the settings take
       {"n, COM1,9600,2,300ms,0,0,0,0,1,0", 2, 300, 9600},
       {"n, COM1,19200,1,1s,0,0,0,0,1,0", 1, 1000, 19200},
+  };
+  return cases;
+}
+
+const std::vector<FrozenManagerCase>& KilledManagerCases() {
+  static const std::vector<FrozenManagerCase> cases = {
+      {"n, COM1,9600,5,2s,0,0,0,0,1,0", 5, 2000, 9600},
+      {"n, COM1,38400,10,1s,0,0,0,0,1,0", 10, 1000, 38400},
   };
   return cases;
 }

@@ -123,6 +123,9 @@ class HubvoxProcess {
 
   // Stops hubvox now; its exit status (-1 when it could not be reaped).
   int Stop();
+  // Ends hubvox with SIGKILL, as a crash or a killed manager ends: it closes
+  // nothing in order. The port stays named, so calls still try to reach it.
+  void Kill();
 
  private:
   pid_t pid_ = -1;
@@ -160,6 +163,13 @@ struct FrozenManagerCase {
 };
 const std::vector<FrozenManagerCase>& FrozenManagerCases();
 void PrintTo(const FrozenManagerCase& c, std::ostream* os);
+
+// The longest a call of the drive link may take once the manager has ended
+// (killed), as README.md states it, whatever the retries and time-out.
+inline constexpr std::chrono::milliseconds kEndedManagerBound{1000};
+// Serial settings for the tests with a killed manager: retries and
+// time-outs that would cost seconds if each retry were waited out.
+const std::vector<FrozenManagerCase>& KilledManagerCases();
 // Writes "INV.SET" into a settings folder with settings as its line 3.
 void WriteSerialSettings(const std::string& settingsFolder, const std::string& settings);
 
