@@ -29,6 +29,8 @@ extern "C" int srvPrd_Onc_Net_Open(int16_t station, int* handle) {
   param.station = station;
 
   int result = Onc_Net_Open_General(&param);
-  if (handle) *handle = param.handle;
+  // Handle 0 is a valid slot: a caller that closed it after a failed open
+  // would close another link's channel.
+  if (handle) *handle = result == 0 ? param.handle : -1;
   return result;
 }

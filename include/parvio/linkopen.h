@@ -9,8 +9,8 @@
 
 extern "C" {
 
-// 0 and the link's handle in *handle, or 1 when the link cannot be opened
-// (callers report that as -14). The settings file is read afresh at every
+// 0 and the link's handle in *handle, or 1 and -1 in *handle when the link
+// cannot be opened (callers report that as -14). The settings file is read afresh at every
 // call; without one the default settings apply.
 TAVREL_EXPORT int srvPrd_Onc_Net_Open(int16_t station, int* handle);
 }
