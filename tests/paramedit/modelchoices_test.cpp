@@ -97,6 +97,24 @@ TEST_F(ModelChoicesTest, EachChoiceGivesTheModelWords) {
   EXPECT_DOUBLE_EQ(Entry("P02").value, 5.5);
 }
 
+// Numbers no model word can hold, as a damaged or hand-edited file may
+// carry them: each ends at the nearest whole number an int holds.
+TEST_F(ModelChoicesTest, HugeNumbersInAFileEndAtTheNearestWord) {
+  std::string text = testsupport::ReadFile(paramtest::SampleFile());
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("u96,  250,  96,   57396,", "u96,  250,  96, 99999999999,");
+  replace("u97,  250,  97,       2,       2,       5,", "u97,  250,  97,       2,       2, 1.0e300,");
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.file("huge.FNC2"), text);
+  ASSERT_EQ(data.ReadFile(dir.file("huge.FNC2")), 0);
+  EXPECT_EQ(DriveKindOf(data.Set()), 0xF);  // u96 as 0xFFFF
+  EXPECT_EQ(RegionNames(data.Set()).size(), 4u);  // as many as there are variants
+}
+
 TEST_F(ModelChoicesTest, ARebuildKeepsTheValuesOfTheSet) {
   ASSERT_EQ(data.ChangeValue(srvPrd_Func_Get(&data.Set(), "F07"), 3.5), 0);
   data.SetFileComment("kept");

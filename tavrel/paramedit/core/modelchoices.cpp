@@ -1,5 +1,7 @@
 #include "modelchoices.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -39,9 +41,16 @@ void SetAllValues(stParaEntry* entry, double value) {
   entry->initialValue = value;
 }
 
+// A value as a whole number. A parameter file may hold any number: one
+// beyond an int ends at its nearest bound, and one that is none counts as 0.
+int WholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
 uint16_t U96Word(const stParaSet& set) {
   const stParaEntry* u96 = EntryByName(set, "u96");
-  return u96 ? static_cast<uint16_t>(static_cast<int>(u96->value)) : 0;
+  return u96 ? static_cast<uint16_t>(WholeNumber(u96->value)) : 0;
 }
 
 std::vector<ModelChoice> EnabledChoices(const ModelFiles& files, const char* nameList, const std::string& enableSection,
@@ -90,7 +99,7 @@ std::vector<std::string> RegionNames(const stParaSet& set) {
   std::vector<std::string> names;
   const stParaEntry* u97 = EntryByName(set, "u97");
   if (!u97) return names;
-  for (int i = 0; i <= static_cast<int>(u97->maxValue) && i <= kVariantMax; ++i) {
+  for (int i = 0; i <= WholeNumber(u97->maxValue) && i <= kVariantMax; ++i) {
     char text[MAX_PATH] = "";
     srvPrd_Fnc_GetLangString(i, text);
     if (text[0]) names.emplace_back(text);
@@ -114,7 +123,7 @@ int ApplyRegion(stParaSet& set, int region) {
   set.voltageCode = word & 0xF;
   SetAllValues(EntryByName(set, "u96"), RegionWord(word, region));
   const stParaEntry* u98 = EntryByName(set, "u98");
-  set.capacityCode = u98 ? static_cast<WORD>(static_cast<int>(u98->value)) : set.capacityCode;
+  set.capacityCode = u98 ? static_cast<WORD>(WholeNumber(u98->value)) : set.capacityCode;
   set.u98Value = set.capacityCode;
   // The voltage class is the voltage code, as the voltage and capacity
   // choices pass it (the model tables know no other numbering).
@@ -186,7 +195,7 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   const int status = srvPrd_Para_ChangeVoltCapa(&temp, 1, temp.voltageCode, temp.capacityCode);
   if (status != 0) return {status, true};
   if (stParaEntry* u96 = EntryByName(temp, "u96"))
-    SetAllValues(u96, VoltageWord(static_cast<uint16_t>(static_cast<int>(u96->value)), temp.voltageCode));
+    SetAllValues(u96, VoltageWord(static_cast<uint16_t>(WholeNumber(u96->value)), temp.voltageCode));
   for (int i = 1; i <= doc.defineValue3 && i <= kParaEntryMax; ++i)
     srvPrd_Para_Dat_Chg(&temp, i, doc.entries[i - 1].value);
   for (int i = 0; i < doc.entryCount && i < kParaEntryMax; ++i) {
