@@ -1,5 +1,6 @@
 #include "parvio/invset.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -76,10 +77,11 @@ void ApplyField(int position, const char* field, stInvSet& s) {
         if (std::strcmp(field, kBaudTexts[i]) == 0) s.baudIndex = i;
       break;
     case 3:
-      s.retries = DecimalNumber(field);
+      s.retries = std::clamp(DecimalNumber(field), 0, kInvSetRetriesMax);
       break;
     case 4:
-      s.timeout = std::strstr(field, "ms") ? DecimalNumber(field) : SecondsTextToMs(field);
+      s.timeout = std::clamp(std::strstr(field, "ms") ? DecimalNumber(field) : SecondsTextToMs(field),
+                             kInvSetTimeoutMinMs, kInvSetTimeoutMaxMs);
       break;
     case 5:
       s.spare1 = DecimalNumber(field);
@@ -116,7 +118,7 @@ void ParseSettingsLine(const std::string& line, stInvSet& s) {
 
 // The first lines of a file, each cut to the reader's line length.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path, size_t count) {
-  std::optional<std::string> contents = platform::ReadWholeFile(path);
+  std::optional<std::string> contents = platform::ReadSettingsFile(path);
   if (!contents) return std::nullopt;
   std::vector<std::string> lines = platform::SplitLines(*contents);
   if (lines.size() > count) lines.resize(count);
@@ -166,6 +168,7 @@ extern "C" int srvPrd_SetOnc_Wt(const stInvSet* settings) {
   bool haveFolder = false;
   std::string path = SettingsFilePath(kSerialSettingsFileName, &haveFolder);
   if (!haveFolder) return kStatusBadArgument;
+  if (platform::SettingsFileTooLarge(path)) return kStatusFileOpen;
 
   std::string firstLine = Heading();
   std::string name;

@@ -28,9 +28,18 @@ static_assert(offsetof(stInvSet, spare4) == 32);
 static_assert(offsetof(stInvSet, flowControl) == 36);
 static_assert(offsetof(stInvSet, usb) == 40);
 
+// The retries and time-outs the communication settings offer. A file's
+// values are kept inside them: the transport's waits and retry loops are
+// built for these and no more.
+constexpr int32_t kInvSetRetriesMax = 10;
+constexpr int32_t kInvSetTimeoutMinMs = 100;
+constexpr int32_t kInvSetTimeoutMaxMs = 60000;
+
 extern "C" {
 
-// Fills the record with the defaults, then reads the file over them.
+// Fills the record with the defaults, then reads the file over them; its
+// retries and time-out are kept to 0 to kInvSetRetriesMax and
+// kInvSetTimeoutMinMs to kInvSetTimeoutMaxMs.
 // 0; -1 no settings folder is registered; -3 the file cannot be opened.
 TAVREL_EXPORT int srvPrd_Set_Rd(stInvSet* settings);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ TEST_F(InvSetTest, TimeoutTextsReadBackExactly) {
     const char* text;
     int ms;
   } cases[] = {{"1.5s", 1500}, {"2.3s", 2300}, {"4.35s", 4350}, {"0.1s", 100}, {"9.9s", 9900},
-               {"8.7s", 8700}, {"500ms", 500}, {"12", 12000}, {"1.0009s", 1000}, {"-0.5s", -500}};
+               {"8.7s", 8700}, {"500ms", 500}, {"12", 12000}, {"1.0009s", 1000}};
   for (const Case& c : cases) {
     WriteFile(file, std::string("h1\r\nh2\r\nname, COM1,9600,5,") + c.text + ",0,0,0,0,0,0\r\n");
     EXPECT_EQ(Read().timeout, c.ms) << c.text;
@@ -109,6 +110,44 @@ TEST_F(InvSetTest, TimeoutTextsReadBackExactly) {
                         std::to_string(tenths % 10) + "s,0,0,0,0,0,0\r\n");
     ASSERT_EQ(Read().timeout, tenths * 100) << tenths;
   }
+}
+
+// Retries and time-outs outside what the communication settings offer (0 to
+// 10, 100 ms to 60 s) come back as the nearest value they offer.
+TEST_F(InvSetTest, RetriesAndTimeOutsAreKeptToTheDialogsRanges) {
+  struct Case {
+    const char* retries;
+    const char* timeout;
+    int expectedRetries, expectedMs;
+  } cases[] = {
+      {"-5", "-0.5s", 0, 100},
+      {"1000", "2147483647ms", 10, 60000},
+      {"99999999999", "99999999999s", 10, 60000},
+      {"0", "0ms", 0, 100},
+      {"10", "60.0s", 10, 60000},
+      {"3", "61s", 3, 60000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.retries) + " " + c.timeout);
+    WriteFile(file, std::string("h1\r\nh2\r\nname, COM1,9600,") + c.retries + "," + c.timeout + ",0,0,0,0,0,0\r\n");
+    const stInvSet s = Read();
+    EXPECT_EQ(s.retries, c.expectedRetries);
+    EXPECT_EQ(s.timeout, c.expectedMs);
+  }
+}
+
+// Serial settings larger than a settings file may be are not read (the
+// defaults apply) and not written over.
+TEST_F(InvSetTest, AFileTooLargeIsNeitherReadNorReplaced) {
+  WriteFile(file, "h1\r\nh2\r\nname, COM3,19200,2,1.5s,0,0,0,0,1,0\r\n");
+  std::filesystem::resize_file(file, platform::kSettingsFileLimit + 1);
+  stInvSet s{};
+  EXPECT_EQ(srvPrd_Set_Rd(&s), -3);
+  ExpectDefaults(s);
+  const stInvSet written = Settings(1, 1, 1, 500);
+  EXPECT_EQ(srvPrd_SetOnc_Wt(&written), -3);
+  EXPECT_EQ(std::filesystem::file_size(file), platform::kSettingsFileLimit + 1);
+  EXPECT_EQ(ReadFile(file).substr(0, 6), "h1\r\nh2");
 }
 
 TEST_F(InvSetTest, WritingKeepsTheFirstLineNameAndSpareValues) {

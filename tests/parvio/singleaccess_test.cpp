@@ -66,6 +66,7 @@ TEST_F(OnlineTest, LinkOpenTextsFollowTheSerialSettings) {
       {"n, COM256,2400,1,100ms,0,0,0,0,0,0", 3, "V24COM COM 2 3 2400 8 1 2 DTR 100", 100},  // index 255
       {"n, COM,4800,1,100ms,0,0,0,0,0,0", 3, "V24COM COM 2 3 4800 8 1 2 DTR 100", 100},     // index -1
       {"n, COM5,9600,1,500ms,0,0,0,0,0,1", 4, "INVUSB 0", 500},  // USB whatever the port
+      {"n, COM1,9600,1000,2147483647ms,0,0,0,0,0,0", 5, "V24COM COM 1 5 9600 8 1 2 DTR 60000", 60000},  // kept to 60 s
   };
   for (const Case& c : cases) {
     if (*c.settings) WriteSettings(c.settings);
@@ -81,6 +82,15 @@ TEST_F(OnlineTest, LinkOpenTextsFollowTheSerialSettings) {
   hubvox.Fault("all", "refuseopen");
   int handle = 12345;
   EXPECT_EQ(srvPrd_Onc_Net_Open(kSim, &handle), 1);
+  EXPECT_EQ(handle, -1);  // not slot 0, which a close would take from another link
+}
+
+// Retries below none still send the request once.
+TEST_F(OnlineTest, NegativeRetriesStillSend) {
+  WriteSettings("n, COM1,9600,-5,500ms,0,0,0,0,0,0");
+  int16_t value = 0, status = -1;
+  EXPECT_EQ(srvPrd_Para_OneFuncComRd(kSim, 23, 8, &value, &status), 0);
+  EXPECT_EQ(hubvox.DataMessages(), 1);
 }
 
 TEST_F(OnlineTest, SingleReadAndItsStatusClasses) {

@@ -1,6 +1,7 @@
 // The response time-outs the communication settings offer.
 #include <gtest/gtest.h>
 
+#include "parvio/invset.h"
 #include "shell/core/timeouts.h"
 
 namespace {
@@ -20,6 +21,9 @@ TEST(TimeoutListTest, EntriesAndTheirValues) {
   EXPECT_EQ(values, (std::vector<int>{100, 300, 500, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000,
                                       3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 30000, 40000, 50000,
                                       60000}));
+  // The serial settings keep a file's time-out to what the list offers.
+  EXPECT_EQ(values.front(), kInvSetTimeoutMinMs);
+  EXPECT_EQ(values.back(), kInvSetTimeoutMaxMs);
   struct Case {
     int ms, index;
   } cases[] = {{1500, 8}, {300, 1}, {2500, 0}, {2, 0}, {60000, 26}};
