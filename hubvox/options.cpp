@@ -29,13 +29,15 @@ bool NumberIn(const char* text, long lo, long hi, int& out) {
 
 const char* UsageText() {
   return "usage: hubvox [--port N] [--data FILE] [--ini FILE] [--no-line-timing | --line-timing]\n"
-         "              [--max-clients N] [--stall-ms MS] [--exit-with-parent] [--verbose]\n"
+         "              [--max-clients N] [--stall-ms MS] [--idle-ms MS] [--exit-with-parent] [--verbose]\n"
          "  --port N          listen on 127.0.0.1:N (0 picks a free port; default TAVREL_HUBVOX_PORT or 20550)\n"
          "  --data FILE       the simulated drive's code table (default Hubvox/SimDrive.ini in the program folder)\n"
          "  --ini FILE        port map and switches (default Hubvox/Hubvox.ini in the program folder)\n"
          "  --no-line-timing  answer at once instead of taking the time the serial line would take\n"
          "  --max-clients N   serve at most N connections at once, close further ones (default 256)\n"
          "  --stall-ms MS     close a connection whose message stops for MS ms before its end (default 10000)\n"
+         "  --idle-ms MS      close a connection that holds no open channel and sends nothing for MS ms\n"
+         "                    (default 30000)\n"
          "  --exit-with-parent  end when the process that started hubvox ends (tests)\n"
          "  --verbose         log every message on stderr\n";
 }
@@ -71,11 +73,13 @@ bool LoadOptions(int argc, char** argv, Options& o, std::string& error) {
       timing = 0;
     } else if (!std::strcmp(a, "--line-timing")) {
       timing = 1;
-    } else if (!std::strcmp(a, "--max-clients") || !std::strcmp(a, "--stall-ms")) {
-      const bool clients = !std::strcmp(a, "--max-clients");
+    } else if (!std::strcmp(a, "--max-clients") || !std::strcmp(a, "--stall-ms") || !std::strcmp(a, "--idle-ms")) {
+      int& target = !std::strcmp(a, "--max-clients") ? o.maxClients
+                    : !std::strcmp(a, "--stall-ms")  ? o.stalledMessageMs
+                                                     : o.idleConnectionMs;
       const char* v = value(a);
       if (!v) return false;
-      if (!NumberIn(v, 1, 1000000, clients ? o.maxClients : o.stalledMessageMs)) {
+      if (!NumberIn(v, 1, 1000000, target)) {
         error = std::string(a) + ": \"" + v + "\" is not a number from 1 to 1000000";
         return false;
       }

@@ -12,6 +12,10 @@ inline constexpr int kDefaultMaxClients = 256;
 // A client that begins a message must finish it: a connection whose
 // message stops this long before its end is closed.
 inline constexpr int kDefaultStalledMessageMs = 10000;
+// A connection that holds no open channel and sends nothing this long is
+// closed, so that clients which connect and then do nothing cannot fill the
+// connections served at once and keep a well-behaved client out.
+inline constexpr int kDefaultIdleConnectionMs = 30000;
 
 struct Options {
   int port = 0;             // filled from TAVREL_HUBVOX_PORT / 20550 unless --port
@@ -23,6 +27,7 @@ struct Options {
   bool help = false;
   int maxClients = kDefaultMaxClients;
   int stalledMessageMs = kDefaultStalledMessageMs;
+  int idleConnectionMs = kDefaultIdleConnectionMs;
   std::map<std::string, std::string> ports;  // "COM1" -> "/dev/ttyS0", keys upper case
 };
 

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,10 @@ Clock::time_point SteadyTimeOf(const timespec& stamp) {
   return age > Clock::duration::zero() ? now - std::chrono::duration_cast<Clock::duration>(age) : now;
 }
 
-enum class ReadResult { kComplete, kClosed, kStalled };
+enum class ReadResult { kComplete, kClosed, kStalled, kIdle };
+
+// No limit on the wait for the next message.
+constexpr int kWaitForever = -1;
 
 // The messages of one connection as they come in: whatever has arrived is
 // read with one call, so that a message that arrives whole (as the drive
@@ -56,11 +60,14 @@ class MessageReader {
 
   // The next n bytes; midMessage: they continue a message begun before.
   // *arrived (when given) is when the first of them reached the socket, or
-  // when they were read where the kernel gave no time.
-  ReadResult Read(uint8_t* out, size_t n, bool midMessage, Clock::time_point* arrived = nullptr) {
+  // when they were read where the kernel gave no time. A new message that
+  // has not begun within idleMs (unless kWaitForever) is kIdle.
+  ReadResult Read(uint8_t* out, size_t n, bool midMessage, Clock::time_point* arrived = nullptr,
+                  int idleMs = kWaitForever) {
     for (size_t got = 0; got < n;) {
       if (begin_ == end_) {
-        const ReadResult filled = Fill(midMessage || got > 0);
+        const bool begun = midMessage || got > 0;
+        const ReadResult filled = Fill(begun ? stallMs_ : idleMs, begun ? ReadResult::kStalled : ReadResult::kIdle);
         if (filled != ReadResult::kComplete) return filled;
       }
       if (got == 0 && arrived) *arrived = stamp_;
@@ -73,13 +80,15 @@ class MessageReader {
   }
 
  private:
-  ReadResult Fill(bool limited) {
+  // Reads what has come, waiting at most limitMs for it (kWaitForever: no
+  // limit); silence for that long is the given result.
+  ReadResult Fill(int limitMs, ReadResult silent) {
     begin_ = end_ = 0;
-    while (limited) {
+    while (limitMs != kWaitForever) {
       pollfd p{fd_, POLLIN, 0};
-      const int ready = ::poll(&p, 1, stallMs_);
+      const int ready = ::poll(&p, 1, limitMs);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return ReadResult::kStalled;
+      if (ready == 0) return silent;
       break;
     }
     iovec room{buffer_.data(), buffer_.size()};
@@ -308,13 +317,20 @@ void Server::Serve(Client* client, uint64_t connection) {
     if (read == ReadResult::kStalled)
       std::fprintf(stderr, "hubvox: connection %llu sent part of a message and nothing more for %d ms; closing it\n",
                    static_cast<unsigned long long>(connection), options_.stalledMessageMs);
+    if (read == ReadResult::kIdle)
+      std::fprintf(stderr, "hubvox: connection %llu holds no open channel and sent nothing for %d ms; closing it\n",
+                   static_cast<unsigned long long>(connection), options_.idleConnectionMs);
     return read != ReadResult::kComplete;
   };
+  // A connection with an open channel may rest between exchanges as long as
+  // it likes; one without holds a place that a client with work could use.
+  bool holdsChannel = false;
   while (true) {
     auto received = std::make_shared<Bytes>(kMessageHeaderSize);
     Bytes& message = *received;
     Clock::time_point arrived;
-    if (ended(reader.Read(message.data(), kMessageHeaderSize, false, &arrived))) break;
+    const int idleMs = holdsChannel ? kWaitForever : options_.idleConnectionMs;
+    if (ended(reader.Read(message.data(), kMessageHeaderSize, false, &arrived, idleMs))) break;
     if (message[0] != kRequestMark) {
       std::fprintf(stderr, "hubvox: connection %llu sent a message without the request mark; closing it\n",
                    static_cast<unsigned long long>(connection));
@@ -330,6 +346,7 @@ void Server::Serve(Client* client, uint64_t connection) {
     if (ended(reader.Read(message.data() + kMessageHeaderSize, length, true))) break;
     if (options_.verbose) std::fprintf(stderr, "hubvox: <- %s\n", Hex(message).c_str());
     const SharedBytes reply = Handle(connection, received, arrived);
+    if (message[2] == kOpenMessage || message[2] == kCloseMessage) holdsChannel = HoldsChannel(connection);
     if (!reply) continue;
     if (options_.verbose) std::fprintf(stderr, "hubvox: -> %s\n", Hex(*reply).c_str());
     if (!SendAll(fd, *reply)) break;
@@ -407,6 +424,12 @@ Bytes Server::OnClose(uint64_t connection, const SharedBytes& shared) {
   if (faults.closeType >= 0) return ReplyMessage(static_cast<uint8_t>(faults.closeType), {});
   if (ch.handle >= 0) channels_.erase(ch.handle);
   return ReplyMessage(kCloseMessage, {});
+}
+
+bool Server::HoldsChannel(uint64_t connection) {
+  std::lock_guard lock(mutex_);
+  return std::any_of(channels_.begin(), channels_.end(),
+                     [&](const auto& kv) { return kv.second.connection == connection; });
 }
 
 void Server::DropChannelsOf(uint64_t connection) {

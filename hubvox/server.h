@@ -79,6 +79,7 @@ class Server {
   Bytes OnClose(uint64_t connection, const SharedBytes& message);
   SharedBytes OnData(const SharedBytes& message, Clock::time_point arrived);
   void DropChannelsOf(uint64_t connection);
+  bool HoldsChannel(uint64_t connection);
   void Record(uint8_t type, const ChannelInfo& channel, const SharedBytes& message);
   // Joins the threads of finished clients (all: of every client); the number
   // of clients still served.

@@ -414,6 +414,26 @@ TEST(HubvoxProgram, ServesAtMostItsCapOfConnectionsAndAdmitsAgainWhenOneCloses) 
   EXPECT_GT(held.front()->Open("V24COM COM 1 7 9600 8 1 2 DTR 100"), 0);  // the held ones were served throughout
 }
 
+// Connections that hold no channel and send nothing are closed after the
+// idle time, so that they cannot keep a client with work out for good; one
+// with an open channel stays however long it rests.
+TEST(HubvoxProgram, ClosesConnectionsThatHoldNoChannelAndSendNothing) {
+  testsupport::HubvoxProcess hubvox({false, "", "", {"--max-clients", "3", "--idle-ms", "300"}});
+  ASSERT_TRUE(hubvox.started());
+  RawClient working(hubvox.port());
+  ASSERT_GT(working.Open("V24COM COM 1 5 9600 8 1 2 DTR 100"), 0);
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 2; ++i) idle.push_back(std::make_unique<RawClient>(hubvox.port()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string answer;
+  while ((answer = hubvox.Command("ping")) != "ok" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(answer, "ok");
+  for (auto& client : idle) EXPECT_EQ(client->Open("V24COM COM 1 6 9600 8 1 2 DTR 100"), -99);  // closed
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_GT(working.Open("V24COM COM 1 7 9600 8 1 2 DTR 100"), 0);
+}
+
 TEST(HubvoxProgram, ClosesAConnectionWhoseMessageStopsHalfWayButNotAnIdleOne) {
   testsupport::HubvoxProcess hubvox({false, "", "", {"--stall-ms", "200"}});
   ASSERT_TRUE(hubvox.started());
