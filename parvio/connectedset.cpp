@@ -143,7 +143,7 @@ int CConnectedSetData::readData(const char* filePath) {
   fileStat = FileStatus(target, &ok);
 
   // Read-only: a reader never needs write access to the shared file.
-  std::optional<std::string> contents = platform::ReadWholeFile(target);
+  std::optional<std::string> contents = platform::ReadSettingsFile(target);
   if (!contents) return kStatusBadArgument;
   std::vector<std::string> lines = platform::SplitLines(*contents);
   if (lines.empty()) return kStatusBadArgument;
@@ -179,6 +179,7 @@ int CConnectedSetData::readData(const char* filePath) {
 
 int CConnectedSetData::writeData(const char* filePath) {
   std::string target = filePath ? filePath : DefaultPath();
+  if (platform::SettingsFileTooLarge(target)) return kStatusBadArgument;
   char line[kConnectionHeaderChars + 1];
   std::snprintf(line, sizeof line, "%s:%s:%s:%04d,%d,%d,%d,%d", kConnectionFileWordInv, kConnectionFileWordRqNet,
                 kConnectionFileWordSetting, kConnectionFileVersion, connectionNo, rqNetConnectionNo, rqNetConnect,

@@ -105,7 +105,7 @@ std::shared_ptr<const IniFile> Load(const std::string& file) {
         it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
       return it->second.ini;
   }
-  auto text = ReadWholeFile(native);
+  auto text = ReadSettingsFile(native);
   if (!text) return nullptr;
   auto ini = std::make_shared<const IniFile>(Parse(*text));
   std::lock_guard lock(CacheMutex());
@@ -251,7 +251,9 @@ bool Profile::Write(const std::string& file, const char* section, const char* ke
   std::lock_guard lock(WriteMutex());
   const std::string native = NativePath(file);
   std::vector<std::string> lines;
-  if (auto text = ReadWholeFile(native)) lines = SplitLines(*text);
+  bool tooLarge = false;
+  if (auto text = ReadSettingsFile(native, &tooLarge)) lines = SplitLines(*text);
+  if (tooLarge) return false;  // what it holds stays
 
   // Locate the section's header and the end of its lines.
   size_t header = lines.size();

@@ -5,11 +5,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "paths.h"
 
@@ -18,19 +24,111 @@ namespace {
 
 constexpr const char* kTemporaryMark = ".tmp";
 
-}  // namespace
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FILE* f = OpenFile(path, "rb");
-  if (!f) return std::nullopt;
+// Contents of the open file up to limit bytes; *over when it holds more.
+std::optional<std::string> ReadUpTo(FILE* f, size_t limit, bool* over) {
+  *over = false;
+  struct stat st {};
+  if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit) {
+    *over = true;
+    return std::nullopt;
+  }
   std::string data;
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    // A file that grows while it is read, or one that never ends (a
+    // device, a pipe), stops at the limit all the same.
+    if (n > limit - std::min(limit, data.size())) {
+      *over = true;
+      return std::nullopt;
+    }
+    data.append(buf, n);
+  }
+  if (std::ferror(f) != 0) return std::nullopt;
   return data;
+}
+
+std::mutex& ReportMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::function<void(const std::string&)>& TooLargeNotice() {
+  static std::function<void(const std::string&)> notice;
+  return notice;
+}
+
+void ReportTooLarge(const std::string& path) {
+  static std::set<std::string> reported;
+  std::function<void(const std::string&)> notice;
+  {
+    std::lock_guard lock(ReportMutex());
+    if (!reported.insert(path).second) return;
+    notice = TooLargeNotice();
+  }
+  std::fprintf(stderr,
+               "tavrel: \"%s\" is larger than %zu MiB, more than any settings file holds; it is not read, and "
+               "nothing is written over it\n",
+               path.c_str(), kSettingsFileLimit >> 20);
+  if (notice) notice(path);
+}
+
+std::optional<std::string> ReadLimited(const std::string& path, size_t limit, bool* over) {
+  FILE* f = OpenFile(path, "rb");
+  if (!f) return std::nullopt;
+  std::optional<std::string> data = ReadUpTo(f, limit, over);
+  std::fclose(f);
+  return data;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  bool over = false;
+  return ReadLimited(path, SIZE_MAX, &over);
+}
+
+std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLarge) {
+  bool over = false;
+  std::optional<std::string> data = ReadLimited(path, kSettingsFileLimit, &over);
+  if (over) ReportTooLarge(path);
+  if (tooLarge) *tooLarge = over;
+  return data;
+}
+
+bool SettingsFileTooLarge(const std::string& path) {
+  struct stat st {};
+  if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) <= kSettingsFileLimit)
+    return false;
+  ReportTooLarge(path);
+  return true;
+}
+
+void SetTooLargeSettingsNotice(std::function<void(const std::string& path)> notice) {
+  std::lock_guard lock(ReportMutex());
+  TooLargeNotice() = std::move(notice);
+}
+
+std::string SaveTarget(const std::string& path) {
+  // As many links as the system itself follows before it gives up.
+  constexpr int kLinkLimit = 40;
+  std::string target = path;
+  for (int hop = 0; hop < kLinkLimit; ++hop) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return target;
+    link.resize(static_cast<size_t>(n));
+    target = link.front() == '/' ? link : FolderOf(target) + link;
+  }
+  return path;  // a loop: the rename replaces the link itself
+}
+
+void TakePermissionsOf(const std::string& target, int fd) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
 }
 
 std::string TemporaryBeside(const std::string& target) {
@@ -69,11 +167,12 @@ bool FlushToDisk(int fd) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& contents) {
-  const std::string target = NativePath(path);
+  const std::string target = SaveTarget(NativePath(path));
   RemoveStaleTemporaries(target);
   const std::string temp = TemporaryBeside(target);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  TakePermissionsOf(target, fd);
   size_t written = 0;
   while (written < contents.size()) {
     ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);

@@ -109,11 +109,13 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
     return *this;
   }
 
-  // path null: the settings folder + "QINV.CON". 0; -1 no file or a wrong
-  // first line; -2 a short file; -3 a bad record line.
+  // path null: the settings folder + "QINV.CON". 0; -1 no file, one larger
+  // than a settings file may be, or a wrong first line; -2 a short file; -3
+  // a bad record line.
   int readData(const char* path = nullptr);
-  // 0; -1 the file cannot be written. The file is replaced whole, so a
-  // reader never meets half of it.
+  // 0; -1 the file cannot be written, or is larger than a settings file may
+  // be (it is kept as it is). The file is replaced whole, so a reader never
+  // meets half of it.
   int writeData(const char* path = nullptr);
   // 1 when the file last read cannot be examined or changed since.
   int IsChange();

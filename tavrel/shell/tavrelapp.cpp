@@ -23,6 +23,7 @@
 #include "shell/splashdlg.h"
 #include "shell/wxmessageservice.h"
 #include "stockids.h"
+#include "textfile.h"
 #include "textformat.h"
 #include "wxresources.h"
 
@@ -84,9 +85,23 @@ CTavrelApp::CTavrelApp() {
                                          failure.templateId, failure.controlId),
                  MB_OK | MB_ICONERROR);
   });
+  platform::SetTooLargeSettingsNotice([](const std::string& path) {
+    // Met on any thread: the message waits for the window thread.
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter([path] {
+      MsgBoxIdText(shell::kTxtSettingsFileTooLarge,
+                   platform::CheckedFormat(LangText(shell::kTxtSettingsFileTooLarge),
+                                           "The settings file %s is too large to be one and was not read.", "s",
+                                           path.c_str()),
+                   MB_OK | MB_ICONINFORMATION);
+    });
+  });
 }
 
-CTavrelApp::~CTavrelApp() { ExitInstance(); }
+CTavrelApp::~CTavrelApp() {
+  platform::SetTooLargeSettingsNotice(nullptr);
+  ExitInstance();
+}
 
 void CTavrelApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
   try {

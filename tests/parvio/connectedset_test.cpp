@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,6 +221,18 @@ TEST_F(ConnectedSetTest, BrokenFilesGiveTheirStatusAndKeepWhatWasRead) {
 
   CConnectedSetData missing;
   EXPECT_EQ(missing.readData((registry.settingsFolder() + "none.con").c_str()), -1);
+}
+
+// A connection list larger than a settings file may be is not read, and a
+// write leaves it as it is.
+TEST_F(ConnectedSetTest, AFileTooLargeIsNeitherReadNorReplaced) {
+  WriteFile(file, ConnectionFile(kHeader, EmptyRecordLines()));
+  std::filesystem::resize_file(file, platform::kSettingsFileLimit + 1);
+  CConnectedSetData data;
+  EXPECT_EQ(data.readData(), -1);
+  EXPECT_EQ(data.writeData(), -1);
+  EXPECT_EQ(std::filesystem::file_size(file), platform::kSettingsFileLimit + 1);
+  EXPECT_EQ(ReadFile(file).substr(0, std::strlen(kHeader)), kHeader);
 }
 
 TEST_F(ConnectedSetTest, ReaderNeedsNoWriteAccess) {

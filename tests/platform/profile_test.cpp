@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "testsupport.h"
+#include "textfile.h"
+
+using namespace std::string_literals;
 
 using platform::Profile;
 using testsupport::ReadFile;
@@ -93,6 +96,26 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(Profile::KeyNames(ini, "S").size(), 100u);
+}
+
+// A settings file larger than any settings file is not read (its keys read
+// as the defaults) and not written over: what it holds stays as it was.
+TEST_F(ProfileTest, AFileTooLargeIsNeitherReadNorReplaced) {
+  WriteFile(ini, "[Amp]\r\nKey=7\r\n");
+  ASSERT_EQ(Profile::GetInt(ini, "Amp", "Key", 0), 7);
+  std::filesystem::resize_file(ini, platform::kSettingsFileLimit + 1);  // zeros after the key, no disk used
+  EXPECT_EQ(Profile::GetInt(ini, "Amp", "Key", -1), -1);
+  EXPECT_TRUE(Profile::SectionNames(ini).empty());
+  EXPECT_FALSE(Profile::Write(ini, "Amp", "Key", "8"));
+  EXPECT_FALSE(Profile::Write(ini, "Other", "Key", "8"));
+  EXPECT_EQ(std::filesystem::file_size(ini), platform::kSettingsFileLimit + 1);
+  EXPECT_EQ(ReadFile(ini).substr(0, 16), "[Amp]\r\nKey=7\r\n\0\0"s);
+
+  // Below the limit it is still a settings file.
+  std::filesystem::resize_file(ini, platform::kSettingsFileLimit - 16);
+  EXPECT_EQ(Profile::GetInt(ini, "Amp", "Key", -1), 7);
+  EXPECT_TRUE(Profile::Write(ini, "Amp", "Key", "8"));
+  EXPECT_EQ(Profile::GetInt(ini, "Amp", "Key", -1), 8);
 }
 
 TEST_F(ProfileTest, FindsFileWithOtherCaseAndBackslashes) {

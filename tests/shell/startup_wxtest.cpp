@@ -1,5 +1,7 @@
 // Start-up of the application under a virtual display.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -14,6 +16,7 @@
 #include "shell/splashdlg.h"
 #include "shell/tavrelapp.h"
 #include "shelltest.h"
+#include "textfile.h"
 
 namespace {
 
@@ -138,6 +141,19 @@ TEST_F(StartupTest, PlacementIsSavedAtCloseAndRestoredAtStart) {
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndZoomed", -1), 0);
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndW", -1), 640);
   EXPECT_EQ(platform::Profile::GetInt(file, "Display", "MainWndH", -1), 480);
+}
+
+// A settings file larger than any settings file: the program starts with
+// its defaults, tells the user, and its close writes nothing over the file.
+TEST_F(StartupTest, ASettingsFileTooLargeIsToldAndKept) {
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  const std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
+  std::filesystem::resize_file(file, platform::kSettingsFileLimit + 1);
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(PumpUntil([&] { return messages_->Saw(shell::kTxtSettingsFileTooLarge); }));
+  ShutDown();
+  EXPECT_EQ(std::filesystem::file_size(file), platform::kSettingsFileLimit + 1);
+  EXPECT_EQ(testsupport::ReadFile(file).substr(0, 8), "[Pelvok]");
 }
 
 // Starts with a command line of one file.

@@ -230,6 +230,7 @@ inline constexpr uint32_t kTxtWindowNotLoaded = 19705;        // "%d" = the wind
 inline constexpr uint32_t kTxtControlNotLoaded = 19706;       // "%d" the template, "%d" the control
 inline constexpr uint32_t kTxtDispatchFailed = 19707;         // "%d" the member, "%08X" the result
 inline constexpr uint32_t kTxtAccessCodeNotSet = 19710;       // the installation has no code for the level
+inline constexpr uint32_t kTxtSettingsFileTooLarge = 19871;   // "%s" = the file, larger than a settings file may be
 
 // The all-files entry that ends every open filter.
 inline constexpr const char* kAllFilesFilter = "全てのファイル (*.*)|*.*||";
