@@ -13,12 +13,14 @@ namespace parvio {
 // A text file written beside its target and renamed over it once complete
 // and on disk, so that a failed, stopped or killed save leaves the file that
 // was there intact. What killed saves left beside the target goes first.
+// Links and permissions are kept as platform::SaveTarget describes.
 class PendingFile {
  public:
-  explicit PendingFile(const std::string& path) : target_(platform::NativePath(path)) {
+  explicit PendingFile(const std::string& path) : target_(platform::SaveTarget(platform::NativePath(path))) {
     platform::RemoveStaleTemporaries(target_);
     temp_ = platform::TemporaryBeside(target_);
     file_ = std::fopen(temp_.c_str(), "wb");
+    if (file_) platform::TakePermissionsOf(target_, fileno(file_));
   }
   ~PendingFile() {
     if (file_) std::fclose(file_);

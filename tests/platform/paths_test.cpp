@@ -77,6 +77,50 @@ TEST(TextFileTest, ASaveRemovesTheTemporariesKilledSavesLeftBehind) {
   for (const std::string& file : {running, otherTarget, notOurs}) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
+// A save replaces the file it names, keeping what makes it that file: its
+// permission bits, and the symbolic links that lead to it.
+TEST(TextFileTest, ASaveKeepsTheFilesModeAndLinks) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  fs::create_directories(dir.file("real"));
+  const std::string target = dir.file("real/QINV.CON");
+  struct Case {
+    const char* what;
+    std::string saved;      // the name the save is given
+    std::string linkTo;     // "": saved is the file itself
+    fs::perms mode;
+  } cases[] = {
+      {"private file", target, "", fs::perms::owner_read | fs::perms::owner_write},
+      {"group-readable file", target, "", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+      {"absolute link", dir.file("abs.CON"), target, fs::perms::owner_read | fs::perms::owner_write},
+      {"relative link", dir.file("rel.CON"), "real/QINV.CON", fs::perms::owner_all},
+      {"link to a link", dir.file("twice.CON"), "rel.CON", fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::WriteFile(target, "old");
+    fs::permissions(target, c.mode);
+    if (!c.linkTo.empty()) {
+      fs::remove(c.saved);
+      fs::create_symlink(c.linkTo, c.saved);
+    }
+    ASSERT_TRUE(platform::WriteFileAtomic(c.saved, "new"));
+    EXPECT_EQ(testsupport::ReadFile(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), c.mode);
+    if (!c.linkTo.empty()) EXPECT_TRUE(fs::is_symlink(c.saved));
+  }
+  // A link to a file still to come creates it.
+  fs::create_symlink("real/NEW.CON", dir.file("ahead.CON"));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.file("ahead.CON"), "first"));
+  EXPECT_EQ(testsupport::ReadFile(dir.file("real/NEW.CON")), "first");
+  EXPECT_TRUE(fs::is_symlink(dir.file("ahead.CON")));
+  // A hard link is parted: the other name keeps the old contents.
+  fs::create_hard_link(target, dir.file("hard.CON"));
+  ASSERT_TRUE(platform::WriteFileAtomic(target, "newer"));
+  EXPECT_EQ(testsupport::ReadFile(dir.file("hard.CON")), "new");
+  EXPECT_EQ(testsupport::ReadFile(target), "newer");
+}
+
 TEST(TextFileTest, CutsNeverSplitACharacter) {
   const std::string text = "ab\xC3\xA9\xE2\x82\xAC";  // "ab", then a 2-byte and a 3-byte character
   const struct {
