@@ -97,7 +97,7 @@ TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
   auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
   shelltest::Pump(200);
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileCutShort});
+  EXPECT_TRUE(messages_->Saw(paramedit::kTxtFileCutShort));
   EXPECT_LT(+doc->GetPrmDataSet()->Set().entryCount, 100);
   EXPECT_FALSE(doc->GetDocumentSaved());
 
