@@ -339,7 +339,12 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   int kind = -1, type = 0;
   char name[kShortFieldChars + 1] = "";
   char definition[MAX_PATH] = "";
-  if (int status = srvPrd_File_Chk(path, &kind, &type, name, definition)) return status;
+  const int check = srvPrd_File_Chk(path, &kind, &type, name, definition);
+  // The writer gives every set but the elevator kind the type word "ETC",
+  // which the check refuses; such a file is still a parameter file, of set
+  // type 0 (the check names a definition only after a parameter header).
+  const bool otherTypeWord = check == kPrdWrongKind && definition[0] != '\0';
+  if (check != kPrdOk && !otherTypeWord) return check;
   if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
   if (!definition[0] || !platform::FileExists(platform::NativePath(definition))) return kPrdOpenError;
   if (int status = srvPrd_ParaIni_XRd(type == kParaSetTypeRavo ? kParaSetTypeRavo : 0, set, 1, definition))

@@ -1,5 +1,6 @@
 #include "flexgrid.h"
 
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 #include <wx/tokenzr.h>
@@ -99,6 +100,11 @@ class SourceTable : public wxGridTableBase {
 
   wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override {
     wxGridCellAttr* base = wxGridTableBase::GetAttr(row, col, kind);
+    // Only the merged attribute the grid draws and edits with takes the
+    // source's colour. A request for the cell's own attribute is one that
+    // the grid means to change (its editor, for one): it must get the
+    // stored attribute, not a copy that is thrown away.
+    if (kind != wxGridCellAttr::Any) return base;
     const uint32_t color = m_source->CellColor(row + m_grid->GetFixedRows(), col + m_grid->GetFixedCols());
     if (color == FlexGridSource::kDefaultColor) return base;
     wxGridCellAttr* attr = base ? base->Clone() : new wxGridCellAttr;
@@ -146,6 +152,25 @@ class SourceTable : public wxGridTableBase {
   int m_rows;
   int m_cols;
   std::vector<wxString> m_colLabels;
+};
+
+// A drop-down editor that opens on a given entry, so that the keys step
+// from the cell's present choice.
+class PresetChoiceEditor : public wxGridCellChoiceEditor {
+ public:
+  PresetChoiceEditor(const wxArrayString& choices, int selected)
+      : wxGridCellChoiceEditor(choices), m_choices(choices), m_selected(selected) {}
+
+  void BeginEdit(int row, int col, wxGrid* grid) override {
+    wxGridCellChoiceEditor::BeginEdit(row, col, grid);
+    if (m_selected >= 0 && m_selected < static_cast<int>(Combo()->GetCount())) Combo()->SetSelection(m_selected);
+  }
+
+  wxGridCellEditor* Clone() const override { return new PresetChoiceEditor(m_choices, m_selected); }
+
+ private:
+  wxArrayString m_choices;
+  int m_selected;
 };
 
 }  // namespace
@@ -506,6 +531,7 @@ void FlexGrid::OnEditorShown(wxGridEvent& event) {
   int row = event.GetRow() + m_fixedRows, col = event.GetCol() + m_fixedCols;
   bool cancel = false;
   m_comboList.clear();
+  m_comboSelected = -1;
   if (onBeforeEdit) onBeforeEdit(row, col, &cancel);
   if (cancel) {
     event.Veto();
@@ -514,11 +540,14 @@ void FlexGrid::OnEditorShown(wxGridEvent& event) {
   m_activeComboList = m_comboList;
   m_comboList.clear();
   m_comboIndex = -1;
-  // The editor is fetched after this event, so it can still change here.
+  // The editor is fetched after this event, so it can still change here;
+  // the grid's remembered attribute of the cell would still name the old one.
   if (!m_activeComboList.empty())
-    SetCellEditor(event.GetRow(), event.GetCol(), new wxGridCellChoiceEditor(wxSplit(m_activeComboList, '|', '\0')));
+    SetCellEditor(event.GetRow(), event.GetCol(),
+                  new PresetChoiceEditor(wxSplit(m_activeComboList, '|', '\0'), m_comboSelected));
   else
     SetCellEditor(event.GetRow(), event.GetCol(), new wxGridCellTextEditor);
+  ClearAttrCache();
   event.Skip();
 }
 

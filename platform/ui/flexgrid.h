@@ -101,9 +101,13 @@ class FlexGrid : public wxGrid {
 
   // Cell texts may be edited in place (check boxes toggle either way).
   void SetEditable(bool editable);
-  // Entries ("a|b|c") of a drop-down list for the edit that starts next;
-  // set it in onBeforeEdit. "" edits the text freely.
-  void SetComboList(const wxString& entries) { m_comboList = entries; }
+  // Entries ("a|b|c") of a drop-down list for the edit that starts next,
+  // and the entry it opens on (-1: none); set it in onBeforeEdit. "" edits
+  // the text freely.
+  void SetComboList(const wxString& entries, int selected = -1) {
+    m_comboList = entries;
+    m_comboSelected = selected;
+  }
   const wxString& GetComboList() const { return m_comboList; }
   // The entry chosen in the last drop-down edit, -1 for none.
   int GetComboIndex() const { return m_comboIndex; }
@@ -158,6 +162,7 @@ class FlexGrid : public wxGrid {
   bool m_frozen = false;
   bool m_editable = false;
   wxString m_comboList;
+  int m_comboSelected = -1;
   wxString m_activeComboList;
   int m_comboIndex = -1;
   int m_mouseRow = -1;

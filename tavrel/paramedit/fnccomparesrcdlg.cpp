@@ -14,6 +14,7 @@
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/prmdataset.h"
 #include "paramedit/core/setfields.h"
+#include "parvio/errors.h"
 #include "parvio/fileservices.h"
 #include "shell/core/messages.h"
 #include "shell/core/messageservice.h"
@@ -71,7 +72,14 @@ bool CFncCompareSrcDlg::Compare() {
   CPrmDataSet* data = m_pPage ? m_pPage->GetDataSet() : nullptr;
   int kind = 0, type = 0;
   char name[MAX_PATH] = "";
-  if (srvPrd_File_Chk(path.c_str(), &kind, &type, name, nullptr) == 0 && data && data->Set().setType != type) {
+  char definition[MAX_PATH] = "";
+  const int check = srvPrd_File_Chk(path.c_str(), &kind, &type, name, definition);
+  // A parameter header of another type word ("ETC") makes the check refuse
+  // the file, yet it names the file's set type all the same; only a file
+  // without such a header has none. Stopping here keeps the comparison
+  // shown before.
+  const bool typed = check == kPrdOk || (check == kPrdWrongKind && definition[0] != '\0');
+  if (typed && data && data->Set().setType != type) {
     InfoBoxId(kTxtDriveKindDiffers);
     return false;
   }

@@ -251,6 +251,12 @@ int CPrmChartEditPage::ChooseWrite() {
 
 void CPrmChartEditPage::Fill() {
   if (!m_loaded || !Set()) return;
+  // A new document may still be reading its drive when its window first
+  // places itself: the set is not whole yet. The document's update after
+  // the read fills the page.
+  m_fillAsked = true;
+  if (Document()->GetPrmDataSet()->IsTransferRunning()) return;
+  m_filled = true;
   m_ready = false;
   m_searchText.clear();
   wxWindowUpdateLocker noRedraw(m_grid);
@@ -398,6 +404,11 @@ void CPrmChartEditPage::OnDocumentUpdate(int) {
 
 void CPrmChartEditPage::RefreshAfterTransfer() {
   if (!m_loaded || !Set()) return;
+  if (!m_filled) {
+    // Before the window was placed there is nothing to refresh yet.
+    if (m_fillAsked) Fill();
+    return;
+  }
   const int row = m_curRow;
   if (row > 0 && row <= Set()->entryCount) m_editValue = Set()->entries[row - 1].value;
   m_ready = false;
@@ -430,7 +441,9 @@ void CPrmChartEditPage::OnTreeSelection(wxTreeEvent& event) {
 
 void CPrmChartEditPage::OnRowChange() {
   const int row = m_grid->GetRow();
-  if (row > 0) {
+  // The grid keeps its cursor on a row that a view hid; that row is not
+  // the current one.
+  if (row > 0 && !m_grid->IsRowHidden(row)) {
     m_curRow = row;
     ShowCode(row);
   }
@@ -442,7 +455,9 @@ void CPrmChartEditPage::OnFillCommand(wxCommandEvent&) { Fill(); }
 
 void CPrmChartEditPage::OnBeforeEdit(int row, int col, bool* cancel) {
   stParaSet* set = Set();
-  if (!set || row < 1 || row > set->entryCount || col != kChartValueColumn) {
+  // A row the view hides may still hold the grid's cursor; its code is not
+  // to be changed unseen.
+  if (!set || row < 1 || row > set->entryCount || col != kChartValueColumn || m_grid->IsRowHidden(row)) {
     *cancel = true;
     return;
   }
@@ -461,8 +476,11 @@ void CPrmChartEditPage::OnBeforeEdit(int row, int col, bool* cancel) {
   if (e.listA == 1) {
     wxString list;
     for (const std::string& item : ListItems(e)) list += (list.empty() ? "" : "|") + wxString::FromUTF8(item);
-    if ((e.cancelFlags & kCancelNotSet) == kCancelNotSet) list += "|" + Text(kTxtNotSetChoice);
-    m_grid->SetComboList(list);
+    const bool notSetChoice = (e.cancelFlags & kCancelNotSet) == kCancelNotSet;
+    if (notSetChoice) list += "|" + Text(kTxtNotSetChoice);
+    // The drop-down opens on the code's present entry, so that Down and Up
+    // step from it.
+    m_grid->SetComboList(list, ListItemOfValue(e, e.value, notSetChoice));
   }
   m_editValue = e.value;
 }
@@ -641,9 +659,14 @@ void CPrmChartEditPage::OnTableDoubleClick() {
   if (m_grid->GetCol() == kChartValueColumn && e.listA != 1 && !e.protect) EditInDialog(row);
 }
 
+int CPrmChartEditPage::ShownCurrentRow() const {
+  const stParaSet* set = Set();
+  if (!set || m_curRow < 1 || m_curRow > set->entryCount || m_curRow >= m_grid->GetRows()) return 0;
+  return m_grid->IsRowHidden(m_curRow) ? 0 : m_curRow;
+}
+
 void CPrmChartEditPage::ShowInfoWindow() {
-  stParaSet* set = Set();
-  if (!set || m_curRow <= 0 || m_curRow >= m_grid->GetRows()) {
+  if (ShownCurrentRow() == 0) {
     MsgBoxId(kTxtNoCurrentCode, MB_OK | MB_ICONWARNING);
     return;
   }
@@ -653,7 +676,9 @@ void CPrmChartEditPage::ShowInfoWindow() {
 void CPrmChartEditPage::EditCurrentValue() {
   const int row = m_grid->GetRow();
   stParaSet* set = Set();
-  if (!set || row < 1 || row > set->entryCount) {
+  // A view that shows no row leaves the grid's cursor on a hidden code,
+  // which the user must not change unseen.
+  if (!set || row < 1 || row > set->entryCount || m_grid->IsRowHidden(row)) {
     InfoBoxId(kTxtNoCurrentCode);
     return;
   }
@@ -662,6 +687,7 @@ void CPrmChartEditPage::EditCurrentValue() {
   if (e.protect) return;
   if (e.listA == 1) {
     // The list is chosen in the table's own drop-down.
+    m_grid->SetRow(row);
     m_grid->SetCol(kChartValueColumn);
     m_grid->SetFocus();
     return;

@@ -78,6 +78,10 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   wxTreeCtrl* GetTree() const { return m_tree; }
   const paramedit::ChartView& GetView() const { return m_view; }
   int GetCurrentRow() const { return m_curRow; }
+  // The current row while the table shows it, else 0.
+  int ShownCurrentRow() const;
+  // Whether there is a value edit that UndoLastEdit takes back.
+  bool CanUndo() const { return m_undoRow > 0; }
   // Selects the tree item with the text (true when there is one).
   bool SelectTreeItem(const wxString& text);
   // The rows shown, in order (hidden rows left out).
@@ -125,6 +129,8 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
 
   CPrmEditView* m_pOwner;
   bool m_loaded = false;
+  bool m_fillAsked = false;  // the window was placed and asked for the first fill
+  bool m_filled = false;     // the first fill ran, on a whole set
   wxTreeCtrl* m_tree = nullptr;
   platform::ui::FlexGrid* m_grid = nullptr;
   wxTextCtrl* m_editName = nullptr;

@@ -83,6 +83,8 @@ bool CPrmEditDoc::OnNewDocument() {
   }
   if (status == kStatusReadIncomplete) {
     InfoBoxId(kTxtReadIncomplete);
+    // The window shows the set as far as it was read.
+    UpdateAllViews();
     return true;
   }
   if (status != 0) {

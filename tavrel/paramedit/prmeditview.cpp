@@ -55,6 +55,7 @@ wxBEGIN_EVENT_TABLE(CPrmEditView, CUieSheetView)
   EVT_MENU(ToWxId(kCmdConcealLevel2), CPrmEditView::OnConcealLevel2)
   EVT_MENU(ToWxId(kCmdSearch), CPrmEditView::OnSearch)
   EVT_MENU(wxID_UNDO, CPrmEditView::OnUndo)
+  EVT_UPDATE_UI(wxID_UNDO, CPrmEditView::OnUpdateUndo)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -237,6 +238,11 @@ void CPrmEditView::OnUpdate(wxView*, wxObject* hint) {
   auto* update = dynamic_cast<CPrmUpdateHint*>(hint);
   if (update && update->GetCode() >= CPrmEditDoc::kHintEntryBase)
     RefreshChartEntry(update->GetCode() - CPrmEditDoc::kHintEntryBase);
+  // The whole set is new (a new document's read or build, a file read):
+  // the view's window may have been placed, and its table filled, before
+  // the set was whole.
+  else if (!update || update->GetCode() == 0)
+    RefreshChart();
 }
 
 void CPrmEditView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
@@ -244,9 +250,13 @@ void CPrmEditView::OnActivateView(bool activate, wxView* activeView, wxView* dea
   if (activate && GetSheet() && GetSheet()->GetTabControl()) GetSheet()->GetTabControl()->SetFocus();
 }
 
-void CPrmEditView::OnEditUndo() {
+CPrmChartEditPage* CPrmEditView::ActiveChartPage() const {
   CPrmChartEditPage* chart = GetChartPage();
-  if (chart && GetSheet() && GetSheet()->GetActivePage() == chart) chart->UndoLastEdit();
+  return chart && GetSheet() && GetSheet()->GetActivePage() == chart ? chart : nullptr;
+}
+
+void CPrmEditView::OnEditUndo() {
+  if (CPrmChartEditPage* chart = ActiveChartPage()) chart->UndoLastEdit();
 }
 
 int CPrmEditView::CurrentStation() {
@@ -344,8 +354,11 @@ int CPrmEditView::ReadFromDrive(int readMode) {
     InfoBoxId(kTxtNoConnectionSelected);
     return kPrdNoStation;
   }
+  const std::vector<double> before = data->Values();
   const int result = data->ReadFromDrive(connection, readMode);
   if (result == 0 || result == kPrdDriveRefused) {
+    // Values the file does not hold yet: Save must offer itself.
+    if (data->Values() != before) doc->Modify(true);
     const std::string stem = CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string();
     std::snprintf(data->Set().path, sizeof data->Set().path, "%s", stem.c_str());
     RefreshChart();
@@ -450,7 +463,10 @@ void CPrmEditView::OnSaveAs(wxCommandEvent&) {
   if (!doc || !app) return;
   const wxString path = app->PromptSaveAsName(doc);
   if (path.empty()) return;
-  if (doc->OnSaveDocument(path)) doc->SetTitle(wxFileNameFromPath(path));
+  if (!doc->OnSaveDocument(path)) return;
+  doc->SetTitle(wxFileNameFromPath(path));
+  // The window's tab and the main window's title follow the new name now.
+  doc->SetFilename(path, true);
 }
 
 void CPrmEditView::OnWriteChanged(wxCommandEvent&) { RunWriteCommand(kCmdWriteChanged, kWriteChanged); }
@@ -486,3 +502,10 @@ void CPrmEditView::OnSearch(wxCommandEvent&) {
 }
 
 void CPrmEditView::OnUndo(wxCommandEvent&) { OnEditUndo(); }
+
+void CPrmEditView::OnUpdateUndo(wxUpdateUIEvent& event) {
+  // Without this the document manager asks its command processor, which
+  // never holds the table's edits, and the menu item and Ctrl+Z stay dead.
+  const CPrmChartEditPage* chart = ActiveChartPage();
+  event.Enable(chart && chart->CanUndo());
+}

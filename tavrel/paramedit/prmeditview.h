@@ -36,6 +36,8 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   paramedit::CPrmDataSet* GetPrmDataSet() const;
   int GetFileKind() const { return m_fileKind; }
   CPrmChartEditPage* GetChartPage() const;
+  // The chart page while it is the sheet's active page, else null.
+  CPrmChartEditPage* ActiveChartPage() const;
   CFncComparePage* GetComparePage() const;
 
   void SetWriteOption(int value) { m_writeOption = value; }
@@ -109,6 +111,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   void OnConcealLevel2(wxCommandEvent& event);
   void OnSearch(wxCommandEvent& event);
   void OnUndo(wxCommandEvent& event);
+  void OnUpdateUndo(wxUpdateUIEvent& event);
 
   int32_t m_fileKind = 0;
   wxString m_searchText;

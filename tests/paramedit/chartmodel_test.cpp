@@ -152,6 +152,13 @@ TEST_F(ChartModelTest, ListCodesOfferTheLinesAfterTheFirst) {
   EXPECT_EQ(Find([](const stParaEntry& e) { return e.listA == 1; }), &c21);
   EXPECT_EQ(ListItemDigits("  12 Speed"), "12");
   EXPECT_EQ(ListItemDigits("3: Word"), "3");
+  // The drop-down opens on the entry of the present value; the not-set
+  // value stands for the choice appended after the entries.
+  EXPECT_EQ(ListItemOfValue(c21, 0, false), 0);
+  EXPECT_EQ(ListItemOfValue(c21, 2, false), 2);
+  EXPECT_EQ(ListItemOfValue(c21, 5, false), -1);
+  EXPECT_EQ(ListItemOfValue(c21, kNotSetValue, false), -1);
+  EXPECT_EQ(ListItemOfValue(c21, kNotSetValue, true), 3);
 }
 
 TEST_F(ChartModelTest, TheDialogsSpinStepsByTheCodesScaleWithinItsLimits) {

@@ -190,5 +190,35 @@ TEST_F(ComparePageTest, TheFilePaneComparesWithANamedFileAndRefusesWhatItCannotC
   EXPECT_EQ(page->ExistingCompareList(), list);
 }
 
+TEST_F(ComparePageTest, AFileOfAnotherSetTypeStopsBeforeAnythingAndKeepsTheEarlierComparison) {
+  CFncCompareSrcDlg* source = page->GetSourceDlg();
+  const std::string other = OtherFile(3.5);
+  source->GetPathEdit()->SetValue(wxString::FromUTF8(other));
+  ASSERT_TRUE(source->Compare());
+  CFncCompareListDlg* list = page->ExistingCompareList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetRowCount(), 1);
+
+  // A set of type 0 is saved with the type word "ETC".
+  CPrmDataSet etc(kParaSetTypeRavo);
+  ASSERT_EQ(etc.ReadFile(SampleFile()), 0);
+  etc.Set().setType = 0;
+  const std::string etcPath = files.file("Etc.FNC2");
+  ASSERT_EQ(etc.WriteFile(etcPath), 0);
+  ASSERT_EQ(testsupport::ReadFile(etcPath).rfind("INVERTER,ETC,", 0), 0u);
+  messages_->Clear();
+  source->GetPathEdit()->SetValue(wxString::FromUTF8(etcPath));
+  shelltest::ClickButton(source, kIdCompareSourceRun);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtDriveKindDiffers});
+  EXPECT_EQ(list->GetRowCount(), 1);
+  EXPECT_STREQ(doc->GetPrmDataSet()->Set().comparePath, other.c_str());
+  const std::string report = files.file("kept.cmp");
+  ASSERT_TRUE(list->ExportTo(report));
+  const std::vector<std::string> lines = platform::SplitLines(*platform::ReadWholeFile(report));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "Compared with: Other.FNC2");
+  EXPECT_EQ(lines[6].substr(0, 4), "F07 ");
+}
+
 }  // namespace
 }  // namespace paramtest

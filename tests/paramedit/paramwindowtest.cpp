@@ -6,6 +6,9 @@
 #include "shell/tavrelapp.h"
 #include "stockids.h"
 
+#include <wx/frame.h>
+#include <wx/menu.h>
+
 namespace paramtest {
 
 void ParamWindowTest::SetUp() {
@@ -58,6 +61,14 @@ void ParamWindowTest::Discard(CPrmEditDoc* doc) {
     e.status = 0;
   }
   doc->Modify(false);
+}
+
+bool ParamWindowTest::MenuItemEnabled(wxWindow* frame, int id) {
+  auto* top = dynamic_cast<wxFrame*>(frame);
+  wxMenuItem* item = top && top->GetMenuBar() ? top->GetMenuBar()->FindItem(id) : nullptr;
+  if (!item || !item->GetMenu()) return false;
+  item->GetMenu()->UpdateUI();
+  return item->IsEnabled();
 }
 
 void ParamWindowTest::Command(CPrmEditView* view, int command) {

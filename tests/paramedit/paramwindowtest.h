@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <wx/defs.h>
 
 #include "hubvoxfixture.h"
 #include "modalscript.h"
@@ -33,6 +36,9 @@ class ParamWindowTest : public shelltest::ShellTest {
   static void Discard(CPrmEditDoc* doc);
   // Sends a command to a view as its menu would, and runs the events.
   static void Command(CPrmEditView* view, int command);
+  // Whether a menu item of a window's menu bar is enabled as the menu
+  // shows it when it opens.
+  static bool MenuItemEnabled(wxWindow* frame, int id);
 
   std::unique_ptr<testsupport::HubvoxProcess> hubvox;
   testsupport::TempDir files;

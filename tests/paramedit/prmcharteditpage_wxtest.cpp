@@ -6,10 +6,13 @@
 #include "shell/core/appstate.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
+#include "paramedit/uiesheet.h"
 #include "paramedit/prmcolumndlg.h"
 #include "paramedit/prmvaluedlg.h"
 #include "shell/core/appsettings.h"
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
 #include <wx/checklst.h>
 #include <wx/docview.h>
 #include <wx/radiobut.h>
@@ -139,6 +142,79 @@ TEST_F(ChartPageTest, AListCodeOffersItsChoices) {
   chart->GetGrid()->onBeforeEdit(Index(doc, "F07"), kChartValueColumn, &cancel);
   EXPECT_FALSE(cancel);
   EXPECT_EQ(chart->GetGrid()->GetComboList(), "");
+}
+
+TEST_F(ChartPageTest, AListCodeIsChosenInItsDropDownAndWrittenToTheDrive) {
+  // F01 is a list code standing at its first entry, 0.
+  const int f01 = Index(doc, "F01");
+  ASSERT_DOUBLE_EQ(Entry(doc, "F01").value, 0.0);
+  platform::ui::FlexGrid* grid = chart->GetGrid();
+  grid->SetRow(f01);
+  grid->SetCol(kChartValueColumn);
+  grid->MakeCellVisible(f01 - 1, kChartValueColumn - 1);
+  // What F2 starts: the grid's own editor of the cell, which must be the
+  // drop-down of the code's entries, opened on the present one.
+  grid->EnableCellEditControl();
+  ASSERT_TRUE(grid->IsCellEditControlShown());
+  {
+    const wxGridCellEditorPtr editor(grid->GetCellEditor(f01 - 1, kChartValueColumn - 1));
+    auto* combo = dynamic_cast<wxComboBox*>(editor->GetControl());
+    ASSERT_NE(combo, nullptr) << "a drop-down, not a text editor";
+    EXPECT_EQ(combo->GetCount(), ListItems(Entry(doc, "F01")).size());
+    EXPECT_EQ(combo->GetSelection(), 0);
+    combo->SetSelection(1);  // Down
+  }
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                           testsupport::ArtifactFolder() + "paramedit-listcode.png"));
+  grid->DisableCellEditControl();  // Return
+  shelltest::Pump(50);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F01").value, 1.0);
+  EXPECT_EQ(chart->CellText(f01, kChartValueColumn), "1");
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(messages_->Messages().empty());
+
+  messages_->QueueAnswer(IDOK);  // the write's confirmation
+  Command(view, kCmdWriteChanged);
+  EXPECT_EQ(hubvox->GetCode(256, "F01"), 1);
+}
+
+TEST_F(ChartPageTest, UndoIsOfferedByTheMenu) {
+  wxWindow* frame = view->GetFrame();
+  EXPECT_FALSE(MenuItemEnabled(frame, wxID_UNDO)) << "nothing to undo yet";
+  Type("F07", "3.5");
+  EXPECT_TRUE(MenuItemEnabled(frame, wxID_UNDO));
+  // The menu item (and its Ctrl+Z) sends its command to the window's frame.
+  wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+  frame->ProcessWindowEvent(undo);
+  shelltest::Pump(50);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
+  EXPECT_FALSE(MenuItemEnabled(frame, wxID_UNDO)) << "one level only";
+  // Another page in front has no table edit to take back.
+  Type("F07", "3.5");
+  view->GetSheet()->GetTabControl()->SetSelection(1);
+  shelltest::Pump(50);
+  EXPECT_FALSE(MenuItemEnabled(frame, wxID_UNDO));
+}
+
+TEST_F(ChartPageTest, AViewThatShowsNoRowLeavesNoCodeToActOn) {
+  chart->GetGrid()->SetRow(Index(doc, "F07"));
+  shelltest::Pump(50);
+  ASSERT_EQ(chart->GetCurrentRow(), Index(doc, "F07"));
+  ASSERT_TRUE(chart->SelectTreeItem(platform::ui::LoadText(kTxtTreeChanged)));
+  shelltest::Pump(50);
+  ASSERT_TRUE(chart->ShownRows().empty());
+  EXPECT_EQ(chart->ShownCurrentRow(), 0);
+  shelltest::ModalScript script;
+  for (int button : {kIdChartEditValue, kCmdChartInitialize, kIdChartInfo}) shelltest::ClickButton(chart, button);
+  shelltest::Pump(50);
+  EXPECT_EQ(script.Opened(), 0) << "no value dialog for a code that is not shown";
+  EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtNoCurrentCode, kTxtNoRowForFactory, kTxtNoCurrentCode}));
+  // The grid's cursor stays on the hidden row; F2 opens no editor there.
+  ASSERT_EQ(chart->GetGrid()->GetRow(), Index(doc, "F07"));
+  chart->GetGrid()->EnableCellEditControl();
+  EXPECT_FALSE(chart->GetGrid()->IsCellEditControlShown());
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
+  EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(ChartPageTest, UndoRestoresTheLastEditOnly) {
@@ -391,7 +467,8 @@ TEST_F(ChartPageTest, EditsAreRefusedWhileATransferRuns) {
       });
   Command(view, kCmdReadDrive);
   EXPECT_EQ(script.Opened(), 2);
-  EXPECT_FALSE(doc->IsModified());
+  // The set holds what the drive gave, and no edit.
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, hubvox->GetCode(256, "F07") / 100.0);
 }
 
 TEST_F(ChartPageTest, KeysAskForTheConcealedLevelsAndEscapeClosesTheWindow) {

@@ -8,6 +8,8 @@
 #include <wx/notebook.h>
 
 #include "paramedit/core/paramids.h"
+#include "paramedit/prmcharteditpage.h"
+#include "wxresources.h"
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
@@ -125,6 +127,47 @@ TEST_F(PrmEditDocTest, ANewDocumentReadsTheDriveOfTheConnection) {
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.75);
   EXPECT_STREQ(doc->GetPrmDataSet()->Set().path, CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string().c_str());
   EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(PrmEditDocTest, ANewDocumentReadAtTheLinesOwnPaceFillsItsTableAndOffersSave) {
+  // At 9,600 baud the read outlasts the window's first placement.
+  hubvox->Must("timing on");
+  hubvox->SetCode(256, "F07", 275);
+  ASSERT_EQ(shelltest::MainFrame()->NewFncFromDrive(1, ".FNC2"), 0);
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().FindTemplateByExt(".FNC2")->FirstDocument());
+  ASSERT_NE(doc, nullptr);
+  CPrmEditView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  CPrmChartEditPage* chart = view->GetChartPage();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return chart->ShownRows().size() > 50; }));
+  EXPECT_EQ(chart->CellText(Index(doc, "F07"), paramedit::kChartValueColumn), "2.75");
+  wxTreeCtrl* tree = chart->GetTree();
+  wxTreeItemId groups;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+       item = tree->GetNextChild(tree->GetRootItem(), cookie))
+    if (tree->GetItemText(item) == platform::ui::LoadText(paramedit::kTxtTreeGroups)) groups = item;
+  ASSERT_TRUE(groups.IsOk());
+  EXPECT_GT(tree->GetChildrenCount(groups, false), 3u);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(MenuItemEnabled(view->GetFrame(), wxID_SAVE));
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                           testsupport::ArtifactFolder() + "paramedit-newfromdrive.png"));
+}
+
+TEST_F(PrmEditDocTest, AFileOfASetOfAnotherKindOpensAsSetType0) {
+  paramedit::CPrmDataSet other(4);
+  ASSERT_EQ(other.ReadFile(SampleFile()), 0);
+  other.Set().setType = 0;
+  const std::string path = files.file("Other.FNC2");
+  ASSERT_EQ(other.WriteFile(path), 0);
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_EQ(doc->GetPrmDataSet()->Set().setType, 0);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
 }
 
 TEST_F(PrmEditDocTest, ADriveThatDoesNotAnswerOpensNoWindowAndAsksNothing) {

@@ -4,6 +4,8 @@
 
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/prmcharteditpage.h"
+#include "paths.h"
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
@@ -196,6 +198,46 @@ TEST_F(PrmEditViewTest, PollingIsSuspendedAroundAWrite) {
   Write(kCmdWriteChanged);
   EXPECT_TRUE(suspendedDuringWrite);
   EXPECT_TRUE(main->IsPollingOn());
+}
+
+TEST_F(PrmEditViewTest, AReadThatChangedTheSetOffersSaveWhichKeepsTheValuesRead) {
+  wxWindow* frame = view->GetFrame();
+  auto read = [&] {
+    ModalScript script;
+    script.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_OK); }).Then([](wxDialog*) {});
+    Command(view, kCmdReadDrive);
+    EXPECT_EQ(script.Opened(), 2);
+  };
+  EXPECT_FALSE(MenuItemEnabled(frame, wxID_SAVE)) << "the file as opened";
+  hubvox->SetCode(256, "F07", 260);
+  read();
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(MenuItemEnabled(frame, wxID_SAVE));
+  // The menu item (and its Ctrl+S) sends its command to the window's frame.
+  wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+  frame->ProcessWindowEvent(save);
+  EXPECT_FALSE(doc->IsModified());
+  CPrmDataSet saved(kParaSetTypeRavo);
+  ASSERT_EQ(saved.ReadFile(doc->GetFilename().utf8_string()), 0);
+  EXPECT_DOUBLE_EQ(saved.GetEntry(Index(doc, "F07"))->value, 2.6);
+  // A read that brings what the set holds changes nothing.
+  read();
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_FALSE(MenuItemEnabled(frame, wxID_SAVE));
+}
+
+TEST_F(PrmEditViewTest, SaveAsRenamesTheWindowAndTheMainTitleAtOnce) {
+  const std::string path = files.file("Renamed.FNC2");
+  messages_->QueueFile(path);
+  wxCommandEvent saveAs(wxEVT_MENU, wxID_SAVEAS);
+  view->GetFrame()->ProcessWindowEvent(saveAs);
+  ASSERT_TRUE(platform::FileExists(path));
+  // The tab shows the child window's title.
+  auto* frame = dynamic_cast<wxTopLevelWindow*>(view->GetFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->GetTitle().StartsWith("Renamed.FNC2")) << frame->GetTitle();
+  EXPECT_TRUE(shelltest::MainFrame()->GetTitle().Contains("Renamed.FNC2")) << shelltest::MainFrame()->GetTitle();
+  EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(path));
 }
 
 }  // namespace

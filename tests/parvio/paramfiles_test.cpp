@@ -157,6 +157,26 @@ TEST_F(ParameterFileTest, UnknownCodesBecomeFunctionEntries) {
   EXPECT_EQ(a07.defined, 0);
 }
 
+TEST_F(ParameterFileTest, ASetOfAnotherKindIsWrittenWithETCAndOpensAsType0) {
+  set->setType = 0;
+  Entry(*set, "F07").value = 2.37;
+  const std::string path = dir.file("other.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  ASSERT_EQ(ReadFile(path).rfind("INVERTER,ETC,", 0), 0u);
+  // The check still calls the header foreign, but names the definition.
+  int kind = -1, type = -1;
+  char name[300], definition[MAX_PATH] = "";
+  EXPECT_EQ(srvPrd_File_Chk(path.c_str(), &kind, &type, name, definition), -5);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(std::string(definition), SampleDefinition());
+
+  SetPtr back = NewSet();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 4, back.get(), 0), 0);
+  EXPECT_EQ(+back->setType, 0);
+  ASSERT_EQ(+back->entryCount, +set->entryCount);
+  EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 2.37);
+}
+
 TEST_F(ParameterFileTest, PathsAndFailures) {
   // No path at all: nothing is created.
   EXPECT_EQ(srvPrd_Para_Wt(nullptr, set.get()), -7);

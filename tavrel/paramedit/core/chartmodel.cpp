@@ -283,6 +283,15 @@ std::string ListItemDigits(const std::string& item) {
   return item.substr(i, j - i);
 }
 
+int ListItemOfValue(const stParaEntry& e, double value, bool notSetChoice) {
+  const std::vector<std::string> items = ListItems(e);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string digits = ListItemDigits(items[i]);
+    if (!digits.empty() && std::atof(digits.c_str()) == value) return static_cast<int>(i);
+  }
+  return notSetChoice && value == kNotSetValue ? static_cast<int>(items.size()) : -1;
+}
+
 EnteredValue ParseEnteredValue(const stParaEntry& e, const std::string& typed, const ScaleBasis& basis) {
   EnteredValue result;
   const std::string text = Trimmed(typed);

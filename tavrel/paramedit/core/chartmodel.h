@@ -93,6 +93,10 @@ double RoundToDisplay(const stParaEntry& e, double value, const ScaleBasis& basi
 // most listB of them; the value of an item is its leading digits.
 std::vector<std::string> ListItems(const stParaEntry& e);
 std::string ListItemDigits(const std::string& item);
+// The item that stands for a value, counted from 0 over the items and then
+// the appended not-set choice (notSetChoice: the list carries one); -1
+// when none does.
+int ListItemOfValue(const stParaEntry& e, double value, bool notSetChoice);
 
 // A typed value: accepted (with the value to apply) or refused.
 struct EnteredValue {

@@ -228,6 +228,13 @@ bool CPrmDataSet::HasChangedEntries() const {
   return false;
 }
 
+std::vector<double> CPrmDataSet::Values() const {
+  const stParaSet& set = Set();
+  std::vector<double> values;
+  for (int i = 0; i < set.entryCount && i < kParaEntryMax; ++i) values.push_back(set.entries[i].value);
+  return values;
+}
+
 std::string CPrmDataSet::GetFileComment() const {
   char text[kParaCommentChars] = "";
   if (srvPrd_Para_FileCmt_Rd(&Set(), text) != 0) return {};

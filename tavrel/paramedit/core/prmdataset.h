@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "parvio/paraset.h"
 
@@ -54,6 +55,9 @@ class CPrmDataSet {
   bool IsTransferRunning() const;
 
   bool HasChangedEntries() const;
+  // The values of entries 1 to entryCount, in order: what tells whether a
+  // transfer changed the set.
+  std::vector<double> Values() const;
   std::string GetFileComment() const;
   void SetFileComment(const std::string& text);
   // Entry i, 1 to 1,500; null outside.
