@@ -132,7 +132,13 @@ TEST_F(FlexGridTest, VirtualModeAsksTheSourceForTheCellsItShows) {
   grid_->SetTextMatrix(3, 1, "typed");
   EXPECT_EQ(source.edited.at({3, 1}), "typed");
   EXPECT_EQ(grid_->GetTextMatrix(3, 1), "typed");
-  EXPECT_EQ(grid_->GetOrCreateCellAttrPtr(1, 0)->GetTextColour(), *wxRED);
+  // The cell is drawn in the source's colour; the cell's own attribute,
+  // which the grid changes (its editor, say), stays the grid's.
+  auto drawn = [&] { return wxGridCellAttrPtr(grid_->GetTable()->GetAttr(1, 0, wxGridCellAttr::Any)); };
+  EXPECT_EQ(drawn()->GetTextColour(), *wxRED);
+  grid_->SetCellEditor(1, 0, new wxGridCellChoiceEditor(wxArrayString{}));
+  EXPECT_TRUE(drawn()->HasEditor());
+  EXPECT_EQ(drawn()->GetTextColour(), *wxRED);
   // Drawing asks for the visible cells only, not for all 1,500 rows.
   source.asked = 0;
   grid_->RefreshCells();
