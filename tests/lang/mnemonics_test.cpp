@@ -11,23 +11,12 @@
 #include <map>
 #include <string>
 
+#include "mnemonic.h"
 #include "resmodule.h"
 
 namespace {
 
-// The mnemonic letter of a label ('&' before it; "&&" is a plain '&'), 0
-// for none.
-char MnemonicOf(const wxString& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i) {
-    if (label[i] != '&') continue;
-    if (label[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1].GetValue())));
-  }
-  return 0;
-}
+using testsupport::MnemonicOf;
 
 wxString ChildText(const wxXmlNode* node, const char* name) {
   for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())

@@ -25,6 +25,7 @@
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "mnemonic.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/trialdlg.h"
 #include "monitor/trialdoc.h"
@@ -39,28 +40,18 @@
 
 namespace {
 
+using testsupport::MnemonicOf;
+
 constexpr int kSim = 256;
 
-// The letter after the first single '&' ("&&" is a plain '&'), 0 for none.
-char MnemonicOf(const wxString& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i) {
-    if (label[i] != '&') continue;
-    if (label[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1].GetValue())));
-  }
-  return 0;
-}
-
 // The labels the toolkit shows with a mnemonic: buttons of every kind
-// (a stock button without a label of its own shows the stock one), check
+// (a stock button with no label or the stock one shows the stock one), check
 // boxes, radio buttons and boxes, static texts and the captions of boxes.
 std::vector<wxString> MnemonicLabels(wxWindow* window) {
   if (auto* button = wxDynamicCast(window, wxAnyButton)) {
-    wxString label = button->GetLabel();
-    if (label.empty() && wxIsStockID(button->GetId())) label = wxGetStockLabel(button->GetId(), wxSTOCK_WITH_MNEMONIC);
+    const wxString label = button->GetLabel();
+    if (wxIsStockID(button->GetId()) && wxIsStockLabel(button->GetId(), label))
+      return {wxGetStockLabel(button->GetId(), wxSTOCK_WITH_MNEMONIC)};
     return {label};
   }
   if (auto* box = wxDynamicCast(window, wxRadioBox)) {
