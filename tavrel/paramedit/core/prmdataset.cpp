@@ -231,7 +231,10 @@ bool CPrmDataSet::HasChangedEntries() const {
 std::vector<double> CPrmDataSet::Values() const {
   const stParaSet& set = Set();
   std::vector<double> values;
-  for (int i = 0; i < set.entryCount && i < kParaEntryMax; ++i) values.push_back(set.entries[i].value);
+  for (int i = 0; i < set.entryCount && i < kParaEntryMax; ++i) {
+    const double value = set.entries[i].value;  // a packed field: copied, never bound to a reference
+    values.push_back(value);
+  }
   return values;
 }
 
