@@ -109,7 +109,7 @@ class RealTimeWindow : public shelltest::ShellTest {
     shelltest::MainFrame()->SetSize(wxDisplay().GetGeometry().GetSize());
     shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdRealTrace);
     if (!shelltest::PumpUntil([&] { return (view_ = FindView()) != nullptr; })) return;
-    if (wxWindow* frame = view_->GetFrame(); auto* top = wxDynamicCast(frame, wxTopLevelWindow)) top->Maximize();
+    if (wxWindow* frame = view_->GetFrame(); auto* top = dynamic_cast<wxTopLevelWindow*>(frame)) top->Maximize();
     shelltest::Pump(300);
     SetUpFourChannels();
     hubvox_.Must("trace 256 clock=real");
@@ -129,7 +129,7 @@ class RealTimeWindow : public shelltest::ShellTest {
  private:
   CRtmView* FindView() {
     for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-      if (wxDynamicCast(doc, CRtmDoc)) return wxDynamicCast(doc->GetFirstView(), CRtmView);
+      if (dynamic_cast<CRtmDoc*>(doc)) return dynamic_cast<CRtmView*>(doc->GetFirstView());
     return nullptr;
   }
   // Four analog channels of the drive, read from its trace buffer at 1 ms,

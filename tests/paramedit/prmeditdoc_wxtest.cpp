@@ -166,7 +166,7 @@ TEST_F(PrmEditDocTest, AFileOfASetOfAnotherKindOpensAsSetType0) {
   shelltest::Pump(200);
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(messages_->Messages().empty());
-  EXPECT_EQ(doc->GetPrmDataSet()->Set().setType, 0);
+  EXPECT_EQ(+doc->GetPrmDataSet()->Set().setType, 0);
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);
 }
 

@@ -48,20 +48,20 @@ constexpr int kSim = 256;
 // (a stock button with no label or the stock one shows the stock one), check
 // boxes, radio buttons and boxes, static texts and the captions of boxes.
 std::vector<wxString> MnemonicLabels(wxWindow* window) {
-  if (auto* button = wxDynamicCast(window, wxAnyButton)) {
+  if (auto* button = dynamic_cast<wxAnyButton*>(window)) {
     const wxString label = button->GetLabel();
     if (wxIsStockID(button->GetId()) && wxIsStockLabel(button->GetId(), label))
       return {wxGetStockLabel(button->GetId(), wxSTOCK_WITH_MNEMONIC)};
     return {label};
   }
-  if (auto* box = wxDynamicCast(window, wxRadioBox)) {
+  if (auto* box = dynamic_cast<wxRadioBox*>(window)) {
     std::vector<wxString> labels{box->GetLabel()};
     for (unsigned i = 0; i < box->GetCount(); ++i)
       if (box->IsItemShown(i)) labels.push_back(box->GetString(i));
     return labels;
   }
-  if (wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxRadioButton) ||
-      wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxStaticBox))
+  if (dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window) ||
+      dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxStaticBox*>(window))
     return {window->GetLabel()};
   return {};
 }
@@ -72,7 +72,7 @@ std::vector<wxString> MnemonicLabels(wxWindow* window) {
 bool IsSeen(wxWindow* control, wxWindow* top) {
   for (wxWindow* w = control; w && w != top; w = w->GetParent()) {
     if (!w->IsShown()) return false;
-    if (auto* book = wxDynamicCast(w->GetParent(), wxBookCtrlBase)) {
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent())) {
       int page = book->FindPage(w);
       if (page != wxNOT_FOUND && page != book->GetSelection()) return false;
     }
@@ -126,7 +126,7 @@ void ExpectOneOwnerEach(const Owners& owners, const std::string& where) {
 // Shows the page of every tab control above window that holds it.
 void ShowPagesHolding(wxWindow* window) {
   for (wxWindow* w = window; w && !w->IsTopLevel(); w = w->GetParent())
-    if (auto* book = wxDynamicCast(w->GetParent(), wxBookCtrlBase)) {
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w->GetParent())) {
       int page = book->FindPage(w);
       if (page != wxNOT_FOUND && page != book->GetSelection()) book->SetSelection(page);
     }
@@ -139,7 +139,7 @@ void CheckEveryPage(wxMDIChildFrame* child, wxMenuBar* menuBar, const std::strin
   ExpectOneOwnerEach(LettersOf(child, menuBar), kind);
   std::vector<wxBookCtrlBase*> books;
   for (wxWindow* w : AllWindows(child))
-    if (auto* book = wxDynamicCast(w, wxBookCtrlBase)) books.push_back(book);
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w)) books.push_back(book);
   for (wxBookCtrlBase* book : books) {
     ShowPagesHolding(book);
     for (size_t page = 0; page < book->GetPageCount(); ++page) {
@@ -234,7 +234,7 @@ TEST_F(AltKeysTest, EveryWindowKindHasOneTargetForEachAltKey) {
 TEST_F(AltKeysTest, TheLaunchersAltKeyTicksItsCheckBox) {
   wxMDIChildFrame* launcher = Open(shell::kCmdLauncher);
   ASSERT_NE(launcher, nullptr);
-  auto* box = wxDynamicCast(launcher->FindWindow(shell::kCtlLauncherNoStart), wxCheckBox);
+  auto* box = dynamic_cast<wxCheckBox*>(launcher->FindWindow(shell::kCtlLauncherNoStart));
   ASSERT_NE(box, nullptr);
   const char letter = MnemonicOf(box->GetLabel());
   ASSERT_NE(letter, 0);
@@ -251,7 +251,7 @@ TEST_F(AltKeysTest, TheTrialRunsAltKeysPressForwardAndStop) {
   ASSERT_NE(trial, nullptr);
   CTrialView* view = nullptr;
   for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
-    if (wxDynamicCast(doc, CTrialDoc)) view = wxDynamicCast(doc->GetFirstView(), CTrialView);
+    if (dynamic_cast<CTrialDoc*>(doc)) view = dynamic_cast<CTrialView*>(doc->GetFirstView());
   ASSERT_NE(view, nullptr);
   CTrialDlg* dialog = view->GetDialog();
   ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->IsConnected(); }, 8000)) << "the drive answered";

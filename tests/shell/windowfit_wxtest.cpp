@@ -37,13 +37,13 @@ std::string Describe(wxWindow* w) {
          w->GetLabel().ToStdString() + "\"";
 }
 
-bool Scrolls(wxWindow* w) { return dynamic_cast<wxScrollHelperBase*>(w) && !wxDynamicCast(w, wxGrid); }
+bool Scrolls(wxWindow* w) { return dynamic_cast<wxScrollHelperBase*>(w) && !dynamic_cast<wxGrid*>(w); }
 
 // The area of parent in which a child is seen or can be scrolled to, in
 // the coordinates of the child's rectangle (ChildRect): the client area,
 // the virtual area of a window that scrolls, the notebook for its pages.
 wxRect ReachableArea(wxWindow* parent) {
-  if (wxDynamicCast(parent, wxBookCtrlBase)) return parent->GetScreenRect();
+  if (dynamic_cast<wxBookCtrlBase*>(parent)) return parent->GetScreenRect();
   const wxSize client = parent->GetClientSize();
   if (!Scrolls(parent)) return wxRect(client);
   auto* scroller = dynamic_cast<wxScrollHelperBase*>(parent);
@@ -61,13 +61,13 @@ wxRect ReachableArea(wxWindow* parent) {
 // parent's client coordinates (a static box's place on the screen is not
 // its frame's on the toolkit).
 wxRect ChildRect(wxWindow* parent, wxWindow* child) {
-  return wxDynamicCast(parent, wxBookCtrlBase) ? child->GetScreenRect() : child->GetRect();
+  return dynamic_cast<wxBookCtrlBase*>(parent) ? child->GetScreenRect() : child->GetRect();
 }
 
 // Controls shown in window (at any depth) that lie outside what their
 // parent shows or scrolls to.
 void CollectCutOff(wxWindow* window, std::vector<std::string>& cut) {
-  if (wxDynamicCast(window, wxGrid)) return;  // the grid places and scrolls its own parts
+  if (dynamic_cast<wxGrid*>(window)) return;  // the grid places and scrolls its own parts
   const wxRect area = ReachableArea(window).Inflate(kTolerance);
   for (wxWindow* child : window->GetChildren()) {
     if (child->IsTopLevel() || !child->IsShown()) continue;
@@ -81,14 +81,14 @@ void CollectCutOff(wxWindow* window, std::vector<std::string>& cut) {
 }
 
 void CollectScrollers(wxWindow* window, std::vector<wxWindow*>& found) {
-  if (wxDynamicCast(window, wxGrid)) return;
+  if (dynamic_cast<wxGrid*>(window)) return;
   if (Scrolls(window) && window->IsShownOnScreen()) found.push_back(window);
   for (wxWindow* child : window->GetChildren())
     if (!child->IsTopLevel()) CollectScrollers(child, found);
 }
 
 void CollectBooks(wxWindow* window, std::vector<wxBookCtrlBase*>& found) {
-  if (auto* book = wxDynamicCast(window, wxBookCtrlBase)) found.push_back(book);
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) found.push_back(book);
   for (wxWindow* child : window->GetChildren())
     if (!child->IsTopLevel()) CollectBooks(child, found);
 }
@@ -99,7 +99,7 @@ wxPoint FarCorner(wxWindow* scroller) {
   wxPoint corner(-1, -1);
   std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
     bool leaf = true;
-    if (!wxDynamicCast(w, wxGrid) && !(w != scroller && Scrolls(w)))
+    if (!dynamic_cast<wxGrid*>(w) && !(w != scroller && Scrolls(w)))
       for (wxWindow* child : w->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown()) continue;
         leaf = false;
@@ -160,7 +160,7 @@ class WindowFitTest : public shelltest::ShellTest {
   // Checks the active child window on each page of its notebooks and saves
   // its picture (of the first page) as name.png.
   void CheckWindow(const std::string& name) {
-    auto* child = wxDynamicCast(MainFrame()->GetActiveChild(), wxDocMDIChildFrame);
+    auto* child = dynamic_cast<wxDocMDIChildFrame*>(MainFrame()->GetActiveChild());
     ASSERT_NE(child, nullptr) << name;
     shelltest::Pump(300);
     EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-" + name + ".png"));

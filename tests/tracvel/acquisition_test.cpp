@@ -469,4 +469,29 @@ TEST_P(FrozenManagerTest, TheTraceAndItsStopEndWithinTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(SerialSettings, FrozenManagerTest, ::testing::ValuesIn(testsupport::FrozenManagerCases()));
 
+// A manager killed in the middle of a real-time trace: the worker reports
+// the failed link, and the stop and the close of its links fail, each at
+// once, whatever the retries and time-out would cost.
+class KilledManagerTest : public FrozenManagerTest {};
+
+TEST_P(KilledManagerTest, TheTraceAndItsStopEndAtOnce) {
+  testsupport::WriteSerialSettings(registry.settingsFolder(), GetParam().settings);
+  ASSERT_NO_FATAL_FAILURE(StartFreeRunningTrace(50));
+  hubvox.Kill();
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&] { return (getStatus() & tracvel::kStatusLinkFailure) == tracvel::kStatusLinkFailure; }));
+  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+
+  start = std::chrono::steady_clock::now();
+  cmd.nCommand = tracvel::kCmdStop;
+  EXPECT_FALSE(MultiInvTraceCommand(&cmd));
+  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+  start = std::chrono::steady_clock::now();
+  for (int handle : links) TrgNetClose(handle);
+  links.clear();
+  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialSettings, KilledManagerTest, ::testing::ValuesIn(testsupport::KilledManagerCases()));
+
 }  // namespace
