@@ -204,6 +204,39 @@ FlexGrid::FlexGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
   Bind(wxEVT_GRID_EDITOR_SHOWN, &FlexGrid::OnEditorShown, this);
   Bind(wxEVT_GRID_CELL_CHANGED, &FlexGrid::OnCellChanged, this);
   Bind(wxEVT_KEY_DOWN, &FlexGrid::OnKeyDown, this);
+  for (wxWindow* part : {static_cast<wxWindow*>(GetGridWindow()), GetGridRowLabelWindow(), GetGridColLabelWindow(),
+                         GetGridCornerLabelWindow()})
+    part->Bind(wxEVT_MOUSEWHEEL, &FlexGrid::OnMouseWheel, this);
+}
+
+// --- the wheel -----------------------------------------------------------
+
+bool FlexGrid::CanScrollToward(int orient, bool towardEnd) const {
+  const int pos = GetScrollPos(orient);
+  return towardEnd ? pos + GetScrollThumb(orient) < GetScrollRange(orient) : pos > 0;
+}
+
+// The grid's scrolling takes the wheel and ends its way there even where
+// the grid has nothing left to scroll, so a page around a grid that shows
+// all its rows stood still under the pointer. A turn the grid cannot use
+// scrolls the nearest window around it that scrolls, by the lines the
+// toolkit gives a turn.
+void FlexGrid::OnMouseWheel(wxMouseEvent& event) {
+  const bool vertical = event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL;
+  const int orient = vertical ? wxVERTICAL : wxHORIZONTAL;
+  const bool towardEnd = vertical ? event.GetWheelRotation() < 0 : event.GetWheelRotation() > 0;
+  wxWindow* outer = GetParent();
+  while (outer && !outer->IsTopLevel() && !dynamic_cast<wxScrollHelperBase*>(outer)) outer = outer->GetParent();
+  if (CanScrollToward(orient, towardEnd) || !outer || outer->IsTopLevel() || event.GetWheelDelta() <= 0) {
+    event.Skip();
+    return;
+  }
+  m_wheelRest += event.GetWheelRotation();
+  const int turns = m_wheelRest / event.GetWheelDelta();
+  m_wheelRest -= turns * event.GetWheelDelta();
+  wxScrollWinEvent line(towardEnd ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP, 0, orient);
+  line.SetEventObject(outer);
+  for (int i = std::abs(turns) * event.GetLinesPerAction(); i > 0; --i) outer->GetEventHandler()->ProcessEvent(line);
 }
 
 // --- size -------------------------------------------------------------------

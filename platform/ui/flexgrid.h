@@ -156,6 +156,8 @@ class FlexGrid : public wxGrid {
   void OnEditorShown(wxGridEvent& event);
   void OnCellChanged(wxGridEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  bool CanScrollToward(int orient, bool towardEnd) const;
 
   int m_fixedRows = 1;
   int m_fixedCols = 1;
@@ -166,6 +168,7 @@ class FlexGrid : public wxGrid {
   wxString m_activeComboList;
   int m_comboIndex = -1;
   int m_mouseRow = -1;
+  int m_wheelRest = 0;  // a wheel turn too small for a line yet, passed on to the window around
   std::map<int, ColAlign> m_alignments;
   std::map<std::pair<int, int>, CellCheck> m_checks;  // by data row and column
 };

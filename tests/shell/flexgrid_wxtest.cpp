@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 
 #include <map>
 
@@ -149,6 +150,41 @@ TEST_F(FlexGridTest, VirtualModeAsksTheSourceForTheCellsItShows) {
   EXPECT_TRUE(grid_->IsRowHidden(5));
   grid_->SetRows(10);
   EXPECT_EQ(grid_->GetRows(), 10);
+}
+
+
+// A grid on a page that scrolls: the wheel over the grid scrolls the grid
+// while it has rows to scroll that way and the page once it has none.
+TEST(FlexGridWheelTest, TheGridTakesTheWheelWhileItCanScrollAndThePageAfter) {
+  struct Case {
+    int rows;
+    bool gridAtEnd;
+    bool gridMoves;
+  };
+  for (const Case c : {Case{3, false, false}, Case{60, false, true}, Case{60, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows" << (c.gridAtEnd ? ", the grid at its end" : ""));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "wheel", wxDefaultPosition, wxSize(400, 300));
+    auto* page = new wxScrolledWindow(frame, wxID_ANY);
+    page->SetScrollRate(10, 10);
+    page->SetVirtualSize(380, 2000);
+    auto* grid = new FlexGrid(page, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+    grid->SetRows(c.rows);
+    frame->Show();
+    shelltest::Pump(300);
+    if (c.gridAtEnd) grid->Scroll(0, grid->GetScrollRange(wxVERTICAL));
+    shelltest::Pump(50);
+    int gridBefore = 0, pageBefore = 0, unused = 0;
+    grid->GetViewStart(&unused, &gridBefore);
+    page->GetViewStart(&unused, &pageBefore);
+    shelltest::TurnWheel(grid->GetGridWindow(), 20, 20, 2);
+    int gridAfter = 0, pageAfter = 0;
+    grid->GetViewStart(&unused, &gridAfter);
+    page->GetViewStart(&unused, &pageAfter);
+    EXPECT_EQ(gridAfter > gridBefore, c.gridMoves) << "grid from " << gridBefore << " to " << gridAfter;
+    EXPECT_EQ(pageAfter > pageBefore, !c.gridMoves) << "page from " << pageBefore << " to " << pageAfter;
+    frame->Destroy();
+    shelltest::Pump(50);
+  }
 }
 
 }  // namespace

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "connectionfile.h"
+#include "flexgrid.h"
 #include "hubvoxfixture.h"
+#include "monitor/core/drivebreakdownmntdata.h"
+#include "monitor/core/monitorids.h"
+#include "monitor/drivebreakdownmntpage.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -132,6 +136,39 @@ void ScrollToStart(wxWindow* scroller) {
   shelltest::Pump(50);
 }
 
+// The scroll position of a scrolling window, in scroll units.
+wxPoint ViewStart(wxWindow* scroller) {
+  int x = 0, y = 0;
+  dynamic_cast<wxScrollHelperBase*>(scroller)->GetViewStart(&x, &y);
+  return {x, y};
+}
+
+// Whether all of a control lies in the part of a scrolling window the
+// user sees.
+bool IsInView(wxWindow* control, wxWindow* scroller) {
+  wxRect view(scroller->ClientToScreen(wxPoint(0, 0)), scroller->GetClientSize());
+  return view.Inflate(kTolerance).Contains(control->GetScreenRect());
+}
+
+// The shown control (a window without shown children) of a scrolling window
+// whose bottom edge lies lowest.
+wxWindow* LowestControl(wxWindow* scroller) {
+  wxWindow* lowest = nullptr;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+    bool leaf = true;
+    if (!wxDynamicCast(w, wxGrid))
+      for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        leaf = false;
+        walk(child);
+      }
+    if (leaf && w != scroller && (!lowest || w->GetScreenRect().GetBottom() > lowest->GetScreenRect().GetBottom()))
+      lowest = w;
+  };
+  walk(scroller);
+  return lowest;
+}
+
 struct Kind {
   const char* name;  // also the screenshot's name
   std::function<void()> open;
@@ -215,6 +252,40 @@ class WindowFitTest : public shelltest::ShellTest {
     shelltest::Pump(100);
   }
 
+  // The scrolling window of the active child window: the one around its
+  // page (grids scroll only their own cells).
+  wxWindow* PageScroller() {
+    std::vector<wxWindow*> scrollers;
+    CollectScrollers(MainFrame()->GetActiveChild(), scrollers);
+    return scrollers.size() == 1 ? scrollers[0] : nullptr;
+  }
+
+  // Turns the wheel down over the middle of what the user sees of a
+  // control until target comes into view: the page's vertical scroll bar
+  // moves with each notch and the target ends in view.
+  void ExpectWheelBringsIntoView(wxWindow* under, wxWindow* target, const std::string& where) {
+    wxWindow* scroller = PageScroller();
+    ASSERT_NE(scroller, nullptr) << where;
+    ASSERT_FALSE(IsInView(target, scroller)) << where << ": " << Describe(target) << " shows before any scrolling";
+    const wxRect seen = under->GetScreenRect().Intersect(wxRect(scroller->ClientToScreen(wxPoint(0, 0)),
+                                                                scroller->GetClientSize()));
+    ASSERT_FALSE(seen.IsEmpty()) << where << ": " << Describe(under) << " is not in view";
+    const wxPoint start = ViewStart(scroller);
+    const int barStart = scroller->GetScrollPos(wxVERTICAL);
+    for (int notch = 0; notch < kMaxNotches && !IsInView(target, scroller); ++notch) {
+      const wxPoint at = under->ScreenToClient(seen.GetPosition() + seen.GetSize() / 2);
+      const int before = ViewStart(scroller).y;
+      shelltest::TurnWheel(under, at.x, at.y, 1);
+      ASSERT_GT(ViewStart(scroller).y, before) << where << ": notch " << notch << " over " << Describe(under)
+                                               << " did not move the view";
+    }
+    EXPECT_TRUE(IsInView(target, scroller)) << where << ": " << Describe(target) << " came into view";
+    EXPECT_EQ(ViewStart(scroller).x, start.x) << where << ": the wheel moved the view sideways";
+    EXPECT_GT(scroller->GetScrollPos(wxVERTICAL), barStart) << where << ": the scroll bar followed";
+  }
+
+  static constexpr int kMaxNotches = 40;
+
   testsupport::HubvoxProcess hubvox_;
 };
 
@@ -250,6 +321,43 @@ TEST_F(WindowFitTest, EveryWindowKindShowsOrScrollsToAllOfItsControls) {
     }
     CloseWindow();
   }
+}
+
+// The mouse wheel scrolls a page that does not fit, wherever the pointer is
+// over it: over plain controls, over a grid that has no rows to scroll and
+// over a trace graph.
+TEST_F(WindowFitTest, TheMouseWheelScrollsThePageUnderThePointer) {
+  StartMainWindow();
+  ASSERT_EQ(MainFrame()->GetSize(), wxSize(800, 600));
+  shelltest::PostCommand(MainFrame(), shell::kCmdDriveMonitor);
+  ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000));
+  wxWindow* lastRow = OpenWindow()->FindWindow(monitor::kCtlHistoryLabelFirst + monitor::kAlarmHistoryRows - 1);
+  ASSERT_NE(lastRow, nullptr);
+  wxWindow* page = lastRow;
+  while (page->GetParent() && !wxDynamicCast(page->GetParent(), wxBookCtrlBase)) page = page->GetParent();
+  auto* book = wxDynamicCast(page->GetParent(), wxBookCtrlBase);
+  ASSERT_NE(book, nullptr);
+  book->SetSelection(book->FindPage(page));
+  shelltest::Pump(300);
+  wxWindow* firstRow = OpenWindow()->FindWindow(monitor::kCtlHistoryValueFirst);
+  ASSERT_NE(firstRow, nullptr);
+  ExpectWheelBringsIntoView(firstRow, lastRow, "alarm history, over the latest alarm");
+  EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-wheel-alarm-history.png"));
+  ScrollToStart(PageScroller());
+  auto* alarms = dynamic_cast<CDriveBreakDownMntPage*>(page);
+  ASSERT_TRUE(alarms && alarms->ItemTable());
+  ExpectWheelBringsIntoView(alarms->ItemTable()->GetGridWindow(), lastRow, "alarm history, over the recorded data");
+  CloseWindow();
+
+  shelltest::PostCommand(MainFrame(), shell::kCmdRealTrace);
+  ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000));
+  shelltest::Pump(300);
+  wxWindow* graph = OpenWindow()->FindWindow(trace::kIdcGraph);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_NE(PageScroller(), nullptr);
+  ExpectWheelBringsIntoView(graph, LowestControl(PageScroller()), "real-time trace, over the graph");
+  EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-wheel-realtime-trace.png"));
+  CloseWindow();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "profile.h"
@@ -236,6 +237,123 @@ void PressAltKey(wxWindow* topLevel, char letter) {
     event->keyval = keyval;
     event->hardwareKeycode = static_cast<unsigned short>(key.keycode);
     event->group = static_cast<unsigned char>(key.group);
+    gtk.doEvent(event);
+    gtk.eventFree(event);
+    Pump(50);
+  }
+}
+
+namespace {
+
+// The toolkit's scroll event record, its fields in its order.
+struct GdkScrollEvent {
+  int type;
+  void* window;
+  signed char sendEvent;
+  unsigned int time;
+  double x;
+  double y;
+  unsigned int state;
+  int direction;
+  void* device;
+  double xRoot;
+  double yRoot;
+  double deltaX;
+  double deltaY;
+  unsigned int isStop : 1;
+};
+
+// A node of the toolkit's linked lists.
+struct GListNode {
+  void* data;
+  GListNode* next;
+  GListNode* prev;
+};
+
+struct GtkWheel {
+  using EventNew = void* (*)(int type);
+  using EventFree = void (*)(void* event);
+  using DoEvent = void (*)(void* event);
+  using Ref = void* (*)(void* object);
+  using GetWindow = void* (*)(void* widget);
+  using DefaultDisplay = void* (*)();
+  using DefaultSeat = void* (*)(void* display);
+  using SeatPointer = void* (*)(void* seat);
+  using SetDevice = void (*)(void* event, void* device);
+  using Children = GListNode* (*)(void* window);
+  using Position = void (*)(void* window, int* x, int* y);
+  using Extent = int (*)(void* window);
+  using Visible = int (*)(void* window);
+
+  EventNew eventNew = GtkDrawing::Find<EventNew>("gdk_event_new");
+  EventFree eventFree = GtkDrawing::Find<EventFree>("gdk_event_free");
+  DoEvent doEvent = GtkDrawing::Find<DoEvent>("gtk_main_do_event");
+  Ref ref = GtkDrawing::Find<Ref>("g_object_ref");
+  GetWindow window = GtkDrawing::Find<GetWindow>("gtk_widget_get_window");
+  DefaultDisplay display = GtkDrawing::Find<DefaultDisplay>("gdk_display_get_default");
+  DefaultSeat seat = GtkDrawing::Find<DefaultSeat>("gdk_display_get_default_seat");
+  SeatPointer pointer = GtkDrawing::Find<SeatPointer>("gdk_seat_get_pointer");
+  SetDevice setDevice = GtkDrawing::Find<SetDevice>("gdk_event_set_device");
+  SetDevice setSourceDevice = GtkDrawing::Find<SetDevice>("gdk_event_set_source_device");
+  Children children = GtkDrawing::Find<Children>("gdk_window_peek_children");
+  Position position = GtkDrawing::Find<Position>("gdk_window_get_position");
+  Position origin = GtkDrawing::Find<Position>("gdk_window_get_origin");
+  Extent width = GtkDrawing::Find<Extent>("gdk_window_get_width");
+  Extent height = GtkDrawing::Find<Extent>("gdk_window_get_height");
+  Visible visible = GtkDrawing::Find<Visible>("gdk_window_is_visible");
+
+  bool Ok() const {
+    return eventNew && eventFree && doEvent && ref && window && display && seat && pointer && setDevice &&
+           setSourceDevice && children && position && origin && width && height && visible;
+  }
+
+  // The innermost shown window under (x, y) of window, as the display finds
+  // the pointer's window (the first child in the list is the topmost); x and
+  // y become coordinates in the window found.
+  void* InnermostAt(void* at, int& x, int& y) const {
+    for (GListNode* l = children(at); l; l = l->next) {
+      void* child = l->data;
+      int cx = 0, cy = 0;
+      position(child, &cx, &cy);
+      if (!visible(child) || x < cx || y < cy || x >= cx + width(child) || y >= cy + height(child)) continue;
+      x -= cx;
+      y -= cy;
+      return InnermostAt(child, x, y);
+    }
+    return at;
+  }
+};
+
+constexpr int kGdkScroll = 31;
+constexpr int kGdkScrollUp = 0;
+constexpr int kGdkScrollDown = 1;
+
+}  // namespace
+
+void TurnWheel(wxWindow* window, int x, int y, int notches) {
+  GtkWheel gtk;
+  ASSERT_TRUE(gtk.Ok()) << "the toolkit's pointer calls are not there";
+  ASSERT_NE(window, nullptr);
+  wxWindow* top = wxGetTopLevelParent(window);
+  void* topWindow = top ? gtk.window(top->GetHandle()) : nullptr;
+  ASSERT_NE(topWindow, nullptr) << "the window is not on the display";
+  const wxPoint screen = window->ClientToScreen(wxPoint(x, y));
+  int ox = 0, oy = 0;
+  gtk.origin(topWindow, &ox, &oy);
+  void* device = gtk.pointer(gtk.seat(gtk.display()));
+  ASSERT_NE(device, nullptr) << "the display has no pointer";
+  for (int i = 0; i < std::abs(notches); ++i) {
+    int ex = screen.x - ox, ey = screen.y - oy;
+    void* target = gtk.InnermostAt(topWindow, ex, ey);
+    auto* event = static_cast<GdkScrollEvent*>(gtk.eventNew(kGdkScroll));
+    event->window = gtk.ref(target);  // the event holds a reference, given back when it is freed
+    event->x = ex;
+    event->y = ey;
+    event->xRoot = screen.x;
+    event->yRoot = screen.y;
+    event->direction = notches > 0 ? kGdkScrollDown : kGdkScrollUp;
+    gtk.setDevice(event, device);
+    gtk.setSourceDevice(event, device);
     gtk.doEvent(event);
     gtk.eventFree(event);
     Pump(50);

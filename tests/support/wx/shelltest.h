@@ -40,6 +40,14 @@ bool IsInFrontOf(wxWindow* a, wxWindow* b);
 // running side by side on one display would take from each other.
 void PressAltKey(wxWindow* topLevel, char letter);
 
+// Turns the mouse wheel by notches (positive: down, toward the end of a
+// page) with the pointer over a point of a window, given in the window's
+// client coordinates. As with the pointer device, the scroll event goes to
+// the toolkit's innermost window under that point and takes the toolkit's
+// own way from there: the window under the pointer has it first, and what
+// it leaves goes on to the windows around it.
+void TurnWheel(wxWindow* window, int x, int y, int notches);
+
 // Saves a picture of a window, drawn by the window itself (without its
 // frame), as a PNG; false when nothing could be drawn.
 bool SaveWindowPicture(wxWindow* window, const std::string& path);
