@@ -601,7 +601,10 @@ void CHtmView::OnTimerTick(int timerId) {
   else if (flags & tracvel::kTrgPreparing) SetStatus(kTextWaitTrigger);
 }
 
-bool CHtmView::IsAutoTraceDue() const { return std::time(nullptr) == m_autoTraceTime; }
+// At or after the time, not only in its very second: a check delayed past
+// it (a busy window thread) must not leave the drive armed for a read that
+// never comes. The timer ends with the start, so the read starts once.
+bool CHtmView::IsAutoTraceDue() const { return std::time(nullptr) >= m_autoTraceTime; }
 
 // ---------------------------------------------------------------- graph
 

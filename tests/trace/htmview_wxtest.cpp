@@ -2,7 +2,7 @@
 // read of the drive's stored trace (the trace lock held only while it
 // runs, seen from a second process), its trigger and its save; a read
 // refused while another program holds the lock; the automatic read at an
-// armed time; a stop in the middle of a read; settings held back while a
+// armed time, even after a missed second of it; a stop in the middle of a read; settings held back while a
 // read runs; a stored trace opened from its file; the window's pictures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,9 +10,11 @@
 
 #include <wx/choice.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
@@ -193,6 +195,9 @@ TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {
   EXPECT_TRUE(view_->IsAutoTraceArmed());
   EXPECT_TRUE(view_->IsTimerRunning(kTimerAutoTrace));
   EXPECT_FALSE(LockTakenSeenFromAnotherProcess()) << "arming gives the lock back";
+  // The window thread is busy past the whole second of the start: the read
+  // still starts at the next check.
+  while (std::time(nullptr) <= at) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(shelltest::PumpUntil([&] { return nHistReadState.load() == kTraceRunning; }, 6000));
   EXPECT_GE(std::time(nullptr), at);
   EXPECT_FALSE(view_->IsAutoTraceArmed());
