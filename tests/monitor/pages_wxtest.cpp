@@ -300,8 +300,10 @@ TEST_F(MonitorCloseTest, ClosingWhileAReadRunsWaitsForItAndThenCloses) {
   shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdDriveMonitor);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() != nullptr; }));
   CDriveMonitorPropSheet* sheet = FirstView()->GetSheet();
-  sheet->GetTabControl()->SetSelection(monitor::kPageAlarm);  // reads at once, in several requests
+  // The answers are slowed before the page reads, so that its read still
+  // runs when the test looks, however slowly the test itself gets there.
   hubvox_.Fault("all", "delay=400");
+  sheet->GetTabControl()->SetSelection(monitor::kPageAlarm);  // reads at once, in several requests
   ASSERT_TRUE(shelltest::PumpUntil([&] { return sheet->IsBusy(); }));
   wxWindow* frame = FirstView()->GetFrame();
   int before = hubvox_.DataMessages();

@@ -12,7 +12,7 @@
 namespace paramtest {
 
 void ParamWindowTest::SetUp() {
-  hubvox = std::make_unique<testsupport::HubvoxProcess>();
+  hubvox = std::make_unique<testsupport::HubvoxProcess>(hubvoxOptions);
   ASSERT_TRUE(hubvox->started());
   WriteSetting("Pelvok", "InitialMenu", "0");
   WriteConnectionFile(registry_.settingsFolder());

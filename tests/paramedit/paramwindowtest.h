@@ -40,6 +40,8 @@ class ParamWindowTest : public shelltest::ShellTest {
   // shows it when it opens.
   static bool MenuItemEnabled(wxWindow* frame, int id);
 
+  // Set before SetUp to start hubvox with a drive of the test's own.
+  testsupport::HubvoxOptions hubvoxOptions;
   std::unique_ptr<testsupport::HubvoxProcess> hubvox;
   testsupport::TempDir files;
 };

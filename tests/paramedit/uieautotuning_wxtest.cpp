@@ -128,7 +128,32 @@ TEST_F(AutoTuningTest, TheDriveIsCheckedBeforeTheCommandIsWritten) {
   EXPECT_EQ(page->IsRunning(), 0);
 }
 
-TEST_F(AutoTuningTest, PollingGoesOnWhileThePageIsHiddenAndClosingStopsTheTuning) {
+// A drive whose tuning lasts ten minutes: it still tunes when the test
+// looks, however slowly the test gets there.
+class LongTuningTest : public AutoTuningTest {
+ protected:
+  void SetUp() override {
+    const std::string program = testsupport::InstalledProgramFolder();
+    std::string drive = testsupport::ReadFile(program + "Hubvox/SimDrive.ini");
+    const size_t at = drive.find("Time = 1500");
+    ASSERT_NE(at, std::string::npos);
+    drive.replace(at, 11, "Time = 600000");
+    // The definition it names lies beside the installed drive's folder,
+    // reached from this one through the root.
+    const std::string definition = "File=..\\fnc_vx3t_1203a.csv";
+    const size_t file = drive.find(definition);
+    ASSERT_NE(file, std::string::npos);
+    std::string up;
+    for (char c : files.path().substr(1))
+      if (c == '/') up += "../";
+    drive.replace(file, definition.size(), "File=" + up + program.substr(1) + "fnc_vx3t_1203a.csv");
+    hubvoxOptions.dataFile = files.file("LongTuning.ini");
+    testsupport::WriteFile(hubvoxOptions.dataFile, drive);
+    AutoTuningTest::SetUp();
+  }
+};
+
+TEST_F(LongTuningTest, PollingGoesOnWhileThePageIsHiddenAndClosingStopsTheTuning) {
   Show(page);
   ChooseMode(page, 2);
   messages_->QueueAnswer(IDOK);
@@ -139,8 +164,7 @@ TEST_F(AutoTuningTest, PollingGoesOnWhileThePageIsHiddenAndClosingStopsTheTuning
   // Closing the window while the drive tunes stops the drive's tuning.
   Discard(doc);
   doc->DeleteAllViews();
-  shelltest::Pump(300);
-  EXPECT_EQ(hubvox->GetCode(256, "P04"), 0);
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return hubvox->GetCode(256, "P04") == 0; }, 10000));
 }
 
 TEST_F(AutoTuningTest, TheMagneticPolePageTunesItsOwnCode) {
