@@ -26,6 +26,7 @@
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
 #include "mnemonic.h"
+#include "modalscript.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/trialdlg.h"
 #include "monitor/trialdoc.h"
@@ -37,6 +38,8 @@
 #include "shelltest.h"
 #include "stockids.h"
 #include "testsupport.h"
+#include "trace/core/traceids.h"
+#include "trace/tracesheet.h"
 
 namespace {
 
@@ -229,6 +232,38 @@ TEST_F(AltKeysTest, EveryWindowKindHasOneTargetForEachAltKey) {
   wxMDIChildFrame* parameters = frame_->GetActiveChild();
   ASSERT_NE(parameters->GetMenuBar(), nullptr) << "the parameter window shows a menu bar of its own";
   CheckEveryPage(parameters, ShownMenuBar(parameters), "parameter window");
+}
+
+// The trace windows' settings sheet is modal: the menu bar's letters do not
+// reach it, and on each of its pages its controls and its buttons share
+// no letter.
+TEST_F(AltKeysTest, TheTraceSettingsSheetHasOneTargetForEachAltKeyOnEachPage) {
+  const struct {
+    int command;
+    int settings;  // the window's button that opens the sheet
+    const char* kind;
+  } windows[] = {{shell::kCmdRealTrace, trace::kCtlSettings, "real-time trace settings"},
+                 {shell::kCmdHistTrace, trace::kCmdHtmSettings, "historical trace settings"}};
+  for (const auto& window : windows) {
+    wxMDIChildFrame* child = Open(window.command);
+    ASSERT_NE(child, nullptr) << window.kind;
+    int pages = 0;
+    shelltest::ModalScript script;
+    script.Then([&](wxDialog* dialog) {
+      auto* sheet = dynamic_cast<CTraceSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      for (pages = 0; pages < sheet->PageCount(); ++pages) {
+        EXPECT_TRUE(sheet->SelectPage(pages));
+        shelltest::Pump(100);
+        ExpectOneOwnerEach(LettersOf(sheet, nullptr), std::string(window.kind) + ", page " + std::to_string(pages));
+      }
+      shelltest::ClickButton(sheet, wxID_CANCEL);
+    });
+    shelltest::ClickButton(child, window.settings);
+    EXPECT_EQ(script.Opened(), 1) << window.kind;
+    EXPECT_EQ(pages, 11) << window.kind;
+    CloseActive();
+  }
 }
 
 TEST_F(AltKeysTest, TheLaunchersAltKeyTicksItsCheckBox) {

@@ -4,6 +4,7 @@
 // scroll bars' own events brings the farthest control into view.
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/display.h>
 #include <wx/docmdi.h>
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
@@ -18,6 +19,7 @@
 #include "hubvoxfixture.h"
 #include "monitor/core/drivebreakdownmntdata.h"
 #include "monitor/core/monitorids.h"
+#include "modalscript.h"
 #include "monitor/drivebreakdownmntpage.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
@@ -26,6 +28,7 @@
 #include "shelltest.h"
 #include "testsupport.h"
 #include "trace/core/traceids.h"
+#include "trace/tracesheet.h"
 
 namespace {
 
@@ -319,6 +322,51 @@ TEST_F(WindowFitTest, EveryWindowKindShowsOrScrollsToAllOfItsControls) {
       EXPECT_GE(graph->GetSize().x, trace::kMinGraphWidth);
       EXPECT_GE(graph->GetSize().y, trace::kMinGraphHeight);
     }
+    CloseWindow();
+  }
+}
+
+// The trace windows' settings sheet, a dialog of its own on the screen the
+// main window is on: it lies on the screen, and each of its pages shows
+// all of its controls inside the dialog.
+TEST_F(WindowFitTest, TheTraceSettingsSheetShowsEveryPageWhole) {
+  StartMainWindow();
+  ASSERT_EQ(MainFrame()->GetSize(), wxSize(800, 600));
+  const struct {
+    const char* name;
+    int command;
+    int settings;  // the window's button that opens the sheet
+  } windows[] = {{"realtime", shell::kCmdRealTrace, trace::kCtlSettings},
+                 {"historical", shell::kCmdHistTrace, trace::kCmdHtmSettings}};
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    shelltest::PostCommand(MainFrame(), window.command);
+    ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000));
+    shelltest::Pump(300);
+    int pages = 0;
+    shelltest::ModalScript script;
+    script.Then([&](wxDialog* dialog) {
+      auto* sheet = dynamic_cast<CTraceSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(MainFrame())).GetClientArea();
+      for (pages = 0; pages < sheet->PageCount(); ++pages) {
+        const std::string where = std::string(window.name) + " settings page " + std::to_string(pages);
+        EXPECT_TRUE(sheet->SelectPage(pages)) << where;
+        shelltest::Pump(200);
+        EXPECT_TRUE(screen.Contains(sheet->GetScreenRect()))
+            << where << ": the sheet at " << sheet->GetScreenRect().x << "," << sheet->GetScreenRect().y << " "
+            << sheet->GetSize().x << "x" << sheet->GetSize().y << " leaves the screen";
+        std::vector<std::string> cut;
+        CollectCutOff(sheet, cut);
+        for (const std::string& c : cut) ADD_FAILURE() << where << ": cut off: " << c;
+        EXPECT_TRUE(shelltest::SaveWindowPicture(sheet, testsupport::ArtifactFolder() + "fit-trace-settings-" +
+                                                            window.name + "-page" + std::to_string(pages) + ".png"));
+      }
+      shelltest::ClickButton(sheet, wxID_CANCEL);
+    });
+    shelltest::ClickButton(OpenWindow(), window.settings);
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_EQ(pages, 11);
     CloseWindow();
   }
 }
