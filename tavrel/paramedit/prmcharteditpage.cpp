@@ -105,9 +105,11 @@ CPrmChartEditPage::~CPrmChartEditPage() {
 
 CPrmEditDoc* CPrmChartEditPage::Document() const { return m_pOwner ? m_pOwner->GetPrmDocument() : nullptr; }
 
+// The grid repaints while the modal progress dialog of a transfer runs, so
+// it reads what the data set shows, never the set the worker writes.
 stParaSet* CPrmChartEditPage::Set() const {
   CPrmEditDoc* doc = Document();
-  return doc && doc->GetPrmDataSet() ? &doc->GetPrmDataSet()->Set() : nullptr;
+  return doc && doc->GetPrmDataSet() ? &doc->GetPrmDataSet()->Shown() : nullptr;
 }
 
 ScaleBasis CPrmChartEditPage::Basis() const { return Set() ? BasisOf(*Set()) : ScaleBasis{}; }

@@ -2,6 +2,8 @@
 // editing, undo and the factory-setting command.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "paramedit/core/drivechecks.h"
 #include "shell/core/appstate.h"
 #include "paramedit/core/paramids.h"
@@ -469,6 +471,42 @@ TEST_F(ChartPageTest, EditsAreRefusedWhileATransferRuns) {
   EXPECT_EQ(script.Opened(), 2);
   // The set holds what the drive gave, and no edit.
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, hubvox->GetCode(256, "F07") / 100.0);
+}
+
+// The grid repaints under the read's progress dialog while the worker
+// fills the set: it shows the set as it was until the read has ended.
+TEST_F(ChartPageTest, TheTableShowsTheSetAsItWasUntilADriveReadEnds) {
+  const int f07 = Index(doc, "F07");
+  ASSERT_EQ(chart->CellText(f07, kChartValueColumn), "2.50");
+  hubvox->SetCode(256, "F07", 260);
+  testsupport::WriteFile(registry_.settingsFolder() + "INV.SET",
+                         "heading 1\r\nheading 2\r\ndrive, COM1,9600,5,60s,0,0,0,0,0,0\r\n");
+  paramedit::Host host = paramedit::InstalledHost();
+  host.runTransfer = [&, run = host.runTransfer](const paramedit::TransferJob& job) {
+    hubvox->Must("fault station=256 hold");
+    run(job);
+  };
+  ScopedHost holding(host);
+  std::set<wxString> shownDuringRead;
+  int repaints = 0;
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_OK); })
+      .Then([&](wxDialog*) {
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return doc->GetPrmDataSet()->IsTransferRunning(); }, 20000));
+        hubvox->Must("clear station=256");
+        platform::ui::FlexGrid* grid = chart->GetGrid();
+        while (doc->GetPrmDataSet()->IsTransferRunning()) {
+          grid->ForceRefresh();
+          grid->Update();
+          shownDuringRead.insert(chart->CellText(f07, kChartValueColumn));
+          ++repaints;
+        }
+      });
+  Command(view, kCmdReadDrive);
+  EXPECT_EQ(script.Opened(), 2);
+  EXPECT_GT(repaints, 0);
+  EXPECT_EQ(shownDuringRead, std::set<wxString>{"2.50"});
+  EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "2.60");
 }
 
 TEST_F(ChartPageTest, KeysAskForTheConcealedLevelsAndEscapeClosesTheWindow) {

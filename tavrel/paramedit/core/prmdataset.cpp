@@ -201,8 +201,26 @@ int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool
     running->fetch_sub(1);
   };
   job.progress = [storage, record](int request) { return ProgressProc(request, *storage->set, *record); };
+  KeepShownCopy();
+  m_transferOpen = true;
   paramedit::RunTransfer(job);
+  m_transferOpen = false;
+  // A worker that outlived the wait keeps the copy shown until it ends.
+  if (!IsTransferRunning()) m_shownCopy.reset();
   return record->result.load();
+}
+
+void CPrmDataSet::KeepShownCopy() {
+  // A worker that outlived its wait still writes the set: its copy stays.
+  if (IsTransferRunning() && m_shownCopy) return;
+  if (!m_shownCopy) m_shownCopy.reset(NewParaSet());
+  srvPrd_Parameter_Copy(&Set(), m_shownCopy.get());
+  m_shownCopy->groupTable = nullptr;
+}
+
+stParaSet& CPrmDataSet::Shown() {
+  if (m_shownCopy && (m_transferOpen || IsTransferRunning())) return *m_shownCopy;
+  return Set();
 }
 
 bool CPrmDataSet::IsTransferRunning() const { return m_running->load() > 0; }

@@ -53,6 +53,11 @@ class CPrmDataSet {
   int WriteToDrive(int connection, int writeMode, int writeOption);
   // True while a worker of this set has not yet ended.
   bool IsTransferRunning() const;
+  // What windows show and repaint from: while a transfer may still write
+  // the set, a copy taken as it began (without the group table the worker
+  // rebuilds); the set itself otherwise. Edits are refused meanwhile, so
+  // nothing written to the copy is kept.
+  stParaSet& Shown();
 
   bool HasChangedEntries() const;
   // The values of entries 1 to entryCount, in order: what tells whether a
@@ -86,11 +91,20 @@ class CPrmDataSet {
     void NewGroupTable();
   };
 
+  struct SetDeleter {
+    void operator()(stParaSet* set) const { DeleteParaSet(set); }
+  };
+
   int RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing, bool restoreGroups);
+  void KeepShownCopy();
   static void ClearEntries(stParaSet& set);
 
   std::shared_ptr<Storage> m_storage;
   std::shared_ptr<std::atomic<int>> m_running;  // workers of this set not yet ended
+  std::unique_ptr<stParaSet, SetDeleter> m_shownCopy;
+  // Set on the window thread from before the worker starts until the wait
+  // for it ends: the worker's own count starts only once it runs.
+  bool m_transferOpen = false;
   int m_fileType;
 };
 
