@@ -73,8 +73,8 @@ struct stMultiInvTraceCommand {
   int32_t nKind;             // 1 real-time, else historical
   const char* pszFolder;     // folder of the settings file, with its trailing separator
   stTraceParam* pParam;
-  int32_t bStopWhenFull;
-  int32_t bFull;             // written by the library
+  int32_t bStopWhenFull;     // changed under TrgLockArea while a worker runs
+  int32_t bFull;             // written by the library; read under TrgLockArea
   int16_t nStatus;           // written by the library
   double dDriveMax[4];       // F03 value each channel is converted with
   int16_t nMaxFreqFormat;

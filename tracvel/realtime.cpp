@@ -49,6 +49,12 @@ void SetAreaState(stTraceArea& area, int32_t state) {
 
 bool StopRequested(const CTraceAccess& t) { return t.stopState[kRealTimeIndex].load() == kStopRequested; }
 
+// The caller changes the word under the area lock while the worker runs.
+bool StopsWhenFull(const stMultiInvTraceCommand& cmd) {
+  AreaLock lock(Trace().AreaMutex());
+  return cmd.bStopWhenFull != 0;
+}
+
 // --------------------------------------------------------------- set-up
 
 bool SetUp(stMultiInvTraceCommand* cmd, stTraceArea* area, stDigitalArea* digital1, stDigitalArea* digital2,
@@ -145,7 +151,7 @@ void BufferWorker(RealTimeJob job) {
       const StationEntry& s = stations[idx];
       const bool lastOfPass = idx + 1 == stations.size();
       cmd.nServing = static_cast<int32_t>(idx);
-      if (t.AbortRequested() || (StopRequested(t) && cmd.bStopWhenFull == 0)) {
+      if (t.AbortRequested() || (StopRequested(t) && !StopsWhenFull(cmd))) {
         SetAreaState(area, kAreaStopped);
         return;
       }

@@ -73,7 +73,11 @@ bool AreaHasSamples() {
   if (WorkerFillsArea(kMode)) return ReadLiveTrace(kMode).areaCount > 0;
   return GetModeTraceArea(kMode)->count > 0;
 }
-int AreaCount() { return GetModeTraceArea(kMode)->count; }
+// The worker moves the record's count while it fills the area.
+int AreaCount() {
+  AreaReadLock lock;
+  return GetModeTraceArea(kMode)->count;
+}
 
 wxString Text(uint32_t id) { return wxString::FromUTF8(Services().Text(id)); }
 
@@ -223,7 +227,7 @@ void CRtmView::BindEvents() {
     m_graph.SetTakasa(size.y);
     m_levelBar->SetScrollbar(m_levelCursor, 1, std::max(1, size.y - FontHeight()), 1);
     m_levelCursor = m_levelBar->GetThumbPosition();  // a shorter bar may have taken it in
-    if (m_initialised) m_graph.FuncGrpDraw(0);
+    if (m_initialised) DrawGraph();
   });
   m_mouseSink = std::make_unique<GraphMouseSink>([this](int kind, int x, int y) { OnGraphMouse(kind, x, y); });
   m_graph.GrafelDispatch().Advise(m_mouseSink.get(), m_sinkCookie);
@@ -489,7 +493,7 @@ int CRtmView::StartOrStopTrace(int writeOnly) {
 
 int CRtmView::StartTrace(int writeOnly) {
   const bool buffer = BufferMethod();
-  const bool automatic = buffer && Request().bStopWhenFull == 1;
+  const bool automatic = buffer && m_trace->StoppingWhenFull();
   if (!automatic) {
     shell::ShellServices* shell = TraceDoc() ? TraceDoc()->Services() : nullptr;
     if (shell && !shell->ConfirmLinkInUse()) return 0;
@@ -504,7 +508,7 @@ int CRtmView::StartTrace(int writeOnly) {
     if (m_measure) m_measure->ResetCursors();
     if (AreaHasSamples()) {
       m_graph.SetTrgPntX(-1);
-      m_graph.FuncGrpDraw(0);
+      DrawGraph();
       m_graph.FuncGrpErase(0);
     }
   }
@@ -579,7 +583,7 @@ void CRtmView::CheckAutoTraceTime() {
   if (static_cast<int64_t>(std::time(nullptr)) < m_autoTraceTime) return;
   m_autoTimer.Stop();
   m_autoTraceOn = 0;
-  Request().bStopWhenFull = 1;
+  m_trace->SetStopWhenFull(true);
   StartOrStopTrace(0);
 }
 
@@ -666,10 +670,9 @@ void CRtmView::OnTimer(int timerId) {
   }
   RefreshGraph();
   ApplyGraphDialog();
-  stMultiInvTraceCommand& request = Request();
-  if (request.bStopWhenFull && request.bFull) {
+  if (m_trace->FullAndStopping()) {
     StartOrStopTrace(0);
-    request.bStopWhenFull = 0;
+    m_trace->SetStopWhenFull(false);
   }
 }
 
@@ -713,6 +716,13 @@ void CRtmView::ShowLamp(bool lit) {
   if (bitmap->IsOk()) m_lamp->SetBitmap(*bitmap);
 }
 
+// The graph copies the samples from the areas it was lent as it loads them
+// (and paints later from its copy): the worker changes nothing meanwhile.
+int32_t CRtmView::DrawGraph() {
+  AreaReadLock lock;
+  return m_graph.FuncGrpDraw(0);
+}
+
 void CRtmView::RefreshGraph() {
   const uint32_t count = GetTraceSampleCount(kMode);
   m_graph.SetTraceSTCnt(static_cast<int32_t>(count));
@@ -720,7 +730,7 @@ void CRtmView::RefreshGraph() {
     m_freshStart = false;
     m_graph.FuncGrpErase(0);
     FillGraph(0, 0);
-    m_graph.FuncGrpDraw(0);
+    DrawGraph();
     UpdateMeasureValues(AreaCount() - 1, 0);
     return;
   }
@@ -730,7 +740,10 @@ void CRtmView::RefreshGraph() {
     ResetOffRingBuffSts();
     return;
   }
-  m_graph.FuncGrpRealRflash();
+  {
+    AreaReadLock lock;
+    m_graph.FuncGrpRealRflash();
+  }
   m_graph.FuncGrpXMove(0, 1);
 }
 
@@ -877,7 +890,7 @@ void CRtmView::FillGraph(int keepBank, int quiet) {
   m_graph.SetBnCkFnc(TRUE);
   m_graph.SetBnCkSet(2);
   if (m_lentBank.handle() != 0) m_graph.SetTraceStatus(m_lentBank.property());
-  const int32_t drawn = m_graph.FuncGrpDraw(0);
+  const int32_t drawn = DrawGraph();
   if (drawn != 0 && !quiet)
     Tell(kTextDrawFailed, platform::CheckedFormat(Services().Text(kTextDrawFailed), "The graph could not be drawn (%d).",
                                                   "d", static_cast<int>(drawn)));
@@ -1038,7 +1051,9 @@ bool CRtmView::FormatDigitalValue(int number, uint32_t index, std::string* text)
   return true;
 }
 
+// The figures read the samples and the digital lanes the worker writes.
 int CRtmView::UpdateMeasureValues(int a, int show) {
+  AreaReadLock lock;
   if (!AreaHasSamples()) {
     ShowText(m_cursorPosition, "0");
     return 0;
@@ -1239,7 +1254,7 @@ void CRtmView::ShowEmptyGraph() {
   m_graph.SetYkCursolEnable(FALSE);
   m_graph.SetYkCursolEnableB(FALSE);
   m_graph.SetTrgPntX(-1);
-  m_graph.FuncGrpDraw(0);
+  DrawGraph();
   m_graph.FuncGrpErase(0);
   SetTraceAreaBuffers(kMode, nullptr);
   RevokeTraceMemory();
@@ -1262,7 +1277,7 @@ void CRtmView::ShowLoadedTrace() {
   }
   FillGraph(1, 0);
   m_graph.SetTraceSTCnt(static_cast<int32_t>(GetTraceSampleCount(kMode)));
-  m_graph.FuncGrpDraw(0);
+  DrawGraph();
 }
 
 void CRtmView::OnYAdjust() {
@@ -1356,8 +1371,8 @@ void CRtmView::OnCopyGraph() { m_graph.CopyToClipboard(); }
 int CRtmView::PrintPageCount() const {
   const stWaveSetting& w = Wave();
   uint32_t n = 0;
-  if (w.nDigitalCh > 0) n = static_cast<uint32_t>(std::max(GetDigitalArea1(kMode)->count, 0));
-  else if (w.nAnalogCh > 0) n = static_cast<uint32_t>(std::max(GetModeTraceArea(kMode)->count, 0));
+  if (w.nDigitalCh > 0 || w.nAnalogCh > 0)
+    n = static_cast<uint32_t>(std::max(static_cast<int32_t>(GetTraceSampleCount(kMode)), 0));
   CGrafel& graph = const_cast<CGrafel&>(m_graph);
   return trace::PrintPageCount(n, graph.GetSampleTime(), graph.GetAxisXScale());
 }
@@ -1373,7 +1388,7 @@ void CRtmView::OnDraw(wxDC*) {}
 void CRtmView::ApplyBackColor() {
   m_graph.SetBackColor(static_cast<grafel::OLE_COLOR>(m_backColor));
   m_tables.setting.WriteBackColor(m_backColor, kMode);
-  m_graph.FuncGrpDraw(0);
+  DrawGraph();
 }
 
 void CRtmView::SetPrintTriggerInfo() {

@@ -88,6 +88,7 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void SetTimeScrollPos(int position);
   int SetViewStart(int first, int delta);
   void RefreshGraph();
+  int32_t DrawGraph();
   void ScrollTimeCursor(int code, int pos);
   void ScrollLevelCursor(int code, int pos);
   int PrintPageCount() const;

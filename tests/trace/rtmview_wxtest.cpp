@@ -141,6 +141,32 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   view->OnTraceStartStop();
 }
 
+// At the drive's fastest sampling the worker stores samples back to back
+// while the poll draws them and the figures read them and the ring moves on.
+TEST_F(RtmViewTest, AFastTraceIsFollowedWhileTheWorkerKeepsFillingTheArea) {
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  GetWaveSetting(kModeRealTime)->nSamplingIdx = 0;  // 1 ms
+  hubvox_.Must("trace 256 clock=free");
+  view->OnTraceStartStop();
+  ASSERT_TRUE(Running(view)) << testing::PrintToString(messages_->TextIds());
+  uint32_t most = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < until && Running(view)) {
+    shelltest::Pump(50);
+    most = std::max(most, GetTraceSampleCount(kModeRealTime));
+  }
+  EXPECT_TRUE(Running(view)) << testing::PrintToString(messages_->TextIds());
+  EXPECT_GT(most, 500u);
+  view->OnTraceStartStop();
+  EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
+  const int32_t newestMs =
+      static_cast<int32_t>(GetTraceSampleCount(kModeRealTime) - 1) * GetTraceInfo(kModeRealTime)->nSampleMs;
+  auto* cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  ASSERT_NE(cursorField, nullptr);
+  EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newestMs));
+}
+
 TEST_F(RtmViewTest, MonitorPollingReadsMonitorCodesOnly) {
   CRtmView* view = Open(0);
   ASSERT_NE(view, nullptr);

@@ -222,7 +222,7 @@ bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs) {
   }
   // Whatever the drives answered, the worker is asked to end, and the areas
   // are not handed on while it still writes them.
-  command_.bStopWhenFull = 0;
+  SetStopWhenFull(false);
   setTraceStopFlg(1);
   const bool ended = WaitForWorker(kModeRealTime, limitMs);
   if (!ended) Services().InfoId(kTextWorkerBusy);
@@ -233,6 +233,21 @@ bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs) {
 }
 
 void CRealTimeTrace::CloseLink() { links_.Release(); }
+
+void CRealTimeTrace::SetStopWhenFull(bool on) {
+  AreaReadLock lock;
+  command_.bStopWhenFull = on ? 1 : 0;
+}
+
+bool CRealTimeTrace::StoppingWhenFull() const {
+  AreaReadLock lock;
+  return command_.bStopWhenFull != 0;
+}
+
+bool CRealTimeTrace::FullAndStopping() const {
+  AreaReadLock lock;
+  return command_.bStopWhenFull != 0 && command_.bFull != 0;
+}
 
 void CRealTimeTrace::RecordStoppedTrace() {
   stTraceInfo& info = *GetTraceInfo(kModeRealTime);

@@ -63,6 +63,11 @@ class CRealTimeTrace {
   // The status text of a started trace: waiting for the trigger or tracing.
   uint32_t StartedStatusText(bool bufferMethod) const;
   int SpanMs() const { return span_; }
+  // The request's stop-when-full words, which the worker reads and sets
+  // under the library's area lock while it runs.
+  void SetStopWhenFull(bool on);
+  bool StoppingWhenFull() const;
+  bool FullAndStopping() const;
 
  private:
   bool CheckSettings(bool bufferMethod);
