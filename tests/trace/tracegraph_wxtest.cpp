@@ -454,6 +454,18 @@ std::vector<std::string> OverlappingTimeLabels(const std::string& ps) {
   return overlapping;
 }
 
+// The size of the font (the last "scalefont" before it) a text first
+// prints in; 0 when the text is not printed.
+double PrintedPoints(const std::string& ps, const std::string& text) {
+  const size_t at = ps.find(text);
+  if (at == std::string::npos) return 0;
+  const std::string before = ps.substr(0, at);
+  const std::regex size(R"(([0-9.]+) scalefont)");
+  double points = 0;
+  for (std::sregex_iterator it(before.begin(), before.end(), size), end; it != end; ++it) points = std::stod((*it)[1]);
+  return points;
+}
+
 TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNumbers) {
   FixtureView view(kModeHistorical);
   setWaveInfForPrintFileName(kModeHistorical, "/traces/lift3-door.HIM");
@@ -479,6 +491,9 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   EXPECT_NE(ps.find("CH1:Motor speed:* Trigger: Rising edge, level 50 \\(750 [r/min]\\)"), std::string::npos);
   EXPECT_NE(ps.find("CH2:Output current:)"), std::string::npos);  // no trigger: one colon
   EXPECT_NE(ps.find("-    3/   3 -"), std::string::npos);
+  // The page's own texts print at 9 points, on the PostScript page's points.
+  for (const char* text : {"(Historical trace)", "(File: /traces/lift3-door.HIM)", "(CH2:Output current:)", "-    3/   3 -"})
+    EXPECT_NEAR(PrintedPoints(ps, text), 9.0, 0.5) << text;
   // The time labels stand apart as on screen: the page's graph grows its
   // texts with its lines.
   EXPECT_EQ(OverlappingTimeLabels(ps), std::vector<std::string>{});
