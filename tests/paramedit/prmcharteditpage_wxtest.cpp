@@ -52,6 +52,19 @@ class ChartPageTest : public ParamWindowTest {
     chart->SetCellText(row, kChartValueColumn, text);
     chart->GetGrid()->onAfterEdit(row, kChartValueColumn);
   }
+  // A host whose transfers hold the drive's answers from their start (the
+  // drive checks before it go through) until the test clears them; a long
+  // time-out keeps the link waiting for the held answer meanwhile.
+  paramedit::Host HoldingAnswersFromTransferStart() {
+    testsupport::WriteFile(registry_.settingsFolder() + "INV.SET",
+                           "heading 1\r\nheading 2\r\ndrive, COM1,9600,5,60s,0,0,0,0,0,0\r\n");
+    paramedit::Host host = paramedit::InstalledHost();
+    host.runTransfer = [this, run = host.runTransfer](const paramedit::TransferJob& job) {
+      hubvox->Must("fault station=256 hold");
+      run(job);
+    };
+    return host;
+  }
   CPrmEditDoc* doc = nullptr;
   CPrmEditView* view = nullptr;
   CPrmChartEditPage* chart = nullptr;
@@ -444,18 +457,9 @@ TEST_F(ChartPageTest, TheWriteChoiceSendsTheChosenCodesWithTheReadBackFlag) {
 
 TEST_F(ChartPageTest, EditsAreRefusedWhileATransferRuns) {
   const int f07 = Index(doc, "F07");
-  // From the start of the transfer (the drive checks before it go through)
-  // the drive's answers are held until the edits have been tried, so the
-  // transfer still runs then however slowly its window comes up; a long
-  // time-out keeps the link waiting for the held answer meanwhile.
-  testsupport::WriteFile(registry_.settingsFolder() + "INV.SET",
-                         "heading 1\r\nheading 2\r\ndrive, COM1,9600,5,60s,0,0,0,0,0,0\r\n");
-  paramedit::Host host = paramedit::InstalledHost();
-  host.runTransfer = [&, run = host.runTransfer](const paramedit::TransferJob& job) {
-    hubvox->Must("fault station=256 hold");
-    run(job);
-  };
-  ScopedHost holding(host);
+  // The answers are held until the edits have been tried, so the transfer
+  // still runs then however slowly its window comes up.
+  ScopedHost holding(HoldingAnswersFromTransferStart());
   shelltest::ModalScript script;
   script.Then([](wxDialog* d) { shelltest::ClickButton(d, wxID_OK); })
       .Then([&](wxDialog*) {
@@ -479,14 +483,7 @@ TEST_F(ChartPageTest, TheTableShowsTheSetAsItWasUntilADriveReadEnds) {
   const int f07 = Index(doc, "F07");
   ASSERT_EQ(chart->CellText(f07, kChartValueColumn), "2.50");
   hubvox->SetCode(256, "F07", 260);
-  testsupport::WriteFile(registry_.settingsFolder() + "INV.SET",
-                         "heading 1\r\nheading 2\r\ndrive, COM1,9600,5,60s,0,0,0,0,0,0\r\n");
-  paramedit::Host host = paramedit::InstalledHost();
-  host.runTransfer = [&, run = host.runTransfer](const paramedit::TransferJob& job) {
-    hubvox->Must("fault station=256 hold");
-    run(job);
-  };
-  ScopedHost holding(host);
+  ScopedHost holding(HoldingAnswersFromTransferStart());
   std::set<wxString> shownDuringRead;
   int repaints = 0;
   shelltest::ModalScript script;
