@@ -190,26 +190,34 @@ struct GdkKeymapKey {
   int level;
 };
 
-struct GtkKeys {
+// The toolkit's calls that make an event and hand it to the toolkit's
+// own handling, as the display's events are.
+struct GtkEvents {
   using EventNew = void* (*)(int type);
   using EventFree = void (*)(void* event);
   using DoEvent = void (*)(void* event);
   using Ref = void* (*)(void* object);
   using GetWindow = void* (*)(void* widget);
-  using DefaultKeymap = void* (*)();
-  using Entries = int (*)(void* keymap, unsigned keyval, GdkKeymapKey** keys, int* count);
-  using Free = void (*)(void*);
 
   EventNew eventNew = GtkDrawing::Find<EventNew>("gdk_event_new");
   EventFree eventFree = GtkDrawing::Find<EventFree>("gdk_event_free");
   DoEvent doEvent = GtkDrawing::Find<DoEvent>("gtk_main_do_event");
   Ref ref = GtkDrawing::Find<Ref>("g_object_ref");
   GetWindow window = GtkDrawing::Find<GetWindow>("gtk_widget_get_window");
+
+  bool EventsOk() const { return eventNew && eventFree && doEvent && ref && window; }
+};
+
+struct GtkKeys : GtkEvents {
+  using DefaultKeymap = void* (*)();
+  using Entries = int (*)(void* keymap, unsigned keyval, GdkKeymapKey** keys, int* count);
+  using Free = void (*)(void*);
+
   DefaultKeymap keymap = GtkDrawing::Find<DefaultKeymap>("gdk_keymap_get_default");
   Entries entries = GtkDrawing::Find<Entries>("gdk_keymap_get_entries_for_keyval");
   Free gfree = GtkDrawing::Find<Free>("g_free");
 
-  bool Ok() const { return eventNew && eventFree && doEvent && ref && window && keymap && entries && gfree; }
+  bool Ok() const { return EventsOk() && keymap && entries && gfree; }
 };
 
 constexpr int kGdkKeyPress = 8;
@@ -270,12 +278,7 @@ struct GListNode {
   GListNode* prev;
 };
 
-struct GtkWheel {
-  using EventNew = void* (*)(int type);
-  using EventFree = void (*)(void* event);
-  using DoEvent = void (*)(void* event);
-  using Ref = void* (*)(void* object);
-  using GetWindow = void* (*)(void* widget);
+struct GtkWheel : GtkEvents {
   using DefaultDisplay = void* (*)();
   using DefaultSeat = void* (*)(void* display);
   using SeatPointer = void* (*)(void* seat);
@@ -285,11 +288,6 @@ struct GtkWheel {
   using Extent = int (*)(void* window);
   using Visible = int (*)(void* window);
 
-  EventNew eventNew = GtkDrawing::Find<EventNew>("gdk_event_new");
-  EventFree eventFree = GtkDrawing::Find<EventFree>("gdk_event_free");
-  DoEvent doEvent = GtkDrawing::Find<DoEvent>("gtk_main_do_event");
-  Ref ref = GtkDrawing::Find<Ref>("g_object_ref");
-  GetWindow window = GtkDrawing::Find<GetWindow>("gtk_widget_get_window");
   DefaultDisplay display = GtkDrawing::Find<DefaultDisplay>("gdk_display_get_default");
   DefaultSeat seat = GtkDrawing::Find<DefaultSeat>("gdk_display_get_default_seat");
   SeatPointer pointer = GtkDrawing::Find<SeatPointer>("gdk_seat_get_pointer");
@@ -303,7 +301,7 @@ struct GtkWheel {
   Visible visible = GtkDrawing::Find<Visible>("gdk_window_is_visible");
 
   bool Ok() const {
-    return eventNew && eventFree && doEvent && ref && window && display && seat && pointer && setDevice &&
+    return EventsOk() && display && seat && pointer && setDevice &&
            setSourceDevice && children && position && origin && width && height && visible;
   }
 
