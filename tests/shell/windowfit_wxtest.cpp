@@ -159,7 +159,7 @@ wxWindow* LowestControl(wxWindow* scroller) {
   wxWindow* lowest = nullptr;
   std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
     bool leaf = true;
-    if (!wxDynamicCast(w, wxGrid))
+    if (!dynamic_cast<wxGrid*>(w))
       for (wxWindow* child : w->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown()) continue;
         leaf = false;
@@ -382,8 +382,8 @@ TEST_F(WindowFitTest, TheMouseWheelScrollsThePageUnderThePointer) {
   wxWindow* lastRow = OpenWindow()->FindWindow(monitor::kCtlHistoryLabelFirst + monitor::kAlarmHistoryRows - 1);
   ASSERT_NE(lastRow, nullptr);
   wxWindow* page = lastRow;
-  while (page->GetParent() && !wxDynamicCast(page->GetParent(), wxBookCtrlBase)) page = page->GetParent();
-  auto* book = wxDynamicCast(page->GetParent(), wxBookCtrlBase);
+  while (page->GetParent() && !dynamic_cast<wxBookCtrlBase*>(page->GetParent())) page = page->GetParent();
+  auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent());
   ASSERT_NE(book, nullptr);
   book->SetSelection(book->FindPage(page));
   shelltest::Pump(300);

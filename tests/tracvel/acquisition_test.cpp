@@ -445,26 +445,32 @@ namespace {
 // reports the failed link within one call's bound, and stopping the trace
 // and closing its link each take no longer than one call either.
 class FrozenManagerTest : public AcquisitionTest,
-                          public ::testing::WithParamInterface<testsupport::FrozenManagerCase> {};
+                          public ::testing::WithParamInterface<testsupport::FrozenManagerCase> {
+ protected:
+  // The worker's report of the failed link, then the stop (the drive
+  // cannot be told) and the close of the links: each within bound.
+  void FailureStopAndCloseWithin(std::chrono::milliseconds bound) {
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return (getStatus() & tracvel::kStatusLinkFailure) == tracvel::kStatusLinkFailure; }));
+    EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+
+    start = std::chrono::steady_clock::now();
+    cmd.nCommand = tracvel::kCmdStop;
+    EXPECT_FALSE(MultiInvTraceCommand(&cmd));
+    EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+    start = std::chrono::steady_clock::now();
+    for (int handle : links) TrgNetClose(handle);
+    links.clear();
+    EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+  }
+};
 
 TEST_P(FrozenManagerTest, TheTraceAndItsStopEndWithinTheBound) {
   const testsupport::FrozenManagerCase c = GetParam();
   testsupport::WriteSerialSettings(registry.settingsFolder(), c.settings);
   ASSERT_NO_FATAL_FAILURE(StartFreeRunningTrace(50));
-  const auto bound = c.Bound();
   testsupport::FrozenHubvox frozen(hubvox);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitFor([&] { return (getStatus() & tracvel::kStatusLinkFailure) == tracvel::kStatusLinkFailure; }));
-  EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
-
-  start = std::chrono::steady_clock::now();
-  cmd.nCommand = tracvel::kCmdStop;
-  EXPECT_FALSE(MultiInvTraceCommand(&cmd));  // the drive cannot be told
-  EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
-  start = std::chrono::steady_clock::now();
-  for (int handle : links) TrgNetClose(handle);
-  links.clear();
-  EXPECT_LE(std::chrono::steady_clock::now() - start, bound);
+  FailureStopAndCloseWithin(c.Bound());
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialSettings, FrozenManagerTest, ::testing::ValuesIn(testsupport::FrozenManagerCases()));
@@ -478,18 +484,7 @@ TEST_P(KilledManagerTest, TheTraceAndItsStopEndAtOnce) {
   testsupport::WriteSerialSettings(registry.settingsFolder(), GetParam().settings);
   ASSERT_NO_FATAL_FAILURE(StartFreeRunningTrace(50));
   hubvox.Kill();
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitFor([&] { return (getStatus() & tracvel::kStatusLinkFailure) == tracvel::kStatusLinkFailure; }));
-  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
-
-  start = std::chrono::steady_clock::now();
-  cmd.nCommand = tracvel::kCmdStop;
-  EXPECT_FALSE(MultiInvTraceCommand(&cmd));
-  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
-  start = std::chrono::steady_clock::now();
-  for (int handle : links) TrgNetClose(handle);
-  links.clear();
-  EXPECT_LE(std::chrono::steady_clock::now() - start, testsupport::kEndedManagerBound);
+  FailureStopAndCloseWithin(testsupport::kEndedManagerBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialSettings, KilledManagerTest, ::testing::ValuesIn(testsupport::KilledManagerCases()));
