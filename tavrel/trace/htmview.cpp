@@ -190,7 +190,8 @@ bool CHtmView::BuildForm() {
     m_graph.SetHaba(e.GetSize().GetWidth());
     m_graph.SetTakasa(e.GetSize().GetHeight());
     FitLevelBar(e.GetSize().GetHeight());
-    m_graph.FuncGrpDraw(0);
+    // A read's worker fills the area: the graph redraws what it loaded.
+    m_graph.FuncGrpDraw(IsReading() ? 1 : 0);
   });
   FitLevelBar(m_graph.GetWindow()->GetSize().GetHeight());
   return true;
@@ -496,15 +497,16 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   SetStatus(kTextStartWaitTrigger);
   m_span = GetTraceSpanMs(kModeHistorical);
   const bool digital = GetWaveSetting(kModeHistorical)->nDigitalCh >= 1;
+  // The graph is cleared before the worker starts to fill the area it reads.
+  m_graph.SetTrgPntX(-1);
+  m_graph.FuncGrpDraw(0);
+  m_graph.FuncGrpErase(0);
   auto request = m_read.WorkerRequest();
   const int16_t span = static_cast<int16_t>(m_span);
   m_worker.Start([request, span, digital](const shell::StopToken&) {
     return CHtmRead::ReadStoredTrace(request, span, digital);
   });
   m_readTimer.Start(kHtmTimerPeriodMs);
-  m_graph.SetTrgPntX(-1);
-  m_graph.FuncGrpDraw(0);
-  m_graph.FuncGrpErase(0);
   EnableButton(kCmdHtmRead, true);
   return 1;
 }

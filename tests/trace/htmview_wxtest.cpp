@@ -179,6 +179,24 @@ TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
   EXPECT_TRUE(view_->Control(kCmdHtmRead)->IsEnabled()) << "a refused read leaves the button usable";
 }
 
+// The graph follows the window's size while the read's worker empties and
+// fills the area (the drive is not ready at first): it redraws what it had.
+TEST_F(HtmViewTest, TheWindowIsResizedWhileAReadFillsTheArea) {
+  hubvox_.Must("trace 256 prepare=800");
+  PressRead();
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
+  wxWindow* graph = view_->GetGraph().GetWindow();
+  const wxSize size = graph->GetSize();
+  int resizes = 0;
+  for (; view_->IsReading() && resizes < 400; ++resizes) {
+    graph->SetSize(size.x - resizes % 2 * 40, size.y);
+    shelltest::Pump(5);
+  }
+  EXPECT_GT(resizes, 5);
+  ASSERT_TRUE(ReadEnded());
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+}
+
 TEST_F(HtmViewTest, TheArmedReadStartsAtItsTime) {
   hubvox_.Must("trace 256 prepare=800");
   const std::time_t at = std::time(nullptr) + 2;
