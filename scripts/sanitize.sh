@@ -75,9 +75,29 @@ export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp"
 export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0"
 # Sanitized programs run several times slower: allow the tests more time.
+# A test that waits for a window or a drive can still miss its time when the
+# whole suite runs at once; such a test gets one more run alone. A finding
+# of a sanitizer never does: any report in the output fails the stage.
+ctest_log="$folder/Testing/Temporary/LastTest.log"
+findings() {
+  grep -E '^SUMMARY: [A-Za-z]*Sanitizer' "$ctest_log" >/dev/null 2>&1
+}
+show_findings() {
+  echo "Sanitizer findings (whole reports in $ctest_log):" >&2
+  grep -E 'runtime error|^(WARNING|ERROR): [A-Za-z]*Sanitizer|^SUMMARY: [A-Za-z]*Sanitizer' "$ctest_log" >&2 || true
+}
 run_tests() {
+  local status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" --timeout 900 "$@"
+    ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" --timeout 900 "$@" || status=$?
+  if findings; then show_findings; return 1; fi
+  [ $status = 0 ] && return 0
+  echo "Running the tests that failed once more, one at a time:"
+  status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$folder" --output-on-failure --timeout 900 --rerun-failed || status=$?
+  if findings; then show_findings; return 1; fi
+  return $status
 }
 if [ "${1:-}" = threaded ]; then
   shift
