@@ -121,23 +121,19 @@ wxPoint FarCorner(wxWindow* scroller) {
   return corner;
 }
 
-void ScrollToEnd(wxWindow* scroller) {
+// Moves a scrolling window to one end on both axes, as its bars' own
+// events do (wxEVT_SCROLLWIN_TOP or wxEVT_SCROLLWIN_BOTTOM).
+void ScrollBothAxes(wxWindow* scroller, wxEventType toEnd) {
   for (int orient : {wxHORIZONTAL, wxVERTICAL}) {
-    wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, orient);
-    end.SetEventObject(scroller);
-    scroller->GetEventHandler()->ProcessEvent(end);
+    wxScrollWinEvent event(toEnd, 0, orient);
+    event.SetEventObject(scroller);
+    scroller->GetEventHandler()->ProcessEvent(event);
   }
   shelltest::Pump(50);
 }
 
-void ScrollToStart(wxWindow* scroller) {
-  for (int orient : {wxHORIZONTAL, wxVERTICAL}) {
-    wxScrollWinEvent top(wxEVT_SCROLLWIN_TOP, 0, orient);
-    top.SetEventObject(scroller);
-    scroller->GetEventHandler()->ProcessEvent(top);
-  }
-  shelltest::Pump(50);
-}
+void ScrollToEnd(wxWindow* scroller) { ScrollBothAxes(scroller, wxEVT_SCROLLWIN_BOTTOM); }
+void ScrollToStart(wxWindow* scroller) { ScrollBothAxes(scroller, wxEVT_SCROLLWIN_TOP); }
 
 // The scroll position of a scrolling window, in scroll units.
 wxPoint ViewStart(wxWindow* scroller) {
