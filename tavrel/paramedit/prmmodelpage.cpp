@@ -41,7 +41,7 @@ std::string CPrmModelPage::SelectedVoltageName() {
 }
 
 void CPrmModelPage::FillCapacities(const std::string& voltageName) {
-  const stParaSet& set = m_dataSet->Set();
+  const stParaSet& set = m_dataSet->Shown();
   m_capacities = CapacityChoices(ModelFilesFor(m_baseCapacityFile, FieldText(set.modelName, sizeof set.modelName)),
                                  voltageName);
   m_capacityPosition = PositionOfCode(m_capacities, set.capacityCode);
@@ -55,7 +55,7 @@ void CPrmModelPage::FillCapacities(const std::string& voltageName) {
 void CPrmModelPage::RefreshPage() {
   m_dataSet = DataSet();
   if (!m_dataSet) return;
-  const stParaSet& set = m_dataSet->Set();
+  const stParaSet& set = m_dataSet->Shown();
   char name[MAX_PATH] = "";
   srvPrd_Para_Ctl_Inf_Rd(&set, name);
   wxString fileName = wxString::FromUTF8(name);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
@@ -218,10 +219,12 @@ void CPrmDataSet::KeepShownCopy() {
   m_shownCopy->groupTable = nullptr;
 }
 
-stParaSet& CPrmDataSet::Shown() {
+const stParaSet& CPrmDataSet::Shown() const {
   if (m_shownCopy && (m_transferOpen || IsTransferRunning())) return *m_shownCopy;
   return Set();
 }
+
+stParaSet& CPrmDataSet::Shown() { return const_cast<stParaSet&>(std::as_const(*this).Shown()); }
 
 bool CPrmDataSet::IsTransferRunning() const { return m_running->load() > 0; }
 
@@ -258,7 +261,7 @@ std::vector<double> CPrmDataSet::Values() const {
 
 std::string CPrmDataSet::GetFileComment() const {
   char text[kParaCommentChars] = "";
-  if (srvPrd_Para_FileCmt_Rd(&Set(), text) != 0) return {};
+  if (srvPrd_Para_FileCmt_Rd(&Shown(), text) != 0) return {};
   text[kParaCommentChars - 1] = '\0';
   return text;
 }

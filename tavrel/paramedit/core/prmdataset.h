@@ -58,6 +58,7 @@ class CPrmDataSet {
   // rebuilds); the set itself otherwise. Edits are refused meanwhile, so
   // nothing written to the copy is kept.
   stParaSet& Shown();
+  const stParaSet& Shown() const;
 
   bool HasChangedEntries() const;
   // The values of entries 1 to entryCount, in order: what tells whether a
