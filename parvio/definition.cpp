@@ -1,6 +1,7 @@
 // The definition file reader: builds a set's entries, every value at its
 // factory setting, from a definition file, and fills the group table from
 // "FNC_PARM.INI".
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,6 +34,9 @@ void ReadCountLine(const std::string& line, stParaSet& set, long long& count) {
   std::string third = f.Short();
   set.defineValue3 = third.empty() ? 0 : static_cast<int32_t>(ParseInteger(third));
 }
+
+// As many records as line 1 names, as far as a set has room.
+long long RecordsToRead(long long count) { return std::clamp<long long>(count, 0, kParaEntryMax); }
 
 // Line 2: '1' and '-' set the current flag, '0' clears it; each ',' ends a
 // column, and the columns 31 to 41 store the flag and start again at 1.
@@ -195,6 +199,20 @@ int ReadGroupRecords(TextLines& lines, stParaGroup* table) {
   return count;
 }
 
+int DefinitionEntryCount(const std::string& path) {
+  std::optional<TextLines> lines = TextLines::FromFile(path);
+  if (!lines) return kPrdOpenError;
+  long long count = 0;
+  if (std::optional<std::string> line = lines->Next())
+    count = FieldCursor(line->substr(0, kDefinitionLineChars).c_str()).Integer();
+  lines->Next();  // column flags
+  lines->Next();  // headings
+  count = RecordsToRead(count);
+  int read = 0;
+  while (read < count && lines->NextRecord()) ++read;
+  return read;
+}
+
 }  // namespace parvio
 
 using namespace parvio;
@@ -226,8 +244,7 @@ extern "C" int srvPrd_ParaIni_XRd(int setType, stParaSet* set, int convertFlags,
   if (std::optional<std::string> line = lines->Next()) ReadCountLine(line->substr(0, kDefinitionLineChars), *set, count);
   if (std::optional<std::string> line = lines->Next()) ReadColumnFlags(std::string_view(*line).substr(0, kDefinitionLineChars), *set);
   if (std::optional<std::string> line = lines->Next()) ReadHeadings(std::string_view(*line).substr(0, kHeadingLineChars), *set);
-  if (count < 0) count = 0;
-  if (count > kParaEntryMax) count = kParaEntryMax;
+  count = RecordsToRead(count);
 
   int read = 0;
   for (; read < count; ++read) {

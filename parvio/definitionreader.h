@@ -1,6 +1,8 @@
 // Pieces of the definition reader that the parameter-file readers share.
 #pragma once
 
+#include <string>
+
 #include "parvio/paraset.h"
 #include "textlines.h"
 
@@ -11,5 +13,9 @@ namespace parvio {
 // "[GRP_START]" or "[GRP_END]" (consumed) or the end of the text; the
 // record after the last one read gets first = -1. Returns the number read.
 int ReadGroupRecords(TextLines& lines, stParaGroup* table);
+
+// How many entries the definition reader gives a set from the definition
+// file at path, without building them; -3 when the file cannot be opened.
+int DefinitionEntryCount(const std::string& path);
 
 }  // namespace parvio

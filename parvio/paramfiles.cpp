@@ -286,6 +286,41 @@ bool CodeListEnded(TextLines& lines) {
   return false;
 }
 
+// How many code lines of an old file come before its list ends: a file
+// cut short ends it with the text or with a line without a value field,
+// where the reader stops too.
+int FncCodeLineCount(TextLines& lines, int entryCount) {
+  lines.Next();  // header
+  lines.Next();  // heading
+  int count = 0;
+  for (; count < entryCount; ++count) {
+    std::optional<std::string> line = lines.Next();
+    if (!line) break;
+    FieldCursor f(line->c_str());
+    f.Short();  // name
+    if (f.Short().empty()) break;
+  }
+  return count;
+}
+
+// The file check as the readers take it: the kind, the set type and the
+// definition file of a parameter file. The writer gives every set but the
+// elevator kind the type word "ETC", which the check refuses; such a file
+// is still a parameter file, of set type 0 (the check names a definition
+// only after a parameter header).
+int CheckParameterFile(const char* path, int& kind, int& type, char (&definition)[MAX_PATH]) {
+  kind = -1;
+  type = 0;
+  char name[kShortFieldChars + 1] = "";
+  definition[0] = '\0';
+  const int check = srvPrd_File_Chk(path, &kind, &type, name, definition);
+  const bool otherTypeWord = check == kPrdWrongKind && definition[0] != '\0';
+  if (check != kPrdOk && !otherTypeWord) return check;
+  if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
+  if (type != kParaSetTypeRavo) type = 0;
+  return kPrdOk;
+}
+
 int ReadFncValues(TextLines& lines, stParaSet& set) {
   if (std::optional<std::string> header = lines.Next()) ApplyHeader(ParseHeader(*header, kFncHeaderModelField), set);
   lines.Next();  // heading
@@ -337,18 +372,10 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   }
   if (!path) return kPrdWrongKind;
   int kind = -1, type = 0;
-  char name[kShortFieldChars + 1] = "";
   char definition[MAX_PATH] = "";
-  const int check = srvPrd_File_Chk(path, &kind, &type, name, definition);
-  // The writer gives every set but the elevator kind the type word "ETC",
-  // which the check refuses; such a file is still a parameter file, of set
-  // type 0 (the check names a definition only after a parameter header).
-  const bool otherTypeWord = check == kPrdWrongKind && definition[0] != '\0';
-  if (check != kPrdOk && !otherTypeWord) return check;
-  if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
+  if (int status = CheckParameterFile(path, kind, type, definition)) return status;
   if (!definition[0] || !platform::FileExists(platform::NativePath(definition))) return kPrdOpenError;
-  if (int status = srvPrd_ParaIni_XRd(type == kParaSetTypeRavo ? kParaSetTypeRavo : 0, set, 1, definition))
-    return status;
+  if (int status = srvPrd_ParaIni_XRd(type, set, 1, definition)) return status;
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
   return kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set) : ReadFncValues(*lines, *set);
@@ -357,13 +384,16 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
 extern "C" int ParaFileComplete(const char* path) {
   if (!path) return kPrdBadArgument;
   int kind = -1, type = 0;
-  char name[kShortFieldChars + 1] = "";
-  if (int status = srvPrd_File_Chk(path, &kind, &type, name, nullptr)) return status;
-  if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
-  if (kind == kFileKindFnc) return 1;
+  char definition[MAX_PATH] = "";
+  if (int status = CheckParameterFile(path, kind, type, definition)) return status;
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
-  return CodeListEnded(*lines) ? 1 : 0;
+  if (kind == kFileKindFnc2) return CodeListEnded(*lines) ? 1 : 0;
+  // An old file has no end line: its list is whole when it holds a line
+  // for every entry its definition gives the set.
+  const int entryCount = DefinitionEntryCount(definition);
+  if (entryCount < 0) return entryCount;
+  return FncCodeLineCount(*lines, entryCount) == entryCount ? 1 : 0;
 }
 
 extern "C" int srvPrd_Para_FileCmt_Rd(const stParaSet* set, char* out) {

@@ -32,12 +32,14 @@ TAVREL_EXPORT int srvPrd_Para_CancelFlgConvert(int value);
 // the first step that fails.
 TAVREL_EXPORT int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept);
 
-// Whether the ".FNC2" file at path holds its whole code list: 1 when the
-// list ends with the line "[FNC_END]" (and for a ".FNC" file, which has no
-// such line), 0 when the file ends before it, as a file cut short or one
-// with nothing but its header does. srvPrd_Para_Rd reads such a file as
-// far as it goes; a save over it would lose the rest. Otherwise the status
-// of srvPrd_File_Chk, -5 for a file of another kind, or -3.
+// Whether the parameter file at path holds its whole code list: 1 when a
+// ".FNC2" list ends with the line "[FNC_END]" and when a ".FNC" file holds
+// a code line for every entry of the definition it names; 0 when the file
+// ends before that, or a ".FNC" code line has no value field, as a file cut
+// short or one with nothing but its header does. srvPrd_Para_Rd reads such
+// a file as far as it goes; a save over it would lose the rest. Otherwise
+// the status of the file check as srvPrd_Para_Rd takes it, -5 for a file of
+// another kind, or -3 (also for a ".FNC" whose definition cannot be read).
 TAVREL_EXPORT int ParaFileComplete(const char* path);
 
 // Writes the set as a ".FNC2" file to path, or to the set's path when path

@@ -10,6 +10,7 @@
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
 #include "wxresources.h"
+#include "oldlayout.h"
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
@@ -116,6 +117,38 @@ TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
   // A whole file opens without a word.
   messages_->Clear();
   ASSERT_NE(OpenSample(), nullptr);
+  EXPECT_TRUE(messages_->TextIds().empty());
+}
+
+// An old file has no end line; one whose code lines stop before its
+// definition's entries is told the same way, and Save asks for a name.
+TEST_F(PrmEditDocTest, AnOldFileCutShortIsToldAndNotSavedOverSilently) {
+  const std::string old = testsupport::OldLayoutOf(testsupport::ReadFile(SampleFile()));
+  const std::string path = files.file("cut.FNC");
+  const std::string cut = old.substr(0, old.find('\n', old.size() / 2) + 1);
+  testsupport::WriteFile(path, cut);
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(messages_->Saw(paramedit::kTxtFileCutShort));
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);  // the codes it holds are taken
+  EXPECT_FALSE(doc->GetDocumentSaved());
+
+  const std::string copy = files.file("copy.FNC2");
+  messages_->QueueFile(copy);
+  ASSERT_NE(ViewOf(doc), nullptr);
+  shelltest::PostCommand(ViewOf(doc)->GetFrame(), kStockSave);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); }));
+  EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
+  EXPECT_EQ(testsupport::ReadFile(path), cut);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
+  EXPECT_TRUE(doc->GetDocumentSaved());
+
+  // A whole old file opens without a word.
+  messages_->Clear();
+  testsupport::WriteFile(files.file("whole.FNC"), old);
+  ASSERT_NE(App().OpenDocumentFile(wxString::FromUTF8(files.file("whole.FNC"))), nullptr);
+  shelltest::Pump(200);
   EXPECT_TRUE(messages_->TextIds().empty());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "oldlayout.h"
 #include "paramtestutil.h"
 #include <filesystem>
 
@@ -331,24 +332,44 @@ TEST_F(ParameterFileTest, SampleParameterFileAgreesWithTheDefinition) {
 
 namespace {
 
-// A file that ends before its end line reads as far as it goes, and says so
-// when asked: a save over it would lose the codes it no longer holds.
+// A file that ends before its end line, or an old file whose code lines
+// end before its definition's entries do, reads as far as it goes, and says
+// so when asked: a save over it would lose the codes it no longer holds,
+// and a write to a drive would send factory settings it never held.
 TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
   const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const std::string old = testsupport::OldLayoutOf(whole);
+  const auto cutHalf = [](const std::string& text) { return text.substr(0, text.find('\n', text.size() / 2) + 1); };
+  const auto afterLine = [](const std::string& text, int lines) {
+    size_t at = 0;
+    for (int i = 0; i < lines; ++i) at = text.find('\n', at) + 1;
+    return at;
+  };
+  const auto otherKind = [](std::string text) { return text.replace(0, 14, "INVERTER,ETC,"); };
   const size_t end = whole.find("[FNC_END]");
-  const size_t half = whole.find('\n', whole.size() / 2) + 1;
-  const size_t heading = whole.find('\n', whole.find('\n') + 1) + 1;
+  const size_t f08 = old.find("\r\nF08,") + 2;
+  const size_t afterF08 = old.find('\n', f08) + 1;
   struct Case {
     const char* name;
     std::string text;
     int complete;
   } cases[] = {
       {"whole.FNC2", whole, 1},
-      {"cut.FNC2", whole.substr(0, half), 0},
-      {"cutmidline.FNC2", whole.substr(0, half - 7), 0},
-      {"headeronly.FNC2", whole.substr(0, whole.find('\n') + 1), 0},
-      {"nocodes.FNC2", whole.substr(0, heading), 0},
+      {"cut.FNC2", cutHalf(whole), 0},
+      {"cutmidline.FNC2", cutHalf(whole).substr(0, cutHalf(whole).size() - 7), 0},
+      {"headeronly.FNC2", whole.substr(0, afterLine(whole, 1)), 0},
+      {"nocodes.FNC2", whole.substr(0, afterLine(whole, 2)), 0},
       {"noend.FNC2", whole.substr(0, end) + "\r\n" + whole.substr(end + 11), 0},  // a blank line ends the list
+      {"otherkind.FNC2", otherKind(whole), 1},
+      {"otherkindcut.FNC2", otherKind(cutHalf(whole)), 0},
+      // Old files have no end line: a line for every entry of the definition
+      // makes the list whole, the group block and the comment follow it.
+      {"whole.FNC", old, 1},
+      {"cut.FNC", cutHalf(old), 0},
+      {"headeronly.FNC", old.substr(0, afterLine(old, 1)), 0},
+      {"nocodes.FNC", old.substr(0, afterLine(old, 2)), 0},
+      {"novalue.FNC", old.substr(0, f08) + "F08\r\n" + old.substr(afterF08), 0},
+      {"otherkindcut.FNC", otherKind(cutHalf(old)), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,14 +377,23 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
     WriteFile(path, c.text);
     EXPECT_EQ(ParaFileComplete(path.c_str()), c.complete);
   }
-  // The cut file still opens with the codes it holds.
+  // The cut files still open with the codes they hold.
   ASSERT_EQ(srvPrd_Para_Rd(dir.file("cut.FNC2").c_str(), 0, set.get(), 0), 0);
   EXPECT_GT(+set->entryCount, 10);
   EXPECT_LT(+set->entryCount, 100);
+  ASSERT_EQ(srvPrd_Para_Rd(dir.file("cut.FNC").c_str(), 0, set.get(), 0), 0);
+  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
+  ASSERT_EQ(srvPrd_Para_Rd(dir.file("whole.FNC").c_str(), 0, set.get(), 0), 0);
+  EXPECT_DOUBLE_EQ(Entry(*set, "C11").value, 1450);
+  EXPECT_STREQ(set->comment, "Sample drive of the installation: the simulated drive of hubvox.\r\n"
+                             "High speed and acceleration tuned for the test tower.");
 
   EXPECT_EQ(ParaFileComplete(dir.file("missing.FNC2").c_str()), -3);
   WriteFile(dir.file("x.SET"), "INVERTER,RAVO\r\n");
   EXPECT_EQ(ParaFileComplete(dir.file("x.SET").c_str()), -5);
+  std::string noDefinition = old;
+  WriteFile(dir.file("nodef.FNC"), noDefinition.replace(old.find("fnc_vx3t"), 8, "fnc_gone"));
+  EXPECT_EQ(ParaFileComplete(dir.file("nodef.FNC").c_str()), -3);
 }
 
 }  // namespace
