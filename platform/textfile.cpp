@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <set>
 
 #include "paths.h"
+#include "wintypes.h"
 
 namespace platform {
 namespace {
@@ -48,29 +50,67 @@ std::optional<std::string> ReadUpTo(FILE* f, size_t limit, bool* over) {
   return data;
 }
 
-std::mutex& ReportMutex() {
-  static std::mutex m;
-  return m;
+// Each deliverable (every shared library and the program) links a copy of
+// this file of its own, and its state stays inside that copy. Files too
+// large are reported through one copy for the whole process all the same,
+// so that the notice the program sets hears of a file that any library met
+// and each file is named once: the first copy that the dynamic linker finds
+// exporting the entries below. That is the program's own (the linker exports
+// it, as the program's libraries define the same entries), else the first
+// library loaded; a program without any of the libraries keeps its own.
+struct TooLargeReports {
+  std::mutex mutex;
+  std::set<std::string> reported;
+  TooLargeNotice notice = nullptr;
+};
+
+TooLargeReports& Reports() {
+  static TooLargeReports reports;
+  return reports;
 }
 
-std::function<void(const std::string&)>& TooLargeNotice() {
-  static std::function<void(const std::string&)> notice;
-  return notice;
-}
-
-void ReportTooLarge(const std::string& path) {
-  static std::set<std::string> reported;
-  std::function<void(const std::string&)> notice;
-  {
-    std::lock_guard lock(ReportMutex());
-    if (!reported.insert(path).second) return;
-    notice = TooLargeNotice();
-  }
+void ReportHere(const char* path) {
+  TooLargeReports& reports = Reports();
+  std::lock_guard lock(reports.mutex);
+  if (!reports.reported.insert(path).second) return;
   std::fprintf(stderr,
                "tavrel: \"%s\" is larger than %zu MiB, more than any settings file holds; it is not read, and "
                "nothing is written over it\n",
-               path.c_str(), kSettingsFileLimit >> 20);
-  if (notice) notice(path);
+               path, kSettingsFileLimit >> 20);
+  // Under the lock, so that once a notice has been taken back it is never
+  // called again (the program's goes with its application object).
+  if (reports.notice) reports.notice(path);
+}
+
+void SetNoticeHere(TooLargeNotice notice) {
+  TooLargeReports& reports = Reports();
+  std::lock_guard lock(reports.mutex);
+  reports.notice = notice;
+}
+
+}  // namespace
+}  // namespace platform
+
+// The entries through which the copies find the one that keeps the reports.
+extern "C" TAVREL_EXPORT void TavrelReportTooLargeSettingsFile(const char* path) { platform::ReportHere(path); }
+extern "C" TAVREL_EXPORT void TavrelSetTooLargeSettingsNotice(platform::TooLargeNotice notice) {
+  platform::SetNoticeHere(notice);
+}
+
+namespace platform {
+namespace {
+
+// The entry of the first copy in the process that exports it, else this
+// copy's own.
+template <class Fn>
+Fn FirstInProcess(const char* name, Fn own) {
+  void* found = ::dlsym(RTLD_DEFAULT, name);
+  return found ? reinterpret_cast<Fn>(found) : own;
+}
+
+void ReportTooLarge(const std::string& path) {
+  static const auto report = FirstInProcess("TavrelReportTooLargeSettingsFile", &ReportHere);
+  report(path.c_str());
 }
 
 std::optional<std::string> ReadLimited(const std::string& path, size_t limit, bool* over) {
@@ -105,9 +145,9 @@ bool SettingsFileTooLarge(const std::string& path) {
   return true;
 }
 
-void SetTooLargeSettingsNotice(std::function<void(const std::string& path)> notice) {
-  std::lock_guard lock(ReportMutex());
-  TooLargeNotice() = std::move(notice);
+void SetTooLargeSettingsNotice(TooLargeNotice notice) {
+  static const auto set = FirstInProcess("TavrelSetTooLargeSettingsNotice", &SetNoticeHere);
+  set(notice);
 }
 
 std::string SaveTarget(const std::string& path) {

@@ -1,7 +1,6 @@
 // Whole-file reads and crash-safe whole-file writes.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +26,13 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, bool* tooLa
 // so that a file that could not be read is not replaced by a nearly empty
 // one and what it holds stays there.
 bool SettingsFileTooLarge(const std::string& path);
-// Called as well, once for each such file, on whichever thread met it: the
-// program tells its user there. Null: the standard error line alone.
-void SetTooLargeSettingsNotice(std::function<void(const std::string& path)> notice);
+// Called as well, once for each such file, on whichever thread met it and
+// whichever library of the process read it: the program tells its user
+// there. It runs under the reports' lock, so it must only hand the path on
+// (no waiting, no report of its own); once it has been replaced or taken
+// back, it is no longer called. Null: the standard error line alone.
+using TooLargeNotice = void (*)(const char* path);
+void SetTooLargeSettingsNotice(TooLargeNotice notice);
 
 // Writes contents to a temporary file beside path, flushes it to disk and
 // renames it over path, so that a reader in another process, or the next

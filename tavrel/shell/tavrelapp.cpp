@@ -85,10 +85,10 @@ CTavrelApp::CTavrelApp() {
                                          failure.templateId, failure.controlId),
                  MB_OK | MB_ICONERROR);
   });
-  platform::SetTooLargeSettingsNotice([](const std::string& path) {
+  platform::SetTooLargeSettingsNotice([](const char* file) {
     // Met on any thread: the message waits for the window thread.
     if (!wxTheApp) return;
-    wxTheApp->CallAfter([path] {
+    wxTheApp->CallAfter([path = std::string(file)] {
       MsgBoxIdText(shell::kTxtSettingsFileTooLarge,
                    platform::CheckedFormat(LangText(shell::kTxtSettingsFileTooLarge),
                                            "The settings file %s is too large to be one and was not read.", "s",

@@ -7,6 +7,8 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
 #include "lockfile.h"
 #include "profile.h"
 #include "registry.h"
@@ -155,6 +157,59 @@ TEST_F(StartupTest, ASettingsFileTooLargeIsToldAndKept) {
   EXPECT_EQ(std::filesystem::file_size(file), platform::kSettingsFileLimit + 1);
   EXPECT_EQ(testsupport::ReadFile(file).substr(0, 8), "[Pelvok]");
 }
+
+// The connection list and the serial settings are read by the parameter
+// library, on the polling worker at every poll: one too large is told once
+// all the same, and the program starts with the list missing or the
+// settings' defaults, polling through a manager of its own.
+struct TooLargeLinkFile {
+  const char* name;
+  const char* stationPane;  // once polled
+};
+
+void PrintTo(const TooLargeLinkFile& c, std::ostream* os) { *os << c.name; }
+
+class TooLargeLinkFileTest : public shelltest::ShellTest, public testing::WithParamInterface<TooLargeLinkFile> {
+ protected:
+  void TearDown() override { ShutDown(); }  // while hubvox still runs
+  int Told() {
+    int told = 0;
+    for (uint32_t id : messages_->TextIds()) told += id == shell::kTxtSettingsFileTooLarge;
+    return told;
+  }
+  testsupport::ProgramFolderCopy program_;
+  testsupport::HubvoxProcess hubvox_;
+};
+
+TEST_P(TooLargeLinkFileTest, IsToldOnceAndKept) {
+  ASSERT_TRUE(hubvox_.started());
+  WriteSetting("Pelvok", "InitialMenu", "0");
+  WriteSetting("Amp", "ConnectionCheck", "1");
+  platform::Profile::Write(program_.file("Kemrin.INI"), "Amp", "C_CheckInterval", "40");
+  const std::string folder = registry_.settingsFolder();
+  testsupport::WriteConnectionFile(folder, {{1, 1, 5, "lift"}});
+  testsupport::WriteFile(folder + "INV.SET", "heading 1\r\nheading 2\r\nn, COM1,9600,5,2s,0,0,0,0,0,0\r\n");
+  const std::string file = folder + GetParam().name;
+  const std::string head = testsupport::ReadFile(file);
+  std::filesystem::resize_file(file, platform::kSettingsFileLimit + 1);
+
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = shelltest::MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_TRUE(PumpUntil([&] { return Told() > 0; }));
+  shelltest::Pump(400);  // some ten polls more
+  EXPECT_EQ(Told(), 1);
+  auto pane = [&] { return frame->GetStatusBar()->GetStatusText(shell::kPaneStation); };
+  EXPECT_TRUE(PumpUntil([&] { return pane() == GetParam().stationPane; })) << pane();
+  ShutDown();
+  EXPECT_EQ(std::filesystem::file_size(file), platform::kSettingsFileLimit + 1);
+  EXPECT_EQ(testsupport::ReadFile(file).substr(0, head.size()), head);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, TooLargeLinkFileTest,
+                         testing::Values(TooLargeLinkFile{"QINV.CON", "No.1 Not checked"},
+                                         TooLargeLinkFile{"INV.SET", "No.1 Connected"}));
 
 // Starts with a command line of one file.
 class CommandLineTest : public shelltest::ShellTest {
