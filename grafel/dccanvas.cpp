@@ -3,7 +3,6 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcps.h>
 #include <wx/graphics.h>
 
 #include <unordered_map>
@@ -179,32 +178,11 @@ bool DcCanvas::SelectBrush(const BrushSpec& brush) {
   return false;
 }
 
-namespace {
-
-wxFont FontOf(const FontSpec& spec, double points) {
-  wxFont f(wxFontInfo(points).FaceName(Wx(spec.face)));
-  if (!f.IsOk()) f = wxFont(wxFontInfo(points));
-  return f;
-}
-
-}  // namespace
-
 bool DcCanvas::SelectFont(const FontSpec& font) {
-  const double base = std::max(1.0, font.tenthsOfPoint / 10.0);
-  double points = base * fontScale_;
-  wxFont f = FontOf(font, points);
+  const double points = std::max(1.0, font.tenthsOfPoint / 10.0) * fontScale_;
+  wxFont f(wxFontInfo(points).FaceName(Wx(font.face)));
+  if (!f.IsOk()) f = wxFont(wxFontInfo(points));
   if (!f.IsOk()) return false;
-  if (screenStretch_ > 0) {
-    // The screen draws a point as kScreenDpi / 72 pixels; this context as
-    // its resolution makes it (wx's PostScript context as the display's).
-    const bool postScript = dynamic_cast<wxPostScriptDC*>(&dc_) != nullptr;
-    const int ppi = postScript ? wxGetDisplayPPI().y : dc_.GetPPI().y;
-    if (ppi > 0) {
-      points = base * screenStretch_ * kScreenDpi / ppi;
-      f = FontOf(font, points);
-      if (!f.IsOk()) return false;
-    }
-  }
   dc_.SetFont(f);
   escapement_ = font.escapement;
   if (boundPpi_ == 0) boundPpi_ = BoundPpi();

@@ -61,8 +61,6 @@ class DcCanvas : public Canvas {
   void AllowDirectPixels(bool allow) { directPixels_ = allow; }
   // Polylines that went straight into the pixels so far.
   size_t directPolylines() const { return directPolylines_; }
-  // Texts from here on come out as large as on the screen times stretch.
-  void ScaleTextsAsScreen(double stretch) { screenStretch_ = stretch; }
 
  private:
   DcCanvas(wxDC& dc, double fontScale);
@@ -91,7 +89,6 @@ class DcCanvas : public Canvas {
   std::vector<State> saved_;
   int32_t escapement_ = 0;
   double fontScale_ = 1.0;  // FontPointScale of the context
-  double screenStretch_ = 0;  // texts as on the screen times this; 0: by point size
   bool screen_ = false;     // sizes fonts as the screen does
   std::string fontKey_;     // the selected font, for remembered text boxes
   wxColour background_ = *wxWHITE;

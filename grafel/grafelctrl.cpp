@@ -167,18 +167,7 @@ void CGrafelCtrl::KeptBitmap::Drop() {
 }
 
 pd::HRESULT CGrafelCtrl::Draw(wxDC& dc, const pd::Rect& bounds) {
-  DcCanvas canvas(dc);
-  // Drawn to fit a rectangle, the picture keeps the screen's proportions:
-  // its texts grow as its lines and spaces do, or a printer's page, which
-  // stretches the graph less than its resolution would enlarge a point
-  // size, runs the time labels into one another.
-  const GrafelProperties& p = model_.props();
-  if (model_.zoom() != 0 && p.Haba > 0 && p.Takasa > 0) {
-    const double stretchX = static_cast<double>(bounds.right - bounds.left) / p.Haba;
-    const double stretchY = static_cast<double>(bounds.bottom - bounds.top) / p.Takasa;
-    canvas.ScaleTextsAsScreen(std::min(stretchX, stretchY));
-  }
-  DrawInto(canvas, {bounds.left, bounds.top, bounds.right, bounds.bottom}, nullptr);
+  DrawInto(dc, {bounds.left, bounds.top, bounds.right, bounds.bottom}, nullptr);
   return pd::S_OK;
 }
 

@@ -44,7 +44,7 @@ PenSpec GrafelModel::SubGridPen() const {
 }
 
 bool GrafelModel::SelectAxisText(Canvas& c, int32_t escapement) const {
-  if (!c.SelectFont({p_.XYTxtFont, p_.XYTxtFontSize, escapement})) return false;
+  if (!c.SelectFont({p_.XYTxtFont, axisTextSize_, escapement})) return false;
   c.SetTextColor(TranslateColor(p_.XYTxtClr));
   c.SetTransparent(true);
   return true;
@@ -71,6 +71,7 @@ void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds, Layers layers) {
     drawWidth_ = width;
     drawHeight_ = height;
   }
+  axisTextSize_ = zoom_ != 0 ? FittedAxisTextSize(c) : p_.XYTxtFontSize;
 
   CanvasScope scope(c);
   c.SetBackgroundColor(backRGB_);
@@ -287,6 +288,46 @@ DPoint GrafelModel::XLabelAt(Canvas& c, int j, int32_t y) {
   const int32_t edge = DevX(p_.Haba);
   if (at.x + c.TextReach(text) <= edge) return {std::max(at.x, DevX(0)), at.y};
   return {std::max(std::min(at.x, edge - c.TextWidth(text)), DevX(0)), at.y};
+}
+
+// Drawn to fit a rectangle, the graph keeps its texts at their point size on
+// the device, as the page around a printed graph does; the graph's
+// proportions then give the time labels about the room they have on the
+// screen. The last label, pulled in to the right edge, can still run into
+// the one before it: the axis texts step down until every time label stands
+// apart from the next by a blank, but not below a size still read easily
+// on paper, and never above their own size.
+int32_t GrafelModel::FittedAxisTextSize(Canvas& c) {
+  const int32_t full = p_.XYTxtFontSize;
+  if (!XLabelsShown()) return full;
+  const int32_t least = std::min(full, kLeastFittedAxisText);
+  for (int32_t size = full; size > least; size -= kFittedAxisTextStep)
+    if (XLabelsApart(c, size)) return size;
+  return least;
+}
+
+bool GrafelModel::XLabelsShown() const {
+  if (!axis_.present) return false;
+  if (p_.DispForm != 0) return graphs_[0].hasContent;
+  return std::any_of(graphs_.begin(), graphs_.end(), [](const stGraphInfo& g) { return g.hasContent && g.xLabelFlag; });
+}
+
+bool GrafelModel::XLabelsApart(Canvas& c, int32_t tenthsOfPoint) {
+  CanvasScope scope(c);
+  // A size that cannot be made is not measured: the drawing fails on it alike.
+  if (!c.SelectFont({p_.XYTxtFont, tenthsOfPoint, 0})) return true;
+  const int32_t blank = c.TextWidth(" ");
+  bool first = true;
+  int32_t end = 0;
+  for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j) {
+    const std::string& text = axis_.labelText[static_cast<size_t>(j)];
+    if (text.empty()) continue;
+    const int32_t left = XLabelAt(c, j, 0).x;
+    if (!first && end + blank > left) return false;
+    end = left + c.TextWidth(text);
+    first = false;
+  }
+  return true;
 }
 
 void GrafelModel::DrawFramedXLabels(Canvas& c) {

@@ -44,6 +44,11 @@ enum PenStyle : int32_t { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenDashDot 
 
 // Screen resolution that point sizes are measured for.
 inline constexpr int32_t kScreenDpi = 96;
+// A picture drawn to fit a rectangle (a printed page) sets its axis texts
+// no smaller than this, in tenths of a point, when it makes them smaller so
+// that the time labels stand apart, and steps down by this much at a time.
+inline constexpr int32_t kLeastFittedAxisText = 60;
+inline constexpr int32_t kFittedAxisTextStep = 5;
 // Measurement of a font that reports no size.
 inline constexpr int32_t kFallbackFontHeight = 12;
 inline constexpr int32_t kFallbackFontWidth = 6;

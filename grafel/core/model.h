@@ -271,6 +271,11 @@ class GrafelModel {
   void DrawFramedGrid(Canvas& c);
   void DrawFramedXLabels(Canvas& c);
   DPoint XLabelAt(Canvas& c, int j, int32_t y);
+  // The size of the axis texts, tenths of a point, for a picture drawn to
+  // fit its bounds; the time labels in that size stand apart.
+  int32_t FittedAxisTextSize(Canvas& c);
+  bool XLabelsApart(Canvas& c, int32_t tenthsOfPoint);
+  bool XLabelsShown() const;
   void DrawPlots(Canvas& c);
   bool DrawAnalogPlot(Canvas& c, const stPlotData& plot);
   bool DrawDigitalWave(Canvas& c, const stPlotData& plot);
@@ -378,6 +383,7 @@ class GrafelModel {
   DRect boundsRect_;
   int32_t drawOrgX_ = 0, drawOrgY_ = 0, drawWidth_ = 1, drawHeight_ = 1;
   int32_t zoomFactor_ = 1;
+  int32_t axisTextSize_ = 90;  // tenths of a point
 };
 
 }  // namespace grafel

@@ -248,6 +248,63 @@ TEST(Drawing, FramedLayoutNeedsGraphOneForItsGridAndLabels) {
   EXPECT_EQ(t.Polylines(0x00FF00).size(), 1u);
 }
 
+// The time labels as drawn, left to right: where each starts and ends on a
+// canvas whose texts are as wide as their font is large.
+struct DrawnLabel {
+  int32_t left, right;
+  std::string text;
+};
+std::vector<DrawnLabel> TimeLabels(const RecordingCanvas& canvas) {
+  std::vector<DrawnLabel> labels;
+  for (const Call* text : canvas.Texts()) {
+    if (text->text.size() < 3 || text->text.substr(text->text.size() - 2) != "ms") continue;
+    const int32_t width = canvas.charWidth * static_cast<int32_t>(text->text.size()) * text->font.tenthsOfPoint / 90;
+    labels.push_back({text->points[0].x, text->points[0].x + width, text->text});
+  }
+  return labels;
+}
+
+TEST(Drawing, AGraphDrawnToFitMakesItsAxisTextsSmallerUntilTheTimeLabelsStandApart) {
+  struct Case {
+    const char* what;
+    bool zoom;
+    int32_t widthTimes;   // the bounds, times the design size
+    int32_t startMs;      // the first label's time
+    int32_t fontTenths;   // XYTxtFontSize
+    int32_t drawnTenths;  // the size every axis text is drawn in
+    bool apart;           // each time label a blank or more before the next
+  };
+  // At 9 points "1090ms" ends where "1100ms", pulled in to the edge, begins.
+  const Case cases[] = {
+      {"the last label ran into the one before", true, 1, 1000, 90, 75, true},
+      {"on the screen the texts keep their size", false, 1, 1000, 90, 90, false},
+      {"labels with room keep their size", true, 2, 1000, 90, 90, true},
+      {"never below 6 points", true, 1, 1000000, 90, 60, false},
+      {"never larger than set", true, 1, 1000000, 50, 50, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Picture t;
+    t.canvas.widthFollowsFont = true;
+    t.c.p().DispForm = 1;
+    t.c.p().Haba = 640;
+    t.c.p().XYTxtFontSize = k.fontTenths;
+    t.c.p().AxisXOffset = k.startMs;
+    ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+    t.c.model.Put(grafel::DISPID_Zoom, pd::Variant::Bool(k.zoom));
+    const int32_t right = 640 * k.widthTimes;
+    t.Draw({0, 0, right, 300});
+    for (const Call* text : t.canvas.Texts()) EXPECT_EQ(text->font.tenthsOfPoint, k.drawnTenths) << text->text;
+    const std::vector<DrawnLabel> labels = TimeLabels(t.canvas);
+    ASSERT_EQ(labels.size(), 11u);
+    EXPECT_EQ(labels.back().right, right);
+    if (!k.apart) continue;
+    const int32_t blank = t.canvas.charWidth * k.drawnTenths / 90;
+    for (size_t i = 0; i + 1 < labels.size(); ++i)
+      EXPECT_LE(labels[i].right + blank, labels[i + 1].left) << labels[i].text << labels[i + 1].text;
+  }
+}
+
 TEST(Drawing, TriggerLineAndMarksOnlyInsideTheWindow) {
   Picture t;
   t.c.p().TrgANCh = 2;

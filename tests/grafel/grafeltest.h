@@ -117,6 +117,8 @@ class RecordingCanvas : public grafel::Canvas {
   int32_t charHeight = 12;
   int32_t charWidth = 6;
   int32_t ppi = 96;
+  // Texts as wide as their font is large (charWidth at 9 points).
+  bool widthFollowsFont = false;
   int depth = 0;
 
   void Save() override;
@@ -128,7 +130,10 @@ class RecordingCanvas : public grafel::Canvas {
   void SetBackgroundColor(uint32_t) override {}
   void SetTransparent(bool t) override { state_.transparent = t; }
   int32_t TextHeight() override { return charHeight; }
-  int32_t TextWidth(std::string_view text) override { return charWidth * static_cast<int32_t>(text.size()); }
+  int32_t TextWidth(std::string_view text) override {
+    const int32_t width = charWidth * static_cast<int32_t>(text.size());
+    return widthFollowsFont ? width * state_.font.tenthsOfPoint / 90 : width;
+  }
   int32_t PixelsPerInch() override { return ppi; }
   void FillRect(const grafel::DRect& rect, uint32_t rgb) override;
   void FillBox(const grafel::DRect& rect) override;
