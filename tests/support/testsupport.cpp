@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,75 @@ bool PostScriptPageToPng(const std::string& path, int page, const std::string& p
                               " -dFirstPage=" + number + " -dLastPage=" + number + " -sOutputFile='" + png + "' '" +
                               path + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0 && fs::exists(png);
+}
+
+namespace {
+
+// Reports every text that "show" draws before drawing it: page, font size,
+// ink box and the text, one line each.
+constexpr const char* kTextReporter = R"(
+/tavrelPage 1 def
+/tavrelShow /show load def
+/tavrelShowpage /showpage load def
+/tavrelNumber { 32 string cvs print ( ) print } bind def
+/show {
+  gsave
+  currentpoint newpath moveto
+  dup false charpath flattenpath
+  { pathbbox } stopped not {
+    (TEXT ) print tavrelPage tavrelNumber
+    currentfont /FontMatrix get 0 get 1000 mul tavrelNumber
+    4 -1 roll tavrelNumber 3 -1 roll tavrelNumber exch tavrelNumber tavrelNumber
+    dup print (\n) print
+  } if
+  grestore
+  tavrelShow
+} def
+/showpage { /tavrelPage tavrelPage 1 add def tavrelShowpage } def
+)";
+
+}  // namespace
+
+std::vector<PrintedText> PostScriptTexts(const std::string& path) {
+  std::vector<PrintedText> texts;
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) return texts;
+  TempDir dir;
+  const std::string reporter = dir.file("reporter.ps");
+  std::ofstream(reporter) << kTextReporter;
+  const std::string command =
+      "gs -q -dSAFER -dBATCH -dNOPAUSE -dNODISPLAY '" + reporter + "' '" + path + "' 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return texts;
+  std::string all;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) all.append(buffer, n);
+  if (pclose(out) != 0) return {};
+  std::istringstream lines(all);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("TEXT ", 0) != 0) continue;
+    std::istringstream fields(line.substr(5));
+    PrintedText t;
+    if (!(fields >> t.page >> t.points >> t.left >> t.bottom >> t.right >> t.top)) continue;
+    if (t.right <= t.left || t.top <= t.bottom) continue;  // blanks
+    fields.get();
+    std::getline(fields, t.text);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+bool Overlap(const PrintedText& a, const PrintedText& b) {
+  return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+PostScriptFontMetrics::PostScriptFontMetrics() {
+  const fs::path helvetica = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm";
+  const fs::path folder = fs::path(prefix_.path()) / "share" / "wx" / "gs_afm";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::copy_file(helvetica, folder / "Helv.afm", ec) || ec) return;
+  env_ = std::make_unique<ScopedEnv>("WXPREFIX", prefix_.path());
 }
 
 int EndedProcessId() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,37 @@ int PostScriptPages(const std::string& path);
 // Turns one page of a PostScript file into a PNG with Ghostscript; false
 // when Ghostscript is not installed or fails.
 bool PostScriptPageToPng(const std::string& path, int page, const std::string& png, int dpi = 60);
+
+// A text a PostScript file shows, as Ghostscript draws it: the page (from
+// 1), the font's size and the box its ink covers, in points from the
+// page's lower left corner.
+struct PrintedText {
+  int page = 0;
+  double points = 0;
+  double left = 0, bottom = 0, right = 0, top = 0;
+  std::string text;
+};
+// Every text of the file that leaves ink, in the order shown; empty when
+// Ghostscript is not installed or fails.
+std::vector<PrintedText> PostScriptTexts(const std::string& path);
+// Their boxes share some area.
+bool Overlap(const PrintedText& a, const PrintedText& b);
+
+// wx's PostScript context measures texts by the font metrics files it finds
+// under $WXPREFIX/share/wx/gs_afm, and without them takes every character
+// as half an em wide: narrower than Ghostscript draws digits or an "m", so
+// that texts placed by their measure run into one another on the drawn
+// page. For the object's lifetime the context measures Helvetica by the
+// metrics of the face Ghostscript draws for it (URW's Nimbus Sans, which
+// Ghostscript's fonts bring).
+class PostScriptFontMetrics {
+ public:
+  PostScriptFontMetrics();
+  bool ok() const { return env_ != nullptr; }
+
+ private:
+  TempDir prefix_;
+  std::unique_ptr<ScopedEnv> env_;
+};
 
 }  // namespace testsupport

@@ -412,8 +412,13 @@ TEST_F(TraceGraphTest, MeasurementPageShowsTheValuesAtCursorsOnKnownSamples) {
   EXPECT_TRUE(shelltest::SaveWindowPicture(view.Frame(), testsupport::ArtifactFolder() + "trace-measurement.png"));
 }
 
-// Prints every page of the printout into a PostScript file.
-bool PrintToFile(CTracePrintout& printout, const std::string& path) { return PrintToPostScriptFile(printout, path); }
+// Prints every page of the printout into a PostScript file, its texts
+// measured as Ghostscript draws them.
+bool PrintToFile(CTracePrintout& printout, const std::string& path) {
+  testsupport::PostScriptFontMetrics metrics;
+  EXPECT_TRUE(metrics.ok()) << "Ghostscript's fonts give the PostScript context its text widths";
+  return PrintToPostScriptFile(printout, path);
+}
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path);
@@ -422,36 +427,14 @@ std::string FileText(const std::string& path) {
   return s.str();
 }
 
-// The time labels a page prints ("<x> <y> moveto" and "(<n>ms)" in the
-// font of the last "scalefont") that overlap the label after them on their
-// row, by Helvetica's widths of digits, "m" and "s". The label at the right
-// end of a row is left out: the graph pulls it in to the edge, on screen too.
-std::vector<std::string> OverlappingTimeLabels(const std::string& ps) {
-  struct Label {
-    double x, y, size;
-    std::string text;
-  };
-  std::vector<Label> labels;
-  const std::regex token(R"(([0-9.]+) scalefont|([0-9.]+) ([0-9.]+) moveto\s*\((\d+ms)\)|%%Page:)");
-  double size = 0;
-  std::vector<std::string> overlapping;
-  auto check = [&] {
-    for (size_t i = 0; i + 2 < labels.size(); ++i) {
-      if (labels[i].y != labels[i + 1].y || labels[i + 1].y != labels[i + 2].y) continue;
-      double em = 0;
-      for (char c : labels[i].text) em += c == 'm' ? 0.833 : c == 's' ? 0.5 : 0.556;
-      if (labels[i].x + em * labels[i].size > labels[i + 1].x) overlapping.push_back(labels[i].text + labels[i + 1].text);
-    }
-    labels.clear();
-  };
-  for (std::sregex_iterator it(ps.begin(), ps.end(), token), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) size = std::stod(m[1]);
-    else if (m[4].matched) labels.push_back({std::stod(m[2]), std::stod(m[3]), size, m[4]});
-    else check();
-  }
-  check();
-  return overlapping;
+// The texts of one page whose ink runs into one another's.
+std::vector<std::string> OverlappingTexts(const std::vector<testsupport::PrintedText>& texts) {
+  std::vector<std::string> pairs;
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j)
+      if (texts[i].page == texts[j].page && testsupport::Overlap(texts[i], texts[j]))
+        pairs.push_back("page " + std::to_string(texts[i].page) + ": " + texts[i].text + " / " + texts[j].text);
+  return pairs;
 }
 
 // The size of the font (the last "scalefont" before it) a text first
@@ -494,18 +477,42 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   // The page's own texts print at 9 points, on the PostScript page's points.
   for (const char* text : {"(Historical trace)", "(File: /traces/lift3-door.HIM)", "(CH2:Output current:)", "-    3/   3 -"})
     EXPECT_NEAR(PrintedPoints(ps, text), 9.0, 0.5) << text;
-  // The time labels stand apart as on screen: the page's graph grows its
-  // texts with its lines.
-  EXPECT_EQ(OverlappingTimeLabels(ps), std::vector<std::string>{});
-  EXPECT_NE(ps.find("(1010ms)"), std::string::npos) << "page 2's labels were looked at";
+  // The graph's own texts print readably and no larger than the page's, on
+  // every page: its channel labels, its scales per division and its time
+  // labels. No text of a page runs into another, the last time label at
+  // the graph's right edge included.
+  const std::vector<testsupport::PrintedText> texts = testsupport::PostScriptTexts(path);
+  ASSERT_FALSE(texts.empty()) << "Ghostscript reads the printed texts";
+  const std::pair<const char*, std::regex> graphTexts[] = {{"channel label", std::regex(R"(Ch\d .*)")},
+                                                           {"scale per division", std::regex(R"(.*/div\])")},
+                                                           {"time label", std::regex(R"(\d+ms)")}};
+  for (int page = 1; page <= pages; ++page) {
+    double pagePoints = 0;
+    for (const testsupport::PrintedText& t : texts)
+      if (t.page == page && t.text == "Historical trace") pagePoints = t.points;
+    EXPECT_NEAR(pagePoints, 9.0, 0.5) << "page " << page;
+    for (const auto& [kind, pattern] : graphTexts) {
+      int seen = 0;
+      for (const testsupport::PrintedText& t : texts) {
+        if (t.page != page || !std::regex_match(t.text, pattern)) continue;
+        ++seen;
+        EXPECT_GE(t.points, 6.0) << "page " << page << ": " << t.text;
+        EXPECT_LE(t.points, pagePoints + 0.01) << "page " << page << ": " << t.text;
+      }
+      EXPECT_GT(seen, 0) << kind << " on page " << page;
+    }
+  }
+  EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+  EXPECT_NE(ps.find("(2010ms)"), std::string::npos) << "page 2's last label was looked at";
   // The view's graph keeps its window; each page had its own graph, gone with it.
   EXPECT_EQ(view.GetGraph().GetAxisXOffset(), 0);
   EXPECT_EQ(view.Frame()->FindWindow(kIdcPrintGraph), nullptr);
 
   // The second page as a picture, turned from the printed file when
-  // Ghostscript is there.
+  // Ghostscript is there, at a resolution its smallest texts read at.
   const std::string png = testsupport::ArtifactFolder() + "trace-printed-page.png";
-  if (std::system("command -v gs >/dev/null 2>&1") == 0) EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 2, png));
+  if (std::system("command -v gs >/dev/null 2>&1") == 0)
+    EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 2, png, 110));
 }
 
 // The PostScript of a printout without the lines that carry the time it was made.
