@@ -202,6 +202,8 @@ FlexGrid::FlexGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
   Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &FlexGrid::OnCellDClick, this);
   Bind(wxEVT_GRID_SELECT_CELL, &FlexGrid::OnSelectCell, this);
   Bind(wxEVT_GRID_EDITOR_SHOWN, &FlexGrid::OnEditorShown, this);
+  // Bound, so that it runs before the grid's own handling of the key.
+  Bind(wxEVT_CHAR, &FlexGrid::OnChar, this);
   Bind(wxEVT_GRID_CELL_CHANGED, &FlexGrid::OnCellChanged, this);
   Bind(wxEVT_KEY_DOWN, &FlexGrid::OnKeyDown, this);
   for (wxWindow* part : {static_cast<wxWindow*>(GetGridWindow()), GetGridRowLabelWindow(), GetGridColLabelWindow(),
@@ -560,28 +562,63 @@ void FlexGrid::OnSelectCell(wxGridEvent& event) {
     });
 }
 
-void FlexGrid::OnEditorShown(wxGridEvent& event) {
-  int row = event.GetRow() + m_fixedRows, col = event.GetCol() + m_fixedCols;
+bool FlexGrid::PrepareEdit(int dataRow, int dataCol) {
   bool cancel = false;
   m_comboList.clear();
   m_comboSelected = -1;
-  if (onBeforeEdit) onBeforeEdit(row, col, &cancel);
-  if (cancel) {
-    event.Veto();
-    return;
-  }
+  if (onBeforeEdit) onBeforeEdit(dataRow + m_fixedRows, dataCol + m_fixedCols, &cancel);
+  if (cancel) return false;
   m_activeComboList = m_comboList;
   m_comboList.clear();
   m_comboIndex = -1;
-  // The editor is fetched after this event, so it can still change here;
-  // the grid's remembered attribute of the cell would still name the old one.
   if (!m_activeComboList.empty())
-    SetCellEditor(event.GetRow(), event.GetCol(),
-                  new PresetChoiceEditor(wxSplit(m_activeComboList, '|', '\0'), m_comboSelected));
+    SetCellEditor(dataRow, dataCol, new PresetChoiceEditor(wxSplit(m_activeComboList, '|', '\0'), m_comboSelected));
   else
-    SetCellEditor(event.GetRow(), event.GetCol(), new wxGridCellTextEditor);
+    SetCellEditor(dataRow, dataCol, new wxGridCellTextEditor);
+  // The grid's remembered attribute of the cell would still name the old editor.
   ClearAttrCache();
+  return true;
+}
+
+// An edit started by the mouse or by the program: the grid fetches the
+// cell's editor only after this event, so it can still be chosen here.
+void FlexGrid::OnEditorShown(wxGridEvent& event) {
+  if (!m_editPrepared && !PrepareEdit(event.GetRow(), event.GetCol())) {
+    event.Veto();
+    return;
+  }
   event.Skip();
+}
+
+// A key typed into a selected cell starts its edit with that key. The
+// grid's own key handling takes the cell's editor before the edit starts
+// and hands the key to it afterwards, while the editor is only chosen as
+// the edit starts: the key would reach an editor that was replaced and
+// never created. So the edit is started here, its editor chosen first.
+void FlexGrid::OnChar(wxKeyEvent& event) {
+  if (IsCellEditControlEnabled() || !CanEnableCellControl()) {
+    event.Skip();
+    return;
+  }
+  const bool f2 = event.GetKeyCode() == WXK_F2 && !event.HasModifiers();
+  // Keys that no editor takes (shortcuts, function keys) go their way
+  // without asking the window about an edit.
+  if (!f2 && !wxGridCellEditorPtr(new wxGridCellTextEditor)->IsAcceptedKey(event)) {
+    event.Skip();
+    return;
+  }
+  const int row = GetGridCursorRow(), col = GetGridCursorCol();
+  if (!PrepareEdit(row, col)) return;  // the cell stays as it is
+  const wxGridCellEditorPtr editor(GetCellEditor(row, col));
+  if (!f2 && !editor->IsAcceptedKey(event)) {
+    event.Skip();
+    return;
+  }
+  MakeCellVisible(row, col);
+  m_editPrepared = true;
+  EnableCellEditControl();
+  m_editPrepared = false;
+  if (!f2 && IsCellEditControlEnabled() && editor->IsCreated()) editor->StartingKey(event);
 }
 
 void FlexGrid::OnCellChanged(wxGridEvent& event) {

@@ -154,6 +154,10 @@ class FlexGrid : public wxGrid {
   void OnCellDClick(wxGridEvent& event);
   void OnSelectCell(wxGridEvent& event);
   void OnEditorShown(wxGridEvent& event);
+  void OnChar(wxKeyEvent& event);
+  // Asks the window about an edit of a data cell (wx coordinates) and puts
+  // the editor it wants on the cell; false when the window refuses.
+  bool PrepareEdit(int dataRow, int dataCol);
   void OnCellChanged(wxGridEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnMouseWheel(wxMouseEvent& event);
@@ -167,6 +171,7 @@ class FlexGrid : public wxGrid {
   int m_comboSelected = -1;
   wxString m_activeComboList;
   int m_comboIndex = -1;
+  bool m_editPrepared = false;  // the edit starting now has its editor on the cell already
   int m_mouseRow = -1;
   int m_wheelRest = 0;  // a wheel turn too small for a line yet, passed on to the window around
   std::map<int, ColAlign> m_alignments;

@@ -319,6 +319,10 @@ void CPrmChartEditPage::BuildTree() {
   }
   m_tree->AppendItem(root, Text(kTxtTreeSearch), -1, -1, new ViewItem({kViewSearch, 0}));
   m_tree->ExpandAll();
+  // The toolkit's tree selects its root as it is added. A rebuilt tree has
+  // no selection: the table may still show a narrower view, and a click on
+  // a selected item would not bring that item's view back.
+  m_tree->UnselectAll();
   m_building = false;
 }
 
@@ -724,7 +728,9 @@ void CPrmChartEditPage::OnCharHook(wxKeyEvent& event) {
   if (key == WXK_ESCAPE && !m_grid->IsCellEditControlShown()) {
     // Escape closes the parameter window (its own questions still ask);
     // while a cell is being edited it only ends that edit.
-    if (m_pOwner && m_pOwner->GetFrame()) m_pOwner->GetFrame()->Close();
+    // The close waits until the key is handled: the window and this page go with it.
+    if (wxWindow* frame = m_pOwner ? m_pOwner->GetFrame() : nullptr)
+      frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
     return;
   }
   if (event.GetModifiers() == kConcealKeyModifiers && (key == kConcealKeyLevel1 || key == kConcealKeyLevel2)) {

@@ -93,7 +93,10 @@ wxMenuBar* LoadWindowMenuBar() {
 }
 }  // namespace
 
-CPrmEditView::~CPrmEditView() { DetachRecentFiles(); }
+CPrmEditView::~CPrmEditView() {
+  DestroySheet();
+  DetachRecentFiles();
+}
 
 shell::ShellServices* CPrmEditView::Services() const {
   auto* doc = dynamic_cast<CTavrelDoc*>(GetDocument());

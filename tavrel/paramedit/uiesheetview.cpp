@@ -25,7 +25,15 @@ wxColour MenuColour() {
 
 CUieSheetView::CUieSheetView() = default;
 
-CUieSheetView::~CUieSheetView() = default;  // pages and sheet go with their windows
+CUieSheetView::~CUieSheetView() { DestroySheet(); }
+
+void CUieSheetView::DestroySheet() {
+  if (CUieSheet* sheet = m_pSheet) {
+    m_pSheet = nullptr;
+    m_pages.fill(nullptr);
+    sheet->Destroy();
+  }
+}
 
 CUieScalablePage* CUieSheetView::GetPageSlot(int slot) const {
   return slot >= 0 && slot < kMaxPages ? m_pages[slot] : nullptr;
@@ -38,7 +46,7 @@ bool CUieSheetView::OnCreate(wxDocument* doc, long flags) {
   m_window->SetBackgroundColour(MenuColour());
   m_pSheet = new CUieSheet(kViewButtonSlots);
   if (!m_pSheet->Create(m_window)) {
-    delete m_pSheet;
+    delete m_pSheet.get();
     m_pSheet = nullptr;
     m_window->Destroy();
     m_window = nullptr;

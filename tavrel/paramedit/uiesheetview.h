@@ -5,14 +5,16 @@
 #pragma once
 
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <cstdint>
 
 #include "paramedit/core/paramids.h"
 
+#include "paramedit/uiesheet.h"
+
 class CUieScalablePage;
-class CUieSheet;
 class wxScrolledWindow;
 
 class CUieSheetView : public wxView {
@@ -44,6 +46,10 @@ class CUieSheetView : public wxView {
   virtual void FillPageSlots(wxWindow* parent) {}
   // Runs after the first placement, before page 0 is told to fill itself.
   virtual void OnInitialUpdate() {}
+  // Destroys the sheet and its pages now, when they are still there. The
+  // frame closing the window deletes the view before it destroys its
+  // windows, and the pages keep the view: they go while it is whole.
+  void DestroySheet();
 
   std::array<CUieScalablePage*, paramedit::kMaxPages> m_pages{};
   int m_pageSlots = paramedit::kDefaultPageSlots;
@@ -54,7 +60,7 @@ class CUieSheetView : public wxView {
   void OnWindowPaint(wxPaintEvent& event);
   void OnSheetButton(wxCommandEvent& event);
 
-  CUieSheet* m_pSheet = nullptr;
+  wxWeakRef<CUieSheet> m_pSheet;  // cleared when the frame destroyed the sheet
   wxScrolledWindow* m_window = nullptr;
   int32_t m_placed = 0;
 

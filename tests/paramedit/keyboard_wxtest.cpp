@@ -1,19 +1,36 @@
-// The parameter window driven by keys pressed through the display: a list
-// code chosen with F2, Down and Return, Ctrl+Z and Ctrl+S through the menu
-// bar's accelerators. Keys go to the window that has the display's
+// The parameter window driven by keys pressed through the display: values
+// typed straight into a clicked cell, every key in a number cell, a list
+// code's cell and a cell that refuses editing, a list code chosen with F2,
+// Down and Return, Ctrl+Z and Ctrl+S through the menu bar's accelerators,
+// and a user's walk from typing to saving, reopening and comparing. Keys
+// go to the window that has the display's
 // keyboard, which a parallel run's other test programs would take now and
 // then; so these tests run each on a display of their own (see
 // CMakeLists.txt) and skip where that is not so.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "paramedit/core/chartmodel.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/fnccomparelistdlg.h"
+#include "paramedit/fnccomparepage.h"
+#include "paramedit/fnccomparesrcdlg.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramwindowtest.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "wxresources.h"
 #include "parvio.h"
 
 namespace paramtest {
@@ -40,13 +57,19 @@ class ParamKeyboardTest : public ParamWindowTest {
     wxWindow* grid = chart->GetGrid();
     wxGetTopLevelParent(grid)->Raise();
     wxUIActionSimulator simulator;
-    simulator.MouseMove(grid->GetScreenRect().GetPosition() + wxPoint(4, 4));
-    grid->SetFocus();
+    if (!grid->GetScreenRect().Contains(wxGetMousePosition()))
+      simulator.MouseMove(grid->GetScreenRect().GetPosition() + wxPoint(4, 4));
+    if (!EditOpen()) grid->SetFocus();  // an open editor keeps the keyboard
     shelltest::Pump(100);
     for (const auto& [code, modifiers] : keys) {
       simulator.Char(code, modifiers);
       shelltest::Pump(150);
     }
+  }
+  void TypeText(const char* text) {
+    std::vector<std::pair<int, int>> keys;
+    for (const char* c = text; *c; ++c) keys.emplace_back(*c, wxMOD_NONE);
+    PressKeys(keys);
   }
   void MakeCurrent(const char* code) {
     const int row = Index(doc, code);
@@ -55,6 +78,52 @@ class ParamKeyboardTest : public ParamWindowTest {
     chart->GetGrid()->MakeCellVisible(row - 1, kChartValueColumn - 1);
     shelltest::Pump(50);
   }
+  // Clicks a code's cell with the mouse, coming from the cell above it (a
+  // click on the cell that is current already would open its editor).
+  void ClickCell(const char* code, int col = kChartValueColumn) {
+    platform::ui::FlexGrid* grid = chart->GetGrid();
+    const int row = Index(doc, code);
+    ASSERT_GT(row, 0) << code;
+    if (grid->IsCellEditControlShown()) grid->DisableCellEditControl();
+    grid->SetGridCursor(row > 1 ? row - 2 : row, col - 1);
+    grid->MakeCellVisible(row - 1, col - 1);
+    shelltest::Pump(50);
+    wxGetTopLevelParent(grid)->Raise();
+    const wxRect cell = grid->CellToRect(row - 1, col - 1);
+    const wxPoint inWindow = grid->CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(inWindow));
+    shelltest::Pump(50);
+    simulator.MouseClick();
+    shelltest::Pump(200);
+    ASSERT_EQ(grid->GetRow(), row) << code << ": the click made the cell current";
+    ASSERT_EQ(grid->GetCol(), col) << code;
+  }
+  // Clicks the tree's item of a view, as a user picks a view.
+  void ClickTreeItem(const wxString& text) {
+    wxTreeCtrl* tree = chart->GetTree();
+    wxTreeItemId found;
+    std::vector<wxTreeItemId> pending{tree->GetRootItem()};
+    while (!pending.empty() && !found.IsOk()) {
+      const wxTreeItemId item = pending.back();
+      pending.pop_back();
+      if (tree->GetItemText(item) == text) found = item;
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+        pending.push_back(child);
+    }
+    ASSERT_TRUE(found.IsOk()) << text;
+    tree->EnsureVisible(found);
+    shelltest::Pump(50);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(found, rect, true)) << text;
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    shelltest::Pump(50);
+    simulator.MouseClick();
+    shelltest::Pump(200);
+  }
+  bool EditOpen() const { return chart->GetGrid()->IsCellEditControlShown(); }
 
   CPrmEditDoc* doc = nullptr;
   CPrmEditView* view = nullptr;
@@ -94,6 +163,164 @@ TEST_F(ParamKeyboardTest, CtrlSSavesTheValuesADriveReadBrought) {
   CPrmDataSet saved(kParaSetTypeRavo);
   ASSERT_EQ(saved.ReadFile(doc->GetFilename().utf8_string()), 0);
   EXPECT_DOUBLE_EQ(saved.GetEntry(Index(doc, "F07"))->value, 2.6);
+}
+
+TEST_F(ParamKeyboardTest, AValueIsTypedStraightIntoAClickedCell) {
+  const int f07 = Index(doc, "F07");
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F07"));
+  EXPECT_FALSE(EditOpen());
+  TypeText("3.7");
+  ASSERT_TRUE(EditOpen()) << "the first key opened the edit";
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                           testsupport::ArtifactFolder() + "paramedit-typed-edit.png"));
+  PressKeys({{'5', wxMOD_NONE}, {WXK_RETURN, wxMOD_NONE}});
+  EXPECT_FALSE(EditOpen());
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.75);
+  EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "3.75");
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(messages_->Messages().empty());
+
+  // Too large: refused with its message, and the cell shows the value again.
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F07"));
+  PressKeys({{'1', wxMOD_NONE}, {'0', wxMOD_NONE}, {'0', wxMOD_NONE}, {WXK_RETURN, wxMOD_NONE}});
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.75);
+  EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "3.75");
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused});
+
+  // A letter in a list code's cell chooses nothing: the code keeps its entry.
+  messages_->Clear();
+  ASSERT_NO_FATAL_FAILURE(ClickCell("C21"));
+  PressKeys({{'m', wxMOD_NONE}, {WXK_RETURN, wxMOD_NONE}});
+  EXPECT_FALSE(EditOpen());
+  EXPECT_DOUBLE_EQ(Entry(doc, "C21").value, 0.0);
+  EXPECT_EQ(chart->CellText(Index(doc, "C21"), kChartValueColumn), "0");
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+// Every key, with an edit open and without, in a number cell (F07, 2.50,
+// 0.00 to 99.99; P01, which other codes depend on), a list code's cell
+// (F01, entries 0, 1 and 4) and cells that
+// refuse editing (the protected H43, and a code's name): the program goes
+// on, the value is what the keys made it, and no edit is left open.
+TEST_F(ParamKeyboardTest, NoKeyEndsTheProgramInANumberAListOrARefusingCell) {
+  constexpr int kNone = wxMOD_NONE;
+  struct Case {
+    const char* code;
+    int col;
+    std::vector<std::pair<int, int>> keys;
+    double value;
+    bool refused;  // the refused-value message is shown
+  };
+  const int kName = 2;
+  const std::vector<Case> cases = {
+      {"F07", kChartValueColumn, {{'3', kNone}, {WXK_RETURN, kNone}}, 3.0, false},
+      {"F07", kChartValueColumn, {{'a', kNone}, {WXK_RETURN, kNone}}, 2.5, true},
+      {"F07", kChartValueColumn, {{WXK_SPACE, kNone}, {WXK_RETURN, kNone}}, 2.5, true},
+      {"F07", kChartValueColumn, {{WXK_BACK, kNone}, {'4', kNone}, {WXK_RETURN, kNone}}, 4.0, false},
+      {"F07", kChartValueColumn, {{WXK_DELETE, kNone}, {'5', kNone}, {WXK_RETURN, kNone}}, 5.0, false},
+      {"F07", kChartValueColumn, {{'3', kNone}, {WXK_LEFT, kNone}, {'1', kNone}, {WXK_RETURN, kNone}}, 13.0, false},
+      {"F07", kChartValueColumn, {{'3', kNone}, {WXK_BACK, kNone}, {WXK_DELETE, kNone}, {WXK_RETURN, kNone}}, 2.5, true},
+      {"F07", kChartValueColumn, {{'3', kNone}, {WXK_ESCAPE, kNone}}, 2.5, false},
+      {"F07", kChartValueColumn, {{WXK_F2, kNone}, {WXK_RETURN, kNone}}, 2.5, false},
+      {"F07", kChartValueColumn, {{WXK_F2, kNone}, {WXK_ESCAPE, kNone}}, 2.5, false},
+      {"F07", kChartValueColumn, {{WXK_F2, kNone}, {WXK_F2, kNone}, {WXK_ESCAPE, kNone}}, 2.5, false},
+      {"F07", kChartValueColumn, {{WXK_RETURN, kNone}, {WXK_UP, kNone}}, 2.5, false},
+      {"F07", kChartValueColumn, {{WXK_DOWN, kNone}, {WXK_UP, kNone}, {WXK_RIGHT, kNone}, {WXK_LEFT, kNone}}, 2.5, false},
+      {"P01", kChartValueColumn, {{'6', kNone}, {WXK_RETURN, kNone}}, 6.0, false},  // others depend on it
+      {"F01", kChartValueColumn, {{'a', kNone}, {WXK_RETURN, kNone}}, 0.0, false},
+      {"F01", kChartValueColumn, {{'3', kNone}, {WXK_RETURN, kNone}}, 0.0, false},
+      {"F01", kChartValueColumn, {{WXK_SPACE, kNone}, {WXK_ESCAPE, kNone}}, 0.0, false},
+      {"F01", kChartValueColumn, {{WXK_BACK, kNone}, {WXK_ESCAPE, kNone}}, 0.0, false},
+      {"F01", kChartValueColumn, {{WXK_DELETE, kNone}, {WXK_RETURN, kNone}}, 0.0, false},
+      {"F01", kChartValueColumn, {{'a', kNone}, {WXK_DOWN, kNone}, {WXK_RETURN, kNone}}, 1.0, false},
+      {"F01", kChartValueColumn, {{WXK_F2, kNone}, {WXK_DOWN, kNone}, {WXK_ESCAPE, kNone}}, 0.0, false},
+      {"F01", kChartValueColumn, {{WXK_DOWN, kNone}, {WXK_UP, kNone}, {WXK_RETURN, kNone}}, 0.0, false},
+      {"H43", kChartValueColumn, {{'3', kNone}, {'a', kNone}, {WXK_SPACE, kNone}, {WXK_RETURN, kNone}}, 0.0, false},
+      {"H43", kChartValueColumn, {{WXK_BACK, kNone}, {WXK_DELETE, kNone}, {WXK_F2, kNone}}, 0.0, false},
+      {"H43", kName, {{'3', kNone}, {WXK_F2, kNone}, {WXK_BACK, kNone}, {WXK_RETURN, kNone}}, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    const std::string keys = testing::PrintToString(c.keys);
+    SCOPED_TRACE(std::string(c.code) + " column " + std::to_string(c.col) + " keys " + keys);
+    const double before = Entry(doc, c.code).value;
+    messages_->Clear();
+    ASSERT_NO_FATAL_FAILURE(ClickCell(c.code, c.col));
+    PressKeys(c.keys);
+    EXPECT_FALSE(EditOpen());
+    if (EditOpen()) chart->GetGrid()->DisableCellEditControl();
+    EXPECT_DOUBLE_EQ(Entry(doc, c.code).value, c.value);
+    EXPECT_EQ(messages_->Saw(kTxtValueRefused), c.refused);
+    // Back to the value the case started from, through the table as well.
+    if (Entry(doc, c.code).value != before) {
+      ASSERT_NO_FATAL_FAILURE(ClickCell(c.code));
+      PressKeys({{'Z', wxMOD_CONTROL}});
+      ASSERT_DOUBLE_EQ(Entry(doc, c.code).value, before) << "undone";
+    }
+  }
+  // Escape with no edit open closes the window, and the program goes on.
+  Discard(doc);
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F07"));
+  PressKeys({{WXK_ESCAPE, kNone}});
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }));
+  EXPECT_NE(shelltest::MainFrame(), nullptr);
+}
+
+// A user's walk: the sample opened, values typed into several cells (one
+// found by the search, a list code), saved with
+// Ctrl+S, the file opened again and compared with the sample as it was.
+TEST_F(ParamKeyboardTest, TypedValuesAreSavedReopenedAndComparedWithTheSample) {
+  chart->FindByTitle("Acceleration");
+  shelltest::Pump(100);
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F07"));
+  TypeText("3.75\r");
+  ASSERT_EQ(chart->ShownRows(), std::vector<int>{Index(doc, "F07")}) << "the search's view stays after the edit";
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(platform::ui::LoadText(kTxtTreeAll)));
+  ASSERT_GT(chart->ShownRows().size(), 50u) << "all codes again";
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F08"));
+  TypeText("1.5\r");
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F05"));
+  TypeText("380\r");
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F01"));
+  PressKeys({{WXK_F2, wxMOD_NONE}, {WXK_DOWN, wxMOD_NONE}, {WXK_DOWN, wxMOD_NONE}, {WXK_RETURN, wxMOD_NONE}});
+  EXPECT_TRUE(messages_->Messages().empty());
+  ASSERT_DOUBLE_EQ(Entry(doc, "F07").value, 3.75);
+  ASSERT_DOUBLE_EQ(Entry(doc, "F08").value, 1.5);
+  ASSERT_DOUBLE_EQ(Entry(doc, "F05").value, 380.0);
+  ASSERT_DOUBLE_EQ(Entry(doc, "F01").value, 4.0);  // its entries are 0, 1 and 4
+  PressKeys({{'S', wxMOD_CONTROL}});
+  ASSERT_FALSE(doc->IsModified());
+  const wxString path = doc->GetFilename();
+  {
+    // The codes typed are not on the drive yet: the close asks, and the
+    // user leaves the drive as it is.
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* d) { shelltest::ClickButton(d, kIdSaveModifiedNo); });
+    messages_->QueueAnswer(IDOK);  // and yes, they are let go
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc));
+  }
+  shelltest::Pump(200);
+
+  doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(path));
+  ASSERT_NE(doc, nullptr);
+  view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.75);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F08").value, 1.5);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F05").value, 380.0);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F01").value, 4.0);
+
+  CFncCompareSrcDlg* source = view->GetComparePage()->GetSourceDlg();
+  ASSERT_NE(source, nullptr);
+  source->GetPathEdit()->SetValue(wxString::FromUTF8(SampleFile()));
+  ASSERT_TRUE(source->Compare());
+  CFncCompareListDlg* list = view->GetComparePage()->ExistingCompareList();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> differing;
+  for (int i = 0; i < list->GetRowCount(); ++i)
+    differing.push_back(list->GetList()->GetItemText(i, 0).BeforeFirst(':').utf8_string());
+  std::sort(differing.begin(), differing.end());
+  EXPECT_EQ(differing, (std::vector<std::string>{"F01", "F05", "F07", "F08"}));
 }
 
 }  // namespace
