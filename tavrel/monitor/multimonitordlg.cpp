@@ -189,6 +189,11 @@ void CMultiMonitorDlg::OnCloseButton(wxCommandEvent&) {
 }
 
 void CMultiMonitorDlg::OnMouseWheel(wxMouseEvent& event) {
+  // A sideways turn is the grid's own, and past its last column the page's.
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+    event.Skip();
+    return;
+  }
   if (m_grid) {
     const int top = m_grid->GetTopRow();
     m_grid->SetTopRow(event.GetWheelRotation() < 0 ? top + 1 : std::max(1, top - 1));

@@ -404,4 +404,54 @@ TEST_F(WindowFitTest, TheMouseWheelScrollsThePageUnderThePointer) {
   CloseWindow();
 }
 
+// The multi-monitor's station grid at 800 x 600 lies partly beyond the
+// page around it, which scrolls: a sideways turn over the grid moves the
+// grid's own columns while it has columns left, then the page, until
+// Close, beyond the page's right (and lower) edge, comes into view across.
+// It never moves the rows or the page up or down.
+TEST_F(WindowFitTest, ASidewaysTurnOverTheStationGridScrollsThePageToClose) {
+  StartMainWindow();
+  ASSERT_EQ(MainFrame()->GetSize(), wxSize(800, 600));
+  shelltest::PostCommand(MainFrame(), shell::kCmdMultiMonitor);
+  ASSERT_TRUE(PumpUntil([&] { return OpenWindow() && MainFrame()->GetActiveChild() == OpenWindow(); }, 8000));
+  shelltest::Pump(300);
+  auto* grid = dynamic_cast<platform::ui::FlexGrid*>(OpenWindow()->FindWindow(monitor::kCtlMultiGrid));
+  wxWindow* close = OpenWindow()->FindWindow(monitor::kCtlMultiClose);
+  ASSERT_TRUE(grid && close);
+  wxWindow* scroller = PageScroller();
+  ASSERT_NE(scroller, nullptr);
+  // Whether Close lies across in the part of the page the user sees.
+  auto closeAcrossInView = [&] {
+    const int left = scroller->ClientToScreen(wxPoint(0, 0)).x;
+    const wxRect r = close->GetScreenRect();
+    return r.GetLeft() >= left - kTolerance && r.GetRight() <= left + scroller->GetClientSize().x + kTolerance;
+  };
+  ASSERT_FALSE(closeAcrossInView()) << "Close shows before any scrolling";
+  const int rowsAtStart = grid->GetTopRow();
+  const wxPoint start = ViewStart(scroller);
+  bool pageMoved = false;
+  constexpr int kNotches = 200;  // the grid has many columns to pass first
+  for (int notch = 0; notch < kNotches && !closeAcrossInView(); ++notch) {
+    const wxRect seen = grid->GetGridWindow()->GetScreenRect().Intersect(
+        wxRect(scroller->ClientToScreen(wxPoint(0, 0)), scroller->GetClientSize()));
+    ASSERT_FALSE(seen.IsEmpty()) << "the grid went out of view";
+    const wxPoint at = grid->GetGridWindow()->ScreenToClient(seen.GetPosition() + seen.GetSize() / 2);
+    const int pageBefore = ViewStart(scroller).x, columnsBefore = grid->GetScrollPos(wxHORIZONTAL);
+    shelltest::TurnWheelSideways(grid->GetGridWindow(), at.x, at.y, 1);
+    const bool page = ViewStart(scroller).x > pageBefore, columns = grid->GetScrollPos(wxHORIZONTAL) > columnsBefore;
+    ASSERT_TRUE(page || columns) << "notch " << notch << " moved neither the grid's columns nor the page";
+    ASSERT_FALSE(page && columns) << "notch " << notch << " moved both";
+    ASSERT_FALSE(pageMoved && columns) << "notch " << notch << ": the columns moved after the page";
+    pageMoved = pageMoved || page;
+  }
+  EXPECT_EQ(grid->GetScrollPos(wxHORIZONTAL) + grid->GetScrollThumb(wxHORIZONTAL), grid->GetScrollRange(wxHORIZONTAL))
+      << "the grid's last column came first";
+  EXPECT_TRUE(closeAcrossInView());
+  EXPECT_TRUE(pageMoved);
+  EXPECT_EQ(ViewStart(scroller).y, start.y) << "a sideways turn moved the page up or down";
+  EXPECT_EQ(grid->GetTopRow(), rowsAtStart) << "a sideways turn moved the grid's rows";
+  EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-wheel-multi-monitor.png"));
+  CloseWindow();
+}
+
 }  // namespace

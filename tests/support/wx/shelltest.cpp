@@ -325,10 +325,10 @@ struct GtkWheel : GtkEvents {
 constexpr int kGdkScroll = 31;
 constexpr int kGdkScrollUp = 0;
 constexpr int kGdkScrollDown = 1;
+constexpr int kGdkScrollLeft = 2;
+constexpr int kGdkScrollRight = 3;
 
-}  // namespace
-
-void TurnWheel(wxWindow* window, int x, int y, int notches) {
+void TurnWheelOn(wxWindow* window, int x, int y, int notches, bool sideways) {
   GtkWheel gtk;
   ASSERT_TRUE(gtk.Ok()) << "the toolkit's pointer calls are not there";
   ASSERT_NE(window, nullptr);
@@ -349,7 +349,8 @@ void TurnWheel(wxWindow* window, int x, int y, int notches) {
     event->y = ey;
     event->xRoot = screen.x;
     event->yRoot = screen.y;
-    event->direction = notches > 0 ? kGdkScrollDown : kGdkScrollUp;
+    if (sideways) event->direction = notches > 0 ? kGdkScrollRight : kGdkScrollLeft;
+    else event->direction = notches > 0 ? kGdkScrollDown : kGdkScrollUp;
     gtk.setDevice(event, device);
     gtk.setSourceDevice(event, device);
     gtk.doEvent(event);
@@ -357,6 +358,12 @@ void TurnWheel(wxWindow* window, int x, int y, int notches) {
     Pump(50);
   }
 }
+
+}  // namespace
+
+void TurnWheel(wxWindow* window, int x, int y, int notches) { TurnWheelOn(window, x, y, notches, false); }
+
+void TurnWheelSideways(wxWindow* window, int x, int y, int notches) { TurnWheelOn(window, x, y, notches, true); }
 
 bool IsInFrontOf(wxWindow* a, wxWindow* b) {
   XStacking x;

@@ -47,6 +47,9 @@ void PressAltKey(wxWindow* topLevel, char letter);
 // own way from there: the window under the pointer has it first, and what
 // it leaves goes on to the windows around it.
 void TurnWheel(wxWindow* window, int x, int y, int notches);
+// The same for a sideways turn (a tilted wheel or a touchpad): positive
+// notches turn to the right, toward the end of a line.
+void TurnWheelSideways(wxWindow* window, int x, int y, int notches);
 
 // Saves a picture of a window, drawn by the window itself (without its
 // frame), as a PNG; false when nothing could be drawn.
