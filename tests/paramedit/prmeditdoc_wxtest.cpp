@@ -43,6 +43,25 @@ class PrmEditDocTest : public ParamWindowTest {
       shelltest::ClickButton(dialog, wxID_OK);
     };
   }
+  // Opens a file cut short (use inside ASSERT_NO_FATAL_FAILURE): the window
+  // says so, and Save asks for a name and leaves the file as it was.
+  void OpenCutShortAndSave(const std::string& path, const std::string& cut, CPrmEditDoc*& doc) {
+    testsupport::WriteFile(path, cut);
+    doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+    shelltest::Pump(200);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(messages_->Saw(paramedit::kTxtFileCutShort));
+    EXPECT_FALSE(doc->GetDocumentSaved());
+    const std::string copy = files.file("copy.FNC2");
+    messages_->QueueFile(copy);
+    ASSERT_NE(ViewOf(doc), nullptr);
+    shelltest::PostCommand(ViewOf(doc)->GetFrame(), kStockSave);  // the window's File > Save
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); }));
+    EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
+    EXPECT_EQ(testsupport::ReadFile(path), cut);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
+    EXPECT_TRUE(doc->GetDocumentSaved());
+  }
   CPrmEditDoc* OpenChanged() {
     CPrmEditDoc* doc = OpenSample();
     if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
@@ -94,25 +113,10 @@ TEST_F(PrmEditDocTest, AChangeMarksTheDocumentAndASaveKeepsIt) {
 // name instead of writing the shorter set over the file.
 TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
   const std::string whole = testsupport::ReadFile(SampleFile());
-  const std::string path = files.file("cut.FNC2");
   const std::string cut = whole.substr(0, whole.find('\n', whole.size() / 2) + 1);
-  testsupport::WriteFile(path, cut);
-  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
-  shelltest::Pump(200);
-  ASSERT_NE(doc, nullptr);
-  EXPECT_TRUE(messages_->Saw(paramedit::kTxtFileCutShort));
+  CPrmEditDoc* doc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenCutShortAndSave(files.file("cut.FNC2"), cut, doc));
   EXPECT_LT(+doc->GetPrmDataSet()->Set().entryCount, 100);
-  EXPECT_FALSE(doc->GetDocumentSaved());
-
-  const std::string copy = files.file("copy.FNC2");
-  messages_->QueueFile(copy);
-  ASSERT_NE(ViewOf(doc), nullptr);
-  shelltest::PostCommand(ViewOf(doc)->GetFrame(), kStockSave);  // the window's File > Save
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); }));
-  EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
-  EXPECT_EQ(testsupport::ReadFile(path), cut);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
-  EXPECT_TRUE(doc->GetDocumentSaved());
 
   // A whole file opens without a word.
   messages_->Clear();
@@ -124,25 +128,10 @@ TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
 // definition's entries is told the same way, and Save asks for a name.
 TEST_F(PrmEditDocTest, AnOldFileCutShortIsToldAndNotSavedOverSilently) {
   const std::string old = testsupport::OldLayoutOf(testsupport::ReadFile(SampleFile()));
-  const std::string path = files.file("cut.FNC");
   const std::string cut = old.substr(0, old.find('\n', old.size() / 2) + 1);
-  testsupport::WriteFile(path, cut);
-  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
-  shelltest::Pump(200);
-  ASSERT_NE(doc, nullptr);
-  EXPECT_TRUE(messages_->Saw(paramedit::kTxtFileCutShort));
+  CPrmEditDoc* doc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenCutShortAndSave(files.file("cut.FNC"), cut, doc));
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.5);  // the codes it holds are taken
-  EXPECT_FALSE(doc->GetDocumentSaved());
-
-  const std::string copy = files.file("copy.FNC2");
-  messages_->QueueFile(copy);
-  ASSERT_NE(ViewOf(doc), nullptr);
-  shelltest::PostCommand(ViewOf(doc)->GetFrame(), kStockSave);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); }));
-  EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
-  EXPECT_EQ(testsupport::ReadFile(path), cut);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
-  EXPECT_TRUE(doc->GetDocumentSaved());
 
   // A whole old file opens without a word.
   messages_->Clear();
