@@ -28,11 +28,11 @@ CUieSheetView::CUieSheetView() = default;
 CUieSheetView::~CUieSheetView() { DestroySheet(); }
 
 void CUieSheetView::DestroySheet() {
-  if (CUieSheet* sheet = m_pSheet) {
-    m_pSheet = nullptr;
-    m_pages.fill(nullptr);
-    sheet->Destroy();
-  }
+  // A page going asks the view for the sheet (a tuning that still runs is
+  // stopped on the sheet's connection): the sheet stays known meanwhile.
+  if (m_pSheet) m_pSheet->Destroy();
+  m_pSheet = nullptr;
+  m_pages.fill(nullptr);
 }
 
 CUieScalablePage* CUieSheetView::GetPageSlot(int slot) const {

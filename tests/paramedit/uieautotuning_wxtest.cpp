@@ -15,6 +15,7 @@
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
+#include "shell/doctemplate.h"
 #include "shell/tavrelapp.h"
 
 namespace paramtest {
@@ -165,6 +166,22 @@ TEST_F(LongTuningTest, PollingGoesOnWhileThePageIsHiddenAndClosingStopsTheTuning
   Discard(doc);
   doc->DeleteAllViews();
   EXPECT_TRUE(shelltest::PumpUntil([&] { return hubvox->GetCode(256, "P04") == 0; }, 10000));
+}
+
+// Closed by its frame (the close box, Escape, the Close button), the view
+// goes before the window's pages: the page still finds the drive to stop.
+TEST_F(LongTuningTest, ClosingTheWindowByItsFrameStopsTheTuning) {
+  Show(page);
+  ChooseMode(page, 2);
+  messages_->QueueAnswer(IDOK);
+  page->OnStart();
+  ASSERT_TRUE(page->IsPolling());
+  ASSERT_NE(hubvox->GetCode(256, "P04"), 0);
+  Discard(doc);
+  view->GetFrame()->Close();
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return hubvox->GetCode(256, "P04") == 0; }, 10000));
+  EXPECT_TRUE(shelltest::PumpUntil([] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }));
+  EXPECT_FALSE(messages_->Saw(kTxtTuningCommFailed));
 }
 
 TEST_F(AutoTuningTest, TheMagneticPolePageTunesItsOwnCode) {
