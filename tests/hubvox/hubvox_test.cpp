@@ -429,7 +429,9 @@ TEST(HubvoxProgram, ClosesConnectionsThatHoldNoChannelAndSendNothing) {
   while ((answer = hubvox.Command("ping")) != "ok" && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(answer, "ok");
-  for (auto& client : idle) EXPECT_EQ(client->Open("V24COM COM 1 6 9600 8 1 2 DTR 100"), -99);  // closed
+  // Each is closed once it has rested its own idle time; a message sent to
+  // find out would count as work, so the test only listens.
+  for (auto& client : idle) EXPECT_TRUE(client->WaitForClose(10000));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   EXPECT_GT(working.Open("V24COM COM 1 7 9600 8 1 2 DTR 100"), 0);
 }

@@ -141,6 +141,14 @@ std::vector<uint8_t> ManagerConnection::Receive() {
   return reply;
 }
 
+bool ManagerConnection::WaitForClose(int timeoutMs) {
+  if (!connected_) return false;
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+  char byte = 0;
+  return ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 std::string HubvoxControl::Command(const std::string& command) const {
   ManagerConnection connection(port_);
   if (!connection.connected()) return "error transport: cannot connect";

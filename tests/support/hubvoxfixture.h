@@ -71,6 +71,9 @@ class ManagerConnection {
   // The next whole message (header and announced payload); empty when none
   // came.
   std::vector<uint8_t> Receive();
+  // Waits, sending nothing, until the other side has closed the connection;
+  // false when it is still open after timeoutMs or sent something first.
+  bool WaitForClose(int timeoutMs);
 
  private:
   int fd_ = -1;
