@@ -11,8 +11,7 @@
 #include <cstdint>
 
 #include "paramedit/core/paramids.h"
-
-#include "paramedit/uiesheet.h"
+#include "paramedit/uiesheet.h"  // the weak reference needs the whole type
 
 class CUieScalablePage;
 class wxScrolledWindow;
