@@ -458,6 +458,13 @@ int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSe
   DefinitionSet definition;
   if (!definition.get()) return kPrdNoMemory;
   std::memcpy(static_cast<void*>(definition.get()), &set, sizeof set);
+  // The definition writes its groups into a table of its own, which goes
+  // into the owner's only with a whole read.
+  std::vector<stParaGroup> groups;
+  if (set.groupTable) {
+    groups.assign(set.groupTable, set.groupTable + kParaGroupTableRecords);
+    definition.get()->groupTable = groups.data();
+  }
   srvPrd_Para_Rd(nullptr, setType, definition.get(), 1);  // its status is not used
 
   // Without a buffer of the owner's the read works in one of its own.
@@ -470,8 +477,14 @@ int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSe
   WorkBuffer work(buffer);
   UnreadCodes unread;
   int status = ReadDriveSet(station, set, work, unread);
-  TakeOverKeepingTransferFields(set, *definition);
+  // Only a whole read replaces the set: one that failed or was stopped
+  // leaves the values, header and comment the owner had, which a save
+  // would otherwise write over its file.
   if (status != kPrdOk) return status;
+  stParaGroup* const table = set.groupTable;
+  TakeOverKeepingTransferFields(set, *definition);
+  set.groupTable = table;
+  if (table) std::memcpy(static_cast<void*>(table), groups.data(), sizeof(stParaGroup) * groups.size());
 
   EntryBuilder(set, *definition, work).Build();
   CopyField(set.name, sizeof set.name, stationText ? stationText : "");

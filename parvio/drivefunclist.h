@@ -38,11 +38,12 @@ constexpr int kStationHighest = 256;  // the simulator
 // station (none, 999, or a number no drive can have).
 int StationOfConnection(const char* connectionText, int& station);
 
-// The whole drive read into the set: the set is rebuilt from its kept
-// definition, the drive's bitmaps, table and values are read into the work
-// buffer, and on success the entries are built from them, the set is named
+// The whole drive read into the set: the drive's bitmaps, table and values
+// are read into the work buffer, and on success the set is rebuilt from its
+// kept definition and the entries are built from them, the set is named
 // stationText and its model key and H30 text are chosen. On a failure the
-// set holds the definition's entries. The status of the drive read.
+// set is left as it was (only its transfer fields moved). The status of the
+// drive read.
 int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSet& set);
 
 }  // namespace parvio

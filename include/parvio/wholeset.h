@@ -41,12 +41,14 @@ TAVREL_EXPORT int srvPrd_getExistFlag(int handle, int16_t station, WORD* bitmaps
 // cannot be opened; -31 stopped through abortCode; -74 when the drive
 // refused codes: the set holds the others, each refused code carries the
 // refusal in its status; another link or drive status; or a file reader's
-// status.
+// status. A drive read that fails or is stopped leaves the set as it was,
+// apart from its transfer fields.
 TAVREL_EXPORT int srvPrd_Para_ComRd(const char* path, const char* stationText, int setType, int spare,
                                     stParaSet* set);
 
 // With stationText: writes the set to that connection's drive in mode
 // (ParvioWriteMode); reread 1 reads the whole set back after a good write.
+// A read-back that fails leaves the set as the write left it.
 // Without: writes the file path, a ".FNC"/".FNC2" parameter file or a CSV
 // export (listClass1 and listAll go to the CSV writer), -5 for another kind.
 TAVREL_EXPORT int srvPrd_Para_ComWt(const char* path, const char* stationText, int mode, stParaSet* set,

@@ -66,24 +66,28 @@ bool CPrmEditDoc::OnNewDocument() {
     m_pDataSet->SetDefinitionPath(choice.initialDataPath);
     region = choice.regionIndex;
   }
-  stParaSet& set = m_pDataSet->Set();
-  set.u97Value = region;
+  m_pDataSet->Set().u97Value = region;
+  auto buildFromInitialData = [&] {
+    stParaSet& set = m_pDataSet->Set();
+    CTavrelApp* app = GetTavrelApp();
+    set.ownerValue = app ? app->GetWorkBuffer() : nullptr;
+    const int built = m_pDataSet->BuildDefault();
+    srvPrd_Para_ChangeInitSet(&set, region, 0);
+    return built;
+  };
   int status;
   {
     wxBusyCursor wait;
-    if (g_nNewDocReadStation >= 0) {
-      status = m_pDataSet->ReadFromDrive(g_nNewDocReadStation, kReadModeWhole);
-    } else {
-      CTavrelApp* app = GetTavrelApp();
-      set.ownerValue = app ? app->GetWorkBuffer() : nullptr;
-      status = m_pDataSet->BuildDefault();
-      srvPrd_Para_ChangeInitSet(&set, region, 0);
-    }
+    if (g_nNewDocReadStation >= 0) status = m_pDataSet->ReadFromDrive(g_nNewDocReadStation, kReadModeWhole);
+    else status = buildFromInitialData();
     Modify(true);
   }
   if (status == kStatusReadIncomplete) {
     InfoBoxId(kTxtReadIncomplete);
-    // The window shows the set as far as it was read.
+    // A read that did not come through leaves no set: the window shows the
+    // drive's codes at their factory settings, as far as a read comes
+    // before the drive's values.
+    buildFromInitialData();
     UpdateAllViews();
     return true;
   }
@@ -95,8 +99,7 @@ bool CPrmEditDoc::OnNewDocument() {
     m_closeAgreed = true;
     return false;
   }
-  const std::string stem = TitleStem(GetUserReadableName()).utf8_string();
-  std::snprintf(set.path, sizeof set.path, "%s", stem.c_str());
+  NameSetAfterTitle();
   UpdateAllViews();
   return true;
 }
@@ -109,7 +112,7 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
     ShowStatus(status);
     return false;
   }
-  std::snprintf(m_pDataSet->Set().path, sizeof m_pDataSet->Set().path, "%s", path.utf8_string().c_str());
+  NameSet(path);
   SetFilename(path, true);
   Modify(false);
   // A file cut short opens with the codes it holds; a save under its own
@@ -137,6 +140,13 @@ bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
   SetDocumentSaved(true);
   return true;
 }
+
+void CPrmEditDoc::NameSet(const wxString& name) {
+  stParaSet& set = m_pDataSet->Set();
+  std::snprintf(set.path, sizeof set.path, "%s", name.utf8_string().c_str());
+}
+
+void CPrmEditDoc::NameSetAfterTitle() { NameSet(TitleStem(GetUserReadableName())); }
 
 wxString CPrmEditDoc::NameForQuestion() const {
   const wxString path = GetFilename();

@@ -59,6 +59,12 @@ class CPrmEditDoc : public CTavrelDoc {
   wxString NameForQuestion() const;
   // The title up to its first blank (the whole title when it has none).
   static wxString TitleStem(const wxString& title);
+  // The set's own name (its path field): what the information page, the
+  // comparisons and their reports call the document.
+  void NameSet(const wxString& name);
+  // After a drive read: the set takes the document's title up to its first
+  // blank.
+  void NameSetAfterTitle();
 
  protected:
   // The connection a close writes to; -1 or 0 when there is none.

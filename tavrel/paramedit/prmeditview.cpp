@@ -362,8 +362,7 @@ int CPrmEditView::ReadFromDrive(int readMode) {
   if (result == 0 || result == kPrdDriveRefused) {
     // Values the file does not hold yet: Save must offer itself.
     if (data->Values() != before) doc->Modify(true);
-    const std::string stem = CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string();
-    std::snprintf(data->Set().path, sizeof data->Set().path, "%s", stem.c_str());
+    doc->NameSetAfterTitle();
     RefreshChart();
     RefreshTuningPages();
   }
@@ -411,11 +410,15 @@ int CPrmEditView::ExecInitMode(int kind, double value) {
     InfoBoxId(kTxtInitModeNoCode);
     return kPrdBadArgument;
   }
-  entry->value = value;
+  // The value goes to the drive in a copy of the code: the document keeps
+  // its own until the read afterwards replaces the set, and keeps it when
+  // that read fails.
+  stParaEntry written = *entry;
+  written.value = value;
   // The whole station number: the simulator is station 256.
   const int station = CurrentStation();
   int16_t replyStatus = 0;
-  int status = srvPrd_Para_OneFuncComWt(static_cast<int16_t>(station), entry, &replyStatus);
+  int status = srvPrd_Para_OneFuncComWt(static_cast<int16_t>(station), &written, &replyStatus);
   if (status == 0) {
     const unsigned char reply[2] = {static_cast<unsigned char>(replyStatus & 0xFF),
                                     static_cast<unsigned char>((replyStatus >> 8) & 0xFF)};
@@ -423,7 +426,7 @@ int CPrmEditView::ExecInitMode(int kind, double value) {
   }
   if (status == 0) return ReadFromDrive(kReadModeWhole);
   if (replyStatus & kInitModeBusyBit) {
-    status = PollInitialization(station, *entry, kind);
+    status = PollInitialization(station, written, kind);
     if (status == 0) return ReadFromDrive(kReadModeWhole);
     return status;
   }

@@ -1,5 +1,6 @@
 #include "paramwindowtest.h"
 
+#include "paramedit/prmcharteditpage.h"
 #include "parvio.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -45,6 +46,13 @@ void ParamWindowTest::OpenSampleView(CPrmEditDoc*& doc, CPrmEditView*& view) {
   view = ViewOf(doc);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+}
+
+void ParamWindowTest::OpenSampleChart(CPrmEditDoc*& doc, CPrmEditView*& view, CPrmChartEditPage*& chart) {
+  ASSERT_NO_FATAL_FAILURE(OpenSampleView(doc, view));
+  chart = view->GetChartPage();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
 }
 
 int ParamWindowTest::Index(CPrmEditDoc* doc, const char* name) const {

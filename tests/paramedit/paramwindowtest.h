@@ -16,6 +16,8 @@
 #include "paramtesthost.h"
 #include "shelltest.h"
 
+class CPrmChartEditPage;
+
 namespace paramtest {
 
 class ParamWindowTest : public shelltest::ShellTest {
@@ -29,6 +31,8 @@ class ParamWindowTest : public shelltest::ShellTest {
   // The sample opened, once its view has placed its pages (use inside
   // ASSERT_NO_FATAL_FAILURE).
   void OpenSampleView(CPrmEditDoc*& doc, CPrmEditView*& view);
+  // The same, once the view's table shows its rows.
+  void OpenSampleChart(CPrmEditDoc*& doc, CPrmEditView*& view, CPrmChartEditPage*& chart);
   // Entry of a code by name.
   stParaEntry& Entry(CPrmEditDoc* doc, const char* name) const;
   int Index(CPrmEditDoc* doc, const char* name) const;

@@ -262,17 +262,44 @@ TEST_F(WholeSetTest, StationsAndLinksThatCannotBeUsed) {
   EXPECT_EQ(WriteDrive(kWriteAllShown), -14);
 }
 
-TEST_F(WholeSetTest, AFailedReadLeavesTheDefinitionsEntries) {
-  const int definitionCount = set->entryCount;
+// A read that fails, or a read-back after a write that fails, leaves the
+// set as it was: a save afterwards must not write factory values over a
+// file.
+TEST_F(WholeSetTest, AFailedReadOrReadBackLeavesTheSetAsItWas) {
+  ASSERT_EQ(ReadDrive(), 0);
   Change("F07", 3.0);
+  std::strcpy(set->name, "before");
+  std::strcpy(set->comment, "kept");
+  std::strcpy(set->groupTable[1].name, "a user's list");  // the groups the definition does not hold
+  const SetPtr before = paramtest::NewSet();
+  std::memcpy(static_cast<void*>(before.get()), set.get(), sizeof(stParaSet));
+  const std::vector<stParaGroup> groupsBefore(set->groupTable, set->groupTable + kParaGroupTableRecords);
+  auto expectUnchanged = [&](const char* what) {
+    EXPECT_EQ(std::memcmp(groupsBefore.data(), set->groupTable, sizeof(stParaGroup) * groupsBefore.size()), 0) << what;
+    const size_t transferEnd = offsetof(stParaSet, progressDone) + sizeof(int32_t);
+    EXPECT_EQ(std::memcmp(before.get(), set.get(), offsetof(stParaSet, abortCode)), 0) << what;
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(before.get()) + transferEnd,
+                          reinterpret_cast<const char*>(set.get()) + transferEnd, sizeof(stParaSet) - transferEnd),
+              0)
+        << what;
+  };
   hubvox.Fault("all", "status=0x2000 times=1");  // the first request: the bitmap page
   EXPECT_EQ(ReadDrive(), -72);
-  EXPECT_EQ(+set->entryCount, definitionCount);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 1.8);
-  EXPECT_STREQ(set->name, "");
+  expectUnchanged("read");
 
   hubvox.Fault("all", "noreply");
   EXPECT_EQ(ReadDrive(), 1);
+  expectUnchanged("silent drive");
+  hubvox.ClearFaults();
+
+  // A write that sends nothing, then a read-back whose first request fails.
+  Entry(*set, "F07").changed = 0;
+  std::memcpy(static_cast<void*>(before.get()), set.get(), sizeof(stParaSet));
+  set->noWrite = 1;
+  hubvox.Fault("all", "status=0x2000 times=2");  // the run state, then the read-back
+  EXPECT_EQ(WriteDrive(kWriteChanged, 1), -72);
+  set->noWrite = 0;
+  expectUnchanged("read-back");
 }
 
 TEST_F(WholeSetTest, ModeChangedSendsOnlyTheChangedCodes) {

@@ -143,21 +143,33 @@ int CPrmDataSet::WriteFile(const std::string& path) {
 }
 
 int CPrmDataSet::ReadFromDrive(int connection, int readMode) {
-  stParaSet& set = Set();
   auto record = std::make_shared<TransferRecord>();
   record->connection = std::to_string(connection);
   record->fileType = m_fileType;
   record->readMode = readMode;
-  set.ownerValue = AppWorkBuffer();
-  ParaSetSetProgressDone(&set, 0);
-  // A drive read leaves the groups of a file alone: the table is hidden
-  // from the library for the read and given back by the worker.
-  const bool hideGroups = m_storage->groupTable != nullptr;
-  if (hideGroups) set.groupTable = nullptr;
-  else m_storage->NewGroupTable();
-  const int status = RunTransfer(record, false, hideGroups);
-  // A read that never started gives the table back here.
-  if (hideGroups && !IsTransferRunning()) set.groupTable = m_storage->groupTable.get();
+  // The drive is read into a set of its own, which replaces this one only
+  // when the read has come through: a read that fails, is stopped or never
+  // ends leaves the values, header, comment and changed marks as they were.
+  auto fresh = std::make_shared<Storage>();
+  srvPrd_Parameter_Copy(&Set(), fresh->set);
+  fresh->set->workBuffer = fresh->workBuffer.get();
+  fresh->set->ownerValue = AppWorkBuffer();
+  ParaSetSetProgressDone(fresh->set, 0);
+  // A drive read leaves the groups of a file alone: they are not lent to it
+  // and go over to the new set with it.
+  const bool keepGroups = m_storage->groupTable != nullptr;
+  if (keepGroups) fresh->set->groupTable = nullptr;
+  else fresh->NewGroupTable();
+  const int status = RunTransfer(record, false, fresh);
+  // The result is the library's only once its call has returned; after
+  // that the worker touches nothing but the progress fields.
+  if (status == 0 || status == kPrdDriveRefused) {
+    if (keepGroups) {
+      fresh->groupTable = std::move(m_storage->groupTable);
+      fresh->set->groupTable = fresh->groupTable.get();
+    }
+    m_storage = fresh;
+  }
   return status;
 }
 
@@ -171,11 +183,11 @@ int CPrmDataSet::WriteToDrive(int connection, int writeMode, int writeOption) {
   ParaSetSetProgressTotal(&set, kWriteProgressTotal);
   ParaSetSetProgressDone(&set, 0);
   ParaSetSetAbortCode(&set, 0);
-  return RunTransfer(record, true, false);
+  return RunTransfer(record, true, m_storage);
 }
 
-int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing, bool restoreGroups) {
-  std::shared_ptr<Storage> storage = m_storage;
+int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing,
+                             const std::shared_ptr<Storage>& storage) {
   std::shared_ptr<std::atomic<int>> running = m_running;
   const bool level1 = ConcealLevel1();
   const bool level2 = ConcealLevel2();
@@ -186,7 +198,7 @@ int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool
   // A transfer the waiting side refused to start never ran: it reports the
   // stop status, never success.
   record->result.store(kPrdStopped);
-  job.work = [storage, running, record, writing, restoreGroups, level1, level2] {
+  job.work = [storage, running, record, writing, level1, level2] {
     running->fetch_add(1);
     stParaSet& set = *storage->set;
     int status;
@@ -198,12 +210,13 @@ int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool
     }
     record->result.store(status);
     SettleProgress(set, status);
-    if (restoreGroups) set.groupTable = storage->groupTable.get();
     running->fetch_sub(1);
   };
   job.progress = [storage, record](int request) { return ProgressProc(request, *storage->set, *record); };
-  KeepShownCopy();
-  m_transferOpen = true;
+  // Only a transfer in the set itself changes what the window shows.
+  const bool inPlace = storage == m_storage;
+  if (inPlace) KeepShownCopy();
+  m_transferOpen = inPlace;
   paramedit::RunTransfer(job);
   m_transferOpen = false;
   // A worker that outlived the wait keeps the copy shown until it ends.

@@ -96,7 +96,9 @@ class CPrmDataSet {
     void operator()(stParaSet* set) const { DeleteParaSet(set); }
   };
 
-  int RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing, bool restoreGroups);
+  // Runs a transfer on storage (this set's own, or one that replaces it
+  // after a read).
+  int RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing, const std::shared_ptr<Storage>& storage);
   void KeepShownCopy();
   static void ClearEntries(stParaSet& set);
 
