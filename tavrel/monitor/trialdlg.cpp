@@ -1,5 +1,6 @@
 #include "monitor/trialdlg.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/mdi.h>
 #include <wx/spinbutt.h>
@@ -87,17 +88,36 @@ void CTrialDlg::StopDrive() {
   // A station that never answered in this window was never commanded.
   if (!m_everConnected) return;
   m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
-  m_data->WriteCommandWord(0);
+  WriteStop();
+}
+
+std::array<bool, 3> CTrialDlg::ZeroSettings() {
+  std::array<bool, 3> zero{true, true, true};
+  zero[kSettingSpeed] = m_data->WriteSetting(kSettingSpeed, 0) == 0;
+  if (m_data->AccDecWritable()) {
+    zero[kSettingAcceleration] = m_data->WriteSetting(kSettingAcceleration, 0) == 0;
+    zero[kSettingDeceleration] = m_data->WriteSetting(kSettingDeceleration, 0) == 0;
+  }
+  return zero;
+}
+
+// The command word stops the drive; the zeros and the switch follow even
+// when it failed, as any of them may still reach the drive.
+void CTrialDlg::WriteStop() {
+  if (m_data->WriteCommandWord(0) != 0) TellStopNotDelivered();
   ZeroSettings();
   m_data->WriteSwitch(0);
 }
 
-void CTrialDlg::ZeroSettings() {
-  m_data->WriteSetting(kSettingSpeed, 0);
-  if (m_data->AccDecWritable()) {
-    m_data->WriteSetting(kSettingAcceleration, 0);
-    m_data->WriteSetting(kSettingDeceleration, 0);
-  }
+// A drive left running must never go untold: the user has to stop it
+// where it stands.
+void CTrialDlg::TellStopNotDelivered() {
+  if (!m_data->CanCommand()) return;
+  auto tell = [] { MsgBoxId(kTxtTrialStopNotDelivered, MB_OK | MB_ICONWARNING); };
+  // A window on its way out shows no box of its own: the application
+  // tells once the window has gone.
+  if (m_stopped && wxTheApp) wxTheApp->CallAfter(tell);
+  else tell();
 }
 
 int CTrialDlg::CreateTrialDialog(wxWindow* parent) {
@@ -257,9 +277,7 @@ void CTrialDlg::OnSetFocusStation(wxFocusEvent& event) {
   if (before && m_connection != before && wasConnected) {
     // The chosen connection is no longer listed: its drive is stopped.
     m_data->SetStation(oldStation);
-    m_data->WriteCommandWord(0);
-    ZeroSettings();
-    m_data->WriteSwitch(0);
+    WriteStop();
     m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
   }
 }
@@ -277,11 +295,7 @@ void CTrialDlg::OnSelChangeStation(wxCommandEvent&) {
     return;
   }
   // The old drive stops before another is chosen.
-  if (m_everConnected) {
-    m_data->WriteCommandWord(0);
-    ZeroSettings();
-    m_data->WriteSwitch(0);
-  }
+  if (m_everConnected) WriteStop();
   ChooseConnection(connection);
   m_stationIndex = index;
   RefreshIO(true);
@@ -475,14 +489,15 @@ void CTrialDlg::OnStop() {
   SetToggleValue(kCtlTrialForward, false);
   SetToggleValue(kCtlTrialReverse, false);
   m_stopping = false;
-  SendCommand();
+  const bool delivered = SendCommand();
   SetToggleValue(kCtlTrialStop, false);
+  if (!delivered) TellStopNotDelivered();
 }
 
 bool CTrialDlg::MayCommand() const { return m_connected && m_connection != 0; }
 
-void CTrialDlg::SendCommand() {
-  if (!MayCommand()) return;
+bool CTrialDlg::SendCommand() {
+  if (!MayCommand()) return true;
   CommandToggles toggles;
   auto state = [this](int id) {
     wxToggleButton* toggle = Toggle(id);
@@ -497,11 +512,12 @@ void CTrialDlg::SendCommand() {
   wxBusyCursor wait;
   if (m_data->WriteCommandWord(word) == 0) {
     m_commandWord = word;
-    return;
+    return true;
   }
   // The toggles show the last word the drive has, never one it did not get.
   m_commandWord = m_data->OperationWord();
   ShowOperationWord(m_commandWord);
+  return false;
 }
 
 void CTrialDlg::OnWriteSettings() {
@@ -535,11 +551,12 @@ void CTrialDlg::OnWriteSwitch() {
     const int position = std::max(0, m_switchList->GetSelection());
     Toggle(kCtlTrialSwitch)->SetForegroundColour(ColourOf(kTrialColorPending));
     // Positions without the speed from the link first take the speed away.
+    // The edits show 0 only for what the drive took.
     if (position == 0 || position == 2) {
-      ZeroSettings();
-      m_edits[0]->ChangeValue(m_data->PerUnitSpeed() ? "0" : kZeroText);
-      m_edits[1]->ChangeValue(kZeroText);
-      m_edits[2]->ChangeValue(kZeroText);
+      const std::array<bool, 3> zero = ZeroSettings();
+      if (zero[kSettingSpeed]) m_edits[0]->ChangeValue(m_data->PerUnitSpeed() ? "0" : kZeroText);
+      if (zero[kSettingAcceleration]) m_edits[1]->ChangeValue(kZeroText);
+      if (zero[kSettingDeceleration]) m_edits[2]->ChangeValue(kZeroText);
     }
     m_switchOk = m_data->WriteSwitch(position) == 0;
   }

@@ -57,7 +57,9 @@ class CTrialDlg : public wxPanel {
   void SetToggleValue(int id, bool pressed);
   // A click on a toggle as the user makes it.
   void ClickToggle(int id);
-  // Writes the zeros of a close (once); the destructor calls it too.
+  // Writes the zeros of a close (once): the view's close calls it and
+  // tells the user when the stop did not reach the drive; the destructor
+  // calls it too, for a window that goes without a close.
   void StopDrive();
 
  private:
@@ -88,9 +90,17 @@ class CTrialDlg : public wxPanel {
   void OnWriteSettings();
   void OnWriteSwitch();
   void OnReset();
-  void SendCommand();
+  // False when the word was sent and the drive did not take it.
+  bool SendCommand();
   bool MayCommand() const;
-  void ZeroSettings();
+  // The speed (and the times when they are writable) set to 0: for each of
+  // the three, whether the drive has it at 0 now (times that are not
+  // writable count as 0).
+  std::array<bool, 3> ZeroSettings();
+  // Command word 0, the zeros and switch 0 to the data's station; the user
+  // is told at once when the command word did not reach the drive.
+  void WriteStop();
+  void TellStopNotDelivered();
 
   void OnSelChangeStation(wxCommandEvent& event);
   void OnSetFocusStation(wxFocusEvent& event);

@@ -44,6 +44,9 @@ bool CTrialView::OnClose(bool deleteWindow) {
   // stops the drive and its read as it goes.
   auto* doc = dynamic_cast<CTrialDoc*>(GetDocument());
   if (!deleteWindow && doc && !doc->CanCloseFrame(GetFrame())) return false;
+  // The drive stops while the window still stands, so that a stop the
+  // drive did not take is told over it; the close goes on all the same.
+  if (m_dialog) m_dialog->StopDrive();
   if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
   return wxView::OnClose(deleteWindow);
 }

@@ -7,6 +7,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
+
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
 #include "monitor/core/monitorids.h"
@@ -164,6 +166,56 @@ TEST_F(TrialRunTest, TheMainWindowClosingStopsTheDriveToo) {
   ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 15000));
   EXPECT_EQ(Code("S06"), 0);
   EXPECT_EQ(Code("y99"), 0);
+}
+
+// Speed 5000 written, the drive runs forward; the message manager stops
+// answering. Neither STOP nor the close can reach the drive: each tells the
+// user at once, the window keeps showing what the drive still has (the
+// direction, the speed a switch position would have zeroed), the close goes
+// on, and the drive, once the manager answers again, runs as it was told.
+TEST_F(TrialRunTest, AStopOrACloseThatDoesNotReachTheDriveIsToldAndTheWindowShowsWhatTheDriveHas) {
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  auto* speed = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(monitor::kCtlTrialSpeed));
+  ASSERT_NE(speed, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled(); }));
+  speed->SetValue("5000");
+  dialog->ClickToggle(monitor::kCtlTrialWrite);
+  ASSERT_EQ(Code("S01"), 5000);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialForward)->IsEnabled(); }));
+  dialog->ClickToggle(monitor::kCtlTrialForward);
+  ASSERT_EQ(Code("S06"), 1);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return (Code("M14") & 0x3) == 0x1; }));  // the drive runs forward
+  auto stopsTold = [&] {
+    const std::vector<uint32_t> ids = messages_->TextIds();
+    return std::count(ids.begin(), ids.end(), monitor::kTxtTrialStopNotDelivered);
+  };
+  {
+    testsupport::FrozenHubvox frozen(hubvox_);
+    dialog->ClickToggle(monitor::kCtlTrialStop);
+    EXPECT_EQ(stopsTold(), 1) << "STOP tells at once that the drive may still run";
+    EXPECT_TRUE(Pressed(dialog, monitor::kCtlTrialForward)) << "the drive still has the forward command";
+    EXPECT_FALSE(Pressed(dialog, monitor::kCtlTrialStop));
+    EXPECT_EQ(dialog->CommandWord(), 0x0001);
+    shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                 testsupport::ArtifactFolder() + "monitor-trialrun-stop-not-delivered.png");
+
+    // Switch position 0 first takes the speed away; the drive does not get the 0.
+    ASSERT_TRUE(dialog->Toggle(monitor::kCtlTrialSwitch)->IsEnabled());
+    dialog->ClickToggle(monitor::kCtlTrialSwitch);
+    EXPECT_EQ(speed->GetValue(), "5000") << "the speed the drive still has";
+
+    wxCommandEvent close(wxEVT_BUTTON, monitor::kCtlTrialClose);
+    dialog->GetEventHandler()->ProcessEvent(close);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }, 60000)) << "the close goes on";
+    EXPECT_EQ(stopsTold(), 2) << "the close tells too";
+  }
+  EXPECT_FALSE(shelltest::MainFrame()->IsTrialOpen());
+  EXPECT_EQ(Code("S06"), 0x0001) << "the drive still runs, as the window said";
+  EXPECT_EQ(Code("S01"), 5000);
+  EXPECT_EQ(Code("y99"), 3);
 }
 
 TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {

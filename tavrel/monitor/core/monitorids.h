@@ -206,6 +206,7 @@ inline constexpr int kTrialIcon = 328;
 inline constexpr uint32_t kTxtTrialCodeMissing = 43335;
 inline constexpr uint32_t kTxtTrialValueOutOfRange = 10998;
 inline constexpr uint32_t kTxtTrialReadFailedRetry = 10997;
+inline constexpr uint32_t kTxtTrialStopNotDelivered = 19580;  // our own: the stop did not reach the drive
 inline constexpr uint32_t kTrialColorBlack = 0x000000;
 inline constexpr uint32_t kTrialColorPending = 0xFF0000;  // 0x00BBGGRR: blue, a write not yet confirmed
 inline constexpr uint32_t kTrialColorStatus = 0x645A5A;

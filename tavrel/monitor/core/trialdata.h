@@ -168,6 +168,8 @@ class CTrialData : public CDriveIOMntData {
   const monitor::TrialOperationItem& OperationItem(int n) const { return m_operation[n - 1]; }
   BOOL AccDecWritable() const { return m_accDecWritable ? TRUE : FALSE; }
   uint16_t OperationWord() const { return m_operationWord; }
+  // The settings name a command code: the window can run the drive.
+  bool CanCommand() const { return m_command.Given(); }
   uint16_t IoReplyStatus() const { return static_cast<uint16_t>(m_ioReply.status); }
 
   void SetOperationMonitor(int item) { m_operationMonitor = item; }
