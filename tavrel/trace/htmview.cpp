@@ -493,6 +493,8 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   });
   if (outcome == ReadStart::Refused) return 0;
   if (outcome == ReadStart::Armed) return 1;
+  // A read converts as every read does, whatever file was shown.
+  m_measure.driveMax = kInitialDriveMax;
   ShowChannelNames();
   SetStatus(kTextStartWaitTrigger);
   m_span = GetTraceSpanMs(kModeHistorical);
@@ -535,14 +537,15 @@ void CHtmView::StopRead() {
 }
 
 void CHtmView::OnReadEnded(ReadOutcome outcome) {
-  if (outcome.read) {
+  if (!outcome.read) CHtmRead::TellReadFailure(outcome.errStatus);
+  // A read the link cut short keeps the samples that arrived as its trace,
+  // as a stopped read does, so that they can be saved.
+  if (outcome.read || GetModeTraceArea(kModeHistorical)->count > 0) {
     EvaluateRead();
     UpdateMeasuredValues(0);
     m_read.StoreReadResult();
     SetViewBarPos(0);
     SetViewStart(0, 0);
-  } else {
-    CHtmRead::TellReadFailure(outcome.errStatus);
   }
   FinishRead();
 }

@@ -291,7 +291,9 @@ void CRtmView::DocumentUpdate() {
   if (m_measure) m_measure->ResetCursors();
   ReloadAnalogTables();
   if (!AreaHasSamples()) return;
-  m_driveMax = Wave().nDriveMax;
+  // The maximum the file's "Nmax" values were shown with; files that do not
+  // carry it (0) were shown with the window's own.
+  m_driveMax = Wave().nDriveMax > 0 ? Wave().nDriveMax : kInitialDriveMax;
   ShowLoadedTrace();
   m_viewStart = 0;
   UpdateChannelNames();
@@ -535,6 +537,8 @@ int CRtmView::StartTrace(int writeOnly) {
     case StartOutcome::Started:
       break;
   }
+  // A live trace converts as every live trace does, whatever file was shown.
+  m_driveMax = kInitialDriveMax;
   EnableStart(true);
   SetStatus(m_trace->StartedStatusText(buffer));
   UpdateChannelNames();
@@ -553,7 +557,7 @@ int CRtmView::StartTrace(int writeOnly) {
 int CRtmView::StopTrace() {
   EndPoll();
   ShowLamp(false);
-  m_trace->Stop(BufferMethod(), kWorkerStopLimitMs);
+  m_trace->Stop(BufferMethod(), kWorkerStopLimitMs, static_cast<int16_t>(m_driveMax));
   SetStatus(kTextStopped);
   if (AreaHasSamples()) ReviewNewestSample();
   else m_viewBar->Enable(false);
@@ -677,13 +681,20 @@ void CRtmView::OnTimer(int timerId) {
 }
 
 // The poll ended the trace (an error status or a failed separation): the
-// worker has ended or been asked to, and the link goes.
+// worker has ended or been asked to, and the link goes. The samples that
+// arrived before the failure are the recorded trace, to be saved as after a
+// stop: they hold the moments before the failure.
 void CRtmView::EndTraceAfterPoll() {
   nRealTraceState = kTraceIdle;
   SetStatus(kTextStopped);
   setTraceStopFlg(1);
-  if (!WaitForWorker(kMode, kWorkerStopLimitMs)) InfoBoxId(kTextWorkerBusy);
+  const bool ended = WaitForWorker(kMode, kWorkerStopLimitMs);
+  if (!ended) InfoBoxId(kTextWorkerBusy);
   if (LinkOpen()) m_trace->CloseLink();
+  if (ended) {
+    m_trace->RecordTrace(static_cast<int16_t>(m_driveMax));
+    SetPrintTriggerInfo();
+  }
   ShowLamp(false);
   EnableStart(true);
   if (AreaHasSamples()) ReviewNewestSample();

@@ -2,7 +2,8 @@
 // read of the drive's stored trace (the trace lock held only while it
 // runs, seen from a second process), its trigger and its save; a read
 // refused while another program holds the lock; the automatic read at an
-// armed time, even after a missed second of it; a stop in the middle of a read; settings held back while a
+// armed time, even after a missed second of it; a stop in the middle of a read; a read the manager's end
+// or hang cut short, and what Save writes then; settings held back while a
 // read runs; a stored trace opened from its file; the window's pictures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +13,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -36,6 +39,7 @@
 #include "trace/htmview.h"
 #include "trace/tracemeasuredlg.h"
 #include "trace/traceprintout.h"
+#include "tracewindowtest.h"
 
 namespace {
 
@@ -100,6 +104,13 @@ class HtmViewTest : public shelltest::ShellTest {
   }
 
   void PressRead() { view_->OnTraceRead(); }
+
+  // Historical blocks the drive has handed out since it started.
+  int BlocksRead() {
+    const std::string state = hubvox_.Must("trace 256");
+    const size_t at = state.find("histread=");
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 9);
+  }
 
   testsupport::HubvoxProcess hubvox_;
   CHtmDoc* doc_ = nullptr;
@@ -340,5 +351,67 @@ TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
   EXPECT_TRUE(trace->HasPage(pages));
   EXPECT_FALSE(trace->HasPage(pages + 1));
 }
+
+// The manager ends or hangs while a read runs. The read keeps the samples
+// that arrived as its trace, with their true count, and Save writes exactly
+// these; a read that got none leaves nothing to save, not the trace read
+// before it.
+struct CutRead {
+  const char* name;
+  bool wholeReadFirst;  // a complete read before the one that is cut short
+  int preparingMs;      // how long the drive prepares before its samples come
+  bool kill;            // the manager killed; else hung (SIGSTOP)
+  bool samplesKept;
+};
+
+void PrintTo(const CutRead& c, std::ostream* os) { *os << c.name; }
+
+class HtmCutReadTest : public HtmViewTest, public ::testing::WithParamInterface<CutRead> {};
+
+TEST_P(HtmCutReadTest, SaveWritesWhatTheCutReadReceived) {
+  const CutRead& c = GetParam();
+  // Short time-outs, so that a hung manager fails the read soon.
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+  if (c.wholeReadFirst) {
+    PressRead();
+    ASSERT_TRUE(ReadEnded());
+    ASSERT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+  }
+  hubvox_.Must("trace 256 prepare=" + std::to_string(c.preparingMs));
+  hubvox_.Fault("station=256", "delay=30");  // a read of many blocks
+  const int before = BlocksRead();
+  PressRead();
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return BlocksRead() >= before + 8; }, 10000));
+  std::optional<testsupport::FrozenHubvox> frozen;
+  if (c.kill) hubvox_.Kill();
+  else frozen.emplace(hubvox_);
+  ASSERT_TRUE(ReadEnded());
+  EXPECT_TRUE(messages_->Saw(kTextTraceBroken)) << ::testing::PrintToString(messages_->TextIds());
+  const uint32_t received = GetTraceSampleCount(kModeHistorical);
+  EXPECT_EQ(received > 0, c.samplesKept) << received;
+  EXPECT_LT(received, static_cast<uint32_t>(kSamples));
+  EXPECT_EQ(GetTraceInfo(kModeHistorical)->nSampleCount, received);
+
+  messages_->Clear();
+  const std::string path = files_.file("cut.HIM");
+  tracewin::SaveAsFromMenu(path);
+  if (!c.samplesKept) {
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextNothingToSave});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    return;
+  }
+  tracewin::ExpectFileHoldsTheTrace(kModeHistorical, path, 0);
+  const std::string csv = files_.file("cut.csv");
+  tracewin::SaveAsFromMenu(csv);
+  EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), received);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, HtmCutReadTest,
+    ::testing::Values(CutRead{"KilledAfterAWholeRead", true, 0, true, true},
+                      CutRead{"HungInTheFirstRead", false, 0, false, true},
+                      CutRead{"KilledWhileTheDrivePrepares", true, 60000, true, false}),
+    [](const ::testing::TestParamInfo<CutRead>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(RealTimeTraceTest, ATraceBufferTraceWritesTheBlockStartsTheDriveAndStops)
   // The digital bits as the window's poll separates them.
   ASSERT_TRUE(TrgDigitalMemSeparation(GetModeTraceArea(kModeRealTime), 4, GetDigitalArea1(kModeRealTime),
                                       GetDigitalArea2(kModeRealTime)));
-  EXPECT_TRUE(trace_.Stop(true, 3000));
+  EXPECT_TRUE(trace_.Stop(true, 3000, kInitialDriveMax));
   EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
   EXPECT_FALSE(trace_.LinkOpen());
   EXPECT_EQ(DriveTrace()["running"], "0");
@@ -276,12 +276,33 @@ TEST_F(RealTimeTraceTest, MonitorPollingSendsNothingButMonitorReads) {
   ASSERT_EQ(trace_.Start(false, false), StartOutcome::Started) << Said();
   EXPECT_EQ(trace_.StartedStatusText(false), kTextTracing);
   ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
-  EXPECT_TRUE(trace_.Stop(false, 3000));
+  EXPECT_TRUE(trace_.Stop(false, 3000, kInitialDriveMax));
   auto drive = DriveTrace();
   EXPECT_EQ(drive["param"], "0");
   EXPECT_EQ(drive["rton"], "0");
   EXPECT_EQ(drive["start"], "0");
   EXPECT_FALSE(trace_.LinkOpen());
+}
+
+// What the header said of the earlier trace (a file shown, a trace that
+// ended without a stop) is not the new trace's: its count, its trigger.
+TEST_F(RealTimeTraceTest, AStartForgetsTheEarlierTraceAndAStopRecordsItsOwn) {
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  info.nValid = 1;
+  info.nSampleCount = 260;
+  info.nTrgFound = 1;
+  info.nTrgPos = 20;
+  info.stWave.nRealMethod = 0;
+  ASSERT_EQ(trace_.Start(false, false), StartOutcome::Started) << Said();
+  EXPECT_EQ(+info.nValid, 0);
+  EXPECT_EQ(+info.nSampleCount, 0u);
+  EXPECT_EQ(+info.nTrgFound, 0);
+  EXPECT_EQ(+info.nTrgPos, 0u);
+  ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
+  EXPECT_TRUE(trace_.Stop(false, 3000, 1800));
+  EXPECT_EQ(+info.nValid, 1);
+  EXPECT_EQ(info.nSampleCount, GetTraceSampleCount(kModeRealTime));
+  EXPECT_EQ(+info.stWave.nDriveMax, 1800) << "the maximum its values were shown with";
 }
 
 TEST_F(RealTimeTraceTest, AWriteOnlyStartArmsTheDrivesAndClosesTheLink) {

@@ -3,7 +3,8 @@
 // and stopped; monitor polling; the automatic trace that starts even after
 // a missed second of its time and stops itself when
 // the buffer is full and saves a file that loads back equal; a link that
-// fails in the middle.
+// fails in the middle, and what Save writes of a trace it ended; a trace
+// saved, closed and opened again.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -27,6 +28,7 @@
 #include "testsupport.h"
 #include "textfile.h"
 #include "trace/core/livetrace.h"
+#include "trace/graphfamily.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracefile.h"
 #include "trace/core/traceservices.h"
@@ -34,6 +36,8 @@
 #include "trace/core/tracestore.h"
 #include "trace/rtmdoc.h"
 #include "trace/rtmview.h"
+#include "trace/tracemeasuredlg.h"
+#include "tracewindowtest.h"
 #include "tracvel.h"
 
 namespace {
@@ -92,8 +96,52 @@ class RtmViewTest : public shelltest::ShellTest {
 
   bool Running(CRtmView* view) { return view->PollRunning() && nRealTraceState == kTraceRunning; }
 
+  // Starts a trace and lets it record at least n samples.
+  bool Record(CRtmView* view, uint32_t n) {
+    view->OnTraceStartStop();
+    if (!Running(view)) {
+      ADD_FAILURE() << "not started; messages " << testing::PrintToString(messages_->TextIds());
+      return false;
+    }
+    return shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > n; }, 15000);
+  }
+
+  // The A values of the analog channels with time cursor A moved by its
+  // bar to each position in turn.
+  std::vector<std::vector<std::string>> FiguresAt(CRtmView* view, const std::vector<int>& positions) {
+    CTraceMeasureDlg& measure = *view->GetMeasureDlg();
+    measure.ChooseCursors(kCtlMeasureTimeA);
+    std::vector<std::vector<std::string>> figures;
+    for (int position : positions) {
+      tracewin::Drag(tracewin::Bar(view->GetForm(), kCtlCursorBar), position);
+      figures.push_back(tracewin::ValuesA(measure, GetWaveSetting(kModeRealTime)->nAnalogCh));
+    }
+    return figures;
+  }
+
+  std::string SaveAs(const std::string& name) {
+    const std::string path = files_.file(name);
+    tracewin::SaveAsFromMenu(path);
+    EXPECT_TRUE(std::filesystem::exists(path)) << name << "; messages " << testing::PrintToString(messages_->TextIds());
+    return path;
+  }
+
+  // The export holds the trace's samples, no more and no fewer, and the
+  // speed reference of channel 1 as the window converts it (Nmax/3000 of 1500).
+  void ExpectCsvHoldsTheTrace(const std::string& path) {
+    const std::string text = platform::ReadWholeFile(path).value_or("");
+    const uint32_t n = GetTraceSampleCount(kModeRealTime);
+    EXPECT_NE(text.find("Samples," + std::to_string(n) + "\r\n"), std::string::npos) << path;
+    const std::vector<std::string> rows = tracewin::CsvRows(text);
+    ASSERT_EQ(rows.size(), n) << path;
+    const stTraceArea& area = *GetModeTraceArea(kModeRealTime);
+    for (uint32_t k = 0; k < n; k += 7)
+      ASSERT_EQ(tracewin::CsvColumn(rows[k], 1), std::to_string(area.data[0][k] / 2)) << "row " << k;
+  }
+
   testsupport::HubvoxProcess hubvox_;
   testsupport::ProgramFolderCopy program_;
+  testsupport::TempDir files_;
 };
 
 TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
@@ -230,6 +278,68 @@ TEST_F(RtmViewTest, ALinkThatFailsStopsTheTraceAndLeavesNothingLocked) {
   int owner = 0;
   EXPECT_EQ(TrgTraceLock(&owner), 0);
   TrgTraceUnlock();
+}
+
+// Saved, closed and opened again, a trace shows and exports what it showed
+// before. A trace started afterwards converts as the first did, and when
+// the manager dies in the middle of it, Save writes its own samples with
+// their count, not the count of the trace shown before.
+TEST_F(RtmViewTest, AReopenedTraceShowsWhatItShowedAndTheNextOneSavesItsOwnSamples) {
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Record(view, 300));
+  view->OnTraceStartStop();
+  const uint32_t recorded = GetTraceSampleCount(kModeRealTime);
+  const std::vector<int> positions = {0, 37, 150, static_cast<int>(recorded) - 1};
+  const auto shown = FiguresAt(view, positions);
+  const int32_t raw = GetModeTraceArea(kModeRealTime)->data[0][37];
+  ASSERT_NE(raw, 0);
+  EXPECT_EQ(shown[1][0], std::to_string(raw / 2)) << "speed reference: Nmax/3000 of 1500";
+  const std::string csv = SaveAs("t1.csv");
+  ExpectCsvHoldsTheTrace(csv);
+  const std::string file = SaveAs("t1.RTM");
+
+  view->GetFrame()->Close();
+  CTavrelDocTemplate* kind = shelltest::App().FindTemplateByExt(shell::kExtRealTrace);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  messages_->QueueAnswer(IDOK);  // with the stations connected now
+  ASSERT_NE(shelltest::App().OpenDocumentFile(wxString::FromUTF8(file)), nullptr);
+  view = View();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(GetTraceSampleCount(kModeRealTime), recorded);
+  EXPECT_EQ(FiguresAt(view, positions), shown);
+  EXPECT_EQ(GetGraphFloat(view->GetGraph(), "AxisYPScale", 1), 1500.0f) << "the speed scale";
+  const std::string again = SaveAs("t2.csv");
+  EXPECT_TRUE(platform::ReadWholeFile(again) == platform::ReadWholeFile(csv)) << "the export is the one made before";
+
+  ASSERT_TRUE(Record(view, 60));
+  hubvox_.Kill();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !view->PollRunning(); }, 20000));
+  EXPECT_TRUE(messages_->Saw(kTextTraceBroken)) << testing::PrintToString(messages_->TextIds());
+  const uint32_t received = GetTraceSampleCount(kModeRealTime);
+  ASSERT_LT(received, recorded) << "the trace the link ended is the shorter";
+  EXPECT_EQ(FiguresAt(view, {10})[0][0], std::to_string(GetModeTraceArea(kModeRealTime)->data[0][10] / 2))
+      << "the live trace converts as before the file was shown";
+  tracewin::ExpectFileHoldsTheTrace(kModeRealTime, SaveAs("t3.RTM"), view->Request().nBufferSize);
+  ExpectCsvHoldsTheTrace(SaveAs("t3.csv"));
+}
+
+// A manager that stops answering in the first trace of the program: the
+// samples that came before are the trace, to be saved and exported.
+TEST_F(RtmViewTest, ATraceCutShortByAHungManagerIsSavedWithTheSamplesThatArrived) {
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Record(view, 40));
+  testsupport::FrozenHubvox frozen(hubvox_);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !view->PollRunning(); }, 30000));
+  EXPECT_TRUE(messages_->Saw(kTextTraceBroken)) << testing::PrintToString(messages_->TextIds());
+  EXPECT_EQ(nRealTraceState.load(), kTraceIdle);
+  ASSERT_GT(GetTraceSampleCount(kModeRealTime), 40u);
+  const std::string file = SaveAs("cut.RTM");
+  EXPECT_FALSE(messages_->Saw(kTextNothingToSave));
+  tracewin::ExpectFileHoldsTheTrace(kModeRealTime, file, view->Request().nBufferSize);
+  ExpectCsvHoldsTheTrace(SaveAs("cut.csv"));
 }
 
 }  // namespace

@@ -34,43 +34,21 @@
 #include "trace/rtmview.h"
 #include "trace/tracemeasuredlg.h"
 #include "tracetest.h"
+#include "tracewindowtest.h"
 
 namespace {
 
 using namespace trace;
 using shelltest::App;
+using tracewin::Bar;
+using tracewin::Drag;
+using tracewin::MenuCommand;
+using tracewin::Scroll;
 
 constexpr uint32_t kSamples = 100;
 constexpr int kSampleMs = 5;
 constexpr int16_t kSamplingIndex5Ms = 2;
 constexpr int16_t kShortestSpan = 0;  // 100 ms on a historical trace: 20 samples to the window
-
-// A scroll bar's event as GTK sends it: the thumb has moved before the
-// event arrives. A thumb of -1 moves it as the event's kind does.
-void Scroll(wxScrollBar* bar, wxEventType type, int thumb = -1) {
-  ASSERT_NE(bar, nullptr);
-  if (thumb < 0) {
-    thumb = bar->GetThumbPosition();
-    if (type == wxEVT_SCROLL_LINEUP) thumb -= 1;
-    else if (type == wxEVT_SCROLL_LINEDOWN) thumb += 1;
-    else if (type == wxEVT_SCROLL_PAGEUP) thumb -= bar->GetPageSize();
-    else if (type == wxEVT_SCROLL_PAGEDOWN) thumb += bar->GetPageSize();
-    else if (type == wxEVT_SCROLL_TOP) thumb = 0;
-    else if (type == wxEVT_SCROLL_BOTTOM) thumb = bar->GetRange() - bar->GetThumbSize();
-  }
-  bar->SetThumbPosition(std::clamp(thumb, 0, std::max(bar->GetRange() - bar->GetThumbSize(), 0)));
-  wxScrollEvent event(type, bar->GetId(), bar->GetThumbPosition(), bar->IsVertical() ? wxVERTICAL : wxHORIZONTAL);
-  event.SetEventObject(bar);
-  bar->HandleWindowEvent(event);
-}
-
-// A drag of the thumb to position, let go there.
-void Drag(wxScrollBar* bar, int position) {
-  Scroll(bar, wxEVT_SCROLL_THUMBTRACK, position);
-  Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, position);
-}
-
-wxScrollBar* Bar(wxWindow* form, int id) { return form ? wxDynamicCast(form->FindWindow(id), wxScrollBar) : nullptr; }
 
 // Level cursors shown, A stepped to 11 and B dragged to 30, then both to
 // be moved: the bar stands at the lower cursor, A.
@@ -148,12 +126,6 @@ class TraceWindowTest : public shelltest::ShellTest {
     const bool handler = !update.GetSetEnabled() || update.GetEnabled();
     EXPECT_EQ(item != nullptr && item->IsEnabled(), handler) << "the menu and its handler agree";
     return handler;
-  }
-
-  static void MenuCommand(int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(shelltest::MainFrame());
-    shelltest::MainFrame()->ProcessWindowEvent(command);
   }
 
   testsupport::TempDir files_;

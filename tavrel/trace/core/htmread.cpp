@@ -189,6 +189,13 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
     return ReadStart::Refused;
   }
   setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
+  // The library fills the area afresh: what the header said of the earlier
+  // trace (a file's, or the last read's) no longer holds.
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  info.nValid = 0;
+  info.nSampleCount = 0;
+  info.nTrgFound = 0;
+  info.nTrgPos = 0;
   nHistReadState = kTraceRunning;
   std::snprintf(GetModeTraceArea(kModeHistorical)->tag, sizeof GetModeTraceArea(kModeHistorical)->tag, "S1");
   ClearDigitalArea(GetDigitalArea1(kModeHistorical));

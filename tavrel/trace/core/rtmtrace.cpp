@@ -183,6 +183,13 @@ bool CRealTimeTrace::StartWorker(bool bufferMethod) {
   stDigitalArea* digital2 = w.nDigitalCh > 0 ? d2 : nullptr;
   const int period = bufferMethod ? kBufferPeriod : GetSamplingMs(kModeRealTime);
   auto start = bufferMethod ? TrgRealTimeTrace : TrgRealTimeTrace1;
+  // The library starts the areas afresh: what the header said of the
+  // earlier trace (a file's, or the last recording's) no longer holds.
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  info.nValid = 0;
+  info.nSampleCount = 0;
+  info.nTrgFound = 0;
+  info.nTrgPos = 0;
   nRealTraceState = kTraceRunning;
   if (start(&command_, -1, 0, area, digital1, digital2, nullptr, period, 0, 0, nullptr, 0, channelKind,
             static_cast<short>(span_)))
@@ -214,7 +221,7 @@ StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std:
   return StartOutcome::Started;
 }
 
-bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs) {
+bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs, int16_t driveMax) {
   nRealTraceState = kTraceStopRequested;
   if (bufferMethod) {
     command_.nCommand = tracvel::kCmdStopControl;
@@ -228,7 +235,7 @@ bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs) {
   if (!ended) Services().InfoId(kTextWorkerBusy);
   links_.Release();
   nRealTraceState = kTraceIdle;
-  RecordStoppedTrace();
+  RecordTrace(driveMax);
   return ended;
 }
 
@@ -249,11 +256,13 @@ bool CRealTimeTrace::FullAndStopping() const {
   return command_.bStopWhenFull != 0 && command_.bFull != 0;
 }
 
-void CRealTimeTrace::RecordStoppedTrace() {
+void CRealTimeTrace::RecordTrace(int16_t driveMax) {
   stTraceInfo& info = *GetTraceInfo(kModeRealTime);
   info.nValid = 1;
   info.nTraceKind = 1;
   info.nSampleCount = GetTraceSampleCount(kModeRealTime);
+  // A file of the trace shows its values as the window showed them.
+  info.stWave.nDriveMax = driveMax;
   const std::time_t now = std::time(nullptr);
   char stamp[64] = "";
   std::tm local{};

@@ -55,8 +55,14 @@ class CRealTimeTrace {
   StartOutcome Start(bool bufferMethod, bool writeOnly, const std::string& armedTime = {});
   // The library side of a stop: the stop to the drives or the worker, the
   // wait for the worker (at most limitMs; false when it still runs), the
-  // link closed, the trace marked recorded and its print information.
-  bool Stop(bool bufferMethod, int limitMs);
+  // link closed, the trace marked recorded (RecordTrace) and its print
+  // information.
+  bool Stop(bool bufferMethod, int limitMs, int16_t driveMax);
+  // Marks what the area holds as the recorded trace, with its true count,
+  // the maximum its "Nmax" values were shown with and its print
+  // information: after a stop, and after a trace that an error ended, whose
+  // samples up to the failure are kept to be saved.
+  void RecordTrace(int16_t driveMax);
   // Closes the link after the poll ended a trace.
   void CloseLink();
   bool LinkOpen() const { return links_.LinksOpen(); }
@@ -74,7 +80,6 @@ class CRealTimeTrace {
   bool OpenLink(bool bufferMethod);
   bool SendToDrives(bool writeOnly, const std::string& armedTime, StartOutcome* outcome);
   bool StartWorker(bool bufferMethod);
-  void RecordStoppedTrace();
 
   TraceSheetOwner& tables_;
   CTraceSetting& setting_;

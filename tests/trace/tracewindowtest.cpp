@@ -1,0 +1,126 @@
+#include "tracewindowtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/scrolbar.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <sstream>
+
+#include "shell/core/messages.h"
+#include "shell/mainframe.h"
+#include "shelltest.h"
+#include "textfile.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/tracestore.h"
+#include "trace/tracemeasuredlg.h"
+
+namespace tracewin {
+
+using namespace trace;
+
+namespace {
+constexpr uint32_t kTextCsvTitles = 14384;  // the line before the column titles
+}  // namespace
+
+void Scroll(wxScrollBar* bar, wxEventType type, int thumb) {
+  ASSERT_NE(bar, nullptr);
+  if (thumb < 0) {
+    thumb = bar->GetThumbPosition();
+    if (type == wxEVT_SCROLL_LINEUP) thumb -= 1;
+    else if (type == wxEVT_SCROLL_LINEDOWN) thumb += 1;
+    else if (type == wxEVT_SCROLL_PAGEUP) thumb -= bar->GetPageSize();
+    else if (type == wxEVT_SCROLL_PAGEDOWN) thumb += bar->GetPageSize();
+    else if (type == wxEVT_SCROLL_TOP) thumb = 0;
+    else if (type == wxEVT_SCROLL_BOTTOM) thumb = bar->GetRange() - bar->GetThumbSize();
+  }
+  bar->SetThumbPosition(std::clamp(thumb, 0, std::max(bar->GetRange() - bar->GetThumbSize(), 0)));
+  wxScrollEvent event(type, bar->GetId(), bar->GetThumbPosition(), bar->IsVertical() ? wxVERTICAL : wxHORIZONTAL);
+  event.SetEventObject(bar);
+  bar->HandleWindowEvent(event);
+}
+
+void Drag(wxScrollBar* bar, int position) {
+  Scroll(bar, wxEVT_SCROLL_THUMBTRACK, position);
+  Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, position);
+}
+
+wxScrollBar* Bar(wxWindow* form, int id) { return form ? wxDynamicCast(form->FindWindow(id), wxScrollBar) : nullptr; }
+
+void MenuCommand(int id) {
+  wxCommandEvent command(wxEVT_MENU, id);
+  command.SetEventObject(shelltest::MainFrame());
+  shelltest::MainFrame()->ProcessWindowEvent(command);
+}
+
+void SaveAsFromMenu(const std::string& path) {
+  auto* messages = dynamic_cast<CScriptedMessageService*>(&GetMessageService());
+  ASSERT_NE(messages, nullptr) << "the test's messages are scripted";
+  messages->QueueFile(path);
+  const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  if (ext == ".csv" || ext == ".CSV") messages->QueueAnswer(IDOK);  // yes, a CSV file
+  MenuCommand(wxID_SAVEAS);
+}
+
+std::string FieldText(wxWindow* page, int id) {
+  wxWindow* field = page ? page->FindWindow(id) : nullptr;
+  if (!field) return "(no field)";
+  wxString text = dynamic_cast<wxTextCtrl*>(field) ? dynamic_cast<wxTextCtrl*>(field)->GetValue() : field->GetLabel();
+  return text.Trim(true).Trim(false).utf8_string();  // values stand right-aligned
+}
+
+std::vector<std::string> ValuesA(CTraceMeasureDlg& page, int count) {
+  std::vector<std::string> values;
+  for (int slot = 0; slot < count; ++slot) values.push_back(FieldText(&page, kCtlMeasureValueA[slot]));
+  return values;
+}
+
+std::vector<std::string> CsvRows(const std::string& text) {
+  const std::string titles = Services().Text(kTextCsvTitles);
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  bool data = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (data && !line.empty()) rows.push_back(line);
+    if (!data && !titles.empty() && line.rfind(titles, 0) == 0) data = true;
+  }
+  return rows;
+}
+
+std::string CsvColumn(const std::string& row, int column) {
+  std::istringstream fields(row);
+  std::string field;
+  for (int c = 0; c <= column; ++c)
+    if (!std::getline(fields, field, ',')) return "(none)";
+  return field;
+}
+
+void ExpectFileHoldsTheTrace(int mode, const std::string& path, int32_t realChannelBytes) {
+  const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  ASSERT_TRUE(bytes.has_value()) << path;
+  stTraceInfo header{};
+  ASSERT_EQ(CheckTraceImage(mode, *bytes, realChannelBytes, &header), LoadOutcome::Loaded) << path;
+  const uint32_t n = GetTraceSampleCount(mode);
+  ASSERT_EQ(header.nSampleCount, n) << "the file's count is the trace's";
+  EXPECT_EQ(bytes->size(), TraceFileBytes(header, IsRealTime(mode)));
+  const stTraceArea& area = *GetModeTraceArea(mode);
+  const char* record = bytes->data() + kTraceInfoBytes;
+  int wrong = 0;
+  for (uint32_t i = 0; i < n; ++i)
+    for (int k = 0; k < kAnalogCount; ++k) {
+      if (!SlotPresent(header.stWave, k)) continue;
+      int32_t value = 0;
+      std::memcpy(&value, record, sizeof value);
+      record += sizeof value;
+      if (value != area.data[k][i] && ++wrong <= 3)
+        ADD_FAILURE() << "sample " << i << " of channel " << k + 1 << ": " << value << " in the file, "
+                      << area.data[k][i] << " recorded";
+    }
+}
+
+}  // namespace tracewin

@@ -1,0 +1,47 @@
+// What the windowed trace tests do as a user does in both trace windows:
+// scroll bars stepped by their own events, menu commands, the texts the
+// measurement page shows, the save dialog answered, and what a saved file
+// or CSV export holds.
+#pragma once
+
+#include <wx/event.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTraceMeasureDlg;
+class wxScrollBar;
+class wxWindow;
+
+namespace tracewin {
+
+// A scroll bar's event as GTK sends it: the thumb has moved before the
+// event arrives. A thumb of -1 moves it as the event's kind does.
+void Scroll(wxScrollBar* bar, wxEventType type, int thumb = -1);
+// A drag of the thumb to position, let go there.
+void Drag(wxScrollBar* bar, int position);
+wxScrollBar* Bar(wxWindow* form, int id);
+
+// A command of the main window's menu, as a click on it sends it.
+void MenuCommand(int id);
+// File > Save As with path chosen in the save dialog (and CSV confirmed).
+void SaveAsFromMenu(const std::string& path);
+
+// What a field of the measurement page shows (an edit's or a label's text,
+// without the blanks that align it).
+std::string FieldText(wxWindow* page, int id);
+// The A values the page shows for slots 0..count - 1.
+std::vector<std::string> ValuesA(CTraceMeasureDlg& page, int count);
+
+// The sample rows of a CSV export (the lines after the column titles).
+std::vector<std::string> CsvRows(const std::string& text);
+// Column column (0 the time) of a CSV row.
+std::string CsvColumn(const std::string& row, int column);
+
+// Checks that a trace file holds exactly the mode's recorded trace: the
+// count of GetTraceSampleCount, the file's size for it, and every value of
+// its records as the trace area holds it.
+void ExpectFileHoldsTheTrace(int mode, const std::string& path, int32_t realChannelBytes);
+
+}  // namespace tracewin
