@@ -51,6 +51,9 @@ void CDMInterfacePropertyPage::SetSheetBusy(bool busy) {
 
 void CDMInterfacePropertyPage::AskAfterFailedRead(const monitor::PageReading& reading) {
   if (!reading.readFailed || !m_pSheet) return;
+  // The messages stand over the status that tells the failure, never over
+  // the last good read's.
+  m_pSheet->ShowStatusOf(reading.result);
   if (reading.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
   int connection = reading.connection;
   if (MsgBoxId(monitor::kTxtReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL) {

@@ -284,11 +284,15 @@ void CDriveMonitorPropSheet::ShowOutcome(Outcome outcome) {
   ShowResult(result);
 }
 
-void CDriveMonitorPropSheet::ShowResult(int result) {
-  monitor::SheetStatus status = monitor::StatusOfResult(result);
+void CDriveMonitorPropSheet::ShowStatusOf(int result) {
+  const monitor::SheetStatus status = monitor::StatusOfResult(result);
   if (m_statusShown && m_status)
     m_status->SetLabel(status.textId ? platform::ui::LoadText(status.textId) : wxString());
-  if (!status.goOn) m_worker.Stop();
+}
+
+void CDriveMonitorPropSheet::ShowResult(int result) {
+  ShowStatusOf(result);
+  if (!monitor::StatusOfResult(result).goOn) m_worker.Stop();
 }
 
 void CDriveMonitorPropSheet::OnPageChanging(wxBookCtrlEvent& event) {

@@ -56,6 +56,8 @@ class CDriveMonitorPropSheet : public wxPanel {
   void ShowStatus(BOOL show) { m_statusShown = show ? 1 : 0; }
   BOOL IsStatusShown() const { return m_statusShown; }
   void CancelActivePageUpdate();
+  // The status text of an update result (when status texts are shown).
+  void ShowStatusOf(int result);
   // Starts an update of the active page now unless one runs.
   void UpdateNow();
 

@@ -146,7 +146,8 @@ void CMeterPage::SetStatus(uint32_t textId) {
     status->SetLabel(textId ? platform::ui::LoadText(textId) : wxString());
 }
 
-void CMeterPage::OnSetActive() { SetStatus(kTxtStatusOtherState); }
+// The status text keeps what the last read said until the meters read.
+void CMeterPage::OnSetActive() {}
 
 void CMeterPage::OnStartStop(wxCommandEvent&) {
   if (m_running) {

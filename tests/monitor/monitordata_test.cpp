@@ -145,6 +145,93 @@ TEST(MonitorDataShortReply, EveryDataObjectTellsAShortReplyApart) {
   EXPECT_TRUE(system.ShortReply());
 }
 
+// The drive behind hubvox, except that the read of one code ends with a
+// given result: 1 as a link that stopped, -74 as a drive that refuses the
+// code. Counts the drive calls made after it.
+class OneCodeFails : public monitor::DriveAccess {
+ public:
+  OneCodeFails(monitor::DriveCode code, int result) : code_(code), result_(result) {}
+  int ReadOne(int16_t station, BYTE code, BYTE group, int16_t* value, int16_t* status) override {
+    if (code == code_.code && group == code_.group) {
+      failed_ = true;
+      return result_;
+    }
+    Count();
+    return inner_.ReadOne(station, code, group, value, status);
+  }
+  int ReadMany(int16_t station, BYTE firstCode, BYTE group, BYTE count, int16_t* values, int16_t* status) override {
+    Count();
+    return inner_.ReadMany(station, firstCode, group, count, values, status);
+  }
+  int ReadMonitor(int16_t station, int count, const BYTE* codes, const BYTE* groups, int* replyCount,
+                  int16_t* status, int16_t* values, int16_t* statuses) override {
+    Count();
+    return inner_.ReadMonitor(station, count, codes, groups, replyCount, status, values, statuses);
+  }
+  int WriteOne(int16_t station, const stParaEntry* entry, int16_t* status) override {
+    Count();
+    return inner_.WriteOne(station, entry, status);
+  }
+  int ModelText(int16_t station, char* modelText) override { return inner_.ModelText(station, modelText); }
+  bool Failed() const { return failed_; }
+  int CallsAfter() const { return after_; }
+
+ private:
+  void Count() { after_ += failed_ ? 1 : 0; }
+  monitor::DriveAccess& inner_ = monitor::ParvioDriveAccess();
+  monitor::DriveCode code_;
+  int result_;
+  bool failed_ = false;
+  int after_ = 0;
+};
+
+// K69 and K68 only choose the tables: a drive that refuses them is read
+// on with 0, a link that stopped at them ends the update there instead of
+// waiting out every further read of the page.
+TEST_F(MonitorDataTest, ATableCodeTheDriveRefusesReadsOnAStoppedLinkEndsTheUpdate) {
+  constexpr int kLinkStopped = 1, kRefused = -74;
+  struct Case {
+    const char* name;
+    monitor::DriveCode code;
+    int result;
+    int k69;       // on the drive
+    int expected;  // ReadFromDrive
+  } cases[] = {
+      {"alarm, K69, link", monitor::kCodeK69, kLinkStopped, 0, -1},
+      {"alarm, K69, refused", monitor::kCodeK69, kRefused, 0, 0},
+      {"I/O, K69, link", monitor::kCodeK69, kLinkStopped, 0, 1},
+      {"I/O, K69, refused", monitor::kCodeK69, kRefused, 0, 0},
+      {"I/O, K68, link", monitor::kCodeK68, kLinkStopped, 1, 1},
+      {"I/O, K68, refused", monitor::kCodeK68, kRefused, 1, 0},
+      {"system, K69, link", monitor::kCodeK69, kLinkStopped, 0, -1},
+      {"system, K69, refused", monitor::kCodeK69, kRefused, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hubvox.SetCode(kSim, "K69", c.k69);
+    OneCodeFails drive(c.code, c.result);
+    int result = 0;
+    const std::string page = c.name;
+    if (page.rfind("alarm", 0) == 0) {
+      CDriveBreakDownMntData data(&drive);
+      data.SetStation(kSim);
+      result = data.ReadFromDrive();
+    } else if (page.rfind("I/O", 0) == 0) {
+      CDriveIOMntData data(&drive);
+      data.SetStation(kSim);
+      result = data.ReadFromDrive();
+    } else {
+      CDriveSystemMntData data(&drive);
+      data.SetStation(kSim);
+      result = data.ReadFromDrive();
+    }
+    EXPECT_TRUE(drive.Failed());
+    EXPECT_EQ(result, c.expected);
+    if (c.result == kLinkStopped) EXPECT_EQ(drive.CallsAfter(), 0) << "nothing is read after the link stopped";
+    else EXPECT_GT(drive.CallsAfter(), 0);
+  }
+}
+
 TEST_F(AlarmDataTest, ListsAreReadInBlocksOf21) {
   testsupport::ProgramFolderCopy program;
   struct Case {

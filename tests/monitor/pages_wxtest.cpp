@@ -6,10 +6,13 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "connectionfile.h"
@@ -294,6 +297,66 @@ class MonitorCloseTest : public monitortest::MainWindowTest {
     testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator"}}, 1);
   }
 };
+
+// Records what the sheet's status text says while each message is up.
+class StatusUnderMessages : public CScriptedMessageService {
+ public:
+  int ShowMessage(const MessageRequest& request) override {
+    statuses.push_back(status ? status->GetLabel() : wxString());
+    return CScriptedMessageService::ShowMessage(request);
+  }
+  wxStaticText* status = nullptr;
+  std::vector<wxString> statuses;
+};
+
+// The I/O page shows X1 and X3 lit when the message manager stops
+// answering: within one call's bound the page says "Not connected" and
+// asks, and says so while it asks; the meters tab keeps that text.
+TEST_F(MonitorCloseTest, AStalledLinkIsToldOnTheIoPageWithinOneCallsBound) {
+  const testsupport::FrozenManagerCase& settings = testsupport::FrozenManagerCases()[2];
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), settings.settings);
+  hubvox_.Must("timing on");
+  hubvox_.SetCode(kSim, "W40", 5);  // X1 and X3
+  ASSERT_TRUE(Start());
+  shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdDriveMonitor);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() != nullptr; }));
+  CDriveMonitorPropSheet* sheet = FirstView()->GetSheet();
+  auto* page = dynamic_cast<CDriveIOMntPage*>(sheet->GetPage(monitor::kPageIo));
+  auto* status = dynamic_cast<wxStaticText*>(sheet->FindWindow(monitor::kCtlStatusText));
+  ASSERT_TRUE(page && status);
+  const wxString connected = platform::ui::LoadText(monitor::kTxtStatusRead);
+  ASSERT_TRUE(shelltest::PumpUntil([&] {
+    return page->IsLampLit(monitor::kIoSideX, 0) && page->IsLampLit(monitor::kIoSideX, 2) &&
+           status->GetLabel() == connected;
+  }));
+
+  auto recording = std::make_unique<StatusUnderMessages>();
+  StatusUnderMessages& messages = *recording;
+  messages.status = status;
+  std::unique_ptr<CMessageService> scripted = SetMessageService(std::move(recording));
+  const wxString notConnected = platform::ui::LoadText(monitor::kTxtStatusFailed);
+  {
+    testsupport::FrozenHubvox frozen(hubvox_);
+    const auto stalled = std::chrono::steady_clock::now();
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return messages.Saw(monitor::kTxtReadFailedRetry); }, 30000));
+    const auto told = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stalled);
+    // The stall may come just after a read ended: the next read follows within the sheet's period.
+    EXPECT_LE(told, settings.Bound() + std::chrono::milliseconds(monitor::kUpdatePeriodMs + 500)) << told.count() << " ms";
+    ASSERT_FALSE(messages.statuses.empty());
+    EXPECT_EQ(messages.Messages()[0].request.textId, monitor::kTxtReadFailedRetry);
+    EXPECT_EQ(messages.statuses[0], notConnected) << "the question stands over the status that tells the fault";
+    EXPECT_EQ(status->GetLabel(), notConnected);
+    // At the first size the strip under the pages lies below the fold: scrolled to, as a user does.
+    if (auto* host = dynamic_cast<wxScrolledWindow*>(sheet->GetParent())) host->Scroll(0, host->GetVirtualSize().y);
+    shelltest::Pump(100);
+    shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "monitor-io-page-stalled.png");
+
+    sheet->GetTabControl()->SetSelection(monitor::kPageMeter);
+    shelltest::Pump(100);
+    EXPECT_EQ(status->GetLabel(), notConnected) << "the meters tab keeps the last status";
+  }
+  SetMessageService(std::move(scripted));
+}
 
 TEST_F(MonitorCloseTest, ClosingWhileAReadRunsWaitsForItAndThenCloses) {
   ASSERT_TRUE(Start());

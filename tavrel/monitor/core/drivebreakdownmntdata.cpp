@@ -90,8 +90,7 @@ void CDriveBreakDownMntData::BuildCodeList() {
 
 int CDriveBreakDownMntData::ReadFromDrive() {
   m_shortReply = false;
-  short k69 = 0, status = 0;
-  m_k69 = ReadOneFuncCode(m_station, kCodeK69.code, kCodeK69.group, &k69, &status) == 0 ? k69 : 0;
+  if (!ReadOptionalCode(*this, m_station, kCodeK69, m_k69)) return kReadFailed;
   LoadItemTables();
   BuildCodeList();
   m_reply.count = 0;

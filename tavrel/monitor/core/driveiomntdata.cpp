@@ -129,12 +129,12 @@ int CDriveIOMntData::ReadFromDrive() {
   short value = 0, status = 0;
   if (ReadOneFuncCode(m_station, kCodeM23.code, kCodeM23.group, &value, &status) != 0) return 1;
   m_driveKind = static_cast<int16_t>(DriveKindOf(static_cast<uint16_t>(value)));
-  m_k69 = ReadOneFuncCode(m_station, kCodeK69.code, kCodeK69.group, &value, &status) == 0 ? value : 0;
+  if (!ReadOptionalCode(*this, m_station, kCodeK69, m_k69)) return 1;
   Reset();
   if (m_driveKind == kDriveKindLift) {
     if (ReadOneFuncCode(m_station, kCodeW40.code, kCodeW40.group, &value, &status) != 0) return 1;
     m_w40Flag = value & kW40LampFlag;
-    if (m_k69 == kK69SelectsR) m_k68 = ReadOneFuncCode(m_station, kCodeK68.code, kCodeK68.group, &value, &status) == 0 ? value : 0;
+    if (m_k69 == kK69SelectsR && !ReadOptionalCode(*this, m_station, kCodeK68, m_k68)) return 1;
   }
   BuildCodeList();
   if (m_list.count == 0) return 1;

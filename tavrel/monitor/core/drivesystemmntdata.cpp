@@ -79,7 +79,7 @@ int CDriveSystemMntData::ReadFromDrive() {
   if (ReadOneFuncCode(m_station, kCodeM23.code, kCodeM23.group, &value, &status) != 0) return -1;
   m_m23 = static_cast<uint16_t>(value);
   m_driveKind = static_cast<int16_t>(DriveKindOf(m_m23));
-  m_k69 = ReadOneFuncCode(m_station, kCodeK69.code, kCodeK69.group, &value, &status) == 0 ? value : 0;
+  if (!ReadOptionalCode(*this, m_station, kCodeK69, m_k69)) return -1;
   LoadItems();
   BuildCodeList();
   m_reply.count = 0;

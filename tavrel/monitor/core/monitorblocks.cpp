@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "parvio/errors.h"
 #include "parvio/singleaccess.h"
 
 namespace monitor {
@@ -19,6 +20,17 @@ BlockRead ReadBlocks(CDMInterface& gate, int16_t station, int count, const BYTE*
     *replyCount += answered;
   }
   return BlockRead::Ok;
+}
+
+bool DriveAnswered(int status) {
+  return status == kPrdOk || (status <= DriveStatusCode(1) && status >= DriveStatusCode(9));
+}
+
+bool ReadOptionalCode(CDMInterface& gate, int16_t station, DriveCode code, int16_t& value) {
+  short read = 0, status = 0;
+  const int result = gate.ReadOneFuncCode(station, static_cast<BYTE>(code.code), code.group, &read, &status);
+  value = result == 0 ? read : 0;
+  return DriveAnswered(result);
 }
 
 }  // namespace monitor
