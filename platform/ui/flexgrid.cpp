@@ -3,6 +3,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ constexpr int kTwipsPerInch = 1440;
 constexpr int kCellPadding = 8;      // pixels beside a heading's text
 constexpr int kEmptyFixedWidth = 16;  // a fixed column without a heading
 constexpr int kBoxGap = 4;            // between a check box and the text
+constexpr int kDoubleClickMs = 400;   // when the system does not say how long a double click may take
 
 wxColour FromColorref(uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -200,6 +202,8 @@ FlexGrid::FlexGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
   Bind(wxEVT_GRID_CELL_LEFT_CLICK, &FlexGrid::OnCellLeftClick, this);
   Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &FlexGrid::OnCellRightClick, this);
   Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &FlexGrid::OnCellDClick, this);
+  m_currentCellClick.SetOwner(this);
+  Bind(wxEVT_TIMER, &FlexGrid::OnClickOnCurrentCell, this, m_currentCellClick.GetId());
   Bind(wxEVT_GRID_SELECT_CELL, &FlexGrid::OnSelectCell, this);
   Bind(wxEVT_GRID_EDITOR_SHOWN, &FlexGrid::OnEditorShown, this);
   // Bound, so that it runs before the grid's own handling of the key.
@@ -536,8 +540,33 @@ bool FlexGrid::CheckBoxHit(int row, int col, const wxPoint& gridPoint) const {
 void FlexGrid::OnCellLeftClick(wxGridEvent& event) {
   int row = event.GetRow() + m_fixedRows, col = event.GetCol() + m_fixedCols;
   if (onMouseDown) onMouseDown(1, ShiftBits(event), event.GetPosition().x, event.GetPosition().y);
-  if (CheckBoxHit(row, col, event.GetPosition())) ToggleCheck(row, col);
+  if (CheckBoxHit(row, col, event.GetPosition())) {
+    ToggleCheck(row, col);
+    event.Skip();
+    return;
+  }
+  const wxGridCellCoords cell(event.GetRow(), event.GetCol());
+  // The grid opens the editor of the current cell as soon as it is
+  // clicked, and the editor then takes the second click of a double click.
+  // Where the window has its own double click, the editor waits until a
+  // double click can no longer come.
+  if (onDblClick && m_editable && cell == GetGridCursorCoords() && !IsCellEditControlEnabled() &&
+      !event.ShiftDown() && !event.ControlDown()) {
+    m_clickedCell = cell;
+    const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this);
+    m_currentCellClick.StartOnce(doubleClickMs > 0 ? doubleClickMs : kDoubleClickMs);
+    return;  // handled: the grid starts no edit of its own
+  }
   event.Skip();
+}
+
+void FlexGrid::OnClickOnCurrentCell(wxTimerEvent&) {
+  if (IsCellEditControlEnabled() || GetGridCursorCoords() != m_clickedCell || !CanEnableCellControl()) return;
+  const int row = m_clickedCell.GetRow(), col = m_clickedCell.GetCol();
+  if (!PrepareEdit(row, col)) return;
+  m_editPrepared = true;
+  EnableCellEditControl();
+  m_editPrepared = false;
 }
 
 void FlexGrid::OnCellRightClick(wxGridEvent& event) {
@@ -548,6 +577,7 @@ void FlexGrid::OnCellRightClick(wxGridEvent& event) {
 
 void FlexGrid::OnCellDClick(wxGridEvent& event) {
   if (onDblClick) {
+    m_currentCellClick.Stop();
     onDblClick();
     return;  // the window's own handling replaces in-place editing
   }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <wx/grid.h>
+#include <wx/timer.h>
 
 #include <cstdint>
 #include <functional>
@@ -120,7 +121,9 @@ class FlexGrid : public wxGrid {
   // Redraws the cells shown (after the source's data changed).
   void RefreshCells();
 
-  // Events.
+  // Events. With onDblClick set, a double click on a cell goes there also
+  // when the cell is the current one, and a single click on the current
+  // cell opens its editor only after the time a double click may take.
   std::function<void()> onDblClick;
   std::function<void()> onRowColChange;
   std::function<void(int row, int col, bool* cancel)> onBeforeEdit;
@@ -152,6 +155,9 @@ class FlexGrid : public wxGrid {
   void OnCellLeftClick(wxGridEvent& event);
   void OnCellRightClick(wxGridEvent& event);
   void OnCellDClick(wxGridEvent& event);
+  // A click on the current cell opens its editor once no second click has
+  // made it a double click.
+  void OnClickOnCurrentCell(wxTimerEvent& event);
   void OnSelectCell(wxGridEvent& event);
   void OnEditorShown(wxGridEvent& event);
   void OnChar(wxKeyEvent& event);
@@ -173,6 +179,8 @@ class FlexGrid : public wxGrid {
   int m_comboIndex = -1;
   bool m_editPrepared = false;  // the edit starting now has its editor on the cell already
   int m_mouseRow = -1;
+  wxTimer m_currentCellClick;  // runs from a click on the current cell until its editor opens
+  wxGridCellCoords m_clickedCell;
   int m_wheelRest = 0;  // a wheel turn too small for a line yet, passed on to the window around
   std::map<int, ColAlign> m_alignments;
   std::map<std::pair<int, int>, CellCheck> m_checks;  // by data row and column

@@ -520,6 +520,14 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
     MsgBoxId(kTxtValueRefused, MB_OK | MB_ICONWARNING);
     MakeCurrent(row);
     m_grid->RefreshCells();
+    // The key that ended the edit moves the grid's cursor on once this
+    // returns; the refused code is made current again after it, so that
+    // the value can be typed again at once.
+    CallAfter([this, row] {
+      if (!Set() || row > Set()->entryCount || m_grid->IsRowHidden(row)) return;
+      m_grid->SetCol(kChartValueColumn);
+      MakeCurrent(row);
+    });
     return;
   }
   ApplyValue(row, entered.value);

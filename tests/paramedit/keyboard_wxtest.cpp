@@ -8,7 +8,11 @@
 // then; so these tests run each on a display of their own (see
 // CMakeLists.txt) and skip where that is not so.
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -26,6 +30,11 @@
 #include "paramedit/fnccomparepage.h"
 #include "paramedit/fnccomparesrcdlg.h"
 #include "paramedit/prmcharteditpage.h"
+#include "paramedit/prmvaluedlg.h"
+#include "paramedit/uiesheet.h"
+#include "controls/core/controlsids.h"
+#include "controls/okcancelpage.h"
+#include "shell/core/shellids.h"
 #include "paramwindowtest.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -124,6 +133,34 @@ class ParamKeyboardTest : public ParamWindowTest {
     shelltest::Pump(200);
   }
   bool EditOpen() const { return chart->GetGrid()->IsCellEditControlShown(); }
+  // Moves the pointer to a point of a window and clicks there (twice for a
+  // double click), as a user's hand does.
+  static void ClickAt(wxWindow* window, const wxPoint& inWindow, bool twice = false) {
+    wxGetTopLevelParent(window)->Raise();
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(window->ClientToScreen(inWindow));
+    shelltest::Pump(50);
+    if (twice) simulator.MouseDblClick();
+    else simulator.MouseClick();
+    shelltest::Pump(200);
+  }
+  static void ClickMiddle(wxWindow* window) {
+    ASSERT_NE(window, nullptr);
+    ClickAt(window, wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
+  }
+  // Double-clicks a code's value cell, which need not be current.
+  void DoubleClickValue(const char* code) {
+    platform::ui::FlexGrid* grid = chart->GetGrid();
+    const int row = Index(doc, code);
+    grid->MakeCellVisible(row - 1, kChartValueColumn - 1);
+    shelltest::Pump(50);
+    const wxRect cell = grid->CellToRect(row - 1, kChartValueColumn - 1);
+    ClickAt(grid->GetGridWindow(),
+            grid->CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)), true);
+  }
+  // Waits longer than a double click may take, so that the next click is
+  // a click of its own.
+  static void PauseBetweenClicks() { shelltest::Pump(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 300); }
 
   CPrmEditDoc* doc = nullptr;
   CPrmEditView* view = nullptr;
@@ -195,6 +232,87 @@ TEST_F(ParamKeyboardTest, AValueIsTypedStraightIntoAClickedCell) {
   EXPECT_DOUBLE_EQ(Entry(doc, "C21").value, 0.0);
   EXPECT_EQ(chart->CellText(Index(doc, "C21"), kChartValueColumn), "0");
   EXPECT_TRUE(messages_->Messages().empty());
+}
+
+// A double click on a free-entry code's value opens the value dialog,
+// whether its row is current or not; a single click on the current cell
+// still opens the in-place editor, and a list code keeps its drop-down.
+TEST_F(ParamKeyboardTest, ADoubleClickOnAValueOpensTheValueDialogOnTheCurrentRowAndOnAnother) {
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  std::vector<std::string> opened;
+  auto dialogOf = [&](const char* code, double value) {
+    return [&opened, code, value](wxDialog* d) {
+      auto* valueDialog = dynamic_cast<CPrmValueDlg*>(d);
+      opened.push_back(valueDialog ? valueDialog->m_name.utf8_string() : "another dialog");
+      auto* edit = valueDialog ? dynamic_cast<wxTextCtrl*>(d->FindWindow(kIdValueText)) : nullptr;
+      if (edit) edit->SetValue(wxString::Format("%.2f", value));
+      shelltest::ClickButton(d, edit ? wxID_OK : wxID_CANCEL);
+    };
+  };
+  // F11 made current by a click, then double-clicked.
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F11"));
+  PauseBetweenClicks();
+  if (EditOpen()) chart->GetGrid()->DisableCellEditControl();
+  {
+    shelltest::ModalScript script;
+    script.Then(dialogOf("F11", 40.0));
+    DoubleClickValue("F11");
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{"F11"});
+  EXPECT_FALSE(EditOpen()) << "no in-place editor under the dialog";
+  EXPECT_DOUBLE_EQ(Entry(doc, "F11").value, 40.0);
+  // F12, not current, double-clicked.
+  PauseBetweenClicks();
+  {
+    shelltest::ModalScript script;
+    script.Then(dialogOf("F12", 6.0));
+    DoubleClickValue("F12");
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"F11", "F12"}));
+  EXPECT_DOUBLE_EQ(Entry(doc, "F12").value, 6.0);
+
+  // A single click on the current cell edits in place, as does typing.
+  PauseBetweenClicks();
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F07"));
+  PauseBetweenClicks();
+  const int f07 = Index(doc, "F07");
+  const wxRect cell = chart->GetGrid()->CellToRect(f07 - 1, kChartValueColumn - 1);
+  ClickAt(chart->GetGrid()->GetGridWindow(),
+          chart->GetGrid()->CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return EditOpen(); }, 3000)) << "the click opened the editor";
+  PressKeys({{WXK_END, wxMOD_NONE}, {WXK_BACK, wxMOD_NONE}, {'1', wxMOD_NONE}, {WXK_RETURN, wxMOD_NONE}});
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.51);
+
+  // A list code's double click opens no dialog; its cell keeps its drop-down.
+  PauseBetweenClicks();
+  {
+    shelltest::ModalScript script;
+    DoubleClickValue("F01");
+    shelltest::Pump(300);
+    EXPECT_EQ(script.Opened(), 0);
+  }
+  if (EditOpen()) chart->GetGrid()->DisableCellEditControl();
+  EXPECT_TRUE(messages_->Messages().empty());
+}
+
+// After a typed value is refused, its code stays the current one: the
+// value is typed again at once, without a click.
+TEST_F(ParamKeyboardTest, ARefusedValueLeavesItsCodeCurrentToTypeAgain) {
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  const int f08 = Index(doc, "F08");
+  ASSERT_NO_FATAL_FAILURE(ClickCell("F08"));
+  TypeText("150\r");
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused});
+  EXPECT_DOUBLE_EQ(Entry(doc, "F08").value, 2.2);
+  shelltest::Pump(200);
+  EXPECT_EQ(chart->GetGrid()->GetRow(), f08);
+  EXPECT_EQ(chart->GetGrid()->GetCol(), kChartValueColumn);
+  EXPECT_EQ(chart->GetCurrentRow(), f08);
+  TypeText("1.5\r");
+  EXPECT_DOUBLE_EQ(Entry(doc, "F08").value, 1.5);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused});
 }
 
 // Every key, with an edit open and without, in a number cell (F07, 2.50,
