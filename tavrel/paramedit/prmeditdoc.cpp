@@ -138,6 +138,9 @@ bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
   Modify(false);
   SetFilename(path);
   SetDocumentSaved(true);
+  // The set is named after the file it is now: the information page, the
+  // comparisons and their reports name the file the user has open.
+  NameSet(path);
   return true;
 }
 

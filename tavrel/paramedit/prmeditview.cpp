@@ -334,6 +334,10 @@ int CPrmEditView::WriteToDrive(int writeMode) {
     wxBusyCursor wait;
     result = data->WriteToDrive(connection, writeMode, m_writeOption);
   }
+  // A read-back rebuilds the set as a read does, and names it after the
+  // document again as a read does.
+  if (m_writeOption != 0 && (result == 0 || result == kPrdDriveRefused))
+    if (CPrmEditDoc* doc = GetPrmDocument()) doc->NameSetAfterTitle();
   if (result != kPrdStopped) RefreshChart();
   const int refused = FirstRefusedEntry(data->Set(), writeMode);
   if (refused && result < -40) ErrorBoxDetail(result, data->GetEntry(refused)->name);

@@ -90,6 +90,7 @@ void CPrmModelPage::RefreshPage() {
 void CPrmModelPage::OnCommentChanged() {
   if (!IsInitialised() || !m_dataSet) return;
   m_dataSet->SetFileComment(TakeComment().utf8_string());
+  MarkModified();
 }
 
 int CPrmModelPage::AgreedChoice(int listId, int current, int count, uint32_t question) {
@@ -110,6 +111,7 @@ void CPrmModelPage::OnRegionChanged() {
   if (chosen < 0) return;
   ApplyRegion(m_dataSet->Set(), chosen);
   m_regionPosition = chosen;
+  MarkModified();
   RefreshPage();
 }
 
@@ -134,6 +136,7 @@ void CPrmModelPage::OnVoltageChanged() {
     return;
   }
   m_voltagePosition = chosen;
+  MarkModified();
   FillCapacities(voltageName);
 }
 
@@ -147,6 +150,7 @@ void CPrmModelPage::OnCapacityChanged() {
     return;
   }
   m_capacityPosition = chosen;
+  MarkModified();
 }
 
 void CPrmModelPage::OnReadCsvDefinition() {
@@ -169,6 +173,13 @@ int CPrmModelPage::RebuildFrom(const std::string& path) {
   if (result.refused) InfoBoxId(kTxtVoltageRefused);
   else if (result.status != 0) ErrorBox(result.status);
   if (result.status != 0) return result.status;
+  MarkModified();
   RefreshPage();
   return 0;
+}
+
+// A re-targeted or rebuilt set is a change the file does not hold yet: Save
+// offers itself, and the close asks before the change is lost.
+void CPrmModelPage::MarkModified() {
+  if (CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr) doc->Modify(true);
 }

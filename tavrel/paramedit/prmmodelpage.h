@@ -42,6 +42,7 @@ class CPrmModelPage : public CPrmCommentPage {
   int AgreedChoice(int listId, int current, int count, uint32_t question);
   void FillCapacities(const std::string& voltageName);
   std::string SelectedVoltageName();
+  void MarkModified();
 
   CPrmEditView* m_view = nullptr;
   paramedit::CPrmDataSet* m_dataSet = nullptr;

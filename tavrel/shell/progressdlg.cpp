@@ -1,8 +1,11 @@
 #include "shell/progressdlg.h"
 
+#include <algorithm>
+
 #include <wx/animate.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -79,6 +82,7 @@ void CProgressDlg::Start() {
   if (!message.empty()) SetMessageText(message);
   if (m_cancelButton) m_cancelButton->Enable(cancelAllowed);
   ShowIconOrAnimation();
+  FitMessageTexts();
   if (worker) m_thread = std::make_unique<CWorkerThread>([work = worker, arg = argument] { work(arg); });
   m_queryTimer.Start(pollPeriodMs);
   m_state = kRunning;
@@ -105,6 +109,26 @@ void CProgressDlg::ShowIconOrAnimation() {
 void CProgressDlg::SetMessageText(const wxString& text) {
   if (!m_messageCtrl) return;
   m_messageCtrl->SetLabel(text);
+  FitMessageTexts();
+}
+
+// The message takes the room of the longest text the dialog shows while it
+// runs (its own, the end's and the stop's), so that none of them is cut and
+// the window does not change its size under the user's pointer.
+void CProgressDlg::FitMessageTexts() {
+  if (!m_messageCtrl) return;
+  wxSize needed(0, 0);
+  for (const wxString& text : {m_messageCtrl->GetLabel(), platform::ui::LoadText(shell::kTxtProgressDone),
+                               platform::ui::LoadText(shell::kTxtProgressStopping)}) {
+    const wxSize size = m_messageCtrl->GetTextExtent(text);
+    needed.x = std::max(needed.x, size.x);
+    needed.y = std::max(needed.y, size.y);
+  }
+  const wxSize shown = m_messageCtrl->GetMinSize();
+  if (needed.x > shown.x || needed.y > shown.y) {
+    m_messageCtrl->SetMinSize(wxSize(std::max(needed.x, shown.x), std::max(needed.y, shown.y)));
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+  }
   Layout();
 }
 

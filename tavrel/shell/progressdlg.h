@@ -68,6 +68,7 @@ class CProgressDlg : public wxDialog {
   void OnCancel(wxCommandEvent& event);
   void OnCloseWindow(wxCloseEvent& event);
   void SetMessageText(const wxString& text);
+  void FitMessageTexts();
 
   bool m_loaded = false;
   State m_state = kCreated;

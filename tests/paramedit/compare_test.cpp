@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "hubvoxfixture.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/prmdataset.h"
+#include "paramedit/core/valuetext.h"
 #include "paramtesthost.h"
 #include "parvio.h"
 #include "textfile.h"
@@ -85,16 +87,33 @@ TEST_F(CompareTest, SetsOfDifferentCodesListEachCodeOfOneSideByName) {
   const std::vector<CompareRow> rows = CompareSets(a.Set(), b.Set(), names, "x");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].name, "F07");
-  EXPECT_EQ(rows[0].source, CompareValueText(Entry(a, "F07")));
+  EXPECT_EQ(rows[0].source, CompareValueText(Entry(a, "F07"), a.Set()));
   EXPECT_EQ(rows[0].dest, "---");
   EXPECT_EQ(rows[1].name, "F08");
-  EXPECT_EQ(rows[1].dest, CompareValueText(Entry(b, "F08")));
+  EXPECT_EQ(rows[1].dest, CompareValueText(Entry(b, "F08"), b.Set()));
 
   // The other way round, the code exists in the other side only.
   const std::vector<CompareRow> back = CompareSets(b.Set(), a.Set(), names, "x");
   ASSERT_FALSE(back.empty());
   EXPECT_EQ(back[0].name, "F07");
   EXPECT_EQ(back[0].source, "---");
+}
+
+// Each side's values read as the table shows them, on the basis of its own
+// set's F03, u97 and u98: the codes whose format follows them too.
+TEST_F(CompareTest, EachValueReadsAsTheTableShowsIt) {
+  CPrmDataSet a(kParaSetTypeRavo), b(kParaSetTypeRavo);
+  ASSERT_EQ(a.ReadFile(paramtest::SampleFile()), 0);
+  b.CopyFrom(a.Set());
+  const char* const codes[] = {"C07", "C11", "P02", "F07"};
+  for (const char* code : codes) Entry(b, code).value += 1.0;
+  const std::vector<CompareRow> rows = CompareSets(a.Set(), b.Set(), CompareNames(false, false), "x");
+  ASSERT_EQ(rows.size(), std::size(codes));
+  for (const CompareRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.source, FormatField(Entry(a, row.name.c_str()), EntryField::kValue, BasisOf(a.Set())));
+    EXPECT_EQ(row.dest, FormatField(Entry(b, row.name.c_str()), EntryField::kValue, BasisOf(b.Set())));
+  }
 }
 
 TEST_F(CompareTest, APrintBlockBreaksBeforeEachLetterAndStopsAtItsLines) {
@@ -206,7 +225,7 @@ TEST_F(DriveCompareTest, TheSameDriveGivesNoRowsAndAChangedCodeShowsBothValues) 
   ASSERT_TRUE(session.Run().ok);
   ASSERT_EQ(session.Rows().size(), 1u);
   EXPECT_EQ(session.Rows()[0].name, "F07");
-  EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F07")));
+  EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F07"), doc.Set()));
   EXPECT_EQ(session.Rows()[0].dest, "3.00");
 }
 
@@ -221,7 +240,7 @@ TEST_F(DriveCompareTest, ACodeTheDriveRefusesToGiveIsListedAsNotReadNeverAsEqual
   EXPECT_EQ(session.Rows()[0].name, "F08");
   EXPECT_TRUE(session.Rows()[0].unread);
   EXPECT_EQ(session.Rows()[0].dest, "(not read)");
-  EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F08")));
+  EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F08"), doc.Set()));
 }
 
 TEST_F(DriveCompareTest, ADriveWhoseInitialDataIsNotInstalledEndsTheRunWithTheDriveText) {

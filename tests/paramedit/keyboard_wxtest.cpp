@@ -315,6 +315,84 @@ TEST_F(ParamKeyboardTest, ARefusedValueLeavesItsCodeCurrentToTypeAgain) {
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused});
 }
 
+// A user's write with read-back, by the mouse: the write choice (the codes
+// that differ from their factory setting, read back), its progress window to
+// its end (its end text whole, and pictured), then a comparison with the
+// drive from the compare page, exported as a report and as CSV. The set is
+// named after the document all along.
+TEST_F(ParamKeyboardTest, AWriteWithReadBackThenAComparisonAndItsExportsNameTheFileOpen) {
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  const wxString name = wxFileName(doc->GetFilename()).GetFullName();
+  hubvox->SetCode(256, "F07", 180);  // the drive at its factory setting: the write sends F07
+  wxString endText;
+  bool endTextFits = false;
+  {
+    shelltest::ModalScript script;
+    script
+        .Then([&](wxDialog* choice) {
+          ClickMiddle(choice->FindWindow(kIdWriteChoiceDiffer));
+          ClickMiddle(choice->FindWindow(kIdWriteChoiceReadBack));
+          ClickMiddle(choice->FindWindow(wxID_OK));
+        })
+        .Then([&](wxDialog* progress) {
+          auto* message = dynamic_cast<wxStaticText*>(progress->FindWindow(shell::kCtlProgressMessage));
+          ASSERT_NE(message, nullptr);
+          const wxString done = platform::ui::LoadText(shell::kTxtProgressDone);
+          EXPECT_TRUE(shelltest::PumpUntil([&] { return message->GetLabel() == done; }, 60000));
+          shelltest::Pump(100);
+          endText = message->GetLabel();
+          endTextFits = message->GetSize().x >= message->GetTextExtent(done).x &&
+                        progress->GetClientRect().Contains(message->GetRect());
+          EXPECT_TRUE(shelltest::SaveWindowPicture(progress, testsupport::ArtifactFolder() + "shell-progress-done.png"));
+          ClickMiddle(progress->FindWindow(wxID_CANCEL));  // "Close"
+        });
+    messages_->QueueAnswer(IDOK);  // the write's confirmation
+    ClickMiddle(chart->FindWindow(kIdChartWrite));
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
+  }
+  EXPECT_EQ(endText, platform::ui::LoadText(shell::kTxtProgressDone));
+  EXPECT_TRUE(endTextFits) << "the end text is shown whole";
+  EXPECT_EQ(hubvox->GetCode(256, "F07"), 250);
+  EXPECT_EQ(view->GetWriteOption(), 1);
+  EXPECT_EQ(wxString::FromUTF8(doc->GetPrmDataSet()->Set().path), name) << "the read-back names the set again";
+
+  // The compare page's tab, then its button that compares with the drive.
+  wxNotebook* tabs = view->GetSheet()->GetTabControl();
+  const int compareTab = tabs->FindPage(view->GetPageSlot(kSlotComparePage));
+  ASSERT_GE(compareTab, 0);
+  wxPoint tabPoint(-1, -1);
+  for (int y = 2; y < 40 && tabPoint.x < 0; y += 4)
+    for (int x = 2; x < tabs->GetClientSize().x && tabPoint.x < 0; x += 4)
+      if (tabs->HitTest(wxPoint(x, y)) == compareTab) tabPoint = wxPoint(x + 8, y + 4);
+  ASSERT_GE(tabPoint.x, 0) << "the compare page's tab is on the screen";
+  ClickAt(tabs, tabPoint);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->GetSheet()->GetActiveIndex() == kTabCompare; }));
+  auto* page = dynamic_cast<CFncComparePage*>(view->GetPageSlot(kSlotComparePage));
+  ASSERT_NE(page, nullptr);
+  {
+    shelltest::ModalScript script;
+    script.Then([](wxDialog*) {});  // the drive's read ends its window itself
+    ClickMiddle(page->GetOkCancel()->FindWindow(controls::kCtlOkCancelButton));
+    EXPECT_TRUE(shelltest::PumpUntil(
+        [&] { return page->ExistingCompareList() && page->ExistingCompareList()->IsShown(); }, 60000));
+  }
+  CFncCompareListDlg* list = page->ExistingCompareList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->GetSidesText().StartsWith("Compared: " + name + " with ")) << list->GetSidesText();
+
+  const std::string report = files.file("Report.cmp"), csv = files.file("Report.csv");
+  messages_->QueueFile(report);
+  ClickMiddle(list->FindWindow(kIdCompareListExport));
+  messages_->QueueFile(csv);
+  ClickMiddle(list->FindWindow(kIdCompareListExport));
+  const std::string reportText = testsupport::ReadFile(report), csvText = testsupport::ReadFile(csv);
+  EXPECT_EQ(reportText.substr(0, reportText.find_first_of("\r\n")), "Comparison of: " + name.utf8_string());
+  const std::string csvHeading = csvText.substr(0, csvText.find_first_of("\r\n"));
+  EXPECT_NE(csvHeading.find("\"" + name.utf8_string() + "\""), std::string::npos) << csvHeading;
+  EXPECT_EQ(csvHeading.find(platform::ui::LoadText(kTxtCompareUntitled).utf8_string()), std::string::npos);
+  list->Hide();
+}
+
 // Every key, with an edit open and without, in a number cell (F07, 2.50,
 // 0.00 to 99.99; P01, which other codes depend on), a list code's cell
 // (F01, entries 0, 1 and 4) and cells that

@@ -2,7 +2,11 @@
 // listing printout of the sample set into a PostScript file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <wx/checkbox.h>
+#include <wx/filename.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -11,11 +15,16 @@
 #include "paramedit/core/listingprint.h"
 #include "paramedit/core/modelchoices.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/fnccomparelistdlg.h"
+#include "paramedit/fnccomparepage.h"
+#include "paramedit/fnccomparesrcdlg.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmlistingprintout.h"
 #include "paramedit/prmmodelpage.h"
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
+#include "shell/doctemplate.h"
+#include "shell/tavrelapp.h"
 #include "parvio.h"
 
 namespace paramtest {
@@ -102,6 +111,81 @@ TEST_F(PrmModelPageTest, ChoicesAskFirstAndChangeTheModelWords) {
   Choose(kIdInfoCapacity, 4);
   EXPECT_EQ(Word("u98"), 12);
   EXPECT_FALSE(messages_->Saw(kTxtCapacityRefused));
+}
+
+// After Save As the set is the new file: the page names it, and so do a
+// comparison, its report and its CSV.
+TEST_F(PrmModelPageTest, AfterSaveAsThePageAndAComparisonNameTheNewFile) {
+  messages_->QueueFile(files.file("Plain.FNC2"));
+  wxCommandEvent saveAs(wxEVT_MENU, wxID_SAVEAS);
+  view->GetFrame()->ProcessWindowEvent(saveAs);
+  ASSERT_EQ(wxFileName(doc->GetFilename()).GetFullName(), "Plain.FNC2");
+  ShowPage();
+  EXPECT_EQ(Control<wxTextCtrl>(kIdInfoFileName)->GetValue(), "Plain.FNC2");
+
+  CFncComparePage* compare = view->GetComparePage();
+  compare->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(SampleFile()));
+  ASSERT_TRUE(compare->GetSourceDlg()->Compare());
+  CFncCompareListDlg* list = compare->ExistingCompareList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetSidesText(), "Compared: Plain.FNC2 with SampleDrive.FNC2");
+  const std::string report = files.file("Plain.cmp"), csv = files.file("Plain.csv");
+  ASSERT_TRUE(list->ExportTo(report));
+  ASSERT_TRUE(list->ExportTo(csv));
+  EXPECT_EQ(testsupport::ReadFile(report).rfind("Comparison of: Plain.FNC2\r\n", 0), 0u);
+  EXPECT_EQ(testsupport::ReadFile(csv).rfind("Function code,Name,\"Plain.FNC2\",\"SampleDrive.FNC2\"", 0), 0u);
+  list->Hide();
+}
+
+// Re-targeting the set, rebuilding it and typing its comment are changes
+// the file does not hold yet: each marks the document, so Save offers
+// itself and the close asks. The rebuild keeps the values, the comment and
+// the set's name.
+TEST_F(PrmModelPageTest, ReTargetingRebuildingAndTheCommentMarkTheDocumentAndTheRebuildKeepsCommentAndName) {
+  ShowPage();
+  const std::string comment = doc->GetPrmDataSet()->GetFileComment();
+  ASSERT_FALSE(comment.empty());
+  ASSERT_STREQ(doc->GetPrmDataSet()->Set().name, "SIM");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"region", [&] { messages_->QueueAnswer(IDOK); Choose(kIdInfoRegion, 0); }},
+      {"voltage", [&] { messages_->QueueAnswer(IDOK); Choose(kIdInfoVoltage, 0); }},
+      {"capacity", [&] { messages_->QueueAnswer(IDOK); Choose(kIdInfoCapacity, 4); }},
+      {"rebuild",
+       [&] {
+         ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
+         doc->Modify(false);
+         ASSERT_EQ(page->RebuildFrom(SampleDefinition()), 0);
+       }},
+      {"comment", [&] { Control<wxTextCtrl>(kIdInfoComment)->SetValue(comment + " (checked)"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->Modify(false);
+    c.change();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(MenuItemEnabled(view->GetFrame(), wxID_SAVE));
+  }
+  EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.0) << "the rebuild keeps the values";
+  EXPECT_STREQ(doc->GetPrmDataSet()->Set().name, "SIM");
+  EXPECT_EQ(doc->GetPrmDataSet()->GetFileComment(), comment + " (checked)");
+
+  // Saved, the header keeps the name and the file its comment.
+  const std::string saved = files.file("Rebuilt.FNC2");
+  ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(saved)));
+  const std::string text = testsupport::ReadFile(saved);
+  EXPECT_EQ(text.rfind("INVERTER,RAVO, SIM,", 0), 0u) << text.substr(0, 60);
+  EXPECT_NE(text.find(comment), std::string::npos);
+
+  // A rebuild after the save: the close asks before the change is lost.
+  ASSERT_EQ(page->RebuildFrom(SampleDefinition()), 0);
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* question) { shelltest::ClickButton(question, wxID_CANCEL); });
+  EXPECT_FALSE(shelltest::App().GetDocManager()->CloseDocument(doc));
+  EXPECT_EQ(script.Opened(), 1);
 }
 
 TEST_F(PrmModelPageTest, TheSampleSetPrintsIntoAPostScriptFile) {

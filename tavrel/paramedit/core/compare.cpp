@@ -90,12 +90,11 @@ std::vector<std::string> CompareNames(bool level1, bool level2) {
   return names;
 }
 
-std::string CompareValueText(const stParaEntry& e) {
-  ScaleBasis basis;
-  basis.f03 = kCompareF03;
-  basis.n = 0;
-  basis.u98 = 0.0;
-  return FormatField(e, EntryField::kValue, basis);
+std::string CompareValueText(const stParaEntry& e, const stParaSet& set) {
+  // On the basis of the entry's own set, as the table shows it: values
+  // whose format follows F03, u97 or u98 would read otherwise on the two
+  // sides of one code.
+  return FormatField(e, EntryField::kValue, BasisOf(set));
 }
 
 std::vector<CompareRow> CompareSets(const stParaSet& a, const stParaSet& b, const std::vector<std::string>& names,
@@ -110,14 +109,14 @@ std::vector<CompareRow> CompareSets(const stParaSet& a, const stParaSet& b, cons
     if (!ea && !eb) continue;
     const stParaEntry& named = ea ? *ea : *eb;
     CompareRow row{FieldText(named.name), FieldText(named.title), kCompareAbsent, kCompareAbsent, false};
-    if (ea) row.source = CompareValueText(*ea);
+    if (ea) row.source = CompareValueText(*ea, a);
     if (eb && eb->status != 0) {
       // The drive did not give this code: whatever the set holds is not its value.
       row.dest = unreadText;
       row.unread = true;
     } else if (eb) {
       if (ea && ea->value == eb->value) continue;
-      row.dest = CompareValueText(*eb);
+      row.dest = CompareValueText(*eb, b);
     }
     rows.push_back(std::move(row));
   }

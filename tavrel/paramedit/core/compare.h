@@ -24,7 +24,6 @@ inline constexpr int kCompareLettersLevel1 = 23;                   // with conce
 inline constexpr int kCompareLetterHidden = 24;                    // never compared (q)
 inline constexpr int kCompareCodesPerLetter = 100;
 inline constexpr char kCompareAbsent[] = "---";                    // the side lacks the code
-inline constexpr double kCompareF03 = 60.0;                        // values are shown on this basis
 inline constexpr int kCompareFileKind = 4;                         // the only kind that compares
 inline constexpr int kCompareDriveKindElevator = 14;               // u96 bits 12-15 of a lift drive
 inline constexpr int kCompareNoInitialData = -3;                   // the drive's initial data is not installed
@@ -46,7 +45,7 @@ struct CompareRow {
 std::vector<std::string> CompareNames(bool level1, bool level2);
 
 // The value of an entry as the comparison shows it.
-std::string CompareValueText(const stParaEntry& e);
+std::string CompareValueText(const stParaEntry& e, const stParaSet& set);
 
 // Rows of set a against set b, matched by name. Entries of b whose status is
 // not 0 were refused by the drive: they never count as equal.

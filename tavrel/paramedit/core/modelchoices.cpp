@@ -209,6 +209,9 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   }
   TakeModelWords(temp, doc);
   std::memcpy(temp.path, doc.path, sizeof temp.path);
+  // The set's name and its file comment are the user's, as its values are.
+  std::memcpy(temp.name, doc.name, sizeof temp.name);
+  std::memcpy(temp.comment, doc.comment, sizeof temp.comment);
   RebuildGroups(temp, doc);
   document.CopyFrom(temp);
   return {};
