@@ -527,7 +527,7 @@ void CTrialDlg::OnWriteSettings() {
     const double maximum = m_shown.frequencyMax;
     const std::optional<double> speed = ValueInRange(m_edits[0]->GetValue().utf8_string(), maximum);
     if (!speed) {
-      MsgBoxId(kTxtTrialValueOutOfRange, MB_OK);
+      TellValueNotWritten(kSettingSpeed, m_edits[0]->GetValue(), maximum);
     } else {
       write->SetForegroundColour(ColourOf(kTrialColorPending));
       m_writeOk = m_data->WriteSetting(kSettingSpeed, *speed) == 0;
@@ -536,13 +536,25 @@ void CTrialDlg::OnWriteSettings() {
       for (int k = 1; k < 3; ++k) {
         const std::optional<double> time = ValueInRange(m_edits[k]->GetValue().utf8_string(), kTrialTimeMax);
         if (!time) {
-          MsgBoxId(kTxtTrialValueOutOfRange, MB_OK);
+          TellValueNotWritten(k, m_edits[k]->GetValue(), kTrialTimeMax);
           continue;
         }
         m_writeOk = m_data->WriteSetting(k, *time) == 0 && m_writeOk;
       }
   }
   SetToggleValue(kCtlTrialWrite, false);
+}
+
+void CTrialDlg::TellValueNotWritten(int which, const wxString& typed, double maximum) {
+  static constexpr uint32_t kNames[] = {kTxtTrialSpeedName, kTxtTrialAccelerationName, kTxtTrialDecelerationName};
+  const bool wholeUnits = which == kSettingSpeed && m_data->PerUnitSpeed();
+  const std::string highest =
+      wholeUnits ? platform::Format("%ld", static_cast<long>(maximum)) : platform::Format("%.2f", maximum);
+  const std::string text = platform::CheckedFormat(
+      LangText(kTxtTrialValueOutOfRange),
+      "The %s \"%s\" is not a value from 0 to %s, the range the drive takes, so it was not written.", "sss",
+      LangText(kNames[which]).c_str(), typed.utf8_string().c_str(), highest.c_str());
+  MsgBoxIdText(kTxtTrialValueOutOfRange, text, MB_OK | MB_ICONWARNING);
 }
 
 void CTrialDlg::OnWriteSwitch() {

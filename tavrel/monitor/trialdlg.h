@@ -88,6 +88,9 @@ class CTrialDlg : public wxPanel {
   void OnDirection(int id);
   void OnStop();
   void OnWriteSettings();
+  // One value of the write (kSettingSpeed and on) was refused and not
+  // written; the others are written all the same.
+  void TellValueNotWritten(int which, const wxString& typed, double maximum);
   void OnWriteSwitch();
   void OnReset();
   // False when the word was sent and the drive did not take it.

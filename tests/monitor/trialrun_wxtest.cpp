@@ -8,6 +8,8 @@
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
@@ -216,6 +218,45 @@ TEST_F(TrialRunTest, AStopOrACloseThatDoesNotReachTheDriveIsToldAndTheWindowShow
   EXPECT_EQ(Code("S06"), 0x0001) << "the drive still runs, as the window said";
   EXPECT_EQ(Code("S01"), 5000);
   EXPECT_EQ(Code("y99"), 3);
+}
+
+// Write takes the speed, the acceleration and the deceleration in turn and
+// refuses only a value outside the drive's range: the values written stay
+// written, and each refused one is named as not written.
+TEST_F(TrialRunTest, AWriteWithARefusedValueWritesTheOthersAndNamesTheOneNotWritten) {
+  ASSERT_TRUE(Start());
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->Toggle(monitor::kCtlTrialWrite)->IsEnabled(); }));
+  auto edit = [&](int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); };
+  struct Case {
+    const char *speed, *acceleration, *deceleration;
+    int s01, s08, s09;  // on the drive afterwards
+    std::vector<std::string> told;  // the texts of the messages
+  } cases[] = {
+      {"10000", "abc", "1.5", 10000, 180, 150,
+       {"The acceleration time \"abc\" is not a value from 0 to 99.99, the range the drive takes, so it was not written."}},
+      {"30000", "2.5", "100", 10000, 250, 150,
+       {"The speed instruction \"30000\" is not a value from 0 to 20000, the range the drive takes, so it was not written.",
+        "The deceleration time \"100\" is not a value from 0 to 99.99, the range the drive takes, so it was not written."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    messages_->Clear();
+    edit(monitor::kCtlTrialSpeed)->SetValue(c.speed);
+    edit(monitor::kCtlTrialAcceleration)->SetValue(c.acceleration);
+    edit(monitor::kCtlTrialDeceleration)->SetValue(c.deceleration);
+    dialog->ClickToggle(monitor::kCtlTrialWrite);
+    EXPECT_EQ(Code("S01"), c.s01);
+    EXPECT_EQ(Code("S08"), c.s08);
+    EXPECT_EQ(Code("S09"), c.s09);
+    std::vector<std::string> told;
+    for (const auto& shown : messages_->Messages()) {
+      EXPECT_EQ(shown.request.textId, monitor::kTxtTrialValueOutOfRange);
+      told.push_back(shown.request.text);
+    }
+    EXPECT_EQ(told, c.told);
+  }
 }
 
 TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {

@@ -204,7 +204,11 @@ inline constexpr int kCtlTrialItemContact[kTrialItemToggles] = {2528, 2529, 2530
                                                                 2535, 2536, 2537, 2538, 2779, 2780};
 inline constexpr int kTrialIcon = 328;
 inline constexpr uint32_t kTxtTrialCodeMissing = 43335;
-inline constexpr uint32_t kTxtTrialValueOutOfRange = 10998;
+inline constexpr uint32_t kTxtTrialValueOutOfRange = 10998;  // "%s" the value's name, "%s" as typed, "%s" the highest
+// Our own: the names of the values of the speed instruction's write.
+inline constexpr uint32_t kTxtTrialSpeedName = 19581;
+inline constexpr uint32_t kTxtTrialAccelerationName = 19582;
+inline constexpr uint32_t kTxtTrialDecelerationName = 19583;
 inline constexpr uint32_t kTxtTrialReadFailedRetry = 10997;
 inline constexpr uint32_t kTxtTrialStopNotDelivered = 19580;  // our own: the stop did not reach the drive
 inline constexpr uint32_t kTrialColorBlack = 0x000000;
