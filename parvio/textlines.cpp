@@ -82,14 +82,15 @@ long long ParseInteger(const std::string& text) {
 double ParseNumber(const std::string& text) {
   const char* p = SkipBlanks(text);
   if (IsHexPrefixed(p)) return static_cast<double>(std::strtoll(p, nullptr, 16));
-  if (std::strchr(p, '.')) {
-    // from_chars reads the C form whatever the process locale says.
-    if (*p == '+') ++p;
-    double value = 0.0;
-    std::from_chars(p, p + std::strlen(p), value);
-    return std::isfinite(value) ? value : 0.0;
-  }
-  return static_cast<double>(std::strtoll(p, nullptr, 10));
+  // from_chars reads the C form whatever the process locale says, and a
+  // number with an exponent whole ("1e5" is not 1).
+  if (*p == '+') ++p;
+  double value = 0.0;
+  const std::from_chars_result read = std::from_chars(p, p + std::strlen(p), value);
+  // What is no finite number ("1e999", "nan", "inf") reads as any other
+  // text that is no number: 0, never some other number.
+  if (read.ec != std::errc() || !std::isfinite(value)) return 0.0;
+  return value;
 }
 
 }  // namespace parvio

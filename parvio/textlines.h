@@ -44,8 +44,8 @@ std::string CutText(std::string_view text, size_t maxBytes);
 void CopyField(char* field, size_t size, std::string_view text);
 
 // Numbers of the text formats: "0x"/"0X" hexadecimal, else decimal (an
-// integer field), or floating point when the text holds a '.' (a number
-// field). Leading blanks are skipped; anything unreadable reads as 0.
+// integer field), or floating point (a number field). Leading blanks are
+// skipped; anything unreadable, and a number that is not finite, reads as 0.
 long long ParseInteger(const std::string& text);
 double ParseNumber(const std::string& text);
 

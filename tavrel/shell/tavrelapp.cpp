@@ -295,9 +295,11 @@ wxDocument* CTavrelApp::OpenNewDocument(wxDocTemplate* tmpl) {
 }
 
 wxDocument* CTavrelApp::OpenDocumentFile(const wxString& pathIn) {
+  m_openFailureTold = false;
   std::string path = platform::NativePath(pathIn.utf8_string());
   if (!platform::FileExists(path) || platform::IsDirectory(path)) {
     InfoBoxId(shell::kTxtFileNotFound);
+    m_openFailureTold = true;
     return nullptr;
   }
   wxString found = wxString::FromUTF8(path);
@@ -309,6 +311,13 @@ wxDocument* CTavrelApp::OpenDocumentFile(const wxString& pathIn) {
     int kind = -1, type = m_fileType;
     srvPrd_File_Chk(path.c_str(), &kind, &type, nullptr, nullptr);
     SetFileType(type);
+    // A file that is no parameter file gets no window: one message says
+    // why, before the framework would make a window for it.
+    if (const int status = ParaFileComplete(path.c_str()); status < 0) {
+      MsgBox(shell::ErrorText(status), MB_OK | MB_ICONERROR);
+      m_openFailureTold = true;
+      return nullptr;
+    }
   }
   return OpenWithFramework(found, ext);
 }
@@ -351,7 +360,7 @@ void CTavrelApp::PromptOpenFile(const wxString& ext) {
   int kind = -1, type = m_fileType;
   srvPrd_File_Chk(chosen.c_str(), &kind, &type, nullptr, nullptr);
   SetFileType(type);
-  if (!OpenDocumentFile(wxString::FromUTF8(chosen)) && m_mainFrame)
+  if (!OpenDocumentFile(wxString::FromUTF8(chosen)) && m_mainFrame && !m_openFailureTold)
     MsgBoxIdCaption(shell::kTxtOpenFailed, shell::kTxtFileNotFound, MB_OK | MB_ICONINFORMATION);
 }
 

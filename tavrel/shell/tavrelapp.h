@@ -103,6 +103,7 @@ class CTavrelApp : public wxApp {
   std::unique_ptr<unsigned char[]> m_workBuffer;
   std::string m_langDllName;
   int m_fileType = 0;
+  bool m_openFailureTold = false;  // the last OpenDocumentFile told the user why it opened nothing
   int m_trialRunEnabled = 0;
   shell::InverterTypes m_inverterTypes;
 

@@ -14,6 +14,7 @@
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
+#include "shell/core/messages.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
@@ -122,6 +123,37 @@ TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
   messages_->Clear();
   ASSERT_NE(OpenSample(), nullptr);
   EXPECT_TRUE(messages_->TextIds().empty());
+}
+
+// Files that are not what their name says: random bytes named ".FNC2" get
+// one message through File > Open and no window; binary bytes in the
+// middle of a code list are told as a damaged or cut file.
+TEST_F(PrmEditDocTest, FilesThatAreNotWhatTheySayAreToldOnceAndAsDamaged) {
+  std::string noise(4096, '\0');
+  unsigned state = 12345;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+  const std::string random = files.file("x.FNC2");
+  testsupport::WriteFile(random, noise);
+  messages_->QueueFile(random);
+  App().PromptOpenFile("");
+  shelltest::Pump(200);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].request.text, LangText(23005));
+  EXPECT_TRUE(App().GetDocManager()->GetDocumentsVector().empty()) << "no window for it";
+
+  messages_->Clear();
+  const std::string whole = testsupport::ReadFile(SampleFile());
+  const size_t f09 = whole.find("\r\nF09,") + 2;
+  const std::string damaged = whole.substr(0, f09) + std::string("\x01\xff\xfe\x80\x00\x7f\x02\r\n", 9) + whole.substr(f09);
+  const std::string path = files.file("damaged.FNC2");
+  testsupport::WriteFile(path, damaged);
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileCutShort});
+  EXPECT_NE(LangText(paramedit::kTxtFileCutShort).find("damaged or cut short"), std::string::npos);
+  EXPECT_DOUBLE_EQ(Entry(doc, "F08").value, 2.2) << "the codes before the bytes are taken";
+  EXPECT_EQ(Index(doc, "F09"), -1);
 }
 
 // An old file has no end line; one whose code lines stop before its

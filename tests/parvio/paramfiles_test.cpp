@@ -396,4 +396,30 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
   EXPECT_EQ(ParaFileComplete(dir.file("nodef.FNC").c_str()), -3);
 }
 
+
+// A value field that is no finite number reads as a text that is no number
+// does (0), in the new and the old layout; a number with an exponent reads
+// whole, never as the digits before its "e".
+TEST_F(ParameterFileTest, AValueThatIsNoFiniteNumberReadsAsNoNumber) {
+  const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const std::string f07 = "F07,    0,   7,    2.50,";
+  ASSERT_NE(whole.find(f07), std::string::npos);
+  const struct {
+    const char* field;
+    double value;
+  } cases[] = {{"1e999", 0.0}, {"-1e999", 0.0}, {"1.5e999", 0.0}, {"nan", 0.0}, {"inf", 0.0},
+               {"-inf", 0.0},  {"abc", 0.0},    {"1e1", 10.0},     {"2.5e0", 2.5}, {"3", 3.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string text = whole;
+    text.replace(text.find(f07), f07.size(), std::string("F07,    0,   7, ") + c.field + ",");
+    WriteFile(dir.file("x.FNC2"), text);
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC2").c_str(), 0, set.get(), 0), 0);
+    EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, c.value);
+    WriteFile(dir.file("x.FNC"), testsupport::OldLayoutOf(text));
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC").c_str(), 0, set.get(), 0), 0);
+    EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, c.value);
+  }
+}
+
 }  // namespace
