@@ -67,6 +67,9 @@ CHtmView::CHtmView()
   m_autoTimer.SetOwner(this, kTimerAutoTrace);
   Bind(wxEVT_TIMER, &CHtmView::OnTimer, this);
   ClearTraceInfo(kModeHistorical);
+  // The print record outlives the windows: a file a closed window showed
+  // is not this window's trace.
+  setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
   ReadWaveSetting(kModeHistorical);
   m_tables.Load();
   TrgInit();

@@ -104,6 +104,9 @@ CRtmView::CRtmView() : m_poll(nullptr, kTimerPoll), m_autoTimer(nullptr, kTimerA
   EnsureShellTraceServices();
   pBankStatus = nullptr;
   ClearTraceInfo(kMode);
+  // The print record outlives the windows: a file a closed window showed
+  // is not this window's trace.
+  setWaveInfForPrintFileName(kMode, Services().Text(kTextPrintNoFile).c_str());
   ReadWaveSetting(kMode);
   TrgInit();
   m_backColor = m_tables.setting.ReadBackColor(kMode);
@@ -1057,8 +1060,9 @@ bool CRtmView::FormatDigitalValue(int number, uint32_t index, std::string* text)
     *text = "-";
     return true;
   }
-  *text = Services().Text(GetDigitalLaneByte(kMode, number + 1, static_cast<int>(index)) == 1 ? kTextDigitalOn
-                                                                                                : kTextDigitalOff);
+  // Digital channel j (from 0) is lane j of the first digital area.
+  *text = Services().Text(GetDigitalLaneByte(kMode, number, static_cast<int>(index)) == 1 ? kTextDigitalOn
+                                                                                            : kTextDigitalOff);
   return true;
 }
 

@@ -137,6 +137,14 @@ bool CTraceDoc::Close() {
   return true;
 }
 
+bool CTraceDoc::OnNewDocument() {
+  const wxString path = GetFilename();  // the automatic-save file, when the window named one
+  if (!CTavrelDoc::OnNewDocument()) return false;
+  SetFilename(wxString(), false);
+  SetPathName(path);
+  return true;
+}
+
 void CTraceDoc::SetPathName(const wxString& path, bool notifyViews) {
   if (path.empty()) return;
   SetFilename(path, notifyViews);
@@ -147,9 +155,6 @@ void CTraceDoc::SetPathName(const wxString& path, bool notifyViews) {
 bool CTraceDoc::DoOpenDocument(const wxString& path) {
   const std::string file = Utf8(path);
   closeAnswered_ = false;
-  // An empty file reads nothing: the open trace stays, the document takes
-  // the file's name.
-  if (platform::FileSize(file) == 0) return true;
   switch (trace::LoadTraceFile(mode_, file, nChannelBytes)) {
     case trace::LoadOutcome::Loaded:
       if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);

@@ -36,6 +36,10 @@ class CTraceDoc : public CTavrelDoc {
   // views hear of the new name.
   void SetPathName(const wxString& path, bool notifyViews = false);
   bool IsModified() const override;
+  // A new document has no file: the framework's made-up name is its title
+  // only, so that File Save asks for a name (the path the window set as
+  // its automatic-save file stays).
+  bool OnNewDocument() override;
 
   // The trace setting object and trace command record of the window, and
   // what it holds on the drives (released when the document goes).

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "paths.h"
+#include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -81,10 +82,11 @@ class TraceWindowTest : public shelltest::ShellTest {
     }
   }
 
-  // A trace of kSamples samples of 5 ms with two analog channels, written
-  // by the program and then gone from memory, as at a fresh start.
-  std::string WriteTraceFile(int mode, const std::string& name) {
-    tracetest::RecordTrace(mode, 2, 0, kSamples);
+  // A trace of kSamples samples of 5 ms with two analog channels (and
+  // digital ones), written by the program and then gone from memory, as at
+  // a fresh start.
+  std::string WriteTraceFile(int mode, const std::string& name, int digital = 0) {
+    tracetest::RecordTrace(mode, 2, digital, kSamples);
     stWaveSetting& w = GetTraceInfo(mode)->stWave;
     w.nSamplingIdx = kSamplingIndex5Ms;
     w.nSpanIdx = kShortestSpan;
@@ -276,8 +278,7 @@ TEST_F(TraceWindowTest, RealTimeFileOpensIntoTheEmptyWindow) {
 }
 
 // File Save writes under the document's own name whether or not the trace
-// changed: after Save As of a file's trace, and after an empty file handed
-// the document its name.
+// changed, for example after Save As of a file's trace.
 TEST_F(TraceWindowTest, SaveStaysOfferedUnderTheDocumentsOwnName) {
   const std::string path = WriteTraceFile(kModeHistorical, "day.HIM");
   ASSERT_TRUE(Start());
@@ -293,16 +294,85 @@ TEST_F(TraceWindowTest, SaveStaysOfferedUnderTheDocumentsOwnName) {
   std::filesystem::remove(other);
   MenuCommand(wxID_SAVE);
   EXPECT_EQ(platform::FileSize(other), platform::FileSize(path)) << "File Save writes it again";
+}
 
+// Ctrl+S of a trace that has no file yet asks for a name, in both windows.
+TEST_F(TraceWindowTest, CtrlSOfANeverSavedTraceAsksForAName) {
+  ASSERT_TRUE(Start());
+  for (const char* ext : {shell::kExtHistTrace, shell::kExtRealTrace}) {
+    SCOPED_TRACE(ext);
+    CTavrelDocTemplate* kind = App().FindTemplateByExt(ext);
+    wxDocument* doc = App().OpenNewDocument(kind);
+    ASSERT_NE(doc, nullptr);
+    const int mode = doc->IsKindOf(CLASSINFO(CRtmDoc)) ? kModeRealTime : kModeHistorical;
+    tracetest::RecordTrace(mode, 2, 0, 20);
+    messages_->Clear();
+    const std::string title = doc->GetTitle().utf8_string();
+    const std::string path = files_.file(std::string("named") + ext);
+    messages_->QueueFile(path);
+    shelltest::PressControlKey(shelltest::MainFrame(), 's');
+    ASSERT_EQ(messages_->FileRequests().size(), 1u) << "the save dialog; messages "
+                                                    << testing::PrintToString(messages_->TextIds());
+    EXPECT_EQ(messages_->FileRequests()[0].fileName, title) << "the window's title as the name offered";
+    EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+    EXPECT_GE(platform::FileSize(path), static_cast<long long>(TraceFileBytes(*GetTraceInfo(mode), false)));
+    EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(path));
+    doc->GetFirstView()->GetFrame()->Close();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  }
+}
+
+// An empty trace file is damaged, as a cut header is: refused with the
+// same message. Given on the command line it opens no window (and the
+// program ends, as with any file it cannot open).
+TEST_F(TraceWindowTest, AnEmptyTraceFileOnTheCommandLineIsRefusedAsDamaged) {
+  const std::string empty = files_.file("empty.RTM");
+  testsupport::WriteFile(empty, "");
+  EXPECT_FALSE(StartWith(empty));
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
+  EXPECT_TRUE(App().GetDocManager() == nullptr || App().GetDocManager()->GetDocumentsVector().empty()) << "no window";
+}
+
+// Opened into a window, it leaves the window its trace and its name.
+TEST_F(TraceWindowTest, AnEmptyTraceFileIsRefusedAndTheOpenTraceStays) {
+  const std::string path = WriteTraceFile(kModeHistorical, "day.HIM");
+  ASSERT_TRUE(Start());
+  CHtmView* view = OpenKeepingStations<CHtmView>(path);
+  ASSERT_NE(view, nullptr);
   const std::string empty = files_.file("empty.HIM");
   testsupport::WriteFile(empty, "");
-  messages_->QueueAnswer(IDCANCEL);
-  ASSERT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), doc);
-  EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(empty)) << "the empty file hands over its name";
-  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), kSamples) << "and reads nothing";
-  EXPECT_TRUE(SaveOffered()) << "after an empty file";
-  MenuCommand(wxID_SAVE);
-  EXPECT_EQ(platform::FileSize(empty), platform::FileSize(path)) << "the trace went under the file's name";
+  messages_->Clear();
+  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), view->GetDocument());
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
+  EXPECT_EQ(view->GetDocument()->GetFilename(), wxString::FromUTF8(path));
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), kSamples);
+}
+
+// A window opened after a file's window closed holds no file's trace: it
+// says what a new window says.
+TEST_F(TraceWindowTest, AFreshWindowAfterAFilesWindowSaysStopped) {
+  ASSERT_TRUE(Start());
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    SCOPED_TRACE(IsRealTime(mode) ? "real-time window" : "historical window");
+    const std::string path = WriteTraceFile(mode, IsRealTime(mode) ? "shown.RTM" : "shown.HIM");
+    auto status = [&](wxDocument* doc) {
+      wxView* view = doc->GetFirstView();
+      if (auto* rtm = wxDynamicCast(view, CRtmView)) return rtm->StatusText().utf8_string();
+      return wxDynamicCast(view, CHtmView)->StatusText();
+    };
+    messages_->QueueAnswer(IDCANCEL);
+    wxDocument* doc = App().OpenDocumentFile(wxString::FromUTF8(path));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(status(doc), LangText(kTextFromFile));
+    CTavrelDocTemplate* kind = dynamic_cast<CTavrelDocTemplate*>(doc->GetDocumentTemplate());
+    doc->GetFirstView()->GetFrame()->Close();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+    wxDocument* fresh = App().OpenNewDocument(kind);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(status(fresh), LangText(kTextStopped));
+    fresh->GetFirstView()->GetFrame()->Close();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  }
 }
 
 // Closing a real-time window with an unsaved trace asks once.
@@ -353,6 +423,47 @@ TEST_F(TraceWindowTest, AFileWithoutSamplesShowsItsOwnChannels) {
   EXPECT_EQ(name(0), expected);
   EXPECT_EQ(name(1), "");
   EXPECT_EQ(name(2), "");
+}
+
+// Each digital channel's row of the measurement page shows that channel's
+// own bit at the cursor, as the CSV export has it, in both windows.
+TEST_F(TraceWindowTest, TheMeasurementPageShowsEachDigitalChannelsOwnBit) {
+  ASSERT_TRUE(Start());
+  const std::string on = LangText(kTextDigitalOn), off = LangText(kTextDigitalOff);
+  for (int mode : {kModeRealTime, kModeHistorical}) {
+    SCOPED_TRACE(IsRealTime(mode) ? "real-time window" : "historical window");
+    const std::string path = WriteTraceFile(mode, IsRealTime(mode) ? "bits.RTM" : "bits.HIM", 2);
+    wxWindow* form = nullptr;
+    CTraceMeasureDlg* measure = nullptr;
+    int cursorBar = 0;
+    if (IsRealTime(mode)) {
+      CRtmView* view = OpenKeepingStations<CRtmView>(path);
+      ASSERT_NE(view, nullptr);
+      form = view->GetForm();
+      measure = view->GetMeasureDlg();
+      cursorBar = kCtlCursorBar;
+    } else {
+      CHtmView* view = OpenKeepingStations<CHtmView>(path);
+      ASSERT_NE(view, nullptr);
+      form = view->Form();
+      measure = view->MeasureDialog();
+      cursorBar = kCtlHtmCursorBar;
+    }
+    const std::string csv = files_.file("bits.csv");
+    tracewin::SaveAsFromMenu(csv);
+    const std::vector<std::string> rows = tracewin::CsvRows(platform::ReadWholeFile(csv).value_or(""));
+    ASSERT_EQ(rows.size(), kSamples);
+    measure->ChooseCursors(kCtlMeasureTimeA);
+    for (int position : {2, 5, 14, 27, 99}) {
+      Drag(Bar(form, cursorBar), position);
+      for (int j = 0; j < 2; ++j) {
+        const std::string bit = tracewin::CsvColumn(rows[static_cast<size_t>(position)], 3 + j);
+        EXPECT_EQ(tracewin::FieldText(measure, kCtlMeasureValueA[2 + j]), bit == "1" ? on : off)
+            << "digital channel " << j + 1 << " at sample " << position;
+      }
+    }
+    TraceUnsaved(mode) = 0;
+  }
 }
 
 }  // namespace

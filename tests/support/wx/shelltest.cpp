@@ -222,11 +222,10 @@ struct GtkKeys : GtkEvents {
 
 constexpr int kGdkKeyPress = 8;
 constexpr int kGdkKeyRelease = 9;
+constexpr unsigned kGdkControlMask = 1u << 2;
 constexpr unsigned kGdkAltMask = 1u << 3;
 
-}  // namespace
-
-void PressAltKey(wxWindow* topLevel, char letter) {
+void PressKeyWith(wxWindow* topLevel, char letter, unsigned modifiers) {
   GtkKeys gtk;
   ASSERT_TRUE(gtk.Ok()) << "the toolkit's key calls are not there";
   void* gdkWindow = topLevel ? gtk.window(topLevel->GetHandle()) : nullptr;
@@ -241,7 +240,7 @@ void PressAltKey(wxWindow* topLevel, char letter) {
     auto* event = static_cast<GdkKeyEvent*>(gtk.eventNew(type));
     event->window = gtk.ref(gdkWindow);  // the event holds a reference, given back when it is freed
     event->sendEvent = 1;
-    event->state = kGdkAltMask;
+    event->state = modifiers;
     event->keyval = keyval;
     event->hardwareKeycode = static_cast<unsigned short>(key.keycode);
     event->group = static_cast<unsigned char>(key.group);
@@ -250,6 +249,12 @@ void PressAltKey(wxWindow* topLevel, char letter) {
     Pump(50);
   }
 }
+
+}  // namespace
+
+void PressAltKey(wxWindow* topLevel, char letter) { PressKeyWith(topLevel, letter, kGdkAltMask); }
+
+void PressControlKey(wxWindow* topLevel, char letter) { PressKeyWith(topLevel, letter, kGdkControlMask); }
 
 namespace {
 

@@ -39,6 +39,8 @@ bool IsInFrontOf(wxWindow* a, wxWindow* b);
 // window itself rather than to the display's keyboard focus, which tests
 // running side by side on one display would take from each other.
 void PressAltKey(wxWindow* topLevel, char letter);
+// The same with Ctrl held, as a menu's accelerator is pressed (Ctrl+S).
+void PressControlKey(wxWindow* topLevel, char letter);
 
 // Turns the mouse wheel by notches (positive: down, toward the end of a
 // page) with the pointer over a point of a window, given in the window's
