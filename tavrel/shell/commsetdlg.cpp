@@ -7,6 +7,8 @@
 
 #include "dialogs.h"
 #include "shell/connectsetdlg.h"
+#include "shell/core/messages.h"
+#include "shell/core/serialsettings.h"
 #include "shell/core/shellids.h"
 
 
@@ -65,7 +67,7 @@ void CCommSetDlg::UpdateLinkKind(bool usb) {
   m_flow->Enable(!usb);
 }
 
-void CCommSetDlg::ApplyControls() {
+bool CCommSetDlg::ApplyControls() {
   m_settings.usb = m_serial->GetValue() ? 0 : 1;
   auto take = [](wxChoice* list, int32_t* value) {
     if (list->GetSelection() != wxNOT_FOUND) *value = list->GetSelection();
@@ -75,9 +77,9 @@ void CCommSetDlg::ApplyControls() {
   take(m_flow, &m_settings.flowControl);
   take(m_retries, &m_settings.retries);
   int timeout = m_timeout->GetSelection();
-  if (timeout == wxNOT_FOUND || timeout >= static_cast<int>(m_timeouts.size())) return;
+  if (timeout == wxNOT_FOUND || timeout >= static_cast<int>(m_timeouts.size())) return true;
   m_settings.timeout = shell::TimeoutEntryValue(m_timeouts[timeout]);
-  srvPrd_SetOnc_Wt(&m_settings);
+  return shell::SaveSerialSettings(m_settings);
 }
 
 void CCommSetDlg::OpenConnections() {
@@ -93,8 +95,13 @@ void CCommSetDlg::OnUsb(wxCommandEvent&) { UpdateLinkKind(true); }
 void CCommSetDlg::OnSerial(wxCommandEvent&) { UpdateLinkKind(false); }
 void CCommSetDlg::OnConnections(wxCommandEvent&) { OpenConnections(); }
 
+// Settings that did not reach the file would never take effect: the user
+// is told and the dialog stays, as the connection list does.
 void CCommSetDlg::OnOK(wxCommandEvent&) {
-  ApplyControls();
+  if (!ApplyControls()) {
+    InfoBoxId(shell::kTxtCommSettingsNotWritten);
+    return;
+  }
   m_services.SetConnectionCheck(m_check->GetValue(), true);
   EndModal(wxID_OK);
 }

@@ -36,8 +36,9 @@ class CCommSetDlg : public wxDialog {
   void SelectOrNone(wxChoice* list, int position);
   void UpdateLinkKind(bool usb);
   // Takes the controls into the settings and writes "INV.SET"; nothing is
-  // written without a time-out chosen.
-  void ApplyControls();
+  // written without a time-out chosen. False when the file could not be
+  // written.
+  bool ApplyControls();
 
   void OnUsb(wxCommandEvent& event);
   void OnSerial(wxCommandEvent& event);

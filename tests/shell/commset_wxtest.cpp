@@ -13,6 +13,7 @@
 #include "parvio.h"
 #include "paths.h"
 #include "profile.h"
+#include "registry.h"
 #include "shell/commsetdlg.h"
 #include "shell/mainframe.h"
 #include "shell/core/shellids.h"
@@ -97,6 +98,36 @@ TEST_F(CommSetDlgTest, MissingFileShowsTheDefaultsAndOkCreatesIt) {
   EXPECT_EQ(s.timeout, 100);
   EXPECT_EQ(s.baudIndex, 2);
   EXPECT_EQ(s.retries, 5);
+  EXPECT_TRUE(messages_->Messages().empty()) << "a file made anew is a good write";
+}
+
+// A settings folder that takes no file (here below a plain file, which
+// refuses even a user the file system lets write anywhere): OK tells the
+// user and the dialog stays, as the connection list does; a folder that
+// takes the file again lets OK through.
+TEST_F(CommSetDlgTest, OkOnASettingsFolderThatCannotBeWrittenTellsTheUserAndStays) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.file("plain"), "not a folder");
+  platform::Registry::WriteString(platform::kProgramKey, "SettingPath", dir.file("plain") + "/settings/");
+  bool stayed = false;
+  shelltest::ModalScript script;
+  script.Then([&](wxDialog* dialog) {
+    Control<wxChoice>(dialog, shell::kCtlCommTimeout)->SetStringSelection("300 [ms]");
+    Control<wxCheckBox>(dialog, shell::kCtlCommCheck)->SetValue(true);
+    shelltest::ClickButton(dialog, wxID_OK);
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtCommSettingsNotWritten});
+    stayed = dialog->IsModal();
+    shelltest::Pump(100);
+    shelltest::SaveWindowPicture(dialog, testsupport::ArtifactFolder() + "shell-communication-settings-not-written.png");
+    // The folder takes files again: OK writes and closes.
+    platform::Registry::WriteString(platform::kProgramKey, "SettingPath", registry_.settingsFolder());
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  OpenDialog();
+  EXPECT_TRUE(stayed) << "the dialog stays open";
+  EXPECT_EQ(messages_->TextIds().size(), 1u);
+  EXPECT_EQ(Read().timeout, 300);
+  EXPECT_TRUE(frame_->GetConnectionCheck().IsEnabled());
 }
 
 TEST_F(CommSetDlgTest, UsbDisablesThePortListsAndOpensTheListForOneStation) {

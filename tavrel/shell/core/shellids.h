@@ -149,6 +149,7 @@ inline constexpr uint32_t kTxtTrialOpenAtClose = 10853;
 inline constexpr uint32_t kTxtConnListUnreadable = 10800;
 inline constexpr uint32_t kTxtConnRecordRefused = 10801;
 inline constexpr uint32_t kTxtConnListNotWritten = 10804;
+inline constexpr uint32_t kTxtCommSettingsNotWritten = 19584;  // our own: "INV.SET" could not be written
 inline constexpr uint32_t kTxtConnDuplicateStation = 10806;
 inline constexpr uint32_t kTxtConnFormerStationBusy = 10807;
 inline constexpr uint32_t kTxtConnTraceOpenQuestion = 10808;
