@@ -1,13 +1,12 @@
 #include "prmlistingprintout.h"
 
 #include "controls/dccanvas.h"
+#include "printarea.h"
 
 using namespace paramedit;
 
 CPrmListingPrintout::CPrmListingPrintout(const wxString& title, JobFiller filler)
-    : wxPrintout(title), m_filler(std::move(filler)), m_measureBitmap(1, 1) {
-  m_measure.SelectObject(m_measureBitmap);
-}
+    : wxPrintout(title), m_filler(std::move(filler)) {}
 
 double CPrmListingPrintout::MapPage() {
   MapScreenSizeToPaper();
@@ -16,13 +15,30 @@ double CPrmListingPrintout::MapPage() {
   return ppiY > 0 ? static_cast<double>(ppiY) / kTwipsPerInch : 1.0;
 }
 
+// The page is measured from the part of the sheet the printer prints on:
+// its share of the sheet, in whole millimetres.
+wxSize CPrmListingPrintout::PrintableSizeMm() {
+  int widthMm = 0, heightMm = 0;
+  GetPageSizeMM(&widthMm, &heightMm);
+  const wxDC* dc = GetDC();
+  const wxSize sheet = dc ? dc->GetSize() : wxSize();
+  if (sheet.x <= 0 || sheet.y <= 0) return {widthMm, heightMm};
+  const wxRect area = PrintableArea(*dc);
+  return {static_cast<int>(static_cast<int64_t>(widthMm) * area.width / sheet.x),
+          static_cast<int>(static_cast<int64_t>(heightMm) * area.height / sheet.y)};
+}
+
 void CPrmListingPrintout::OnPreparePrinting() {
   wxDC* dc = GetDC();
   if (!dc) return;
-  int widthMm = 0, heightMm = 0;
-  GetPageSizeMM(&widthMm, &heightMm);
+  const wxSize printableMm = PrintableSizeMm();
+  const int widthMm = printableMm.x, heightMm = printableMm.y;
   m_geometry = ListingGeometryFor(widthMm, heightMm);
-  controls::DcCanvas canvas(*dc, MapPage(), &m_measure);
+  // Texts are measured where they print: the date is right-aligned and the
+  // columns are placed by their measure, and another context (the screen)
+  // may show the fixed-pitch font in another face, or hint its widths to
+  // whole pixels, so that the printed texts run past where they were put.
+  controls::DcCanvas canvas(*dc, MapPage());
   canvas.SetFont(ListingFont());
   const int charWidth = std::max(1, canvas.Metrics().averageWidth);
   m_job = ListingJob{};
@@ -34,6 +50,8 @@ void CPrmListingPrintout::OnPreparePrinting() {
   else
     m_pages = ListingPageCount(m_job.LineCount(), heightMm);
 }
+
+wxRect CPrmListingPrintout::PrintableArea(const wxDC& dc) const { return platform::ui::PrintableArea(dc); }
 
 bool CPrmListingPrintout::HasPage(int page) { return m_hasBlock && page >= 1 && page <= m_pages; }
 
@@ -48,7 +66,9 @@ bool CPrmListingPrintout::OnPrintPage(int page) {
   wxDC* dc = GetDC();
   if (!dc || !HasPage(page)) return false;
   dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  controls::DcCanvas canvas(*dc, MapPage(), &m_measure);
+  const double scale = MapPage();
+  const platform::ui::PrintableAreaOrigin origin(*dc, PrintableArea(*dc));
+  controls::DcCanvas canvas(*dc, scale);
   DrawListingPage(canvas, m_geometry, m_job, page, m_pages);
   return true;
 }

@@ -4,8 +4,6 @@
 // canvas in twips, for the printer, the preview or a PostScript file.
 #pragma once
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/print.h>
 
 #include <functional>
@@ -28,14 +26,17 @@ class CPrmListingPrintout : public wxPrintout {
   const paramedit::ListingJob& Job() const { return m_job; }
   const paramedit::ListingGeometry& Geometry() const { return m_geometry; }
 
+ protected:
+  // The part of the sheet the printer prints on, in dc's device units.
+  virtual wxRect PrintableArea(const wxDC& dc) const;
+
  private:
   double MapPage();
+  wxSize PrintableSizeMm();
 
   JobFiller m_filler;
   paramedit::ListingJob m_job;
   paramedit::ListingGeometry m_geometry;
   bool m_hasBlock = false;
   int m_pages = 0;
-  wxBitmap m_measureBitmap;
-  wxMemoryDC m_measure;  // text metrics in screen pixels
 };

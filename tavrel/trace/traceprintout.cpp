@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "printarea.h"
 #include "wxfontscale.h"
 
 #include "trace/core/traceids.h"
@@ -55,6 +56,8 @@ bool CTracePrintout::OnPrintPage(int page) {
   print.ShowPage(page);
   print.SetChannelNames(m_names);
   print.SetPageCount(m_pageCount);
-  print.PrintPage(*dc, page);
+  print.PrintPage(*dc, page, PrintableArea(*dc));
   return true;
 }
+
+wxRect CTracePrintout::PrintableArea(const wxDC& dc) const { return platform::ui::PrintableArea(dc); }

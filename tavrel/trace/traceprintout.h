@@ -21,6 +21,10 @@ class CTracePrintout : public wxPrintout {
 
   int PageCount() const { return m_pageCount; }
 
+ protected:
+  // The part of the sheet the printer prints on, in dc's device units.
+  virtual wxRect PrintableArea(const wxDC& dc) const;
+
  private:
   int32_t m_kind;
   wxWindow* m_view;

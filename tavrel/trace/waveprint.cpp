@@ -4,6 +4,7 @@
 #include <wx/window.h>
 
 #include "dispatch/dispatch.h"
+#include "printarea.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/waveprintlayout.h"
@@ -101,7 +102,9 @@ void CWavePrint::AppendTriggerText(int channel, int16_t flag, std::string& text)
   text += trace::TriggerSuffix(flag, trace::Services().Text(trace::kTextPrintTrigger) + " ", TriggerLine(channel));
 }
 
-void CWavePrint::PrintPage(wxDC& dc, int page) {
+void CWavePrint::PrintPage(wxDC& dc, int page) { PrintPage(dc, page, platform::ui::PrintableArea(dc)); }
+
+void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
   pd::ViewObject* view = m_graph->GetViewObject();
   if (view == nullptr) return;
   wxBusyCursor wait;
@@ -112,9 +115,11 @@ void CWavePrint::PrintPage(wxDC& dc, int page) {
   const int L = dc.GetTextExtent(header1.empty() ? wxString("X") : header1).GetHeight();
   const wxString pageText = trace::PageNumberText(page, std::max(m_pageCount, 1));
   const wxSize pageSize = dc.GetTextExtent(pageText);
-  // In a preview the context is scaled to the printer's page: lay out in
-  // the printer's units.
-  const wxSize device(dc.DeviceToLogicalXRel(dc.GetSize().x), dc.DeviceToLogicalYRel(dc.GetSize().y));
+  // The page is laid out in the part of the sheet the printer prints on,
+  // every position from its top-left corner. In a preview the context is
+  // scaled to the printer's page: lay out in the printer's units.
+  const platform::ui::PrintableAreaOrigin origin(dc, printable);
+  const wxSize device = origin.LogicalSize();
   const trace::PrintPageLayout p =
       trace::LayoutPrintPage(device.x, device.y, m_graph->GetHaba(), m_graph->GetTakasa(), L, pageSize.x, pageSize.y,
                              trace::LegendBlockHeight(m_names.names, L));

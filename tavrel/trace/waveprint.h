@@ -41,9 +41,12 @@ class CWavePrint : public CWavePrintInf {
   int32_t GetPageWidth() const { return m_pageWidth; }
 
   // Prints the page into dc in its device units, with the font selected
-  // there. A page count of 0 prints the frame and says that there is
-  // nothing to print.
+  // there, laid out in the printable area of dc's sheet with every position
+  // from its top-left corner. A page count of 0 prints the frame and says
+  // that there is nothing to print.
   void PrintPage(wxDC& dc, int page);
+  // The same in a printable area given in dc's device units.
+  void PrintPage(wxDC& dc, int page, const wxRect& printable);
 
   static std::string ClipLegendText(const std::string& text);
   // Appends ":" and, for a channel whose print record flag is set, the

@@ -191,22 +191,27 @@ constexpr const char* kTextReporter = R"(
 /showpage { /tavrelPage tavrelPage 1 add def tavrelShowpage } def
 )";
 
+// Runs Ghostscript on a file with the shell's arguments and redirections
+// given; false when it is not installed or fails.
+bool RunGhostscript(const std::string& arguments, std::string& output) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) return false;
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE " + arguments;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return false;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
+  return pclose(out) == 0;
+}
+
 }  // namespace
 
 std::vector<PrintedText> PostScriptTexts(const std::string& path) {
   std::vector<PrintedText> texts;
-  if (std::system("command -v gs >/dev/null 2>&1") != 0) return texts;
   TempDir dir;
   const std::string reporter = dir.file("reporter.ps");
   std::ofstream(reporter) << kTextReporter;
-  const std::string command =
-      "gs -q -dSAFER -dBATCH -dNOPAUSE -dNODISPLAY '" + reporter + "' '" + path + "' 2>/dev/null";
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return texts;
   std::string all;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) all.append(buffer, n);
-  if (pclose(out) != 0) return {};
+  if (!RunGhostscript("-dNODISPLAY '" + reporter + "' '" + path + "' 2>/dev/null", all)) return texts;
   std::istringstream lines(all);
   std::string line;
   while (std::getline(lines, line)) {
@@ -226,12 +231,30 @@ bool Overlap(const PrintedText& a, const PrintedText& b) {
   return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
+std::vector<InkBox> PostScriptInkBoxes(const std::string& path) {
+  std::vector<InkBox> boxes;
+  std::string all;
+  // The device tells its boxes on the error stream.
+  if (!RunGhostscript("-sDEVICE=bbox '" + path + "' 2>&1 >/dev/null", all)) return boxes;
+  std::istringstream lines(all);
+  std::string line;
+  const std::string key = "%%HiResBoundingBox:";
+  while (std::getline(lines, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::istringstream fields(line.substr(key.size()));
+    InkBox box;
+    if (fields >> box.left >> box.bottom >> box.right >> box.top) boxes.push_back(box);
+  }
+  return boxes;
+}
+
 PostScriptFontMetrics::PostScriptFontMetrics() {
-  const fs::path helvetica = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm";
+  const fs::path fonts = "/usr/share/fonts/type1/urw-base35";
   const fs::path folder = fs::path(prefix_.path()) / "share" / "wx" / "gs_afm";
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec || !fs::copy_file(helvetica, folder / "Helv.afm", ec) || ec) return;
+  if (ec || !fs::copy_file(fonts / "NimbusSans-Regular.afm", folder / "Helv.afm", ec) || ec) return;
+  if (!fs::copy_file(fonts / "NimbusMonoPS-Regular.afm", folder / "Cour.afm", ec) || ec) return;
   env_ = std::make_unique<ScopedEnv>("WXPREFIX", prefix_.path());
 }
 

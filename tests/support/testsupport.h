@@ -120,13 +120,30 @@ std::vector<PrintedText> PostScriptTexts(const std::string& path);
 // Their boxes share some area.
 bool Overlap(const PrintedText& a, const PrintedText& b);
 
+// The box around everything a page of a PostScript file marks (white
+// leaves no mark), in points from the page's lower left corner, as
+// Ghostscript's bounding box device finds it; one per page, empty when
+// Ghostscript is not installed or fails.
+struct InkBox {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+std::vector<InkBox> PostScriptInkBoxes(const std::string& path);
+// A box (an InkBox or a PrintedText) lies inside area, give or take the
+// rounding of a context's device units.
+template <class Box>
+bool Inside(const Box& box, const InkBox& area) {
+  constexpr double kSlack = 0.25;  // points
+  return box.left >= area.left - kSlack && box.right <= area.right + kSlack && box.bottom >= area.bottom - kSlack &&
+         box.top <= area.top + kSlack;
+}
+
 // wx's PostScript context measures texts by the font metrics files it finds
 // under $WXPREFIX/share/wx/gs_afm, and without them takes every character
 // as half an em wide: narrower than Ghostscript draws digits or an "m", so
 // that texts placed by their measure run into one another on the drawn
-// page. For the object's lifetime the context measures Helvetica by the
-// metrics of the face Ghostscript draws for it (URW's Nimbus Sans, which
-// Ghostscript's fonts bring).
+// page. For the object's lifetime the context measures Helvetica and
+// Courier by the metrics of the faces Ghostscript draws for them (URW's
+// Nimbus Sans and Nimbus Mono PS, which Ghostscript's fonts bring).
 class PostScriptFontMetrics {
  public:
   PostScriptFontMetrics();

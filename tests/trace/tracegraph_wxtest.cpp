@@ -27,6 +27,7 @@
 #include "dispatch/handles.h"
 #include "grafel/grafelids.h"
 #include "modalscript.h"
+#include "printdialog.h"
 #include "shelltest.h"
 #include "testsupport.h"
 #include "trace/core/cursormeasure.h"
@@ -566,6 +567,122 @@ TEST_F(TraceGraphTest, ATraceWithoutSamplesPrintsOnePageThatSaysSo) {
   const std::string ps = FileText(path);
   EXPECT_NE(ps.find("there is nothing to print"), std::string::npos);
   EXPECT_NE(ps.find("Real-time trace"), std::string::npos);
+}
+
+// A printout whose printer prints only inside the margins that the print
+// system's page setup gives its file printer on A4, reported as GTK's
+// printer context reports them: the context spans the whole sheet.
+class InsetTracePrintout : public CTracePrintout {
+ public:
+  using CTracePrintout::CTracePrintout;
+
+ protected:
+  wxRect PrintableArea(const wxDC& dc) const override {
+    return shelltest::PrintableAreaOf(dc, shelltest::FilePrinterA4());
+  }
+};
+
+const testsupport::PrintedText* FindText(const std::vector<testsupport::PrintedText>& texts, int page,
+                                         const std::string& part) {
+  for (const testsupport::PrintedText& t : texts)
+    if (t.page == page && t.text.find(part) != std::string::npos) return &t;
+  return nullptr;
+}
+
+// Points per device unit of the printout's printer.
+double PointsPerUnit(const wxPrintout& printout) {
+  int ppi = 0, ppiY = 0;
+  printout.GetPPIPrinter(&ppi, &ppiY);
+  return ppi > 0 ? 72.0 / ppi : 1.0;
+}
+
+void SetThreeSpanPrintRecord() {
+  setWaveInfForPrintFileName(kModeHistorical, "/traces/lift3-door.HIM");
+  setWaveInfForPrintTimeStamp(kModeHistorical, "2026/03/01 10:20:30");
+  setWaveInfForPrintGraph(kModeHistorical, "1000[ms]", "10[ms]", nullptr, nullptr);
+}
+
+// Channels 1 and 3 named: channel 3's legend follows one line lower.
+stChannelNames FirstAndThirdChannelNames() {
+  stChannelNames names;
+  names.names[0] = "Motor speed";
+  names.names[2] = "Torque current";
+  return names;
+}
+
+// Every mark of every page lies in the area, laid out from its corner: the
+// graph's frame (with the legends' line samples) begins 480 units in, and
+// the page number, the lowest mark, stands at the area's foot.
+void ExpectPagesLaidOutIn(const std::vector<testsupport::InkBox>& inks, int pages, const testsupport::InkBox& area,
+                          double unit) {
+  ASSERT_EQ(inks.size(), static_cast<size_t>(pages)) << "Ghostscript reads every page";
+  for (int page = 1; page <= pages; ++page) {
+    const testsupport::InkBox& ink = inks[page - 1];
+    SCOPED_TRACE("page " + std::to_string(page) + ", marks from " + std::to_string(ink.left) + " " +
+                 std::to_string(ink.bottom) + " to " + std::to_string(ink.right) + " " + std::to_string(ink.top));
+    EXPECT_TRUE(testsupport::Inside(ink, area));
+    EXPECT_NEAR(ink.left, area.left + kPrintLeft * unit, 1.0);
+    EXPECT_GE(ink.bottom, area.bottom);
+    EXPECT_LT(ink.bottom, area.bottom + 4);
+  }
+}
+
+TEST_F(TraceGraphTest, EveryPageIsLaidOutInThePrintableAreaItsPrinterReports) {
+  FixtureView view(kModeHistorical);
+  SetThreeSpanPrintRecord();
+  const int pages = PrintPageCount(kSamples, view.GetGraph().GetSampleTime(), view.GetGraph().GetAxisXScale());
+  testsupport::TempDir dir;
+  const std::string path = dir.file("inset.ps");
+  InsetTracePrintout printout(kModeHistorical, view.Frame(), view.GetGraph(), FirstAndThirdChannelNames(), pages);
+  ASSERT_TRUE(PrintToFile(printout, path));
+
+  const testsupport::InkBox area = shelltest::PrintableAreaInPoints(shelltest::FilePrinterA4());
+  const double unit = PointsPerUnit(printout);
+  ExpectPagesLaidOutIn(testsupport::PostScriptInkBoxes(path), pages, area, unit);
+  // The title, the header lines, the legends and the span and sampling
+  // lines start at the text column; the title's line 30 units below the
+  // area's top, the page number's line ends at its foot (VR - PH).
+  const double column = area.left + kPrintLeft * unit;
+  const std::vector<testsupport::PrintedText> texts = testsupport::PostScriptTexts(path);
+  const char* columnTexts[] = {"Historical trace", "File: /traces/lift3-door.HIM", "2026/03/01 10:20:30",
+                               "CH1:Motor speed:", "CH3:Torque current:", "1000[ms]", "10[ms]"};
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    for (const char* part : columnTexts) {
+      const testsupport::PrintedText* t = FindText(texts, page, part);
+      ASSERT_NE(t, nullptr) << part;
+      EXPECT_TRUE(testsupport::Inside(*t, area)) << part;
+      EXPECT_GE(t->left, column - 0.1) << part;
+      EXPECT_LT(t->left, column + 1.0) << part;
+    }
+    const testsupport::PrintedText* title = FindText(texts, page, "Historical trace");
+    EXPECT_LE(title->top, area.top - 30 * unit);
+    EXPECT_GT(title->top, area.top - 30 * unit - 9);
+    const testsupport::PrintedText* number = FindText(texts, page, PageNumberText(page, pages));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(testsupport::Inside(*number, area));
+    EXPECT_LT(number->bottom, area.bottom + 4);
+  }
+}
+
+// The toolkit's own print path, as File > Print takes it: the print
+// dialog's file printer writes the job with the print system's margins.
+TEST_F(TraceGraphTest, PrintedThroughThePrintDialogEveryPageLiesInsideTheSheetLessItsMargins) {
+  FixtureView view(kModeHistorical);
+  SetThreeSpanPrintRecord();
+  const int pages = PrintPageCount(kSamples, view.GetGraph().GetSampleTime(), view.GetGraph().GetAxisXScale());
+  testsupport::TempDir dir;
+  const std::string path = dir.file("dialog.ps");
+  CTracePrintout printout(kModeHistorical, view.Frame(), view.GetGraph(), FirstAndThirdChannelNames(), pages);
+  const shelltest::PrintedSheet sheet = shelltest::PrintThroughPrintDialog(
+      view.Frame(), printout, path, testsupport::ArtifactFolder() + "trace-print-dialog.png");
+  ASSERT_TRUE(sheet.printed);
+  // The print system keeps margins on every side: a page on the whole sheet runs into them.
+  EXPECT_GT(std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}), 0.0);
+  ExpectPagesLaidOutIn(testsupport::PostScriptInkBoxes(path), pages, shelltest::PrintableAreaInPoints(sheet),
+                       PointsPerUnit(printout));
+  const std::string png = testsupport::ArtifactFolder() + "trace-printed-through-dialog.png";
+  EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, png, 80));
 }
 
 }  // namespace

@@ -86,10 +86,9 @@ struct GtkDrawing {
   }
 };
 
-wxImage DrawWindow(wxWindow* window) {
+wxImage DrawWidget(void* widget) {
   constexpr int kArgb32 = 0;
   GtkDrawing gtk;
-  void* widget = window->GetHandle();
   if (!gtk.Ok() || !widget) return {};
   int w = gtk.width(widget), h = gtk.height(widget);
   if (w <= 0 || h <= 0) return {};
@@ -386,8 +385,10 @@ wxImage WindowPicture(wxWindow* window) {
   const bool ready = PumpUntil([window] { return IsLaidOut(window); }, 10000);
   EXPECT_TRUE(ready) << "the window was not shown at its size in time: its picture may be incomplete";
   Pump(50);
-  return DrawWindow(window);
+  return DrawWidget(window->GetHandle());
 }
+
+wxImage ToolkitWidgetPicture(void* widget) { return DrawWidget(widget); }
 
 bool SaveWindowPicture(wxWindow* window, const std::string& path) {
   wxImage image = WindowPicture(window);

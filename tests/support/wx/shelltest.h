@@ -59,6 +59,9 @@ bool SaveWindowPicture(wxWindow* window, const std::string& path);
 // The same picture as an image, for tests that look at its pixels (invalid
 // when nothing could be drawn).
 wxImage WindowPicture(wxWindow* window);
+// The picture of a window of the toolkit's own that is no wx window (the
+// print system's dialog), drawn as it is now.
+wxImage ToolkitWidgetPicture(void* widget);
 
 // Loads the English language module's texts and dialogs as start-up does,
 // for a window tested without starting the application; false when the

@@ -1,0 +1,46 @@
+// Printing as File > Print does, through the toolkit's own print path:
+// wx's printer opens the print system's dialog, and the dialog is answered
+// with its Print button once it has chosen its "Print to File" printer, so
+// that the job reaches a file the way it reaches paper (the print system's
+// page setup, its margins and its printer context included).
+#pragma once
+
+#include <string>
+
+#include <wx/gdicmn.h>
+
+#include "testsupport.h"
+
+class wxDC;
+class wxPrintout;
+class wxWindow;
+
+namespace shelltest {
+
+// The sheet the job was printed on and the page setup's margins, in
+// points, as the print dialog had them when Print was pressed.
+struct PrintedSheet {
+  bool printed = false;
+  double width = 0, height = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The margins the print system's page setup gives its "Print to File"
+// printer on A4.
+PrintedSheet FilePrinterA4();
+
+// The sheet less its margins, in points from the page's lower left corner
+// (as Ghostscript reads a printed page).
+testsupport::InkBox PrintableAreaInPoints(const PrintedSheet& sheet);
+
+// The part of dc's sheet inside the margins of sheet (in points), in dc's
+// device units: the printable area a printer with those margins reports.
+wxRect PrintableAreaOf(const wxDC& dc, const PrintedSheet& sheet);
+
+// Prints printout through the print dialog into path (PostScript, A4
+// asked for), waiting until the file is whole. dialogPicture: where to save
+// a picture of the dialog as it is answered; empty for none.
+PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, const std::string& path,
+                                     const std::string& dialogPicture = "");
+
+}  // namespace shelltest
