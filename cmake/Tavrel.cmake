@@ -34,12 +34,14 @@ endfunction()
 #   <area>_window_tests  *_wxtest.cpp inside the application under Xvfb,
 #                        with the windowed test support (tests/support/wx).
 #   tavrel_area_tests(<area> [LIBS ...] [SOURCES ...] [WINDOW_SOURCES ...]
-#                     [RESOURCE_LOCK ...])
+#                     [RESOURCE_LOCK ...] [WINDOW_TEST_FILTER <filter>])
 # LIBS: further libraries both suites link (another area's core, say).
 # SOURCES, WINDOW_SOURCES: helper files (not tests) of the core suite and of
 # the windowed suite, relative to the folder.
+# WINDOW_TEST_FILTER: a GoogleTest filter of the windowed tests registered
+# (e.g. "-Suite.*" for a suite the folder registers its own way).
 function(tavrel_area_tests area)
-  cmake_parse_arguments(A "" "" "LIBS;SOURCES;WINDOW_SOURCES;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(A "" "WINDOW_TEST_FILTER" "LIBS;SOURCES;WINDOW_SOURCES;RESOURCE_LOCK" ${ARGN})
   list(TRANSFORM A_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   list(TRANSFORM A_WINDOW_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   set(_lock "")
@@ -56,8 +58,12 @@ function(tavrel_area_tests area)
   endif()
   file(GLOB _windowed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_wxtest.cpp)
   if(_windowed)
+    set(_filter "")
+    if(A_WINDOW_TEST_FILTER)
+      set(_filter TEST_FILTER "${A_WINDOW_TEST_FILTER}")
+    endif()
     tavrel_add_test(${area}_window_tests SOURCES ${_windowed} ${A_WINDOW_SOURCES} LIBS tavrel_wxtestsupport ${A_LIBS}
-                    LABELS ${area} OWN_MAIN ${_lock})
+                    LABELS ${area} OWN_MAIN ${_lock} ${_filter})
   endif()
 endfunction()
 
@@ -94,13 +100,14 @@ endfunction()
 # program folder and with a registry file of its own that does not exist, so
 # that no test reads or writes the user's store by accident.
 #   tavrel_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [OWN_MAIN]
-#                   [RESOURCE_LOCK ...])
+#                   [RESOURCE_LOCK ...] [TEST_FILTER <filter>])
 # OWN_MAIN: the suite brings its own main() (for example to start wx).
 # RESOURCE_LOCK: names of shared resources (a file beside the libraries,
 # say) that the suite's tests must not use at the same time as any other
 # test naming them.
+# TEST_FILTER: a GoogleTest filter of the suite's tests that are registered.
 function(tavrel_add_test name)
-  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN" "TEST_FILTER" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
@@ -115,9 +122,14 @@ function(tavrel_add_test name)
   if(T_RESOURCE_LOCK)
     set(_resource_lock RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
+  set(_test_filter "")
+  if(T_TEST_FILTER)
+    set(_test_filter TEST_FILTER "${T_TEST_FILTER}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    ${_test_filter}
     PROPERTIES
       LABELS "${T_LABELS}"
       ${_resource_lock}
