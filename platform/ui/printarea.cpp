@@ -44,9 +44,9 @@ struct PrintDataOf : wxGtkPrinterDCImpl {
 };
 
 GtkPrintContext* PrintContextOf(const wxDC& dc) {
-  auto* impl = wxDynamicCast(const_cast<wxDC&>(dc).GetImpl(), wxGtkPrinterDCImpl);
+  auto* impl = dynamic_cast<wxGtkPrinterDCImpl*>(const_cast<wxDC&>(dc).GetImpl());
   if (impl == nullptr) return nullptr;
-  auto* native = wxDynamicCast(PrintDataOf::Of(*impl).GetNativeData(), wxGtkPrintNativeData);
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(PrintDataOf::Of(*impl).GetNativeData());
   return native ? native->GetPrintContext() : nullptr;
 }
 

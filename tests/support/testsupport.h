@@ -120,8 +120,8 @@ std::vector<PrintedText> PostScriptTexts(const std::string& path);
 // Their boxes share some area.
 bool Overlap(const PrintedText& a, const PrintedText& b);
 
-// The box around everything a page of a PostScript file marks (white
-// leaves no mark), in points from the page's lower left corner, as
+// The box around everything a page of a PostScript or PDF file marks
+// (white leaves no mark), in points from the page's lower left corner, as
 // Ghostscript's bounding box device finds it; one per page, empty when
 // Ghostscript is not installed or fails.
 struct InkBox {

@@ -672,7 +672,7 @@ TEST_F(TraceGraphTest, PrintedThroughThePrintDialogEveryPageLiesInsideTheSheetLe
   SetThreeSpanPrintRecord();
   const int pages = PrintPageCount(kSamples, view.GetGraph().GetSampleTime(), view.GetGraph().GetAxisXScale());
   testsupport::TempDir dir;
-  const std::string path = dir.file("dialog.ps");
+  const std::string path = dir.file("dialog.pdf");
   CTracePrintout printout(kModeHistorical, view.Frame(), view.GetGraph(), FirstAndThirdChannelNames(), pages);
   const shelltest::PrintedSheet sheet = shelltest::PrintThroughPrintDialog(
       view.Frame(), printout, path, testsupport::ArtifactFolder() + "trace-print-dialog.png");

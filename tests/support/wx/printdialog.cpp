@@ -182,15 +182,17 @@ PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, con
   data.SetPaperId(wxPAPER_A4);
   data.SetOrientation(wxPORTRAIT);
   data.SetPrinterName(kFilePrinter);
-  // What a user picks in the dialog: the file printer, PostScript, the file's name.
-  auto* native = wxDynamicCast(data.GetNativeData(), wxGtkPrintNativeData);
+  // What a user picks in the dialog: the file printer and the file's name.
+  // The dialog's own format (PDF) is kept: asking for PostScript through
+  // the settings makes the toolkit's dialog read an option's value it has
+  // freed.
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
   if (!native || !native->GetPrintConfig()) {
     ADD_FAILURE() << "no print settings of the print system";
     return sheet;
   }
   gtk.setPrinter(native->GetPrintConfig(), kFilePrinter);
   gtk.setSetting(native->GetPrintConfig(), "output-uri", ("file://" + path).c_str());
-  gtk.setSetting(native->GetPrintConfig(), "output-file-format", "ps");
 
   // The dialog looks for the machine's printers too; only its own file
   // printer is wanted here, without waiting on a printing service.

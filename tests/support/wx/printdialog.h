@@ -37,8 +37,8 @@ testsupport::InkBox PrintableAreaInPoints(const PrintedSheet& sheet);
 // device units: the printable area a printer with those margins reports.
 wxRect PrintableAreaOf(const wxDC& dc, const PrintedSheet& sheet);
 
-// Prints printout through the print dialog into path (PostScript, A4
-// asked for), waiting until the file is whole. dialogPicture: where to save
+// Prints printout through the print dialog into path (PDF, the dialog's
+// format; A4 asked for), waiting until the file is whole. dialogPicture: where to save
 // a picture of the dialog as it is answered; empty for none.
 PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, const std::string& path,
                                      const std::string& dialogPicture = "");
