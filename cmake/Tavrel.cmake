@@ -67,6 +67,33 @@ function(tavrel_area_tests area)
   endif()
 endfunction()
 
+# Registers every test of a suite of a windowed test source to run once on
+# a display of its own: tests that press keys or move the pointer through
+# the display, which every window test of a parallel run shares (there
+# another program's window may take them). The area's windowed suite
+# leaves the suite out (WINDOW_TEST_FILTER "-<suite>.*"); the tests see
+# TAVREL_OWN_DISPLAY set. Every TEST_F of the suite in the source is
+# registered, so that a new one cannot fall out of both runs.
+#   tavrel_own_display_tests(<area> <suite> <source>)
+function(tavrel_own_display_tests area suite source)
+  set(_source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_source})
+  file(STRINGS ${_source} _cases REGEX "^TEST_F\\(${suite}, *[A-Za-z0-9_]+\\)")
+  list(TRANSFORM _cases REPLACE "^TEST_F\\(${suite}, *([A-Za-z0-9_]+)\\).*$" "\\1")
+  if(NOT _cases)
+    message(FATAL_ERROR "no ${suite} tests found in ${_source}")
+  endif()
+  foreach(_case IN LISTS _cases)
+    add_test(NAME ${suite}.OwnDisplay.${_case}
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${area}_window_tests>
+                     --gtest_filter=${suite}.${_case})
+    set_tests_properties(${suite}.OwnDisplay.${_case} PROPERTIES
+      LABELS ${area}
+      TIMEOUT 300
+      ENVIRONMENT "TAVREL_OWN_DISPLAY=1;TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/;TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini;TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts")
+  endforeach()
+endfunction()
+
 # Embeds files into a generated C++ source as a resource table.
 #   tavrel_embed(<output.cpp> <symbol> KIND <kind> FILES <f>... [KIND <kind> FILES ...])
 function(tavrel_embed output symbol)

@@ -193,8 +193,9 @@ bool CHtmView::BuildForm() {
     m_graph.SetHaba(e.GetSize().GetWidth());
     m_graph.SetTakasa(e.GetSize().GetHeight());
     FitLevelBar(e.GetSize().GetHeight());
-    // A read's worker fills the area: the graph redraws what it loaded.
-    m_graph.FuncGrpDraw(IsReading() ? 1 : 0);
+    // A read's worker fills the area, and an empty graph has no samples
+    // lent: the graph lays out anew with what it loaded last.
+    if (IsReading() || m_graph.FuncGrpDraw(0) != 0) m_graph.FuncGrpDraw(1);
   });
   FitLevelBar(m_graph.GetWindow()->GetSize().GetHeight());
   return true;
@@ -423,6 +424,10 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   SetViewStart(0, 0);
   ResetCursors();
   if (s.nAnalogCh != analogBefore || s.nDigitalCh != digitalBefore) {
+    // The graph places the graphs it holds: it takes the new channel set
+    // first, so that channels new in the set get their places too.
+    FillGraph(true);
+    m_graph.FuncGrpDraw(1);
     m_graph.FuncGrpGraphIchiReset(0);
     for (int n = 1; n <= kSlotCount; ++n) {
       s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(m_graph.GrafelDispatch(), GraphFamilyId("YBias", n)));
@@ -1134,7 +1139,7 @@ void CHtmView::OnGraphMouse(wxMouseEvent& event) {
   if (up) m_mouseDown = false;
   if (nHistReadState.load() == kTraceRunning) return;
   const wxSize ch = m_graph.GetWindow()->GetTextExtent("0");
-  const int margin = PlotMargin(ch.GetWidth());
+  const int margin = PlotMargin(AxisCharWidth(m_graph.GetXYTxtFontSize()));
   if (CursorKind() == kKindTime) {
     TimeHitInput in;
     in.x = event.GetX();

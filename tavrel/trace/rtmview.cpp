@@ -230,7 +230,9 @@ void CRtmView::BindEvents() {
     m_graph.SetTakasa(size.y);
     m_levelBar->SetScrollbar(m_levelCursor, 1, std::max(1, size.y - FontHeight()), 1);
     m_levelCursor = m_levelBar->GetThumbPosition();  // a shorter bar may have taken it in
-    if (m_initialised) DrawGraph();
+    // An empty graph has no samples lent: it lays out anew with what it
+    // loaded last.
+    if (m_initialised && DrawGraph() != 0) m_graph.FuncGrpDraw(1);
   });
   m_mouseSink = std::make_unique<GraphMouseSink>([this](int kind, int x, int y) { OnGraphMouse(kind, x, y); });
   m_graph.GrafelDispatch().Advise(m_mouseSink.get(), m_sinkCookie);
@@ -422,6 +424,10 @@ void CRtmView::OnSettings() {
     SetViewStart(0, 0);
     if (m_measure) m_measure->ResetCursors();
     if (w.nAnalogCh != m_prevAnalog || w.nDigitalCh != m_prevDigital) {
+      // The graph places the graphs it holds: it takes the new channel set
+      // first, so that channels new in the set get their places too.
+      FillGraph(0, 1);
+      m_graph.FuncGrpDraw(1);
       m_graph.FuncGrpGraphIchiReset(0);
       for (int n = 1; n <= kSlotCount; ++n) {
         w.nYPos[n - 1] = static_cast<int16_t>(GetGraphLong(m_graph, "YBias", n));
@@ -1336,7 +1342,7 @@ void CRtmView::OnGraphMouse(int kind, int x, int y) {
     if (m_viewStart * ms != m_graph.GetAxisXOffset()) m_viewStart = m_graph.GetAxisXOffset() / ms;
     TimeHitInput in;
     in.x = x;
-    in.margin = PlotMargin(charWidth > 0 ? charWidth : 6);
+    in.margin = PlotMargin(AxisCharWidth(m_graph.GetXYTxtFontSize()));
     in.plotRight = m_graph.GetHaba();
     in.first = m_viewStart;
     in.last = m_viewStart + static_cast<double>(m_graphSpan) / ms;

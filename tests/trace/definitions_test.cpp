@@ -278,4 +278,31 @@ TEST(TraceDefinitions, LevelListsAndValueTextsGoThroughTheRawWord) {
   EXPECT_EQ(CTraceSetting::IsHexFlag(0x0003), 1);
 }
 
+// A trigger level goes to the drive as the word the drive compares its
+// samples with: in the signal's data format, and for a signal scaled by the
+// drive maximum in steps of that maximum over the formula's denominator.
+TEST(TraceDefinitions, TriggerLevelsBecomeTheDrivesWord) {
+  TraceFixture f("");
+  stAnalogSignalDef table[kAnalogSignals] = {};
+  table[0].byIndex = 0;  // a speed: Nmax/3000, signed whole numbers
+  std::strcpy(table[0].szFormula, "Nmax/3000:0");
+  table[0].nDataFormat = 2;
+  table[1].byIndex = 1;  // a current: 1/10 with one decimal, 0.1 steps
+  std::strcpy(table[1].szFormula, "1/10:1");
+  table[1].nDataFormat = 3;
+  CTraceSetting s;
+  struct Case {
+    int signal;
+    double driveMax, level;
+    uint16_t want;
+  };
+  const Case cases[] = {
+      {0, 1500, 750, 1500}, {0, 1800, 750, 1250}, {0, 1500, -750, 0xFA24}, {0, 0, 750, 750},  // no maximum: as the format
+      {1, 1500, 30.0, 300},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(s.TriggerLevelWord(table, c.signal, table[c.signal].nDataFormat, c.driveMax, c.level), c.want)
+        << c.signal << " " << c.driveMax << " " << c.level;
+}
+
 }  // namespace

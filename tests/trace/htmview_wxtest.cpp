@@ -177,6 +177,20 @@ TEST_F(HtmViewTest, AWholeReadHoldsTheLockOnlyWhileItRunsAndSavesItsTrace) {
   EXPECT_NE(text.find("Grid [ms]," + std::to_string(span / 10) + "\r\n"), std::string::npos);
 }
 
+// The trigger of 750 r/min on the speed reference (Nmax/3000 with F03 =
+// 1500) reaches the drive in the drive's own steps, so that the trace
+// triggers where the window shows 750 r/min.
+TEST_F(HtmViewTest, TheTriggerLevelReachesTheDriveInTheDrivesSteps) {
+  hubvox_.SetCode(256, "F03", 1500);
+  PressRead();
+  ASSERT_TRUE(ReadEnded());
+  EXPECT_EQ(tracewin::TriggerLevelSent(hubvox_.Must("trace 256")), 1500);
+  const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  ASSERT_EQ(+info.nTrgFound, 1);
+  view_->MoveTimeCursor(kScrollThumbTrack, static_cast<int>(info.nTrgPos));
+  EXPECT_EQ(view_->ShownValues().a[0], "750") << "the speed at the trigger";
+}
+
 TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
   testsupport::HeldByAnotherProcess holder([] { return srvPrd_TraceLock(2) == 0; });
   ASSERT_TRUE(holder.Taken());

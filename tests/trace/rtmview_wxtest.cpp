@@ -150,12 +150,14 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   stWaveSetting& w = *GetWaveSetting(kModeRealTime);
   w.nTrgOn[0] = 1;
   w.nTrgCond[0] = 1;
-  w.nTrgLevel[0] = 10;
-  w.fTrgLevelValue[0] = 100.0f;
+  w.nTrgLevel[0] = 50;  // the speed reference at 750 r/min
+  w.fTrgLevelValue[0] = 750.0f;
   w.nPreTrigger = 20;
+  hubvox_.SetCode(256, "F03", 1500);
   view->OnTraceStartStop();
   ASSERT_TRUE(Running(view)) << testing::PrintToString(messages_->TextIds());
   EXPECT_TRUE(view->LinkOpen());
+  EXPECT_EQ(tracewin::TriggerLevelSent(hubvox_.Must("trace 256")), 1500) << "in the drive's steps (Nmax/3000 of 1500)";
   ASSERT_TRUE(shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > 150; }, 15000));
   // The trigger mark stands where the drive put it: after the pre-trigger samples.
   EXPECT_EQ(view->GetGraph().GetTrgPntX(), 20);

@@ -7,7 +7,9 @@
 // channels that a file without samples brings.
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/scrolbar.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -22,17 +24,22 @@
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
+#include "modalscript.h"
 #include "shelltest.h"
 #include "textfile.h"
+#include "trace/core/chcomposition.h"
 #include "trace/core/cursormeasure.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracefile.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
+#include "trace/graphfamily.h"
 #include "trace/htmdoc.h"
 #include "trace/htmview.h"
 #include "trace/rtmdoc.h"
 #include "trace/rtmview.h"
+#include "trace/tracechcomposition.h"
+#include "trace/tracesheet.h"
 #include "trace/tracemeasuredlg.h"
 #include "tracetest.h"
 #include "tracewindowtest.h"
@@ -112,8 +119,7 @@ class TraceWindowTest : public shelltest::ShellTest {
   // Opens a file as the user does, keeping the file's own station texts.
   template <class View>
   View* OpenKeepingStations(const std::string& path) {
-    messages_->QueueAnswer(IDCANCEL);
-    wxDocument* doc = App().OpenDocumentFile(wxString::FromUTF8(path));
+    wxDocument* doc = tracewin::OpenKeepingStations(path);
     return doc ? wxDynamicCast(doc->GetFirstView(), View) : nullptr;
   }
 
@@ -463,6 +469,86 @@ TEST_F(TraceWindowTest, TheMeasurementPageShowsEachDigitalChannelsOwnBit) {
       }
     }
     TraceUnsaved(mode) = 0;
+  }
+}
+
+// A new window's graph fills its area from the start, larger than its
+// smallest size: the plot reaches the right edge, and its level lines (one
+// each 60 pixels) reach down to the line of text at the bottom, in both
+// windows.
+TEST_F(TraceWindowTest, ANewWindowsGraphFillsItsArea) {
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(1280, 1000);
+  for (const char* ext : {shell::kExtHistTrace, shell::kExtRealTrace}) {
+    SCOPED_TRACE(ext);
+    wxDocument* doc = App().OpenNewDocument(App().FindTemplateByExt(ext));
+    ASSERT_NE(doc, nullptr);
+    shelltest::Pump(200);
+    wxWindow* graph = nullptr;
+    if (auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView)) graph = rtm->GetGraph().GetWindow();
+    else graph = wxDynamicCast(doc->GetFirstView(), CHtmView)->GetGraph().GetWindow();
+    const wxSize size = graph->GetClientSize();
+    ASSERT_GT(size.x, kMinGraphWidth + 40) << "room to grow";
+    ASSERT_GT(size.y, kMinGraphHeight + 40);
+    const std::vector<int> lines = tracewin::GridColumns(graph);
+    ASSERT_EQ(lines.size(), 9u);
+    const double spacing = (lines[8] - lines[0]) / 8.0;
+    EXPECT_NEAR(lines[8] + spacing, size.x, 3) << "the tenth division ends at the right edge";
+    constexpr int kTextLine = 12;  // the axis text's height under the plot
+    constexpr int kLevelLines = 60;
+    EXPECT_GT(tracewin::LowestGridRow(graph, lines[0], lines[8]), size.y - kTextLine - kLevelLines);
+    shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "trace-new-window-" +
+                                                             std::string(ext + 1) + ".png");
+    doc->GetFirstView()->GetFrame()->Close();
+    shelltest::Pump(200);
+  }
+}
+
+// Two digital channels chosen in the settings sheet (the three analog ones
+// kept): every graph gets its place inside the plot, the digital ones
+// too, in both windows.
+TEST_F(TraceWindowTest, DigitalChannelsChosenInTheSheetGetTheirPlaceInTheGraph) {
+  ASSERT_TRUE(Start());
+  for (const char* ext : {shell::kExtHistTrace, shell::kExtRealTrace}) {
+    SCOPED_TRACE(ext);
+    wxDocument* doc = App().OpenNewDocument(App().FindTemplateByExt(ext));
+    ASSERT_NE(doc, nullptr);
+    const int mode = doc->IsKindOf(CLASSINFO(CRtmDoc)) ? kModeRealTime : kModeHistorical;
+    ASSERT_EQ(+GetWaveSetting(mode)->nAnalogCh, 3);
+    ASSERT_EQ(+GetWaveSetting(mode)->nDigitalCh, 0);
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* dialog) {
+      auto* sheet = dynamic_cast<CTraceSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      auto* composition = dynamic_cast<CTraceChComposition*>(sheet->Page(0));
+      ASSERT_NE(composition, nullptr);
+      shelltest::Control<wxRadioButton>(composition, DigitalButton(3, 2))->SetValue(true);
+      shelltest::ClickButton(sheet, wxID_OK);
+    });
+    CGrafel* graph = nullptr;
+    if (auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView)) {
+      graph = &rtm->GetGraph();
+      rtm->OnSettings();
+    } else {
+      auto* htm = wxDynamicCast(doc->GetFirstView(), CHtmView);
+      graph = &htm->GetGraph();
+      htm->OnTraceSettings();
+    }
+    ASSERT_EQ(script.Opened(), 1);
+    ASSERT_EQ(+GetWaveSetting(mode)->nDigitalCh, 2) << "the sheet's channels were applied";
+    const int height = graph->GetTakasa();
+    for (int n = 1; n <= 5; ++n) {
+      const int32_t y = GetGraphLong(*graph, "YBias", n);
+      EXPECT_GT(y, 20) << "graph " << n << " stands below the top, its label whole";
+      EXPECT_LT(y, height) << "graph " << n;
+      EXPECT_EQ(GetWaveSetting(mode)->nYPos[n - 1], y) << "graph " << n << " keeps the place";
+    }
+    EXPECT_LT(GetGraphLong(*graph, "YBias", 4), GetGraphLong(*graph, "YBias", 5)) << "one under the other";
+    shelltest::Pump(100);
+    shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                 testsupport::ArtifactFolder() + "trace-digital-lanes-" + std::string(ext + 1) + ".png");
+    doc->GetFirstView()->GetFrame()->Close();
+    shelltest::Pump(200);
   }
 }
 

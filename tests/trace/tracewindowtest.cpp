@@ -1,6 +1,7 @@
 #include "tracewindowtest.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
 
@@ -11,6 +12,7 @@
 
 #include "shell/core/messages.h"
 #include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
 #include "shelltest.h"
 #include "textfile.h"
 #include "trace/core/traceids.h"
@@ -51,6 +53,19 @@ void Drag(wxScrollBar* bar, int position) {
 
 wxScrollBar* Bar(wxWindow* form, int id) { return form ? wxDynamicCast(form->FindWindow(id), wxScrollBar) : nullptr; }
 
+namespace {
+CScriptedMessageService* ScriptedMessages() {
+  auto* messages = dynamic_cast<CScriptedMessageService*>(&GetMessageService());
+  EXPECT_NE(messages, nullptr) << "the test's messages are scripted";
+  return messages;
+}
+}  // namespace
+
+wxDocument* OpenKeepingStations(const std::string& path) {
+  if (CScriptedMessageService* messages = ScriptedMessages()) messages->QueueAnswer(IDCANCEL);
+  return shelltest::App().OpenDocumentFile(wxString::FromUTF8(path));
+}
+
 void MenuCommand(int id) {
   wxCommandEvent command(wxEVT_MENU, id);
   command.SetEventObject(shelltest::MainFrame());
@@ -58,8 +73,8 @@ void MenuCommand(int id) {
 }
 
 void SaveAsFromMenu(const std::string& path) {
-  auto* messages = dynamic_cast<CScriptedMessageService*>(&GetMessageService());
-  ASSERT_NE(messages, nullptr) << "the test's messages are scripted";
+  CScriptedMessageService* messages = ScriptedMessages();
+  if (!messages) return;
   messages->QueueFile(path);
   const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
   if (ext == ".csv" || ext == ".CSV") messages->QueueAnswer(IDOK);  // yes, a CSV file
@@ -98,6 +113,42 @@ std::string CsvColumn(const std::string& row, int column) {
   for (int c = 0; c <= column; ++c)
     if (!std::getline(fields, field, ',')) return "(none)";
   return field;
+}
+
+int TriggerLevelSent(const std::string& traceState) {
+  const size_t at = traceState.find("block=");
+  constexpr size_t kLevelByte = 28;
+  if (at == std::string::npos || traceState.size() < at + 6 + 2 * (kLevelByte + 2)) return -1;
+  auto byte = [&](size_t k) { return std::stoi(traceState.substr(at + 6 + 2 * k, 2), nullptr, 16); };
+  return byte(kLevelByte) | byte(kLevelByte + 1) << 8;
+}
+
+std::vector<int> GridColumns(wxWindow* graph) {
+  const wxImage picture = shelltest::WindowPicture(graph);
+  std::vector<int> columns;
+  if (!picture.IsOk()) return columns;
+  const int top = 4, bottom = picture.GetHeight() * 2 / 3;
+  for (int x = 0; x < picture.GetWidth(); ++x) {
+    int white = 0;
+    for (int y = top; y < bottom; ++y)
+      white += picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 && picture.GetBlue(x, y) == 255;
+    if (white * 10 >= (bottom - top) * 8 && (columns.empty() || x > columns.back() + 2)) columns.push_back(x);
+  }
+  constexpr size_t kInnerLines = 9;
+  if (columns.size() > kInnerLines) columns.erase(columns.begin(), columns.end() - kInnerLines);
+  return columns;
+}
+
+int LowestGridRow(wxWindow* graph, int left, int right) {
+  const wxImage picture = shelltest::WindowPicture(graph);
+  if (!picture.IsOk()) return -1;
+  for (int y = picture.GetHeight() - 1; y >= 0; --y) {
+    int white = 0;
+    for (int x = left; x <= right; ++x)
+      white += picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 && picture.GetBlue(x, y) == 255;
+    if (white * 10 >= (right - left + 1) * 8) return y;
+  }
+  return -1;
 }
 
 void ExpectFileHoldsTheTrace(int mode, const std::string& path, int32_t realChannelBytes) {

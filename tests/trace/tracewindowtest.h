@@ -11,6 +11,7 @@
 #include <vector>
 
 class CTraceMeasureDlg;
+class wxDocument;
 class wxScrollBar;
 class wxWindow;
 
@@ -22,6 +23,11 @@ void Scroll(wxScrollBar* bar, wxEventType type, int thumb = -1);
 // A drag of the thumb to position, let go there.
 void Drag(wxScrollBar* bar, int position);
 wxScrollBar* Bar(wxWindow* form, int id);
+
+// Opens a trace file as the user does, keeping the file's own station
+// texts (Cancel to the question about the stations connected now); the
+// document, null when it did not open.
+wxDocument* OpenKeepingStations(const std::string& path);
 
 // A command of the main window's menu, as a click on it sends it.
 void MenuCommand(int id);
@@ -38,6 +44,19 @@ std::vector<std::string> ValuesA(CTraceMeasureDlg& page, int count);
 std::vector<std::string> CsvRows(const std::string& text);
 // Column column (0 the time) of a CSV row.
 std::string CsvColumn(const std::string& row, int column);
+
+// The analog trigger level (bytes 28 and 29) of the last parameter block a
+// drive of hubvox received, from its "trace" answer; -1 without a block.
+int TriggerLevelSent(const std::string& traceState);
+
+// The x of the graph's nine inner vertical grid lines, from the left, as
+// the window draws them: the rightmost columns in the grid's colour (white)
+// over most of the height of the plot (the tenth line is the plot's right
+// edge, out of the window). Fewer when the picture shows fewer.
+std::vector<int> GridColumns(wxWindow* graph);
+// The lowest row of the plot drawn in the grid's colour across the columns
+// left..right (the lowest of its level lines); -1 when there is none.
+int LowestGridRow(wxWindow* graph, int left, int right);
 
 // Checks that a trace file holds exactly the mode's recorded trace: the
 // count of GetTraceSampleCount, the file's size for it, and every value of

@@ -9,6 +9,10 @@ namespace {
 constexpr int kReductionFull = 1000;
 constexpr int kMarginChars = 25;
 constexpr int kMarginExtra = 5;
+// The graph lays out in screen pixels of this resolution.
+constexpr int64_t kScreenDpi = 96;
+constexpr int kPointTenthsPerInch = 720;
+constexpr int kFallbackCharWidth = 6;
 
 }  // namespace
 
@@ -75,6 +79,12 @@ int FollowCursorStart(int oldPos, int newPos, int first, int last) {
 }
 
 int PlotMargin(int charWidth) { return kMarginChars * charWidth + kMarginExtra; }
+
+int AxisCharWidth(int tenthsOfPoint) {
+  const int64_t tenths = tenthsOfPoint < 0 ? -static_cast<int64_t>(tenthsOfPoint) : tenthsOfPoint;
+  const int64_t height = (tenths * kScreenDpi + kPointTenthsPerInch / 2) / kPointTenthsPerInch;
+  return height != 0 ? static_cast<int>(std::min<int64_t>(height / 2, 1 << 20)) : kFallbackCharWidth;
+}
 
 GraphHit HitTestTime(const TimeHitInput& in) {
   GraphHit hit;

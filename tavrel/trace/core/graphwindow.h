@@ -69,6 +69,11 @@ GraphHit HitTestTime(const TimeHitInput& in);
 GraphHit HitTestLevel(int y, int plotHeight, int limit);
 // The left margin of the plot for the axis font's character width.
 int PlotMargin(int charWidth);
+// The character width of the graph's axis font (its size in tenths of a
+// point) as the graph lays its plot out with it: a font made from a point
+// size has no width of its own, so half its height at the screen's
+// resolution, or 6 when that is 0 too.
+int AxisCharWidth(int tenthsOfPoint);
 
 // (The printed page count is waveprintlayout.h's PrintPageCount.)
 // The page a preview opens on for the first shown sample.

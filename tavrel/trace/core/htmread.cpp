@@ -8,7 +8,6 @@
 #include <ctime>
 #include <thread>
 
-#include "parvio/attributes.h"
 #include "parvio/errors.h"
 #include "paths.h"
 #include "textformat.h"
@@ -163,10 +162,9 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
       BuildTriggerSource(s, owner_.AnalogTable(type), setting_.GetAnalogSignalCount(type), SignalOfSlot(triggerSlot));
   if (source.analogChannel > 0) {
     const int slot = source.analogChannel - 1;
-    WORD raw = 0;
-    srvPrd_wZokusei_XRd(static_cast<WORD>(request_.nChDataFormat[slot]), 0, nullptr, source.levelValue, &raw, nullptr,
-                        nullptr, nullptr, request_.dDriveMax[slot], 0, 0, 0);
-    SetTraceParamLevel(kModeHistorical, raw);
+    SetTraceParamLevel(kModeHistorical,
+                       setting_.TriggerLevelWord(owner_.AnalogTable(type), SignalOfSlot(slot), request_.nChDataFormat[slot],
+                                                 request_.dDriveMax[slot], source.levelValue));
   }
   WriteTriggerSource(source);
   const int station = TraceStation();

@@ -266,6 +266,25 @@ int CTraceSetting::GetSignalInfo(const stAnalogSignalDef* table, uint16_t scalin
   return 1;
 }
 
+uint16_t CTraceSetting::TriggerLevelWord(const stAnalogSignalDef* table, int signal, int dataFormat, double driveMax,
+                                         double level) {
+  double value = level;
+  const stAnalogSignalDef* def = nullptr;
+  for (int i = 0; table != nullptr && i < kAnalogSignals && def == nullptr; ++i)
+    if (table[i].byIndex == signal) def = &table[i];
+  if (def != nullptr && FieldText(def->szFormula).find("Nmax") != std::string::npos && driveMax >= 1 &&
+      driveMax <= 0xFFFF) {
+    SignalInfo info;
+    GetSignalInfo(table, static_cast<uint16_t>(std::lround(driveMax)), signal, &info);
+    const Conversion steps = ParseConversion(info.formula);
+    if (steps.factor != 0 && std::isfinite(steps.factor)) value = level / steps.factor;
+  }
+  WORD raw = 0;
+  srvPrd_wZokusei_XRd(static_cast<WORD>(dataFormat), 0, nullptr, value, &raw, nullptr, nullptr, nullptr, driveMax, 0,
+                      0, 0);
+  return raw;
+}
+
 int CTraceSetting::GetSignalByListIndex(const stAnalogSignalDef* table, int listIndex, std::string* name) {
   lastTable_ = table;
   if (name) name->clear();

@@ -173,6 +173,14 @@ class CTraceSetting {
                          int signal, ValueText* out);
   double GetValueResolution(const stAnalogSignalDef* table, const double driveMax[4], int channel, int signal,
                             double value, bool presetOne);
+  // The trigger level as the drive compares it with its samples: the raw
+  // word of the level (display units) in the signal's data format with the
+  // channel's drive maximum. A signal whose formula scales by the drive
+  // maximum ("Nmax") counts in steps of that maximum over the formula's
+  // denominator, which no data format expresses: the level is turned into
+  // those steps first.
+  uint16_t TriggerLevelWord(const stAnalogSignalDef* table, int signal, int dataFormat, double driveMax,
+                            double level);
   static double GetComboNumber(const ChoiceList& combo, bool hex);
   static int IsHexFlag(uint16_t flags) { return (flags >> 1) & 1; }
   int SetupStationCombo(int slot, bool online, const stWaveSetting& setting, CInverterSelect& select,
