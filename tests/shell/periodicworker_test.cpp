@@ -17,6 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a worker may take to start, stop or post on a loaded machine;
+// the waits end as soon as what they wait for has happened.
+constexpr auto kPatience = 20s;
+
 // The "window thread": calls posted by workers wait here until the test
 // runs them.
 class PostedCalls {
@@ -80,7 +84,7 @@ TEST(WorkerSlotTest, OneWorkerAtATimeAndItsOutcomeOnTheWindowThread) {
   EXPECT_TRUE(slot.IsBusy());
   EXPECT_FALSE(slot.Start([](const shell::StopToken&) { return std::string("second"); })) << "one at a time";
   release = true;
-  ASSERT_EQ(window.RunFor(2s), 1);
+  ASSERT_EQ(window.RunFor(kPatience), 1);
   EXPECT_NE(workerThread, std::this_thread::get_id());
   EXPECT_EQ(seen.applied, std::vector<std::string>{"first"});
   EXPECT_EQ(seen.ended, 1);
@@ -90,7 +94,7 @@ TEST(WorkerSlotTest, OneWorkerAtATimeAndItsOutcomeOnTheWindowThread) {
   ASSERT_TRUE(slot.Start([](const shell::StopToken&) { return std::string("third"); }));
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(slot.Start([](const shell::StopToken&) { return std::string("fourth"); }));
-  window.RunFor(2s);
+  window.RunFor(kPatience);
   EXPECT_EQ(seen.applied, (std::vector<std::string>{"first", "third"}));
 }
 
@@ -99,7 +103,7 @@ TEST(WorkerSlotTest, AFailingWorkerAppliesNothingButEnds) {
   Recorder seen;
   auto slot = MakeSlot(window, seen);
   ASSERT_TRUE(slot.Start([](const shell::StopToken&) -> std::string { throw std::runtime_error("no link"); }));
-  window.RunFor(2s);
+  window.RunFor(kPatience);
   EXPECT_TRUE(seen.applied.empty());
   EXPECT_EQ(seen.ended, 1) << "a periodic worker goes on after a failure";
   EXPECT_FALSE(slot.IsBusy());
@@ -113,12 +117,12 @@ TEST(WorkerSlotTest, StopAsksTheWorkerAndDropsItsOutcome) {
     while (!stop.StopRequested()) std::this_thread::sleep_for(1ms);
     return std::string("stopped");
   }));
-  EXPECT_TRUE(slot.StopAndJoin(2s));
+  EXPECT_TRUE(slot.StopAndJoin(kPatience));
   EXPECT_FALSE(slot.IsBusy());
   EXPECT_EQ(window.RunFor(50ms, 0), 0) << "nothing reaches the window thread";
   EXPECT_TRUE(seen.applied.empty());
   EXPECT_TRUE(slot.Start([](const shell::StopToken&) { return std::string("again"); }));
-  window.RunFor(2s);
+  window.RunFor(kPatience);
   EXPECT_EQ(seen.applied, std::vector<std::string>{"again"});
 }
 
