@@ -56,8 +56,8 @@ TEST_F(TracePointerTest, AClickOnAGridLinePutsCursorAOnItsTime) {
     wxDocument* doc = tracewin::OpenKeepingStations(path);
     ASSERT_NE(doc, nullptr);
     CGrafel* graph = nullptr;
-    if (auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView)) graph = &rtm->GetGraph();
-    else graph = &wxDynamicCast(doc->GetFirstView(), CHtmView)->GetGraph();
+    if (auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView())) graph = &rtm->GetGraph();
+    else graph = &dynamic_cast<CHtmView*>(doc->GetFirstView())->GetGraph();
     wxWindow* window = graph->GetWindow();
     wxGetTopLevelParent(window)->Raise();
     shelltest::Pump(200);

@@ -276,7 +276,7 @@ TEST_F(TraceWindowTest, RealTimeFileOpensIntoTheEmptyWindow) {
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations});
   EXPECT_EQ(GetTraceSampleCount(kModeRealTime), kSamples);
   EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(path));
-  auto* view = wxDynamicCast(doc->GetFirstView(), CRtmView);
+  auto* view = dynamic_cast<CRtmView*>(doc->GetFirstView());
   ASSERT_NE(view, nullptr);
   view->GetMeasureDlg()->ChooseCursors(kCtlMeasureTimeA);
   Scroll(Bar(view->GetForm(), kCtlCursorBar), wxEVT_SCROLL_LINEDOWN);
@@ -363,8 +363,8 @@ TEST_F(TraceWindowTest, AFreshWindowAfterAFilesWindowSaysStopped) {
     const std::string path = WriteTraceFile(mode, IsRealTime(mode) ? "shown.RTM" : "shown.HIM");
     auto status = [&](wxDocument* doc) {
       wxView* view = doc->GetFirstView();
-      if (auto* rtm = wxDynamicCast(view, CRtmView)) return rtm->StatusText().utf8_string();
-      return wxDynamicCast(view, CHtmView)->StatusText();
+      if (auto* rtm = dynamic_cast<CRtmView*>(view)) return rtm->StatusText().utf8_string();
+      return dynamic_cast<CHtmView*>(view)->StatusText();
     };
     messages_->QueueAnswer(IDCANCEL);
     wxDocument* doc = App().OpenDocumentFile(wxString::FromUTF8(path));
@@ -402,7 +402,7 @@ TEST_F(TraceWindowTest, AFileWithoutSamplesShowsItsOwnChannels) {
   ASSERT_TRUE(Start());
   auto* doc = wxDynamicCast(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)), CHtmDoc);
   ASSERT_NE(doc, nullptr);
-  auto* view = wxDynamicCast(doc->GetFirstView(), CHtmView);
+  auto* view = dynamic_cast<CHtmView*>(doc->GetFirstView());
   ASSERT_NE(view, nullptr);
   auto name = [&](int slot) {
     wxWindow* label = view->MeasureDialog()->FindWindow(kCtlMeasureName[slot]);
@@ -485,8 +485,8 @@ TEST_F(TraceWindowTest, ANewWindowsGraphFillsItsArea) {
     ASSERT_NE(doc, nullptr);
     shelltest::Pump(200);
     wxWindow* graph = nullptr;
-    if (auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView)) graph = rtm->GetGraph().GetWindow();
-    else graph = wxDynamicCast(doc->GetFirstView(), CHtmView)->GetGraph().GetWindow();
+    if (auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView())) graph = rtm->GetGraph().GetWindow();
+    else graph = dynamic_cast<CHtmView*>(doc->GetFirstView())->GetGraph().GetWindow();
     const wxSize size = graph->GetClientSize();
     ASSERT_GT(size.x, kMinGraphWidth + 40) << "room to grow";
     ASSERT_GT(size.y, kMinGraphHeight + 40);
@@ -526,11 +526,11 @@ TEST_F(TraceWindowTest, DigitalChannelsChosenInTheSheetGetTheirPlaceInTheGraph) 
       shelltest::ClickButton(sheet, wxID_OK);
     });
     CGrafel* graph = nullptr;
-    if (auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView)) {
+    if (auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView())) {
       graph = &rtm->GetGraph();
       rtm->OnSettings();
     } else {
-      auto* htm = wxDynamicCast(doc->GetFirstView(), CHtmView);
+      auto* htm = dynamic_cast<CHtmView*>(doc->GetFirstView());
       graph = &htm->GetGraph();
       htm->OnTraceSettings();
     }

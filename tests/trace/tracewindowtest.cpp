@@ -51,7 +51,7 @@ void Drag(wxScrollBar* bar, int position) {
   Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, position);
 }
 
-wxScrollBar* Bar(wxWindow* form, int id) { return form ? wxDynamicCast(form->FindWindow(id), wxScrollBar) : nullptr; }
+wxScrollBar* Bar(wxWindow* form, int id) { return form ? dynamic_cast<wxScrollBar*>(form->FindWindow(id)) : nullptr; }
 
 namespace {
 CScriptedMessageService* ScriptedMessages() {
