@@ -71,6 +71,7 @@ void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds, Layers layers) {
     drawWidth_ = width;
     drawHeight_ = height;
   }
+  xLabelMoved_.fill(0);
   axisTextSize_ = zoom_ != 0 ? FittedAxisTextSize(c) : p_.XYTxtFontSize;
 
   CanvasScope scope(c);
@@ -286,8 +287,9 @@ DPoint GrafelModel::XLabelAt(Canvas& c, int j, int32_t y) {
   const DPoint at = Dev({axis_.labelX[static_cast<size_t>(j)], y});
   const std::string& text = axis_.labelText[static_cast<size_t>(j)];
   const int32_t edge = DevX(p_.Haba);
-  if (at.x + c.TextReach(text) <= edge) return {std::max(at.x, DevX(0)), at.y};
-  return {std::max(std::min(at.x, edge - c.TextWidth(text)), DevX(0)), at.y};
+  const int32_t moved = xLabelMoved_[static_cast<size_t>(j)];
+  if (at.x + c.TextReach(text) <= edge) return {std::max(at.x, DevX(0)) - moved, at.y};
+  return {std::max(std::min(at.x, edge - c.TextWidth(text)), DevX(0)) - moved, at.y};
 }
 
 // Drawn to fit a rectangle, the graph keeps its texts at their point size on
@@ -296,13 +298,16 @@ DPoint GrafelModel::XLabelAt(Canvas& c, int j, int32_t y) {
 // screen. The last label, pulled in to the right edge, can still run into
 // the one before it: the axis texts step down until every time label stands
 // apart from the next by a blank, but not below a size still read easily
-// on paper, and never above their own size.
+// on paper, and never above their own size. Where even that size leaves
+// a label running into the next (a page whose graph is narrow in points),
+// the labels before the last move left.
 int32_t GrafelModel::FittedAxisTextSize(Canvas& c) {
   const int32_t full = p_.XYTxtFontSize;
   if (!XLabelsShown()) return full;
   const int32_t least = std::min(full, kLeastFittedAxisText);
   for (int32_t size = full; size > least; size -= kFittedAxisTextStep)
     if (XLabelsApart(c, size)) return size;
+  MoveXLabelsApart(c, least);
   return least;
 }
 
@@ -328,6 +333,33 @@ bool GrafelModel::XLabelsApart(Canvas& c, int32_t tenthsOfPoint) {
     first = false;
   }
   return true;
+}
+
+// From the last label, which keeps its place at the right edge, back to
+// the first: a label that runs into the next moves left until it ends a
+// blank before it, but never so far that it ends before the grid line it
+// names, nor past the graph's left edge.
+void GrafelModel::MoveXLabelsApart(Canvas& c, int32_t tenthsOfPoint) {
+  CanvasScope scope(c);
+  if (!c.SelectFont({p_.XYTxtFont, tenthsOfPoint, 0})) return;
+  const int32_t blank = c.TextWidth(" ");
+  const int32_t step = std::max<int32_t>(1, p_.AxKankaku);
+  bool last = true;
+  int32_t nextLeft = 0;
+  for (int j = std::min(axis_.gridCount, kXLabelSlots - 1); j >= 0; --j) {
+    const std::string& text = axis_.labelText[static_cast<size_t>(j)];
+    if (text.empty()) continue;
+    const int32_t left = XLabelAt(c, j, 0).x;
+    const int32_t right = left + c.TextWidth(text);
+    const int division = j * step;
+    const int32_t line = DevX(division == 0 ? layout_.dataLeft : axis_.gridX[static_cast<size_t>(division - 1)]);
+    int32_t moved = 0;
+    if (!last && right + blank > nextLeft)
+      moved = std::clamp(right + blank - nextLeft, 0, std::max(0, std::min(right - line, left - DevX(0))));
+    xLabelMoved_[static_cast<size_t>(j)] = moved;
+    nextLeft = left - moved;
+    last = false;
+  }
 }
 
 void GrafelModel::DrawFramedXLabels(Canvas& c) {

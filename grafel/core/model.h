@@ -276,6 +276,7 @@ class GrafelModel {
   int32_t FittedAxisTextSize(Canvas& c);
   bool XLabelsApart(Canvas& c, int32_t tenthsOfPoint);
   bool XLabelsShown() const;
+  void MoveXLabelsApart(Canvas& c, int32_t tenthsOfPoint);
   void DrawPlots(Canvas& c);
   bool DrawAnalogPlot(Canvas& c, const stPlotData& plot);
   bool DrawDigitalWave(Canvas& c, const stPlotData& plot);
@@ -384,6 +385,10 @@ class GrafelModel {
   int32_t drawOrgX_ = 0, drawOrgY_ = 0, drawWidth_ = 1, drawHeight_ = 1;
   int32_t zoomFactor_ = 1;
   int32_t axisTextSize_ = 90;  // tenths of a point
+  // Device units each time label is drawn left of where it is laid out, so
+  // that it stands apart from the next; only a picture drawn to fit moves
+  // its labels.
+  std::array<int32_t, kXLabelSlots> xLabelMoved_{};
 };
 
 }  // namespace grafel

@@ -279,7 +279,8 @@ TEST(Drawing, AGraphDrawnToFitMakesItsAxisTextsSmallerUntilTheTimeLabelsStandApa
       {"the last label ran into the one before", true, 1, 1000, 90, 75, true},
       {"on the screen the texts keep their size", false, 1, 1000, 90, 90, false},
       {"labels with room keep their size", true, 2, 1000, 90, 90, true},
-      {"never below 6 points", true, 1, 1000000, 90, 60, false},
+      {"never below 6 points: labels that still run into the next move left", true, 1, 10000000, 90, 60, true},
+      {"labels longer than a division keep to their grid lines", true, 1, 1000000000, 90, 60, false},
       {"never larger than set", true, 1, 1000000, 50, 50, true},
   };
   for (const Case& k : cases) {
@@ -298,6 +299,9 @@ TEST(Drawing, AGraphDrawnToFitMakesItsAxisTextsSmallerUntilTheTimeLabelsStandApa
     const std::vector<DrawnLabel> labels = TimeLabels(t.canvas);
     ASSERT_EQ(labels.size(), 11u);
     EXPECT_EQ(labels.back().right, right);
+    // Each label still reaches its grid line, which it names.
+    for (size_t i = 1; i < labels.size(); ++i)
+      EXPECT_GE(labels[i].right, t.c.model.xAxis().gridX[i - 1] * k.widthTimes) << labels[i].text;
     if (!k.apart) continue;
     const int32_t blank = t.canvas.charWidth * k.drawnTenths / 90;
     for (size_t i = 0; i + 1 < labels.size(); ++i)

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -183,6 +186,7 @@ constexpr const char* kTextReporter = R"(
     (TEXT ) print tavrelPage tavrelNumber
     currentfont /FontMatrix get 0 get 1000 mul tavrelNumber
     4 -1 roll tavrelNumber 3 -1 roll tavrelNumber exch tavrelNumber tavrelNumber
+    currentfont /FontName known { currentfont /FontName get 128 string cvs } { (-) } ifelse print ( ) print
     dup print (\n) print
   } if
   grestore
@@ -218,12 +222,85 @@ std::vector<PrintedText> PostScriptTexts(const std::string& path) {
     if (line.rfind("TEXT ", 0) != 0) continue;
     std::istringstream fields(line.substr(5));
     PrintedText t;
-    if (!(fields >> t.page >> t.points >> t.left >> t.bottom >> t.right >> t.top)) continue;
+    if (!(fields >> t.page >> t.points >> t.left >> t.bottom >> t.right >> t.top >> t.face)) continue;
     if (t.right <= t.left || t.top <= t.bottom) continue;  // blanks
     fields.get();
     std::getline(fields, t.text);
     texts.push_back(t);
   }
+  return texts;
+}
+
+namespace {
+
+// The value of an attribute of one element of Ghostscript's text
+// extraction, its entities replaced.
+std::string XmlAttribute(const std::string& line, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return "";
+  const size_t begin = at + key.size();
+  const size_t end = line.find('"', begin);
+  std::string value = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  static const std::pair<const char*, const char*> entities[] = {
+      {"&quot;", "\""}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+  for (const auto& [entity, character] : entities)
+    for (size_t found; (found = value.find(entity)) != std::string::npos;)
+      value.replace(found, std::string_view(entity).size(), character);
+  return value;
+}
+
+}  // namespace
+
+std::vector<PrintedText> PdfTexts(const std::string& path) {
+  // The extraction tells positions in device pixels from the top of the
+  // medium: at 720 dpi on a medium of a known height that the page lies on
+  // from its lower left corner, they are tenths of a point.
+  constexpr double kMedium = 5000;  // points, more than any sheet
+  constexpr double kPerPoint = 10;
+  std::string all;
+  const std::string medium = std::to_string(static_cast<int>(kMedium));
+  if (!RunGhostscript("-sDEVICE=txtwrite -dTextFormat=0 -r720 -dFIXEDMEDIA -dDEVICEWIDTHPOINTS=" + medium +
+                          " -dDEVICEHEIGHTPOINTS=" + medium + " -sOutputFile=- '" + path + "' 2>/dev/null",
+                      all))
+    return {};
+  std::vector<PrintedText> texts;
+  std::istringstream lines(all);
+  std::string line, face;
+  int page = 0;
+  double points = 0, baseline = 0;
+  bool open = false;  // the last text may go on
+  while (std::getline(lines, line)) {
+    if (line.rfind("<page", 0) == 0) {
+      ++page;
+      open = false;
+    } else if (line.rfind("<span ", 0) == 0) {
+      face = XmlAttribute(line, "font");
+      // An embedded subset is named "ABCDEF+Face".
+      if (const size_t plus = face.find('+'); plus == 6) face.erase(0, plus + 1);
+      points = std::atof(XmlAttribute(line, "size").c_str());
+    } else if (line.rfind("<char ", 0) == 0) {
+      std::istringstream box(XmlAttribute(line, "bbox"));
+      double left = 0, top = 0, right = 0, bottom = 0;
+      if (!(box >> left >> top >> right >> bottom)) continue;
+      left /= kPerPoint;
+      right /= kPerPoint;
+      const double y = kMedium - top / kPerPoint;
+      PrintedText* last = open ? &texts.back() : nullptr;
+      const bool goesOn = last && last->face == face && last->points == points && std::abs(y - baseline) < 0.15 &&
+                          left >= last->right - points / 2 && left <= last->right + points / 10;
+      if (!goesOn) {
+        texts.push_back({page, points, left, y - points / 5, right, y + points * 4 / 5, "", face});
+        baseline = y;
+        open = true;
+      }
+      PrintedText& text = texts.back();
+      text.right = std::max(text.right, right);
+      text.text += XmlAttribute(line, "c");
+    }
+  }
+  // Blanks leave no ink.
+  std::erase_if(texts, [](const PrintedText& t) { return t.text.find_first_not_of(' ') == std::string::npos; });
   return texts;
 }
 

@@ -107,16 +107,26 @@ bool PostScriptPageToPng(const std::string& path, int page, const std::string& p
 
 // A text a PostScript file shows, as Ghostscript draws it: the page (from
 // 1), the font's size and the box its ink covers, in points from the
-// page's lower left corner.
+// page's lower left corner, and the name of the face it prints in.
 struct PrintedText {
   int page = 0;
   double points = 0;
   double left = 0, bottom = 0, right = 0, top = 0;
   std::string text;
+  std::string face;
 };
 // Every text of the file that leaves ink, in the order shown; empty when
 // Ghostscript is not installed or fails.
 std::vector<PrintedText> PostScriptTexts(const std::string& path);
+// The texts of a PDF file, as Ghostscript's text extraction reads them. A
+// PDF places characters, not texts: characters that follow one another on
+// a line, each where the one before ends (give or take its kerning), are
+// one text, so that two texts printed into each other read as one. The
+// box of a text runs from where its first character begins to where its
+// last one ends, and from a fifth of its size below the baseline to four
+// fifths above (the extraction gives no ink). Faces are named without the
+// prefix of an embedded subset.
+std::vector<PrintedText> PdfTexts(const std::string& path);
 // Their boxes share some area.
 bool Overlap(const PrintedText& a, const PrintedText& b);
 

@@ -50,6 +50,7 @@ using namespace trace;
 constexpr int kSamples = 300;
 constexpr int kSampleMs = 10;
 constexpr int kSpanMs = 1000;
+constexpr int kSpanDivisions = 10;  // a time label at each, and one at the start
 
 // A trace view in miniature: a graph control showing a fixture trace of
 // 300 samples of 10 ms (speed in 0.1 rpm, current in whole amperes), the
@@ -84,9 +85,13 @@ class FixtureView : public CTraceGraphHost {
     graph_.SetBackColor(0x402000);
     graph_.SetSampleTime(kSampleMs);
     graph_.SetAxisXScale(kSpanMs);
-    graph_.SetSubXAxisWd(kSpanMs / 10);
+    graph_.SetSubXAxisWd(kSpanMs / kSpanDivisions);
     graph_.SetDispForm(1);
     graph_.SetXYTxtBkClr(0xE0E0E0);
+    // The text font the views give their graph. The control's own default
+    // face is one the font system takes for a serif.
+    graph_.SetXYTxtFont(Services().Text(kTextGraphFont).c_str());
+    graph_.SetXYTxtFontSize(kGraphFontSize);
     graph_.SetY1Text("Motor speed");
     graph_.SetY2Text("Output current");
     graph_.FuncGrpDraw(0);
@@ -450,6 +455,47 @@ double PrintedPoints(const std::string& ps, const std::string& text) {
   return points;
 }
 
+// The graph's own texts on every page of a printed trace of the fixture:
+// its channel labels, its scales per division and its time labels print in
+// the face of the page's own texts, readably and no larger than they. No
+// text of a page runs into another, and each of the span's time labels
+// (the start and every division's end) is a text of its own, the last one
+// at the graph's right edge included.
+void ExpectGraphTextsReadable(const std::vector<testsupport::PrintedText>& texts, int pages) {
+  ASSERT_FALSE(texts.empty()) << "Ghostscript reads the printed texts";
+  const std::regex timeLabel(R"(\d+ms)");
+  const std::pair<const char*, std::regex> graphTexts[] = {{"channel label", std::regex(R"(Ch\d .*)")},
+                                                           {"scale per division", std::regex(R"(.*/div\])")},
+                                                           {"time label", timeLabel}};
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const testsupport::PrintedText* title = nullptr;
+    for (const testsupport::PrintedText& t : texts)
+      if (t.page == page && t.text == "Historical trace") title = &t;
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->points, 9.0, 0.5);
+    for (const auto& [kind, pattern] : graphTexts) {
+      int seen = 0;
+      for (const testsupport::PrintedText& t : texts) {
+        if (t.page != page || !std::regex_match(t.text, pattern)) continue;
+        ++seen;
+        EXPECT_GE(t.points, 6.0) << t.text;
+        EXPECT_LE(t.points, title->points + 0.01) << t.text;
+        EXPECT_EQ(t.face, title->face) << t.text;
+      }
+      EXPECT_GT(seen, 0) << kind;
+    }
+    int timeLabels = 0;
+    for (const testsupport::PrintedText& t : texts)
+      if (t.page == page && std::regex_search(t.text, timeLabel)) {
+        EXPECT_TRUE(std::regex_match(t.text, timeLabel)) << "time labels run together: " << t.text;
+        ++timeLabels;
+      }
+    EXPECT_EQ(timeLabels, kSpanDivisions + 1);
+  }
+  EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+}
+
 TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNumbers) {
   FixtureView view(kModeHistorical);
   setWaveInfForPrintFileName(kModeHistorical, "/traces/lift3-door.HIM");
@@ -478,32 +524,7 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   // The page's own texts print at 9 points, on the PostScript page's points.
   for (const char* text : {"(Historical trace)", "(File: /traces/lift3-door.HIM)", "(CH2:Output current:)", "-    3/   3 -"})
     EXPECT_NEAR(PrintedPoints(ps, text), 9.0, 0.5) << text;
-  // The graph's own texts print readably and no larger than the page's, on
-  // every page: its channel labels, its scales per division and its time
-  // labels. No text of a page runs into another, the last time label at
-  // the graph's right edge included.
-  const std::vector<testsupport::PrintedText> texts = testsupport::PostScriptTexts(path);
-  ASSERT_FALSE(texts.empty()) << "Ghostscript reads the printed texts";
-  const std::pair<const char*, std::regex> graphTexts[] = {{"channel label", std::regex(R"(Ch\d .*)")},
-                                                           {"scale per division", std::regex(R"(.*/div\])")},
-                                                           {"time label", std::regex(R"(\d+ms)")}};
-  for (int page = 1; page <= pages; ++page) {
-    double pagePoints = 0;
-    for (const testsupport::PrintedText& t : texts)
-      if (t.page == page && t.text == "Historical trace") pagePoints = t.points;
-    EXPECT_NEAR(pagePoints, 9.0, 0.5) << "page " << page;
-    for (const auto& [kind, pattern] : graphTexts) {
-      int seen = 0;
-      for (const testsupport::PrintedText& t : texts) {
-        if (t.page != page || !std::regex_match(t.text, pattern)) continue;
-        ++seen;
-        EXPECT_GE(t.points, 6.0) << "page " << page << ": " << t.text;
-        EXPECT_LE(t.points, pagePoints + 0.01) << "page " << page << ": " << t.text;
-      }
-      EXPECT_GT(seen, 0) << kind << " on page " << page;
-    }
-  }
-  EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+  ExpectGraphTextsReadable(testsupport::PostScriptTexts(path), pages);
   EXPECT_NE(ps.find("(2010ms)"), std::string::npos) << "page 2's last label was looked at";
   // The view's graph keeps its window; each page had its own graph, gone with it.
   EXPECT_EQ(view.GetGraph().GetAxisXOffset(), 0);
@@ -681,8 +702,11 @@ TEST_F(TraceGraphTest, PrintedThroughThePrintDialogEveryPageLiesInsideTheSheetLe
   EXPECT_GT(std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}), 0.0);
   ExpectPagesLaidOutIn(testsupport::PostScriptInkBoxes(path), pages, shelltest::PrintableAreaInPoints(sheet),
                        PointsPerUnit(printout));
+  // The printer's context sizes and finds fonts its own way, and its page
+  // of fewer dots gives the graph fewer points than a PostScript file's.
+  ExpectGraphTextsReadable(testsupport::PdfTexts(path), pages);
   const std::string png = testsupport::ArtifactFolder() + "trace-printed-through-dialog.png";
-  EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, png, 80));
+  EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, png, 110));
 }
 
 }  // namespace
