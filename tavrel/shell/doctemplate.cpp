@@ -1,5 +1,6 @@
 #include "shell/doctemplate.h"
 
+#include <wx/docmdi.h>
 #include <wx/filehistory.h>
 #include <wx/mdi.h>
 #include <wx/tokenzr.h>
@@ -91,6 +92,13 @@ CTavrelDocTemplate* CTavrelDocManager::FindTemplateByExt(const wxString& ext) co
 bool CTavrelDocManager::IsKindOpen(const wxString& ext) const {
   CTavrelDocTemplate* tmpl = FindTemplateByExt(ext);
   return tmpl && tmpl->HasOpenDocument();
+}
+
+wxView* CTavrelDocManager::GetCurrentView() const {
+  if (wxView* view = wxDocManager::GetCurrentView()) return view;
+  wxMDIParentFrame* parent = m_parent.get();
+  auto* front = parent ? dynamic_cast<wxDocMDIChildFrame*>(parent->GetActiveChild()) : nullptr;
+  return front ? front->GetView() : nullptr;
 }
 
 wxFileHistory* CTavrelDocManager::OnCreateFileHistory() { return new wxFileHistory(shell::kRecentFiles); }

@@ -89,6 +89,12 @@ class CTavrelDocManager : public wxDocManager {
 
   wxString MakeNewDocumentName() override;
   wxFileHistory* OnCreateFileHistory() override;
+  // The view the file commands (Save, Save As, Close, Print) act on: the
+  // view last activated, or else the view of the window in front. The
+  // framework forgets the active view whenever a window reports its
+  // deactivation, and with more than one window open its commands would
+  // then do nothing at all although a window is in front.
+  wxView* GetCurrentView() const override;
 
   // A new document of a kind, as the framework's file-new makes it; null
   // when it could not be made.

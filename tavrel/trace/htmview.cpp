@@ -67,6 +67,7 @@ CHtmView::CHtmView()
   m_autoTimer.SetOwner(this, kTimerAutoTrace);
   Bind(wxEVT_TIMER, &CHtmView::OnTimer, this);
   ClearTraceInfo(kModeHistorical);
+  bHistTraceUnsaved = 0;  // a new window holds no trace
   // The print record outlives the windows: a file a closed window showed
   // is not this window's trace.
   setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
@@ -541,7 +542,35 @@ void CHtmView::StopRead() {
     m_read.StoreReadResult();
   }
   m_read.FinishRead(false);
-  SetBars(n, true);
+  DropStoppedTrace();
+}
+
+// A stopped read's evaluation does nothing, so what arrived before the stop
+// is no trace: the window holds none, as a new window does, and offers
+// nothing to scroll, measure or save.
+void CHtmView::DropStoppedTrace() {
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  info.nValid = 0;
+  info.nSampleCount = 0;
+  info.nTrgFound = 0;
+  info.nTrgPos = 0;
+  info.nTrgAnCh = 0;
+  GetModeTraceArea(kModeHistorical)->count = 0;
+  GetDigitalArea1(kModeHistorical)->count = 0;
+  GetDigitalArea2(kModeHistorical)->count = 0;
+  bHistTraceUnsaved = 0;
+  m_graph.SetTraceHistCont(0);
+  m_graph.SetTrgPntX(-1);
+  m_graph.FuncGrpDraw(0);
+  m_graph.FuncGrpErase(0);
+  ResetCursors();
+  m_viewBar->SetScrollbar(0, 1, 1, 1);
+  m_viewBar->Disable();
+  m_viewPos = 0;
+  m_cursorBar->SetScrollbar(0, 1, 1, 1);
+  m_cursorPos = 0;
+  SetViewStart(0, 0);
+  UpdateMeasuredValues(0);
 }
 
 void CHtmView::OnReadEnded(ReadOutcome outcome) {

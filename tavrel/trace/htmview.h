@@ -119,6 +119,7 @@ class CHtmView : public wxView, public CTraceGraphHost {
   void UpdateCapacity();
   void ApplySettings(bool samplesHeld, int analogBefore, int digitalBefore);
   void StopRead();
+  void DropStoppedTrace();
   void OnReadEnded(trace::ReadOutcome outcome);
   void EvaluateRead();
   void FinishRead();

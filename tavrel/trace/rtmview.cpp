@@ -104,6 +104,7 @@ CRtmView::CRtmView() : m_poll(nullptr, kTimerPoll), m_autoTimer(nullptr, kTimerA
   EnsureShellTraceServices();
   pBankStatus = nullptr;
   ClearTraceInfo(kMode);
+  bRealTraceUnsaved = 0;  // a new window holds no trace
   // The print record outlives the windows: a file a closed window showed
   // is not this window's trace.
   setWaveInfForPrintFileName(kMode, Services().Text(kTextPrintNoFile).c_str());

@@ -32,12 +32,19 @@ CTraceDoc::~CTraceDoc() { links_.Release(); }
 
 bool CTraceDoc::Running() const { return trace::TraceRunning(mode_); }
 
-bool CTraceDoc::IsModified() const { return trace::TraceUnsaved(mode_) == 1 || CTavrelDoc::IsModified(); }
+// A trace that runs will hold samples; one that does not, and holds none,
+// has nothing to save whatever the flags of an earlier trace say.
+bool CTraceDoc::HoldsTrace() const { return Running() || trace::GetTraceInfo(mode_)->nSampleCount > 0; }
+
+bool CTraceDoc::IsModified() const {
+  return HoldsTrace() && (trace::TraceUnsaved(mode_) == 1 || CTavrelDoc::IsModified());
+}
 
 bool CTraceDoc::OnSaveDocument(const wxString& path) {
   switch (trace::SaveFormatOf(Utf8(path), mode_)) {
     case trace::SaveFormat::Csv:
-      trace::WriteTraceCsv(mode_, Utf8(path));
+      // A failed export is told where it failed; the document keeps its name.
+      if (trace::WriteTraceCsv(mode_, Utf8(path)) == 0) return false;
       SetFilename(path, true);
       return true;
     case trace::SaveFormat::OtherExtension:
@@ -113,8 +120,8 @@ bool CTraceDoc::OnSaveModified() {
     InfoBoxId(trace::kTextCloseRunning);
     return false;
   }
-  Modify(trace::TraceUnsaved(mode_) == 1);
-  if (trace::TraceUnsaved(mode_) != 1 || !CTavrelDoc::IsModified()) return true;
+  Modify(HoldsTrace() && trace::TraceUnsaved(mode_) == 1);
+  if (!CTavrelDoc::IsModified()) return true;
   wxString title = GetTitle();
   if (title.empty()) title = GetUserReadableName();
   wxString question = wxString::FromUTF8(LangText(trace::kTextSaveQuestion));

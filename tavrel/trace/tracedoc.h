@@ -60,6 +60,7 @@ class CTraceDoc : public CTavrelDoc {
 
  private:
   bool Running() const;
+  bool HoldsTrace() const;
   const int mode_;
   bool closeAnswered_ = false;
   trace::CTraceSetting setting_;

@@ -10,11 +10,16 @@
 #include <unistd.h>
 
 #include <wx/choice.h>
+#include <wx/scrolbar.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -305,6 +310,117 @@ TEST_F(HtmViewTest, SettingsCannotBeAppliedWhileAReadRuns) {
   EXPECT_TRUE(view_->Reader().LinkOpen());
 }
 
+// Read/Stop pressed in the middle of a read: a stopped read is no trace.
+// The window then holds none, as a new window does: its range text, its
+// bars and its status say so, the read before it is gone too, and no
+// route of Save finds anything to write; closing it asks nothing.
+TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
+  shelltest::MainFrame()->SetSize(800, 600);
+  hubvox_.Must("timing on");
+  wxWindow* form = view_->Form();
+  auto range = [&] { return shelltest::Control<wxTextCtrl>(form, kCtlViewRange)->GetValue().utf8_string(); };
+  wxScrollBar* viewBar = tracewin::Bar(form, kCtlHtmViewBar);
+  ASSERT_NE(viewBar, nullptr);
+  // What a window without a trace shows: the first span of its settings.
+  const std::string freshRange = "0 ms - " + std::to_string(GetTraceSpanMs(kModeHistorical)) + " ms";
+  shelltest::ClickButton(form, kCmdHtmRead);
+  ASSERT_TRUE(ReadEnded());
+  ASSERT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+  tracewin::Drag(viewBar, 200);
+  ASSERT_NE(range(), freshRange) << "the whole read's trace scrolled";
+
+  hubvox_.Fault("station=256", "delay=30");  // a read of many blocks
+  const int before = BlocksRead();
+  shelltest::ClickButton(form, kCmdHtmRead);
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return BlocksRead() >= before + 8; }, 20000));
+  shelltest::ClickButton(form, kCmdHtmRead);  // Read/Stop
+  ASSERT_TRUE(ReadEnded());
+  shelltest::Pump(200);  // nothing of the stopped read arrives later
+
+  EXPECT_EQ(view_->StatusText(), LangText(kTextStopped));
+  EXPECT_EQ(GetTraceSampleCount(kModeHistorical), 0u);
+  EXPECT_EQ(GetTraceInfo(kModeHistorical)->nSampleCount, 0u);
+  EXPECT_EQ(range(), freshRange) << "the range of a window without a trace";
+  EXPECT_TRUE(!viewBar->IsEnabled() || viewBar->GetRange() <= 1) << "nothing to scroll";
+  tracewin::Scroll(viewBar, wxEVT_SCROLL_PAGEDOWN);
+  EXPECT_EQ(range(), freshRange);
+  EXPECT_LT(view_->GetGraph().GetTrgPntX(), 0) << "no trigger mark";
+  EXPECT_FALSE(doc_->IsModified());
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "trace-htm-stopped.png");
+
+  const std::string path = files_.file("stopped.HIM");
+  const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+      {"Ctrl+S", [] { shelltest::PressControlKey(shelltest::MainFrame(), 's'); }},
+      {"File > Save", [] { tracewin::MenuCommand(wxID_SAVE); }},
+      {"File > Save As", [] { tracewin::MenuCommand(wxID_SAVEAS); }},
+      {"the window's Save button", [&] { shelltest::ClickButton(form, kCmdHtmSave); }},
+  };
+  for (const auto& [route, save] : saves) {
+    messages_->Clear();
+    messages_->QueueFile(path);
+    save();
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextNothingToSave}) << route;
+    EXPECT_FALSE(std::filesystem::exists(path)) << route;
+  }
+  messages_->Clear();
+  view_->GetFrame()->Close();
+  EXPECT_TRUE(shelltest::PumpUntil([] { return App().GetDocManager()->GetDocumentsVector().empty(); }));
+  EXPECT_TRUE(messages_->TextIds().empty()) << ::testing::PrintToString(messages_->TextIds());
+  view_ = nullptr;
+}
+
+// After a trace file was opened and saved as CSV, a read the hung manager
+// cuts short leaves a trace that every route of Save writes under the
+// document's name, the CSV file, without asking.
+TEST_F(HtmViewTest, SaveAfterACsvSaveAndACutReadWritesTheCsvAgain) {
+  shelltest::MainFrame()->SetSize(800, 600);
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+  hubvox_.Must("timing on");
+  wxWindow* form = view_->Form();
+  shelltest::ClickButton(form, kCmdHtmRead);
+  ASSERT_TRUE(ReadEnded());
+  const std::string t1 = files_.file("t1.HIM");
+  tracewin::SaveAsFromMenu(t1);
+  ASSERT_TRUE(std::filesystem::exists(t1));
+
+  messages_->Clear();
+  messages_->QueueFile(t1);
+  messages_->QueueAnswer(IDOK);  // take the stations connected now
+  tracewin::MenuCommand(wxID_OPEN);
+  ASSERT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations});
+  const std::string csv = files_.file("t1b.csv");
+  tracewin::SaveAsFromMenu(csv);
+  ASSERT_TRUE(std::filesystem::exists(csv));
+
+  hubvox_.Fault("station=256", "delay=30");
+  const int before = BlocksRead();
+  shelltest::ClickButton(form, kCmdHtmRead);
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return BlocksRead() >= before + 8; }, 20000));
+  {
+    testsupport::FrozenHubvox frozen(hubvox_);
+    ASSERT_TRUE(ReadEnded());
+  }
+  const uint32_t kept = GetTraceSampleCount(kModeHistorical);
+  ASSERT_GT(kept, 0u);
+  EXPECT_TRUE(doc_->IsModified());
+
+  const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+      {"Ctrl+S", [] { shelltest::PressControlKey(shelltest::MainFrame(), 's'); }},
+      {"File > Save", [] { tracewin::MenuCommand(wxID_SAVE); }},
+  };
+  for (const auto& [route, save] : saves) {
+    std::filesystem::remove(csv);
+    messages_->Clear();
+    save();
+    shelltest::Pump(50);
+    EXPECT_TRUE(messages_->FileRequests().empty()) << route << ": saved under its name";
+    EXPECT_TRUE(messages_->TextIds().empty()) << route << ": " << ::testing::PrintToString(messages_->TextIds());
+    EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), kept) << route;
+  }
+}
+
 // A stored trace opened from its file, kept with its own station (the user
 // declines the stations connected now): shown whole with both time cursors,
 // and printed one page per span.
@@ -370,13 +486,48 @@ TEST_F(HtmViewTest, AStoredTraceOpensWithItsOwnStation) {
 // that arrived as its trace, with their true count, and Save writes exactly
 // these; a read that got none leaves nothing to save, not the trace read
 // before it.
+//
+// The trigger the kept samples carry is the one they hold: the drive's
+// trigger after its pre-trigger samples when they reach that far (the
+// speed reference at 750 r/min there), none when they end before it. The
+// graph, the trace file and the CSV export agree.
 struct CutRead {
   const char* name;
   bool wholeReadFirst;  // a complete read before the one that is cut short
   int preparingMs;      // how long the drive prepares before its samples come
   bool kill;            // the manager killed; else hung (SIGSTOP)
   bool samplesKept;
+  int preTrigger;       // where the drive's trigger lies in its trace
 };
+
+struct TriggerFields {
+  int32_t found = -1;
+  uint32_t position = 0;
+  int16_t channel = -1;
+};
+
+// The trigger fields of a trace file's header.
+TriggerFields FileTrigger(const std::string& path) {
+  const std::string bytes = platform::ReadWholeFile(path).value_or("");
+  TriggerFields t;
+  if (bytes.size() < sizeof(stTraceInfo)) return t;
+  std::memcpy(&t.found, bytes.data() + offsetof(stTraceInfo, nTrgFound), sizeof t.found);
+  std::memcpy(&t.position, bytes.data() + offsetof(stTraceInfo, nTrgPos), sizeof t.position);
+  std::memcpy(&t.channel, bytes.data() + offsetof(stTraceInfo, nTrgAnCh), sizeof t.channel);
+  return t;
+}
+
+// The same fields of a CSV export.
+TriggerFields CsvTrigger(const std::string& text) {
+  TriggerFields t;
+  std::smatch m;
+  if (std::regex_search(text, m, std::regex("Trigger found,(-?\\d+)\r\n"))) t.found = std::stoi(m[1]);
+  if (std::regex_search(text, m, std::regex("Trigger position,(\\d+)\r\n")))
+    t.position = static_cast<uint32_t>(std::stoul(m[1]));
+  if (std::regex_search(text, m, std::regex("Trigger channel,(-?\\d+)\r\n")))
+    t.channel = static_cast<int16_t>(std::stoi(m[1]));
+  return t;
+}
 
 void PrintTo(const CutRead& c, std::ostream* os) { *os << c.name; }
 
@@ -386,6 +537,10 @@ TEST_P(HtmCutReadTest, SaveWritesWhatTheCutReadReceived) {
   const CutRead& c = GetParam();
   // Short time-outs, so that a hung manager fails the read soon.
   testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+  shelltest::MainFrame()->SetSize(800, 600);
+  hubvox_.Must("timing on");
+  hubvox_.SetCode(256, "F03", 1500);
+  GetWaveSetting(kModeHistorical)->nPreTrigger = static_cast<int16_t>(c.preTrigger);
   if (c.wholeReadFirst) {
     PressRead();
     ASSERT_TRUE(ReadEnded());
@@ -418,14 +573,35 @@ TEST_P(HtmCutReadTest, SaveWritesWhatTheCutReadReceived) {
   tracewin::ExpectFileHoldsTheTrace(kModeHistorical, path, 0);
   const std::string csv = files_.file("cut.csv");
   tracewin::SaveAsFromMenu(csv);
-  EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), received);
+  const std::string text = platform::ReadWholeFile(csv).value_or("");
+  const std::vector<std::string> rows = tracewin::CsvRows(text);
+  EXPECT_EQ(rows.size(), received);
+
+  const bool held = received > static_cast<uint32_t>(c.preTrigger);
+  const TriggerFields expected{held ? 1 : 0, held ? static_cast<uint32_t>(c.preTrigger) : 0u,
+                               static_cast<int16_t>(held ? 1 : 0)};
+  for (const auto& [where, got] : {std::pair{"file", FileTrigger(path)}, std::pair{"CSV", CsvTrigger(text)}}) {
+    EXPECT_EQ(got.found, expected.found) << where << ", " << received << " samples";
+    EXPECT_EQ(got.position, expected.position) << where;
+    EXPECT_EQ(got.channel, expected.channel) << where;
+  }
+  EXPECT_EQ(view_->GetGraph().GetTrgPntX(), held ? c.preTrigger : -1) << "the graph's trigger mark";
+  auto speed = [&](size_t row) { return std::stoi(tracewin::CsvColumn(rows.at(row), 1)); };
+  if (held) {
+    EXPECT_EQ(speed(static_cast<size_t>(c.preTrigger)), 750) << "the speed at the trigger";
+    EXPECT_LT(speed(static_cast<size_t>(c.preTrigger) - 1), 750);
+  } else {
+    for (size_t k = 0; k < rows.size(); ++k) ASSERT_LT(speed(k), 750) << "row " << k << " before the trigger";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, HtmCutReadTest,
-    ::testing::Values(CutRead{"KilledAfterAWholeRead", true, 0, true, true},
-                      CutRead{"HungInTheFirstRead", false, 0, false, true},
-                      CutRead{"KilledWhileTheDrivePrepares", true, 60000, true, false}),
+    ::testing::Values(CutRead{"KilledAfterAWholeRead", true, 0, true, true, kPreTrigger},
+                      CutRead{"HungInTheFirstRead", false, 0, false, true, kPreTrigger},
+                      CutRead{"KilledBeforeTheTrigger", false, 0, true, true, 400},
+                      CutRead{"HungBeforeTheTrigger", true, 0, false, true, 400},
+                      CutRead{"KilledWhileTheDrivePrepares", true, 60000, true, false, kPreTrigger}),
     [](const ::testing::TestParamInfo<CutRead>& info) { return std::string(info.param.name); });
 
 }  // namespace

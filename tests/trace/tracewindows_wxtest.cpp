@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "paths.h"
 #include "shell/core/messages.h"
@@ -550,6 +551,94 @@ TEST_F(TraceWindowTest, DigitalChannelsChosenInTheSheetGetTheirPlaceInTheGraph) 
     doc->GetFirstView()->GetFrame()->Close();
     shelltest::Pump(200);
   }
+}
+
+
+// A window that holds no trace has nothing to save: neither its close nor
+// the program's end asks about it, also after an earlier window of its kind
+// was closed with its trace unsaved (answered No).
+struct EmptyWindowEnd {
+  const char* name;
+  const char* ext;
+  int route;  // 0 the window's close, 1 File > Close, 2 Ctrl+Q
+};
+
+void PrintTo(const EmptyWindowEnd& c, std::ostream* os) { *os << c.name; }
+
+class EmptyWindowEndTest : public TraceWindowTest, public ::testing::WithParamInterface<EmptyWindowEnd> {};
+
+TEST_P(EmptyWindowEndTest, NothingAsksToSaveAWindowWithoutATrace) {
+  const EmptyWindowEnd& c = GetParam();
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(800, 600);
+  CTavrelDocTemplate* kind = App().FindTemplateByExt(c.ext);
+  wxDocument* first = App().OpenNewDocument(kind);
+  ASSERT_NE(first, nullptr);
+  const int mode = first->IsKindOf(CLASSINFO(CRtmDoc)) ? kModeRealTime : kModeHistorical;
+  tracetest::RecordTrace(mode, 2, 0, 20);
+  TraceUnsaved(mode) = 1;
+  messages_->Clear();
+  messages_->QueueAnswer(IDNO);
+  first->GetFirstView()->GetFrame()->Close();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  ASSERT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextSaveQuestion}) << "the trace held was unsaved";
+
+  wxDocument* fresh = App().OpenNewDocument(kind);
+  ASSERT_NE(fresh, nullptr);
+  shelltest::Pump(100);
+  EXPECT_FALSE(fresh->IsModified());
+  messages_->Clear();
+  switch (c.route) {
+    case 0: fresh->GetFirstView()->GetFrame()->Close(); break;
+    case 1: MenuCommand(wxID_CLOSE); break;
+    default: shelltest::PressControlKey(shelltest::MainFrame(), 'q'); break;
+  }
+  if (c.route == 2) EXPECT_TRUE(shelltest::PumpUntil([] { return shelltest::MainFrame() == nullptr; }))
+      << "the program ends at once; messages " << testing::PrintToString(messages_->TextIds());
+  else EXPECT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, EmptyWindowEndTest,
+    ::testing::Values(EmptyWindowEnd{"HistoricalClosed", shell::kExtHistTrace, 0},
+                      EmptyWindowEnd{"HistoricalFileClose", shell::kExtHistTrace, 1},
+                      EmptyWindowEnd{"HistoricalQuit", shell::kExtHistTrace, 2},
+                      EmptyWindowEnd{"RealTimeClosed", shell::kExtRealTrace, 0},
+                      EmptyWindowEnd{"RealTimeFileClose", shell::kExtRealTrace, 1},
+                      EmptyWindowEnd{"RealTimeQuit", shell::kExtRealTrace, 2}),
+    [](const ::testing::TestParamInfo<EmptyWindowEnd>& info) { return std::string(info.param.name); });
+
+// The window in front keeps its file commands when the framework has heard
+// of its deactivation and another window is open beside it: Ctrl+S and
+// File > Save write the trace under its name (here its CSV export), as the
+// window's own Save button always could.
+TEST_F(TraceWindowTest, SaveReachesTheWindowInFrontAfterItsDeactivation) {
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(800, 600);
+  ASSERT_NE(App().OpenNewDocument(App().FindTemplateByExt(shell::kExtHistTrace)), nullptr);
+  wxDocument* doc = App().OpenNewDocument(App().FindTemplateByExt(shell::kExtRealTrace));
+  ASSERT_NE(doc, nullptr);
+  shelltest::Pump(100);
+  tracetest::RecordTrace(kModeRealTime, 2, 0, 20);
+  const std::string csv = files_.file("front.csv");
+  tracewin::SaveAsFromMenu(csv);
+  ASSERT_TRUE(platform::FileExists(csv));
+  wxWindow* frame = doc->GetFirstView()->GetFrame();
+  for (const auto& [route, save] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"Ctrl+S", [] { shelltest::PressControlKey(shelltest::MainFrame(), 's'); }},
+           {"File > Save", [] { MenuCommand(wxID_SAVE); }}}) {
+    // A message box, for example, takes the activation from the window.
+    wxActivateEvent deactivated(wxEVT_ACTIVATE, false, frame->GetId());
+    deactivated.SetEventObject(frame);
+    frame->HandleWindowEvent(deactivated);
+    std::filesystem::remove(csv);
+    messages_->Clear();
+    save();
+    EXPECT_TRUE(messages_->TextIds().empty()) << route << ": " << testing::PrintToString(messages_->TextIds());
+    EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), 20u) << route;
+  }
+  TraceUnsaved(kModeRealTime) = 0;
 }
 
 }  // namespace

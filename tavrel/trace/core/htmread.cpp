@@ -144,6 +144,7 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
     case -1: Services().InfoId(kTextHtmNoTrigger); return ReadStart::Refused;
     default: break;
   }
+  StoreShownSignalCodes(s, owner_);
   BuildTraceParamBlock(kModeHistorical);
   lastSampleCount_ = 0;
   if (prepareGraph) prepareGraph();
@@ -167,6 +168,9 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
                                                  request_.dDriveMax[slot], source.levelValue));
   }
   WriteTriggerSource(source);
+  sentTriggerKind_ = GetTraceParamBlock(kModeHistorical)->b[kParamTrigger] & 0x03;
+  sentTriggerChannel_ = source.analogChannel;
+  sentPreTrigger_ = source.preTrigger;
   const int station = TraceStation();
   TraceStop(linkHandle_, station);
   if (!WriteTraceParameter(linkHandle_, station, kModeHistorical, folder_.c_str(),
@@ -194,6 +198,7 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
   info.nSampleCount = 0;
   info.nTrgFound = 0;
   info.nTrgPos = 0;
+  info.nTrgAnCh = 0;
   nHistReadState = kTraceRunning;
   std::snprintf(GetModeTraceArea(kModeHistorical)->tag, sizeof GetModeTraceArea(kModeHistorical)->tag, "S1");
   ClearDigitalArea(GetDigitalArea1(kModeHistorical));
@@ -265,6 +270,7 @@ ReadEvaluation CHtmRead::Evaluate() {
   }
   e.evaluated = true;
   e.trgFlags = getTrgStatus(&e.trgChannel, &e.trgPosition);
+  if ((e.trgFlags & tracvel::kTrgFound) && !(e.trgFlags & tracvel::kTrgFinished)) PlaceTriggerOfCutRead(e, area->count);
   stTraceInfo& info = *GetTraceInfo(kModeHistorical);
   if (e.trgFlags & tracvel::kTrgFound) {
     e.triggerFound = true;
@@ -274,6 +280,24 @@ ReadEvaluation CHtmRead::Evaluate() {
     info.nTrgPos = static_cast<uint32_t>(static_cast<uint16_t>(e.trgPosition));
   }
   return e;
+}
+
+// The library counts the drive's trace as found as soon as its blocks are
+// ready, but names the trigger's place only once the whole trace arrived.
+// The drive stores its trace with the trigger after the pre-trigger
+// samples, as a whole read reports it: the samples of a read cut short
+// hold the trigger only when they reach that far.
+void CHtmRead::PlaceTriggerOfCutRead(ReadEvaluation& e, int32_t held) const {
+  const bool analog = sentTriggerKind_ == 1;
+  if (sentTriggerKind_ == 0 || sentPreTrigger_ < 0 || sentPreTrigger_ >= held) {
+    e.trgFlags = static_cast<uint16_t>(e.trgFlags & ~tracvel::kTrgFound);
+    e.trgChannel = 0;
+    e.trgPosition = 0;
+    return;
+  }
+  e.trgFlags = static_cast<uint16_t>(analog ? e.trgFlags & ~tracvel::kTrgDigital : e.trgFlags | tracvel::kTrgDigital);
+  e.trgChannel = analog ? sentTriggerChannel_ : 0;
+  e.trgPosition = static_cast<int16_t>(sentPreTrigger_);
 }
 
 void CHtmRead::StoreReadResult() {

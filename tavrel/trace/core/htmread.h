@@ -91,6 +91,7 @@ class CHtmRead {
 
  private:
   uint32_t StartRefusal();
+  void PlaceTriggerOfCutRead(ReadEvaluation& e, int32_t held) const;
 
   TraceSheetOwner& owner_;
   CTraceSetting& setting_;
@@ -101,6 +102,10 @@ class CHtmRead {
   int32_t linkHandle_ = 0;
   bool linkOpen_ = false;
   int32_t lastSampleCount_ = 0;
+  // What the drive was told of the trigger, for a read cut short.
+  uint8_t sentTriggerKind_ = 0;  // the block's trigger source: 1 analog, 2 digital, 3 both
+  int16_t sentTriggerChannel_ = 0;
+  int32_t sentPreTrigger_ = 0;
 };
 
 }  // namespace trace

@@ -1,5 +1,6 @@
 #include "trace/core/tracesheetowner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "trace/core/tracestore.h"
@@ -14,6 +15,24 @@ int KnownType(int type) { return type >= 0 && type < kInverterTypes ? type : 0; 
 int SlotTableType(const stWaveSetting& setting, int slot) {
   if (slot < 0 || slot >= kSlotCount || setting.nConnNo[slot] < 1) return 0;
   return KnownType(setting.nInvType[slot]);
+}
+
+void StoreShownSignalCodes(stWaveSetting& w, const TraceSheetOwner& owner) {
+  const int analog = std::clamp<int>(w.nAnalogCh, 0, kAnalogCount);
+  for (int s = 0; s < analog; ++s) {
+    if (w.nChKind[s] != kSlotAnalog) continue;
+    const stAnalogSignalDef* table = owner.AnalogTable(SlotTableType(w, s));
+    if (table == nullptr) continue;
+    // The lists walk the filled definitions in order.
+    int position = 0;
+    for (int i = 0; i < kListedSignals; ++i) {
+      if (table[i].nFilled != 1) continue;
+      if (position++ != w.bySignalSel[s]) continue;
+      w.byFncKind[s] = table[i].byFncKind;
+      w.byFncNo[s] = table[i].byFncNo;
+      break;
+    }
+  }
 }
 
 void TraceWindowTables::Load() {

@@ -32,6 +32,12 @@ class TraceSheetOwner {
 // when the slot has no connection.
 int SlotTableType(const stWaveSetting& setting, int slot);
 
+// Gives every analog slot in use the function-code group and number of the
+// signal the sheet shows for it (its list position in its table). The pages
+// store them only when they are saved, so a slot the user never opened, or
+// one left at a default, would otherwise reach the drive without its signal.
+void StoreShownSignalCodes(stWaveSetting& setting, const TraceSheetOwner& owner);
+
 class TraceWindowTables : public TraceSheetOwner {
  public:
   explicit TraceWindowTables(int mode) : mode_(mode) {}
