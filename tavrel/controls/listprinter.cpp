@@ -5,6 +5,7 @@
 #include <wx/dcps.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/generic/dcpsg.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -14,6 +15,7 @@
 
 #include "controls/core/controlsids.h"
 #include "dccanvas.h"
+#include "printarea.h"
 #include "textfile.h"
 
 namespace {
@@ -81,13 +83,14 @@ int CListPrinter::Print(wxWindow* owner, const char* title, const char* subTitle
   g_cancelled = false;
   DisabledOwner disabled(owner);
   Prepare(title, subTitle1, subTitle2, subTitle3, headingRows, sectionCount, lineCount, separatorInterval);
-  wxPrintDialogData dialogData;
-  dialogData.SetCollate(true);
-  dialogData.EnableSelection(false);
-  dialogData.SetNoCopies(1);
-  wxPrinter printer(&dialogData);
+  m_dialogData.SetCollate(true);
+  m_dialogData.EnableSelection(false);
+  m_dialogData.SetNoCopies(1);
+  m_dialogData.SetAllPages(true);
+  wxPrinter printer(&m_dialogData);
   CListPrintout printout(m_document, owner);
-  printer.Print(owner, &printout, true);
+  // The printer, paper and file chosen are offered again next time.
+  if (printer.Print(owner, &printout, true)) m_dialogData.SetPrintData(printer.GetPrintDialogData().GetPrintData());
   return 1;
 }
 
@@ -148,14 +151,42 @@ void CListPrintout::MapPage() {
   m_scale = ppiY > 0 ? ppiY / 254.0 : 1.0;
 }
 
+// The page is the part of the sheet the printer prints on, in 0.1 mm: its
+// margins, the date's and the page number's right edge and the foot are
+// measured from that part's edges, so that nothing runs into the margins a
+// printer cannot print on.
+wxSize CListPrintout::PrintableSize() {
+  int widthMm = 0, heightMm = 0;
+  GetPageSizeMM(&widthMm, &heightMm);
+  const wxSize whole(widthMm * 10, heightMm * 10);
+  const wxDC* dc = GetDC();
+  const wxSize sheet = dc ? dc->GetSize() : wxSize();
+  if (sheet.x <= 0 || sheet.y <= 0) return whole;
+  const wxRect area = PrintableArea(*dc);
+  return {static_cast<int>(static_cast<int64_t>(whole.x) * area.width / sheet.x),
+          static_cast<int>(static_cast<int64_t>(whole.y) * area.height / sheet.y)};
+}
+
+wxRect CListPrintout::PrintableArea(const wxDC& dc) const { return platform::ui::PrintableArea(dc); }
+
+// Texts are measured where they print, so that the right-aligned date and
+// page number end where they were measured to end: another context (the
+// screen) may hint the fixed-pitch font's widths to whole pixels. wx's
+// PostScript file context knows no font's real widths, though; the screen
+// measures what a PostScript reader then shows more faithfully.
+wxDC* CListPrintout::Measure() {
+  wxDC* dc = GetDC();
+  if (dc && dynamic_cast<wxPostScriptDCImpl*>(dc->GetImpl())) return &m_measure;
+  return dc;
+}
+
 void CListPrintout::OnPreparePrinting() {
   wxDC* dc = GetDC();
   if (!dc) return;
   MapPage();
-  int widthMm = 0, heightMm = 0;
-  GetPageSizeMM(&widthMm, &heightMm);
-  controls::DcCanvas canvas(*dc, m_scale, &m_measure);
-  m_layout = controls::LayoutList(controls::MeasureList(canvas, widthMm * 10, heightMm * 10));
+  const wxSize page = PrintableSize();
+  controls::DcCanvas canvas(*dc, m_scale, Measure());
+  m_layout = controls::LayoutList(controls::MeasureList(canvas, page.x, page.y));
   m_pages = controls::PaginateList(m_layout, controls::SectionLineCounts(m_document));
 }
 
@@ -198,8 +229,9 @@ void CListPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* 
 bool CListPrintout::OnPrintPage(int page) {
   wxDC* dc = GetDC();
   if (!dc || Cancelled() || !HasPage(page)) return false;
-  MapPage();  // from the paper's corner, not the printable area's
-  controls::DcCanvas canvas(*dc, m_scale, &m_measure);
+  MapPage();
+  const platform::ui::PrintableAreaOrigin origin(*dc, PrintableArea(*dc));
+  controls::DcCanvas canvas(*dc, m_scale, Measure());
   controls::DrawListPage(canvas, m_layout, m_document, m_pages, page - 1);
   if (m_abortDialog) wxSafeYield(m_abortDialog, true);
   return !Cancelled();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <wx/dcmemory.h>
+#include <wx/cmndata.h>
 #include <wx/print.h>
 
 #include <string>
@@ -47,6 +48,9 @@ class CListPrinter {
 
   // The listing of the last Print or PrintToFile.
   const controls::ListDocument& Document() const { return m_document; }
+  // What the print dialog starts with: the printer, paper and file of the
+  // last print.
+  wxPrintDialogData& PrintDialogData() { return m_dialogData; }
 
  protected:
   // Takes the texts and every section's lines.
@@ -56,6 +60,7 @@ class CListPrinter {
  private:
   controls::ListDocument m_document;
   int m_lineCount = 0;
+  wxPrintDialogData m_dialogData;
 };
 
 // Prints every page of a printout into a PostScript file on A4 paper
@@ -86,8 +91,14 @@ class CListPrintout : public wxPrintout {
   static bool Cancelled();
   static void Cancel();
 
+ protected:
+  // The part of the sheet the printer prints on, in dc's device units.
+  virtual wxRect PrintableArea(const wxDC& dc) const;
+
  private:
   void MapPage();
+  wxSize PrintableSize();
+  wxDC* Measure();
 
   const controls::ListDocument& m_document;
   wxWindow* m_abortOwner;
@@ -96,5 +107,5 @@ class CListPrintout : public wxPrintout {
   std::vector<controls::ListPage> m_pages;
   double m_scale = 1.0;
   wxBitmap m_measureBitmap;
-  wxMemoryDC m_measure;  // text metrics in screen pixels
+  wxMemoryDC m_measure;  // text metrics in screen pixels, for a PostScript file
 };

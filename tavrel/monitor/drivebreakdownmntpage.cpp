@@ -221,6 +221,8 @@ void CDriveBreakDownMntPage::OnPrint() {
                    monitor::kAlarmPrintSections, job.lines, 0);
 }
 
+CListPrinter& CDriveBreakDownMntPage::Printer() { return *m_printer; }
+
 bool CDriveBreakDownMntPage::PrintToFile(const wxString& path) {
   PrintJob job;
   if (!PreparePrint(job)) return false;

@@ -12,6 +12,7 @@
 #include "monitor/dminterfacepropertypage.h"
 
 class CBreakDownListPrinter;
+class CListPrinter;
 class CColorEdit;
 class CColorStatic;
 class wxChoice;
@@ -38,6 +39,8 @@ class CDriveBreakDownMntPage : public CDMInterfacePropertyPage {
   void OnSaveCsv();
   // The printout into a PostScript file instead of a printer (tests).
   bool PrintToFile(const wxString& path);
+  // The page's list printer.
+  CListPrinter& Printer();
 
   // A line of the printout: section 0 current alarms, 1 data items, 2 the
   // history; false when the section has no such row.

@@ -11,8 +11,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "connectionfile.h"
@@ -23,7 +25,9 @@
 #include "profile.h"
 #include "hubvoxfixture.h"
 #include "monitorwindows.h"
+#include "printdialog.h"
 #include "monitor/core/monitorids.h"
+#include "controls/listprinter.h"
 #include "monitor/drivebreakdownmntpage.h"
 #include "monitor/driveiomntpage.h"
 #include "monitor/drivemonitorpropsheet.h"
@@ -275,6 +279,50 @@ TEST_F(AlarmPageTest, PrintsToAPostScriptFile) {
   EXPECT_FALSE(page_->FormatLine(8, line, sizeof line, 1));
   std::string copy = testsupport::ArtifactFolder() + "monitor-alarm-printout.ps";
   testsupport::WriteFile(copy, printed);
+}
+
+// Print... as the user prints the page: through the print dialog's file
+// printer, whose print system keeps margins on every side of the sheet.
+// The listing lies in the printable area and its margins are measured from
+// that area's edges: the lines' left edge, the date's and the page
+// number's right edge and the page number's foot.
+TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableArea) {
+  OpenWithAlarms();
+  testsupport::TempDir dir;
+  const std::string path = dir.file("alarm.pdf");
+  ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), path));
+  shelltest::PrintedSheet sheet;
+  {
+    shelltest::PrintDialogAnswer answer;
+    Click(monitor::kCmdPrintAlarms);
+    ASSERT_TRUE(answer.Answered());
+    sheet = answer.Sheet();
+  }
+  ASSERT_TRUE(shelltest::WaitForPrintedFile(path));
+  EXPECT_GT(std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}), 0.0);
+  const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
+  const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(path);
+  ASSERT_EQ(inks.size(), 1u);
+  EXPECT_TRUE(testsupport::Inside(inks[0], area))
+      << inks[0].left << " " << inks[0].bottom << " " << inks[0].right << " " << inks[0].top;
+
+  constexpr double kMargin = 72 * 10 / 25.4;  // 10 mm in points
+  const std::vector<testsupport::PrintedText> texts = testsupport::PdfTexts(path);
+  const testsupport::PrintedText *line = nullptr, *time = nullptr, *number = nullptr;
+  for (const testsupport::PrintedText& t : texts) {
+    EXPECT_TRUE(testsupport::Inside(t, area)) << t.text;
+    if (t.text.rfind("Output frequency", 0) == 0) line = &t;
+    if (std::regex_search(t.text, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}$"))) time = &t;
+    if (t.text == "1 / 1") number = &t;
+  }
+  ASSERT_TRUE(line && time && number) << texts.size() << " texts";
+  EXPECT_NEAR(line->left, area.left + kMargin, 0.6);
+  EXPECT_NEAR(time->right, area.right - kMargin, 0.6);
+  EXPECT_NEAR(number->right, area.right - kMargin, 0.6);
+  // The number's text stands on the foot margin: its descent below the
+  // baseline, which is a fifth of its size here or there.
+  EXPECT_NEAR(number->bottom, area.bottom + kMargin, 1.5);
+  EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed.png", 80));
 }
 
 TEST(AlarmPagePrint, NothingReadYetIsTold) {

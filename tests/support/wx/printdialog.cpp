@@ -169,15 +169,12 @@ wxRect PrintableAreaOf(const wxDC& dc, const PrintedSheet& sheet) {
                 wxRound((sheet.height - sheet.top - sheet.bottom) * perPoint));
 }
 
-PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, const std::string& path,
-                                     const std::string& dialogPicture) {
-  PrintedSheet sheet;
+bool ChooseFilePrinter(wxPrintDialogData& dialogData, const std::string& path) {
   static const GtkPrintDialogCalls gtk;
   if (!gtk.Ok()) {
     ADD_FAILURE() << "the print system's calls are not there";
-    return sheet;
+    return false;
   }
-  wxPrintDialogData dialogData;
   wxPrintData& data = dialogData.GetPrintData();
   data.SetPaperId(wxPAPER_A4);
   data.SetOrientation(wxPORTRAIT);
@@ -189,7 +186,7 @@ PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, con
   auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
   if (!native || !native->GetPrintConfig()) {
     ADD_FAILURE() << "no print settings of the print system";
-    return sheet;
+    return false;
   }
   gtk.setPrinter(native->GetPrintConfig(), kFilePrinter);
   gtk.setSetting(native->GetPrintConfig(), "output-uri", ("file://" + path).c_str());
@@ -200,14 +197,40 @@ PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, con
 
   // The dialog asks before it writes over a file.
   std::remove(path.c_str());
+  return true;
+}
+
+struct PrintDialogAnswer::Answer {
+  explicit Answer(PrintedSheet& sheet, const std::string& picture) : timer(Calls(), sheet, picture) {}
+  static const GtkPrintDialogCalls& Calls() {
+    static const GtkPrintDialogCalls gtk;
+    return gtk;
+  }
+  DialogAnswer timer;
+};
+
+PrintDialogAnswer::PrintDialogAnswer(const std::string& dialogPicture)
+    : answer_(std::make_unique<Answer>(sheet_, dialogPicture)) {
+  answer_->timer.Start(100);
+}
+
+PrintDialogAnswer::~PrintDialogAnswer() { answer_->timer.Stop(); }
+
+bool PrintDialogAnswer::Answered() const { return sheet_.width > 0; }
+
+bool WaitForPrintedFile(const std::string& path) { return PumpUntil([&] { return FileIsWhole(path); }, 60000); }
+
+PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, const std::string& path,
+                                     const std::string& dialogPicture) {
+  wxPrintDialogData dialogData;
+  if (!ChooseFilePrinter(dialogData, path)) return {};
   wxPrinter printer(&dialogData);
-  DialogAnswer answer(gtk, sheet, dialogPicture);
-  answer.Start(100);
+  PrintDialogAnswer answer(dialogPicture);
   const bool printed = printer.Print(parent, &printout, true);
-  answer.Stop();
+  PrintedSheet sheet = answer.Sheet();
   EXPECT_TRUE(printed) << "the print dialog's job ended with " << wxPrinter::GetLastError();
   // The print system writes the file after the job's pages are made.
-  sheet.printed = printed && PumpUntil([&] { return FileIsWhole(path); }, 60000);
+  sheet.printed = printed && WaitForPrintedFile(path);
   return sheet;
 }
 

@@ -5,6 +5,7 @@
 // page setup, its margins and its printer context included).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <wx/gdicmn.h>
@@ -12,6 +13,7 @@
 #include "testsupport.h"
 
 class wxDC;
+class wxPrintDialogData;
 class wxPrintout;
 class wxWindow;
 
@@ -36,6 +38,36 @@ testsupport::InkBox PrintableAreaInPoints(const PrintedSheet& sheet);
 // The part of dc's sheet inside the margins of sheet (in points), in dc's
 // device units: the printable area a printer with those margins reports.
 wxRect PrintableAreaOf(const wxDC& dc, const PrintedSheet& sheet);
+
+// Sets up dialogData as a user's choice in the print dialog: the "Print to
+// File" printer writing path (PDF, the dialog's format), on A4. The print
+// system then offers no other printer. An old file at path is removed.
+bool ChooseFilePrinter(wxPrintDialogData& dialogData, const std::string& path);
+
+// Answers the next print dialog while it lives, from the toolkit's loop
+// that runs while the dialog is up: Print once the file printer is chosen
+// and Print can be pressed (Cancel and a failure when that does not come in
+// time). dialogPicture: where to save a picture of the dialog as it is
+// answered; empty for none.
+class PrintDialogAnswer {
+ public:
+  explicit PrintDialogAnswer(const std::string& dialogPicture = "");
+  ~PrintDialogAnswer();
+  PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+  PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+
+  // Whether Print was pressed; the sheet and margins the dialog had then.
+  bool Answered() const;
+  const PrintedSheet& Sheet() const { return sheet_; }
+
+ private:
+  struct Answer;
+  PrintedSheet sheet_;
+  std::unique_ptr<Answer> answer_;
+};
+
+// Waits until the print system has written the whole file.
+bool WaitForPrintedFile(const std::string& path);
 
 // Prints printout through the print dialog into path (PDF, the dialog's
 // format; A4 asked for), waiting until the file is whole. dialogPicture: where to save
