@@ -6,6 +6,7 @@
 
 #include "dialogs.h"
 #include "flexgrid.h"
+#include "shell/core/connectionlistnotice.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/inverterentrydlg.h"
@@ -66,10 +67,13 @@ bool CConnectSetDlg::Initialise() {
   if (m_services.IsTraceWindowOpen() && MsgBoxId(shell::kTxtConnTraceOpenQuestion, MB_YESNO) != IDYES) return false;
   int read = m_connections.readData();
   bool withStates = false;
-  if (read == 0 && m_connections.IsReadingFirstTime()) {
-    PollOnline();
-    withStates = true;
-  } else if (read != 0) {
+  if (read == 0) {
+    shell::ForgetDamagedListNotice();
+    if (m_connections.IsReadingFirstTime()) {
+      PollOnline();
+      withStates = true;
+    }
+  } else if (!ToldAlready()) {
     InfoBoxId(shell::kTxtConnListUnreadable);
   }
   m_startStation = m_connections.getConnectionKNo();
@@ -79,6 +83,12 @@ bool CConnectSetDlg::Initialise() {
   FillGrid(withStates);
   SelectFirstStationRow();
   return true;
+}
+
+// A list that is there but no connection list is told once; the user may
+// have heard of it as the program started.
+bool CConnectSetDlg::ToldAlready() {
+  return shell::IsDamagedConnectionFile(m_connections.FilePath()) && !shell::TakeDamagedListNotice();
 }
 
 int CConnectSetDlg::ShownRows() const { return m_singleStation ? 1 : kConnectionCount; }
@@ -131,8 +141,9 @@ std::vector<shell::ConnectionRow> CConnectSetDlg::RowsOfGrid() const {
   return rows;
 }
 
-bool CConnectSetDlg::TakeGrid() {
+bool CConnectSetDlg::TakeGrid(std::vector<int>* notKept) {
   shell::TakeResult result = shell::TakeRows(RowsOfGrid(), m_connections, m_singleStation, m_texts);
+  if (notKept) *notKept = result.notKept;
   if (result.ok) return true;
   InfoBoxId(result.message);
   m_grid->SetRow(result.failingRow);
@@ -193,6 +204,20 @@ void CConnectSetDlg::PollStates() {
   }
 }
 
+// A row given a station but no name keeps its record as read: the user
+// learns which rows lose their changes before the list is written, and
+// may go back to name them.
+bool CConnectSetDlg::ConfirmRowsNotKept(const std::vector<int>& rows) {
+  std::string names;
+  for (int row : rows) names += (names.empty() ? "No." : ", No.") + std::to_string(row);
+  const std::string text =
+      platform::CheckedFormat(LangText(shell::kTxtConnRowsNotKept), "Not kept: %s", "s", names.c_str());
+  if (MsgBoxIdText(shell::kTxtConnRowsNotKept, text, MB_OKCANCEL | MB_ICONWARNING) == IDOK) return true;
+  m_grid->SetRow(rows.front());
+  m_grid->MakeCellVisible(rows.front() - m_grid->GetFixedRows(), 0);
+  return false;
+}
+
 void CConnectSetDlg::OnEditRow(wxCommandEvent&) { EditRow(); }
 void CConnectSetDlg::OnDeleteRow(wxCommandEvent&) { DeleteRow(); }
 void CConnectSetDlg::OnPollStates(wxCommandEvent&) { PollStates(); }
@@ -202,7 +227,9 @@ void CConnectSetDlg::OnOK(wxCommandEvent&) {
     InfoBoxId(shell::kTxtConnToolWindowsOpen);
     return;
   }
-  if (!TakeGrid()) return;
+  std::vector<int> notKept;
+  if (!TakeGrid(&notKept)) return;
+  if (!notKept.empty() && !ConfirmRowsNotKept(notKept)) return;
   if (m_connections.getConnectionKNo() != m_startStation) {
     if (m_services.IsTraceWindowOpen()) {
       InfoBoxId(shell::kTxtConnTraceOpenRefused);

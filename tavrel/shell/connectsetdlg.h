@@ -35,12 +35,16 @@ class CConnectSetDlg : public wxDialog {
   enum Column { kColNumber = 1, kColState = 2, kColName = 3, kColStation = 4 };
 
   bool Initialise();
+  bool ToldAlready();
   int ShownRows() const;
   void FillGrid(bool withStates);
   std::vector<shell::ConnectionRow> RowsOfGrid() const;
   // Takes the grid into the list; false (after its message, with the
-  // failing row current) when a row cannot be taken.
-  bool TakeGrid();
+  // failing row current) when a row cannot be taken. notKept: the rows
+  // whose changes the list did not take (no name).
+  bool TakeGrid(std::vector<int>* notKept = nullptr);
+  // Tells which rows were not kept; true when the user goes on.
+  bool ConfirmRowsNotKept(const std::vector<int>& rows);
   void SelectFirstStationRow();
   void PollOnline();
 

@@ -60,8 +60,17 @@ void CInitialMenuDlg::PressButton(int position) {
   }
 }
 
+// A choice that did not reach the settings file would be undone at the next
+// start: the user is told and the panel stays, as the settings dialogs stay
+// after a failed write. A failed write that loses nothing (the file already
+// gives the choice) is no failure to the user.
 void CInitialMenuDlg::PressOk() {
-  WriteSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, shell::InitialMenuOf(IsNoStartTicked()));
+  const int chosen = shell::InitialMenuOf(IsNoStartTicked());
+  if (!WriteSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, chosen) &&
+      ReadSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, 1) != chosen) {
+    InfoBoxId(shell::kTxtProgramSettingsNotWritten);
+    return;
+  }
   Finish(true);
 }
 

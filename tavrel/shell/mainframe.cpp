@@ -19,6 +19,7 @@
 #include "shell/connectsetdlg.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/appstate.h"
+#include "shell/core/connectionlistnotice.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/core/statuspanes.h"
@@ -67,7 +68,7 @@ CMainFrame::CMainFrame()
       m_poller(shell::kTimerConnectionPoll,
                {[this] { return OnPollTick(); },
                 [link = m_link](const shell::StopToken&) { return Poll(*link); },
-                [this](shell::PollOutcome outcome) { m_polling.Apply(outcome); }}) {}
+                [this](shell::PollOutcome outcome) { ApplyPoll(outcome); }}) {}
 
 CMainFrame::~CMainFrame() {
   m_alarmTimer.Stop();
@@ -188,6 +189,22 @@ shell::PollOutcome CMainFrame::Poll(PollLink& link) {
   return CStationPolling::PollNextStation(
       link.startIndex, [&link](int16_t station, uint8_t* status) { return link.check.Probe(station, status); },
       link.pollingOn, link.criticalSection);
+}
+
+// The first poll reads the connection list as the program starts: a list
+// that is no connection list is told then, once, rather than met later as
+// an empty list without a word.
+void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
+  m_polling.Apply(outcome);
+  if (outcome.fileRead) shell::ForgetDamagedListNotice();
+  if (!outcome.fileDamaged || !shell::TakeDamagedListNotice()) return;
+  // After the poll's own handling: the box waits for the user.
+  CallAfter([path = outcome.connectionFile] {
+    MsgBoxIdText(shell::kTxtConnListDamaged,
+                 platform::CheckedFormat(LangText(shell::kTxtConnListDamaged),
+                                         "The connection list %s cannot be read.", "s", path.c_str()),
+                 MB_OK | MB_ICONINFORMATION);
+  });
 }
 
 void CMainFrame::StopPolling() {

@@ -111,6 +111,7 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   void ShowNotAvailable();
   bool OnPollTick();
   static shell::PollOutcome Poll(PollLink& link);
+  void ApplyPoll(const shell::PollOutcome& outcome);
   // Stops the timers and waits for a running poll to end.
   void StopPolling();
   void RestartPolling();

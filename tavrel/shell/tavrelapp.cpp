@@ -16,6 +16,7 @@
 #include "paths.h"
 #include "registry.h"
 #include "shell/aboutdlg.h"
+#include "shell/core/connectionlistnotice.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
@@ -118,6 +119,7 @@ int CTavrelApp::OnExit() {
 
 BOOL CTavrelApp::InitInstance() {
   m_quitRequested = false;
+  shell::ForgetDamagedListNotice();
   LoadLanguageModule();
   if (!TakeInstanceLock()) return FALSE;
   ShowSplash();

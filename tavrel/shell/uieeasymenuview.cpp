@@ -52,4 +52,8 @@ void CUieEasyMenuView::OnActivateView(bool activate, wxView* activeView, wxView*
   if (activate && m_panel) m_panel->SetFocus();
 }
 
-void CUieEasyMenuView::OnUpdateFileCommand(wxUpdateUIEvent& event) { event.Enable(false); }
+// Once Esc has taken the panel away, the window is an empty one like any
+// other and closes as any other does.
+void CUieEasyMenuView::OnUpdateFileCommand(wxUpdateUIEvent& event) {
+  event.Enable(event.GetId() == wxID_CLOSE && !m_panel);
+}

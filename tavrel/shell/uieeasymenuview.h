@@ -2,7 +2,8 @@
 // background colour that hosts the launcher panel (CEasyMenuDlg). While
 // it is the active window, the file commands that have nothing to act on
 // here (close, save, save as, page and print setup, print, preview) are
-// off. The window closes when the panel is left with OK.
+// off. The window closes when the panel is left with OK; after Esc it stays
+// empty, and closes as any child window does (File > Close is on again).
 #pragma once
 
 #include <wx/docview.h>

@@ -316,9 +316,10 @@ TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableAre
     if (t.text == "1 / 1") number = &t;
   }
   ASSERT_TRUE(line && time && number) << texts.size() << " texts";
-  EXPECT_NEAR(line->left, area.left + kMargin, 0.6);
-  EXPECT_NEAR(time->right, area.right - kMargin, 0.6);
-  EXPECT_NEAR(number->right, area.right - kMargin, 0.6);
+  // Give or take what the text extraction takes for a character's box.
+  EXPECT_NEAR(line->left, area.left + kMargin, 1.0);
+  EXPECT_NEAR(time->right, area.right - kMargin, 1.0);
+  EXPECT_NEAR(number->right, area.right - kMargin, 1.0);
   // The number's text stands on the foot margin: its descent below the
   // baseline, which is a fifth of its size here or there.
   EXPECT_NEAR(number->bottom, area.bottom + kMargin, 1.5);

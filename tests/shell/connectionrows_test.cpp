@@ -97,6 +97,7 @@ TEST_F(TakeRowsTest, RowsGoBackIntoTheirRecords) {
   rows[5].check = RowCheck::kTicked;
   shell::TakeResult result = shell::TakeRows(rows, list_, false, kTexts);
   EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.notKept, std::vector<int>{4}) << "only the changed row without a name";
 
   stConnectedSet r = Get(list_, 1);
   EXPECT_EQ(r.stationNo, 256);

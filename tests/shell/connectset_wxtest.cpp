@@ -5,6 +5,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <random>
+
 #include "connectionfile.h"
 #include "fakeshellservices.h"
 #include "flexgrid.h"
@@ -233,6 +235,8 @@ TEST_F(ConnectSetWithoutMainWindowTest, ToolWindowsOfTheServicesBlockConfirming)
 TEST_F(ConnectSetDlgTest, AnUnreadableListStartsEmptyAndOkWritesANewOne) {
   ASSERT_TRUE(Start());
   frame_ = shelltest::MainFrame();
+  // The dialog meets the damage first: the polling would tell it otherwise.
+  frame_->SuspendPolling(true);
   testsupport::WriteFile(registry_.settingsFolder() + "QINV.CON", "not a connection file\r\n");
   shelltest::ModalScript script;
   script.Then([](wxDialog* dialog) {
@@ -243,6 +247,68 @@ TEST_F(ConnectSetDlgTest, AnUnreadableListStartsEmptyAndOkWritesANewOne) {
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnListUnreadable});
   CConnectedSetData list = ReadBack();
   EXPECT_EQ(Get(list, 1).stationNo, 0);
+}
+
+// A list of random bytes is told as the program starts, once however often
+// it is read, and not again when the connection settings open on it; the
+// file stays as it is until the user writes a new list.
+TEST_F(ConnectSetDlgTest, AListOfRandomBytesIsToldOnceAtStart) {
+  std::mt19937 random(64);
+  std::string bytes(3000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  const std::string file = registry_.settingsFolder() + "QINV.CON";
+  testsupport::WriteFile(file, bytes);
+  ASSERT_TRUE(Start());
+  frame_ = shelltest::MainFrame();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(shell::kTxtConnListDamaged); }, 10000));
+  EXPECT_NE(messages_->Messages()[0].request.text.find(file), std::string::npos) << "the file is named";
+  shelltest::Pump(2500);  // the polling reads it again, twice
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    EXPECT_EQ(Grid(dialog)->GetTextMatrix(1, 4), "");
+    EXPECT_EQ(Grid(dialog)->GetTextMatrix(1, 3), "");
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  OpenList();
+  EXPECT_EQ(script.Opened(), 1);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnListDamaged});
+  EXPECT_EQ(testsupport::ReadFile(file), bytes);
+}
+
+// A row given a station but no name keeps its record as read: OK names the
+// rows whose changes are not kept before anything is written. Cancel goes
+// back to the list with the row shown; OK writes the other rows.
+TEST_F(ConnectSetDlgTest, RowsWithAStationButNoNameAreToldBeforeTheListIsWritten) {
+  ASSERT_TRUE(StartWith({{1, 1, 5, "lift A"}, {6, 1, 9, ""}}));
+  const std::string before = File();
+  messages_->QueueAnswer(IDCANCEL);
+  messages_->QueueAnswer(IDOK);
+  shelltest::ModalScript script;
+  script.Then([this, before](wxDialog* dialog) {
+    platform::ui::FlexGrid* grid = Grid(dialog);
+    grid->SetRow(4);
+    shelltest::ClickButton(dialog, shell::kCtlConnectEdit);  // no name, station 7
+    EXPECT_EQ(grid->GetTextMatrix(4, 4), "7");
+    EXPECT_EQ(grid->GetCellChecked(4, 1), CellCheck::kChecked);
+    grid->SetTextMatrix(1, 3, "lift A2");
+    shelltest::ClickButton(dialog, wxID_OK);
+    EXPECT_TRUE(dialog->IsModal()) << "Cancel goes back to the list";
+    EXPECT_EQ(grid->GetRow(), 4);
+    EXPECT_EQ(File(), before);
+    // Row 6, read without a name, is untouched: no loss to tell.
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  script.Then(Entry("", "7"));
+  OpenList();
+  ASSERT_EQ(messages_->TextIds(), (std::vector<uint32_t>{shell::kTxtConnRowsNotKept, shell::kTxtConnRowsNotKept}));
+  const std::string& told = messages_->Messages()[0].request.text;
+  EXPECT_NE(told.find("No.4"), std::string::npos) << told;
+  EXPECT_EQ(told.find("No.6"), std::string::npos) << told;
+  CConnectedSetData list = ReadBack();
+  EXPECT_STREQ(Get(list, 1).name, "lift A2");
+  EXPECT_EQ(Get(list, 4).stationNo, 0) << "the record as read";
+  EXPECT_EQ(Get(list, 4).enabled, 0);
+  EXPECT_EQ(Get(list, 6).stationNo, 9);
 }
 
 TEST_F(ConnectSetDlgTest, SingleStationModeShowsConnectionOneOnly) {

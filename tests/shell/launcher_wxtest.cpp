@@ -1,9 +1,16 @@
 // The launcher menu in the running application: its buttons post their
 // tasks' commands to the main window, the check box decides whether the
-// next start opens it, and the file commands are off while it is active.
+// next start opens it (and a settings folder that does not take the choice
+// is told), the file commands are off while it is active, and the empty
+// window that Esc leaves closes as any child window does.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 
 #include "profile.h"
 #include "shell/core/appsettings.h"
@@ -15,6 +22,7 @@
 #include "shell/uieeasymenuview.h"
 #include "shelltest.h"
 #include "stockids.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -36,6 +44,39 @@ void Press(wxWindow* panel, int controlId) {
   wxCommandEvent press(wxEVT_BUTTON, controlId);
   press.SetEventObject(button);
   button->ProcessWindowEvent(press);
+}
+
+// A folder that takes no new file and no new name, even from root (who may
+// write where the permission bits forbid it): its immutable flag, while the
+// object lives. Files in it stay readable.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY)) {
+    ok_ = fd_ >= 0 && SetImmutable(true);
+  }
+  ~ImmutableFolder() {
+    if (ok_) SetImmutable(false);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  bool SetImmutable(bool on) {
+    int flags = 0;
+    if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  int fd_;
+  bool ok_ = false;
+};
+
+// The enabled state File > Close shows when its menu opens.
+bool CloseIsOffered(wxFrame* frame) {
+  wxMenuItem* item = frame->GetMenuBar()->FindItem(wxID_CLOSE);
+  if (!item || !item->GetMenu()) return false;
+  item->GetMenu()->UpdateUI(frame);
+  return item->IsEnabled();
 }
 
 class LauncherWindowTest : public shelltest::ShellTest {
@@ -119,6 +160,91 @@ TEST_F(LauncherWindowTest, EscapeRemovesThePanelAndLeavesTheWindow) {
   EXPECT_TRUE(PumpUntil([] { return Panel() == nullptr; }));
   EXPECT_TRUE(LauncherKind()->HasOpenDocument());
   EXPECT_EQ(ReadSettingInt("Pelvok", "InitialMenu", 5), 5);  // nothing written
+}
+
+// Ticked "Do not show this menu" and OK (its button, or Enter from the
+// check box) on a settings folder that takes no file: the user is told, the
+// panel stays with the box ticked and the file is as it was; once the folder
+// takes files again, OK writes the choice and closes the window.
+TEST_F(LauncherWindowTest, AChoiceTheSettingsFolderDoesNotTakeIsToldAndThePanelStays) {
+  WriteSetting("Display", "MainWndW", "800");
+  const std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
+  for (const bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "OK button");
+    StartWithLauncher();
+    messages_->Clear();
+    auto* box = dynamic_cast<wxCheckBox*>(Panel()->FindWindow(shell::kCtlLauncherNoStart));
+    ASSERT_TRUE(box);
+    const std::string before = testsupport::ReadFile(file);
+    {
+      ImmutableFolder readOnly(registry_.settingsFolder());
+      ASSERT_TRUE(readOnly.ok()) << "the settings folder cannot be made read-only";
+      box->SetFocus();
+      box->SetValue(true);
+      if (byEnter) shelltest::PressKey(frame_, WXK_RETURN);
+      else Press(Panel(), wxID_OK);
+      shelltest::Pump(200);
+      EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtProgramSettingsNotWritten});
+      ASSERT_NE(Panel(), nullptr) << "the panel stays";
+      EXPECT_TRUE(Panel()->IsShown());
+      EXPECT_TRUE(Panel()->IsNoStartTicked());
+      EXPECT_EQ(testsupport::ReadFile(file), before);
+      if (!byEnter)
+        shelltest::SaveWindowPicture(LauncherView()->GetFrame(),
+                                     testsupport::ArtifactFolder() + "shell-launcher-not-written.png");
+    }
+    Press(Panel(), wxID_OK);
+    EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));
+    EXPECT_EQ(ReadSettingInt("Pelvok", "InitialMenu", 1), 0);
+    EXPECT_EQ(messages_->TextIds().size(), 1u);
+    ShutDown();
+    WriteSetting("Pelvok", "InitialMenu", "1");
+  }
+}
+
+// A read-only folder that already holds the choice loses nothing: OK
+// closes without a word.
+TEST_F(LauncherWindowTest, AChoiceTheFileAlreadyHoldsNeedsNoWrite) {
+  WriteSetting("Pelvok", "InitialMenu", "1");
+  StartWithLauncher();
+  ImmutableFolder readOnly(registry_.settingsFolder());
+  ASSERT_TRUE(readOnly.ok());
+  Press(Panel(), wxID_OK);
+  EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));
+  EXPECT_TRUE(messages_->TextIds().empty());
+}
+
+// Esc leaves the launcher window empty: File > Close is offered again, and
+// the window closes by it (the menu) and by its key, as any child window
+// does; the launcher's command then opens a whole launcher again.
+TEST_F(LauncherWindowTest, TheEmptyWindowEscLeavesClosesAsAnyChildWindow) {
+  StartWithLauncher();
+  enum class Route { kMenu, kKey };
+  for (const Route route : {Route::kMenu, Route::kKey}) {
+    SCOPED_TRACE(route == Route::kMenu ? "File > Close" : "Ctrl+F4");
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_FALSE(CloseIsOffered(frame_)) << "nothing to close while the panel is there";
+    shelltest::PressKey(frame_, WXK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([] { return Panel() == nullptr; }));
+    ASSERT_TRUE(LauncherKind()->HasOpenDocument());
+    EXPECT_TRUE(CloseIsOffered(frame_));
+    for (int id : {wxID_SAVE, wxID_SAVEAS, wxID_PRINT, wxID_PREVIEW}) {
+      wxUpdateUIEvent update(id);
+      frame_->ProcessWindowEvent(update);
+      EXPECT_FALSE(update.GetEnabled()) << id;
+    }
+    if (route == Route::kMenu) {
+      wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
+      close.SetEventObject(frame_);
+      frame_->ProcessWindowEvent(close);
+    } else {
+      shelltest::PressKey(frame_, WXK_F4, true);
+    }
+    EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));
+    shelltest::PostCommand(frame_, shell::kCmdLauncher);
+    ASSERT_TRUE(PumpUntil([] { return Panel() != nullptr; }));
+  }
+  EXPECT_TRUE(messages_->TextIds().empty());
 }
 
 TEST_F(LauncherWindowTest, FileCommandsAreOffWhileTheLauncherIsActive) {

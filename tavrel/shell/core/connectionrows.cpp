@@ -59,6 +59,7 @@ TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& lis
     stConnectedSet record{};
     list.getInformation(n, &record);
     int storedStation = record.stationNo;
+    const ConnectionRow asRead = RowOfRecord(n, record, singleStation, false, texts);
     record.enabled = singleStation || row.check == RowCheck::kTicked ? 1 : 0;
     // An empty state text never stands for a state (a language module
     // without these texts).
@@ -70,7 +71,11 @@ TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& lis
       if (IsUserStation(record.stationNo) && !usedStations.insert(record.stationNo).second)
         return {false, n, kTxtConnDuplicateStation};
     }
-    if (row.name.empty()) continue;
+    if (row.name.empty()) {
+      if (row.check != asRead.check || std::atoi(row.station.c_str()) != std::atoi(asRead.station.c_str()))
+        result.notKept.push_back(n);
+      continue;
+    }
     if (record.stationNo == kStationSimulator && storedStation == kStationSimulator) {
       list.StoreSimulatorRow(n, record);
       continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class CConnectionList : public CConnectedSetData {
  public:
   // False when record n does not hold the simulator station.
   bool StoreSimulatorRow(int n, const stConnectedSet& record);
+  // The file last read.
+  std::string FilePath() const { return std::string(path, strnlen(path, sizeof path)); }
 };
 
 namespace shell {
@@ -56,6 +59,9 @@ struct TakeResult {
   bool ok = true;
   int failingRow = 0;     // the row (connection) that stopped the taking
   uint32_t message = 0;   // the message to show for it
+  // Rows without a name whose station or in-use box the user changed: a
+  // row without a name keeps its record as read, so these changes are lost.
+  std::vector<int> notKept;
 };
 
 // Takes the shown rows (rows[i] is connection i + 1) into the list, in

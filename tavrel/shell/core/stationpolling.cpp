@@ -3,14 +3,21 @@
 #include <algorithm>
 
 #include "parvio.h"
+#include "shell/core/connectionlistnotice.h"
+#include "shell/core/connectionrows.h"
 
 shell::PollOutcome CStationPolling::PollNextStation(int startIndex, const ProbeFn& probe,
                                                     const std::atomic<bool>& pollingOn, std::mutex& criticalSection,
                                                     const char* connectionFile) {
   shell::PollOutcome outcome;
   outcome.firstExamined = std::clamp(startIndex, 0, shell::kPolledStations - 1);
-  CConnectedSetData connections;
-  if (connections.readData(connectionFile) != 0) return outcome;
+  CConnectionList connections;
+  const int read = connections.readData(connectionFile);
+  outcome.connectionFile = connections.FilePath();
+  if (read != 0) {
+    outcome.fileDamaged = shell::IsDamagedConnectionFile(outcome.connectionFile);
+    return outcome;
+  }
   outcome.fileRead = true;
   for (int i = outcome.firstExamined; i < shell::kPolledStations; ++i) {
     stConnectedSet record{};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "parvio/connectedset.h"
 #include "shell/core/shellids.h"
@@ -22,6 +23,8 @@ inline constexpr int kPolledStations = kConnectionCount;
 // What one poll found, handed from the worker to the window thread.
 struct PollOutcome {
   bool fileRead = false;
+  bool fileDamaged = false;     // the connection file is there but is no connection list
+  std::string connectionFile;   // the file read
   bool suspended = false;  // polling was switched off before the probe's turn
   int firstExamined = 0;   // the search ran from here up to the chosen index
   int chosenIndex = -1;    // -1: no connection up to the last qualified

@@ -224,15 +224,14 @@ constexpr int kGdkKeyRelease = 9;
 constexpr unsigned kGdkControlMask = 1u << 2;
 constexpr unsigned kGdkAltMask = 1u << 3;
 
-void PressKeyWith(wxWindow* topLevel, char letter, unsigned modifiers) {
+void PressKeyval(wxWindow* topLevel, unsigned keyval, unsigned modifiers) {
   GtkKeys gtk;
   ASSERT_TRUE(gtk.Ok()) << "the toolkit's key calls are not there";
   void* gdkWindow = topLevel ? gtk.window(topLevel->GetHandle()) : nullptr;
   ASSERT_NE(gdkWindow, nullptr) << "the window is not on the display";
-  const unsigned keyval = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(letter)));
   GdkKeymapKey* keys = nullptr;
   int count = 0;
-  ASSERT_TRUE(gtk.entries(gtk.keymap(), keyval, &keys, &count) && count > 0) << "no key gives '" << letter << "'";
+  ASSERT_TRUE(gtk.entries(gtk.keymap(), keyval, &keys, &count) && count > 0) << "no key gives " << keyval;
   const GdkKeymapKey key = keys[0];
   gtk.gfree(keys);
   for (int type : {kGdkKeyPress, kGdkKeyRelease}) {
@@ -249,11 +248,29 @@ void PressKeyWith(wxWindow* topLevel, char letter, unsigned modifiers) {
   }
 }
 
+void PressKeyWith(wxWindow* topLevel, char letter, unsigned modifiers) {
+  PressKeyval(topLevel, static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(letter))), modifiers);
+}
+
 }  // namespace
 
 void PressAltKey(wxWindow* topLevel, char letter) { PressKeyWith(topLevel, letter, kGdkAltMask); }
 
 void PressControlKey(wxWindow* topLevel, char letter) { PressKeyWith(topLevel, letter, kGdkControlMask); }
+
+void PressKey(wxWindow* topLevel, int keyCode, bool control) {
+  // The toolkit's names of the keys (its key values).
+  unsigned keyval = 0;
+  switch (keyCode) {
+    case WXK_ESCAPE: keyval = 0xff1b; break;
+    case WXK_RETURN: keyval = 0xff0d; break;
+    default:
+      if (keyCode >= WXK_F1 && keyCode <= WXK_F12) keyval = 0xffbe + (keyCode - WXK_F1);
+      break;
+  }
+  ASSERT_NE(keyval, 0u) << "no toolkit key for " << keyCode;
+  PressKeyval(topLevel, keyval, control ? kGdkControlMask : 0);
+}
 
 namespace {
 
