@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "monitor/core/monitorids.h"
+#include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
 #include "monitor/dminterfacepropertypage.h"
 #include "monitor/drivebreakdownmntpage.h"
@@ -200,6 +201,12 @@ void CDriveMonitorPropSheet::OnSelChangeStation(wxCommandEvent&) {
 int CDriveMonitorPropSheet::GetStationOf(int connection) {
   stConnectedSet record{};
   return m_connections.getInformation(connection, &record) == 0 ? record.stationNo : 0;
+}
+
+std::string CDriveMonitorPropSheet::ReadFailedQuestion(int connection) {
+  stConnectedSet record{};
+  if (m_connections.getInformation(connection, &record) != 0) record = stConnectedSet{};
+  return monitor::ReadFailedQuestion(connection, record);
 }
 
 int CDriveMonitorPropSheet::GetStateOf(int connection) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "monitor/core/pageupdate.h"
@@ -48,6 +49,8 @@ class CDriveMonitorPropSheet : public wxPanel {
   int GetConnectionNo() const { return m_connectionNo; }
   int GetStationOf(int connection);
   int GetStateOf(int connection);
+  // The read-failed question about a connection, naming it and its station.
+  std::string ReadFailedQuestion(int connection);
   void ResetState(int connection);
   int WriteConnections();
   int GetCurrentStation();

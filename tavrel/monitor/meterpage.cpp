@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "monitor/core/metersettings.h"
 #include "monitor/core/monitorids.h"
+#include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
 #include "monitor/drivemonitorpropsheet.h"
 #include "monitor/metersetdlg.h"
@@ -195,8 +196,10 @@ void CMeterPage::ShowReading(const Reading& reading) {
   const bool inFront = IsShownOnScreen();
   if (reading.read != 0) {
     if (inFront) SetStatus(0);
-    if (MsgBoxId(kTxtMeterReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL && m_pSheet) {
-      const int connection = m_pSheet->GetConnectionNo();
+    const int connection = m_pSheet ? m_pSheet->GetConnectionNo() : 0;
+    const std::string question = m_pSheet ? m_pSheet->ReadFailedQuestion(connection)
+                                          : monitor::ReadFailedQuestion(connection, stConnectedSet{});
+    if (MsgBoxIdText(kTxtMeterReadFailedRetry, question, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL && m_pSheet) {
       m_pSheet->ResetState(connection);
       m_pSheet->WriteConnections();
     }

@@ -113,7 +113,7 @@ void CMultiMonitorDlg::SetupColumns() {
 // Window thread, before each refresh: a changed item choice, a changed
 // connection file, then the refresh's own copy of both.
 bool CMultiMonitorDlg::PrepareRefresh() {
-  if (m_stopped) return false;
+  if (m_stopped || m_asking) return false;
   if (m_reload) {
     m_reload = false;
     if (m_grid) m_grid->ClearTexts();
@@ -123,6 +123,7 @@ bool CMultiMonitorDlg::PrepareRefresh() {
   if (m_connections.IsChange()) m_connections.readData();
   monitor::MultiMonitorRefresh refresh;
   refresh.items = m_items;
+  refresh.first = m_nextRow;
   for (int n = 1; n <= monitor::kMultiRows; ++n) {
     stConnectedSet& record = refresh.records[n - 1];
     if (m_connections.getInformation(n, &record) != 0) record = stConnectedSet{};
@@ -142,7 +143,8 @@ void CMultiMonitorDlg::ShowRows(std::vector<monitor::RowUpdate> rows) {
   for (const monitor::RowUpdate& row : rows) ShowRow(row);
   m_grid->SetRedraw(true);
   m_grid->SetTopRow(top);
-  AskAboutFailedRows(rows);
+  const bool retry = !rows.empty() && rows.back().readFailed && AskAboutFailedRow(rows.back());
+  m_nextRow = monitor::NextFirstRow(rows, retry);
 }
 
 void CMultiMonitorDlg::ShowRow(const monitor::RowUpdate& row) {
@@ -160,16 +162,20 @@ void CMultiMonitorDlg::ShowRow(const monitor::RowUpdate& row) {
   }
 }
 
-// A failed row: question 10997; Cancel marks the connection not connected.
-void CMultiMonitorDlg::AskAboutFailedRows(const std::vector<monitor::RowUpdate>& rows) {
-  for (const monitor::RowUpdate& row : rows) {
-    if (!row.readFailed || m_stopped) continue;
-    if (row.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
-    if (MsgBoxId(monitor::kTxtMultiReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY) {
-      m_connections.resetnState(row.connection);
-      m_connections.writeData();
-    }
+// A failed row: question 10997, naming the row; Cancel marks the
+// connection not connected. No refresh starts while it is open.
+bool CMultiMonitorDlg::AskAboutFailedRow(const monitor::RowUpdate& row) {
+  if (m_stopped) return false;
+  m_asking = true;
+  if (row.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
+  const std::string question = monitor::ReadFailedQuestion(row.connection, row.name, row.stationText);
+  const bool retry = MsgBoxIdText(monitor::kTxtMultiReadFailedRetry, question, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
+  m_asking = false;
+  if (!retry && !m_stopped) {
+    m_connections.resetnState(row.connection);
+    m_connections.writeData();
   }
+  return retry;
 }
 
 BOOL CMultiMonitorDlg::IsBusy() const { return m_worker.IsWorking() ? TRUE : FALSE; }

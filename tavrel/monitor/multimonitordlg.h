@@ -1,8 +1,10 @@
 // The multi-monitor: one grid row per connection (1 to 32) and one column
-// per chosen item. Timer 100 starts one worker at a time that reads every
-// connected station's row through the window's gate; the rows come back
-// by value and the window writes them into the grid, then asks about the
-// rows whose read failed.
+// per chosen item. Timer 100 starts one worker at a time that reads the
+// connected stations' rows through the window's gate; the rows come back
+// by value and the window writes them into the grid. A refresh ends at the
+// first row whose read failed: the window shows it emptied and asks about
+// it at once, and the next refresh goes on from there, with that row again
+// after Retry.
 #pragma once
 
 #include <wx/panel.h>
@@ -52,7 +54,8 @@ class CMultiMonitorDlg : public wxPanel {
   bool PrepareRefresh();
   void ShowRows(std::vector<monitor::RowUpdate> rows);
   void ShowRow(const monitor::RowUpdate& row);
-  void AskAboutFailedRows(const std::vector<monitor::RowUpdate>& rows);
+  // Whether the user chose Retry.
+  bool AskAboutFailedRow(const monitor::RowUpdate& row);
 
   void OnSelectItems(wxCommandEvent& event);
   void OnCloseButton(wxCommandEvent& event);
@@ -66,6 +69,8 @@ class CMultiMonitorDlg : public wxPanel {
   std::shared_ptr<CDMInterface> m_gate;
   bool m_reload = false;
   bool m_stopped = false;
+  bool m_asking = false;  // a failed row's question is open: no refresh starts
+  int m_nextRow = 1;      // the connection the next refresh starts with
   wxTimer m_closeRetry;
   wxWindow* m_closingFrame = nullptr;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();

@@ -15,6 +15,7 @@
 #include "controls/sevensegdisplay.h"
 #include "dialogs.h"
 #include "monitor/core/monitorids.h"
+#include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
 #include "parvio/singleaccess.h"
 #include "shell/core/appsettings.h"
@@ -256,6 +257,12 @@ void CTrialDlg::ChooseConnection(int connection) {
   m_connection = connection;
   m_connections.setConnectionNo(connection);
   m_data->SetStation(static_cast<int16_t>(StationOf(connection)));
+}
+
+std::string CTrialDlg::ReadFailedQuestion() {
+  stConnectedSet record{};
+  if (m_connections.getInformation(m_connection, &record) != 0) record = stConnectedSet{};
+  return monitor::ReadFailedQuestion(m_connection, record);
 }
 
 int CTrialDlg::StationOf(int connection) {
@@ -629,7 +636,8 @@ void CTrialDlg::OnReconnect(wxCommandEvent&) {
         record.nState = kConnectionConnected;
         m_connections.setConntectionInf(m_connection, &record);
         m_connections.writeData();
-      } else if (MsgBoxId(kTxtTrialReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY) {
+      } else if (MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(), MB_RETRYCANCEL | MB_ICONWARNING) ==
+                 IDRETRY) {
         continue;
       } else {
         m_connections.resetnState(m_connection);

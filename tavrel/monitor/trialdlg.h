@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "monitor/core/monitorids.h"
 #include "monitor/core/trialcommands.h"
@@ -72,6 +73,8 @@ class CTrialDlg : public wxPanel {
   void InitControls();
   void FillStationList();
   void ChooseConnection(int connection);
+  // The read-failed question about the connection, naming it and its station.
+  std::string ReadFailedQuestion();
   int StationOf(int connection);
   int StateOf(int connection);
 

@@ -1,8 +1,15 @@
 // The multi-monitor window as the main window opens it, through hubvox:
 // every configured station's row with its own values, the item choice kept
-// across a restart, a silent station's question.
+// across a restart, a silent station's question, and a message manager
+// that stops answering (stopped, then continued) or ends.
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "connectionfile.h"
 #include "flexgrid.h"
@@ -126,6 +133,239 @@ TEST_F(MultiMonitorTest, AStationFallingSilentIsAskedAboutAndCancelMarksItNotCon
   ASSERT_TRUE(shelltest::PumpUntil([&] { return Cell(dialog, 2, 3).empty(); }, 5000));
   EXPECT_EQ(Cell(dialog, 2, 1), "Car B");
   EXPECT_EQ(Cell(dialog, 1, 3), "STOP");
+}
+
+// ---- a link that stops answering -------------------------------------------
+
+// Records, at each message, the grid as the user sees it behind the box and
+// when it came; then runs the test's step for that message, if any, and
+// answers from the queue.
+class GridUnderQuestions : public CScriptedMessageService {
+ public:
+  struct Seen {
+    std::chrono::steady_clock::time_point at;
+    std::vector<std::vector<wxString>> rows;  // rows 1 to 6, columns 1 to the last in use
+  };
+  int ShowMessage(const MessageRequest& request) override {
+    Seen seen{std::chrono::steady_clock::now(), {}};
+    for (int r = 1; r <= 6; ++r) {
+      std::vector<wxString> cells;
+      for (int c = 1; c < dialog->UsedColumns(); ++c) cells.push_back(dialog->Grid()->GetTextMatrix(r, c));
+      seen.rows.push_back(cells);
+    }
+    grids.push_back(seen);
+    const size_t index = grids.size() - 1;
+    if (index < steps.size() && steps[index]) steps[index]();
+    const int answer = CScriptedMessageService::ShowMessage(request);
+    answered.push_back(std::chrono::steady_clock::now());
+    return answer;
+  }
+  CMultiMonitorDlg* dialog = nullptr;
+  std::vector<std::function<void()>> steps;  // by message, from 0
+  std::vector<Seen> grids;
+  std::vector<std::chrono::steady_clock::time_point> answered;
+};
+
+// Installs a message service for the object's life, then puts the one
+// before it back, also when a check ends the test early.
+class InstalledService {
+ public:
+  explicit InstalledService(std::unique_ptr<CMessageService> service)
+      : previous_(SetMessageService(std::move(service))) {}
+  ~InstalledService() { SetMessageService(std::move(previous_)); }
+  InstalledService(const InstalledService&) = delete;
+  InstalledService& operator=(const InstalledService&) = delete;
+
+ private:
+  std::unique_ptr<CMessageService> previous_;
+};
+
+// Columns (from 1) of the installed item list: the value columns that a
+// failed row empties, and Model, which keeps its text.
+constexpr int kStatusCol = 3;
+constexpr int kLastEmptiedCol = 9;
+constexpr int kModelCol = 10;
+
+class MultiMonitorLinkTest : public MultiMonitorTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), settings_.settings);
+    // Stations the list mixes: the simulator, the highest address,
+    // one out of range, none, and an ordinary one; the last is not in use.
+    testsupport::WriteConnectionFile(registry_.settingsFolder(),
+                                     {{1, 1, 256, "Simulator"},
+                                      {2, 1, 255, "North car"},
+                                      {3, 1, 999, "Out of range"},
+                                      {4, 1, 0, "No station"},
+                                      {5, 1, 7, "East car"},
+                                      {6, 0, 1, "Spare"}},
+                                     1);
+  }
+
+  // Opens the window and waits until every station row shows its values.
+  CMultiMonitorDlg* OpenFilled() {
+    CMultiMonitorDlg* dialog = Open();
+    if (!dialog) return nullptr;
+    const bool filled = shelltest::PumpUntil(
+        [&] {
+          for (int row : {1, 2, 5})
+            if (Cell(dialog, row, kStatusCol).empty() || Cell(dialog, row, kModelCol).empty()) return false;
+          return true;
+        },
+        15000);
+    return filled ? dialog : nullptr;
+  }
+
+  // At a row's question: the row's values are gone, its name, station and
+  // model (which keeps its text) stay.
+  static void ExpectEmptiedAtItsQuestion(const GridUnderQuestions::Seen& seen, int row, const char* name,
+                                         const char* station) {
+    const std::vector<wxString>& cells = seen.rows[row - 1];
+    EXPECT_EQ(cells[0], name);
+    EXPECT_EQ(cells[1], station);
+    for (int c = kStatusCol; c <= kLastEmptiedCol; ++c) EXPECT_EQ(cells[c - 1], "") << "row " << row << " column " << c;
+    EXPECT_NE(cells[kModelCol - 1], "") << "row " << row;
+  }
+  static void ExpectQuestionAbout(const CScriptedMessageService::Shown& shown, const std::string& connection,
+                                  const std::string& name, const std::string& station) {
+    EXPECT_EQ(shown.request.textId, monitor::kTxtMultiReadFailedRetry);
+    EXPECT_EQ(shown.request.type & MB_TYPEMASK, MB_RETRYCANCEL);
+    EXPECT_NE(shown.request.text.find(connection + " "), std::string::npos) << shown.request.text;
+    EXPECT_NE(shown.request.text.find(name), std::string::npos) << shown.request.text;
+    EXPECT_NE(shown.request.text.find(station), std::string::npos) << shown.request.text;
+  }
+  static int StateOf(int connection) {
+    CConnectedSetData connections;
+    stConnectedSet record{};
+    if (connections.readData() != 0 || connections.getInformation(connection, &record) != 0) return -1;
+    return record.nState;
+  }
+
+  // Short time-outs, no retries: a row's failure is known within a second or two.
+  const testsupport::FrozenManagerCase settings_ = testsupport::FrozenManagerCases()[0];
+};
+
+// hubvox stops answering: each station row is emptied and asked about as the
+// refresh reaches it, one question at a time, while the rows behind it keep
+// their values until their turn. Retry reads the same row again before
+// anything else is asked; once hubvox goes on, the Retry then open finds the
+// row answering and no question is left.
+TEST_F(MultiMonitorLinkTest, AStalledLinkAsksRowByRowAndLeavesNoQuestionOnceItAnswers) {
+  ASSERT_TRUE(Start());
+  CMultiMonitorDlg* dialog = OpenFilled();
+  ASSERT_NE(dialog, nullptr);
+
+  std::optional<testsupport::FrozenHubvox> frozen;
+  auto recording = std::make_unique<GridUnderQuestions>();
+  GridUnderQuestions& questions = *recording;
+  questions.dialog = dialog;
+  questions.QueueAnswer(IDRETRY);   // row 1, still silent: asked again
+  questions.QueueAnswer(IDCANCEL);  // row 1: not connected
+  questions.QueueAnswer(IDCANCEL);  // row 2: not connected
+  questions.QueueAnswer(IDRETRY);   // row 5, after hubvox went on
+  questions.steps.resize(4);
+  questions.steps[2] = [&] {
+    shelltest::SaveWindowPicture(FirstView()->GetFrame(),
+                                 testsupport::ArtifactFolder() + "monitor-multimonitor-stalled.png");
+  };
+  questions.steps[3] = [&] { frozen.reset(); };
+  InstalledService installed(std::move(recording));
+
+  // Between two refreshes, so that the next one meets the stall from row 1.
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !dialog->IsBusy(); }));
+  frozen.emplace(hubvox_);
+  const auto stalled = std::chrono::steady_clock::now();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return questions.Messages().size() >= 4; }, 90000))
+      << questions.Messages().size() << " questions";
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !Cell(dialog, 5, kStatusCol).empty(); }, 15000))
+      << "row 5 is read again after the Retry";
+  // Two more whole refreshes read row 5 and ask nothing.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int before = hubvox_.DataMessages("station=7");
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox_.DataMessages("station=7") > before; }, 15000));
+  }
+  const std::vector<CScriptedMessageService::Shown> shown = questions.Messages();
+  ASSERT_EQ(shown.size(), 4u);
+  ExpectQuestionAbout(shown[0], "No.1", "Simulator", "SIM");
+  ExpectQuestionAbout(shown[1], "No.1", "Simulator", "SIM");
+  ExpectQuestionAbout(shown[2], "No.2", "North car", "255");
+  ExpectQuestionAbout(shown[3], "No.5", "East car", "7");
+
+  // Each question comes as the refresh reaches its row: within what the
+  // link's time-outs allow for one row (its read and the close of its link),
+  // not after the whole list.
+  const auto oneRow = 2 * settings_.Bound() + std::chrono::milliseconds(monitor::kMultiPeriodMs + 1000);
+  for (size_t i = 0; i < 4; ++i) {
+    const auto from = i == 0 ? stalled : questions.answered[i - 1];
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(questions.grids[i].at - from);
+    EXPECT_LE(took, oneRow) << "question " << i << ": " << took.count() << " ms";
+  }
+
+  const std::vector<GridUnderQuestions::Seen>& grids = questions.grids;
+  ExpectEmptiedAtItsQuestion(grids[0], 1, "Simulator", "SIM");
+  EXPECT_NE(grids[0].rows[1][kStatusCol - 1], "") << "row 2 is not reached before row 1 is answered";
+  EXPECT_NE(grids[0].rows[4][kStatusCol - 1], "") << "row 5 is not reached before row 1 is answered";
+  ExpectEmptiedAtItsQuestion(grids[2], 2, "North car", "255");
+  EXPECT_NE(grids[2].rows[4][kStatusCol - 1], "") << "row 5 is not reached before row 2 is answered";
+  ExpectEmptiedAtItsQuestion(grids[3], 5, "East car", "7");
+  for (const GridUnderQuestions::Seen& seen : grids) {
+    EXPECT_EQ(seen.rows[2][0], "") << "a station out of range shows its number only";
+    EXPECT_EQ(seen.rows[3][0], "") << "a row without a station shows its number only";
+  }
+
+  // After recovery: the cancelled rows are not connected and show without a
+  // read; the row that was retried shows its values again.
+  EXPECT_EQ(StateOf(1), kConnectionNotConnected);
+  EXPECT_EQ(StateOf(2), kConnectionNotConnected);
+  EXPECT_EQ(StateOf(5), kConnectionConnected);
+  EXPECT_EQ(Cell(dialog, 1, 1), "Simulator");
+  EXPECT_EQ(Cell(dialog, 1, kStatusCol), "");
+  EXPECT_EQ(Cell(dialog, 2, kStatusCol), "");
+  EXPECT_EQ(Cell(dialog, 5, kStatusCol), "STOP");
+  EXPECT_NE(Cell(dialog, 5, kLastEmptiedCol), "");
+  EXPECT_EQ(Cell(dialog, 3, 0), "3");
+  EXPECT_EQ(Cell(dialog, 3, 1), "");
+}
+
+// hubvox ends: every station row fails at once, yet each is emptied and
+// asked about in turn, the rows behind it keeping their values until then.
+TEST_F(MultiMonitorLinkTest, AnEndedLinkAsksAboutEachRowInTurn) {
+  ASSERT_TRUE(Start());
+  CMultiMonitorDlg* dialog = OpenFilled();
+  ASSERT_NE(dialog, nullptr);
+  auto recording = std::make_unique<GridUnderQuestions>();
+  GridUnderQuestions& questions = *recording;
+  questions.dialog = dialog;
+  for (int i = 0; i < 3; ++i) questions.QueueAnswer(IDCANCEL);
+  InstalledService installed(std::move(recording));
+
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !dialog->IsBusy(); }));
+  hubvox_.Kill();
+  const auto killed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return questions.Messages().size() >= 3; }, 60000));
+  // Every station now shows as not connected: the refreshes after it ask nothing.
+  shelltest::Pump(2 * monitor::kMultiPeriodMs + 500);
+  const std::vector<CScriptedMessageService::Shown> shown = questions.Messages();
+  ASSERT_EQ(shown.size(), 3u);
+  ExpectQuestionAbout(shown[0], "No.1", "Simulator", "SIM");
+  ExpectQuestionAbout(shown[1], "No.2", "North car", "255");
+  ExpectQuestionAbout(shown[2], "No.5", "East car", "7");
+  const auto oneRow = testsupport::kEndedManagerBound + std::chrono::milliseconds(monitor::kMultiPeriodMs + 1000);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto from = i == 0 ? killed : questions.answered[i - 1];
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(questions.grids[i].at - from);
+    EXPECT_LE(took, oneRow) << "question " << i << ": " << took.count() << " ms";
+  }
+  ExpectEmptiedAtItsQuestion(questions.grids[0], 1, "Simulator", "SIM");
+  EXPECT_NE(questions.grids[0].rows[4][kStatusCol - 1], "") << "row 5 is not reached before row 1 is answered";
+  ExpectEmptiedAtItsQuestion(questions.grids[1], 2, "North car", "255");
+  EXPECT_NE(questions.grids[1].rows[4][kStatusCol - 1], "") << "row 5 is not reached before row 2 is answered";
+  ExpectEmptiedAtItsQuestion(questions.grids[2], 5, "East car", "7");
+  for (int connection : {1, 2, 5}) EXPECT_EQ(StateOf(connection), kConnectionNotConnected);
+  EXPECT_EQ(Cell(dialog, 5, 1), "East car");
+  EXPECT_EQ(Cell(dialog, 5, kStatusCol), "");
 }
 
 }  // namespace

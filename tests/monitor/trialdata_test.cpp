@@ -247,4 +247,42 @@ TEST_F(MultiMonitorStations, EveryStationShowsItsOwnValues) {
   EXPECT_EQ(rows[3].number, "4");
 }
 
+// A refresh ends at the first row whose read fails, so that the window can
+// ask about it at once; the next one starts there again after Retry and
+// goes on after it otherwise.
+TEST_F(MultiMonitorStations, ARefreshEndsAtTheFirstFailedRowAndGoesOnFromThere) {
+  monitor::MultiMonitorRefresh refresh;
+  refresh.items = monitor::LoadMultiMonitorItems();
+  for (int n : {1, 2, 3}) {
+    refresh.records[n - 1] = {1, n, 0, 0, kConnectionConnected, ""};
+    snprintf(refresh.records[n - 1].name, sizeof refresh.records[n - 1].name, "Car %d", n);
+    refresh.stationTexts[n - 1] = std::to_string(n);
+  }
+  hubvox.Fault("station=2", "noreply");
+  CDMInterface gate;
+  struct NoStop {
+    bool StopRequested() const { return false; }
+  };
+  std::vector<monitor::RowUpdate> rows = monitor::RefreshRows(gate, refresh, NoStop{});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[0].readFailed);
+  EXPECT_EQ(rows[0].cells[2], "STOP");
+  const monitor::RowUpdate& failed = rows[1];
+  EXPECT_TRUE(failed.readFailed);
+  EXPECT_EQ(failed.connection, 2);
+  EXPECT_EQ(failed.name, "Car 2");
+  EXPECT_EQ(failed.stationText, "2");
+  EXPECT_EQ(failed.cells[0], "Car 2");
+  EXPECT_EQ(failed.cells[2], "");  // emptied with the failure
+  EXPECT_EQ(monitor::NextFirstRow(rows, true), 2);
+  EXPECT_EQ(monitor::NextFirstRow(rows, false), 3);
+
+  refresh.first = monitor::NextFirstRow(rows, false);
+  rows = monitor::RefreshRows(gate, refresh, NoStop{});
+  ASSERT_EQ(rows.size(), 30u);  // connections 3 to 32
+  EXPECT_EQ(rows.front().connection, 3);
+  EXPECT_EQ(rows.front().cells[2], "STOP");
+  EXPECT_EQ(monitor::NextFirstRow(rows, false), 1);
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 #include "monitor/core/multimonitordata.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "monitor/core/monitorblocks.h"
+#include "monitor/core/monitorids.h"
 #include "parvio/attributes.h"
 #include "parvio/models.h"
 #include "shell/core/appsettings.h"
+#include "shell/core/messages.h"
+#include "textformat.h"
 #include "textfile.h"
 
 namespace monitor {
@@ -18,6 +22,10 @@ constexpr const char* kModelCode = "M23";
 constexpr const char* kCapacityCode = "u98";
 constexpr const char* kF03Codes[] = {"W05", "W08", "W09", "W10"};
 constexpr size_t kModelTextChars = 300;
+
+std::string NameOf(const stConnectedSet& record) {
+  return std::string(record.name, strnlen(record.name, sizeof record.name));
+}
 
 std::string Key(const char* stem, int index) { return stem + std::to_string(index); }
 
@@ -204,6 +212,8 @@ RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int 
   if (!record.enabled || record.stationNo < 1 || record.stationNo > kStationSimulator) return row;
   row.inUse = true;
   const std::string& stationText = refresh.stationTexts[connection - 1];
+  row.name = NameOf(record);
+  row.stationText = stationText;
   if (request.monitorItems == 0 || record.nState != kConnectionConnected) {
     row.cells = FixedCells(refresh.items, record.name, stationText);
     return row;
@@ -218,6 +228,26 @@ RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int 
   row.readFailed = true;
   row.shortReply = result == RowReadResult::Short;
   return row;
+}
+
+int NextFirstRow(const std::vector<RowUpdate>& rows, bool retryFailed) {
+  if (rows.empty()) return 1;
+  const RowUpdate& last = rows.back();
+  if (last.readFailed && retryFailed) return last.connection;
+  return last.connection >= kMultiRows ? 1 : last.connection + 1;
+}
+
+std::string ReadFailedQuestion(int connection, const std::string& name, const std::string& stationText) {
+  return platform::CheckedFormat(
+      LangText(kTxtMultiReadFailedRetry),
+      "No.%d \"%s\", station %s: the drive does not answer. Retry?\n(Cancel marks the station as not connected.)",
+      "dss", connection, name.c_str(), stationText.c_str());
+}
+
+std::string ReadFailedQuestion(int connection, const stConnectedSet& record) {
+  char station[16] = {};
+  CConnectedSetData().getStringOfIDNumber(record.stationNo, station);
+  return ReadFailedQuestion(connection, NameOf(record), station);
 }
 
 }  // namespace monitor

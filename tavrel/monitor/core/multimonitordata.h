@@ -3,11 +3,15 @@
 // "LoaderSetting.INI" [MultiMonitorListItem] "Check%d"), the request of
 // one row, its reading in blocks of 21 codes and the cell texts of a row.
 //
-// One refresh reads every row of the 32 connections on the window's worker
-// (RefreshRows) and hands the texts back by value; the window applies them
-// and asks about the rows whose read failed.
+// A refresh reads the rows of the 32 connections in order on the window's
+// worker (RefreshRows) and hands the texts back by value. It ends at the
+// first row whose read failed, so that the window empties that row and asks
+// about it as soon as its failure is known (one link time-out), not after
+// every other row has waited out the same silent link; the next refresh
+// goes on from there (NextFirstRow).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -122,6 +126,8 @@ struct RowUpdate {
   RowCells cells;
   bool readFailed = false;  // ask whether to retry
   bool shortReply = false;
+  std::string name;         // the connection's, for the question
+  std::string stationText;  // the number, or "SIM"
 };
 
 // What a refresh reads: the connection list and the item list are the
@@ -130,9 +136,11 @@ struct MultiMonitorRefresh {
   std::vector<MultiMonitorItem> items;
   std::array<stConnectedSet, kMultiRows> records{};
   std::array<std::string, kMultiRows> stationTexts;
+  int first = 1;  // the connection the refresh starts with
 };
-// Worker thread: all 32 rows in order; stop ends it between rows (the rows
-// not reached are left out).
+// Worker thread: the rows from refresh.first on, in order, up to the last
+// one or the first whose read failed (that one included); stop ends it
+// between rows (the rows not reached are left out).
 template <class StopToken>
 std::vector<RowUpdate> RefreshRows(CDMInterface& gate, const MultiMonitorRefresh& refresh, const StopToken& stop);
 RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int connection,
@@ -143,9 +151,21 @@ std::vector<RowUpdate> RefreshRows(CDMInterface& gate, const MultiMonitorRefresh
   const RowRequest request = BuildRowRequest(refresh.items);
   const StatusNames statusNames = LoadStatusNames();
   std::vector<RowUpdate> rows;
-  for (int n = 1; n <= kMultiRows && !stop.StopRequested(); ++n)
+  for (int n = std::max(1, refresh.first); n <= kMultiRows && !stop.StopRequested(); ++n) {
     rows.push_back(UpdateRow(gate, refresh, n, request, statusNames));
+    if (rows.back().readFailed) break;
+  }
   return rows;
 }
+
+// The connection the refresh after one that brought rows starts with: the
+// failed row again when the user chose Retry, so that it is read before
+// anything else is asked; else the row after the last one, and 1 after the
+// whole list.
+int NextFirstRow(const std::vector<RowUpdate>& rows, bool retryFailed);
+
+// Question 10997 about one connection, naming its number, name and station.
+std::string ReadFailedQuestion(int connection, const std::string& name, const std::string& stationText);
+std::string ReadFailedQuestion(int connection, const stConnectedSet& record);
 
 }  // namespace monitor
