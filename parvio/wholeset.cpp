@@ -130,6 +130,7 @@ class DriveWriter {
         ++total;
       }
     }
+    sendTotal_ = total;
     if (reread)
       for (int i = 0; i < ParaSetEntryLimit(&set_); ++i) total += set_.entries[i].displayWord ? 1 : 0;
     total_ = total;
@@ -161,7 +162,8 @@ class DriveWriter {
         if (int status = Flush()) return status;
     }
     if (int status = Flush()) return status;
-    ParaSetSetProgressDone(&set_, total_);
+    // Only the codes sent are done: a read-back still follows.
+    ParaSetSetProgressDone(&set_, sendTotal_);
     return kPrdOk;
   }
 
@@ -284,6 +286,7 @@ class DriveWriter {
   bool running_ = false;
   int runStateStatus_ = kPrdOk;
   int total_ = 0;
+  int sendTotal_ = 0;  // the codes to send, without the read-back's
   bool sent_ = false;
   int refused_ = kPrdOk;
   std::vector<int> run_;  // 1-based entry indexes of consecutive codes

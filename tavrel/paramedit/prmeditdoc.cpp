@@ -78,7 +78,7 @@ bool CPrmEditDoc::OnNewDocument() {
   int status;
   {
     wxBusyCursor wait;
-    if (g_nNewDocReadStation >= 0) status = m_pDataSet->ReadFromDrive(g_nNewDocReadStation, kReadModeWhole);
+    if (g_nNewDocReadStation >= 0) status = ReadFromDrive(g_nNewDocReadStation, kReadModeWhole);
     else status = buildFromInitialData();
     Modify(true);
   }
@@ -99,8 +99,10 @@ bool CPrmEditDoc::OnNewDocument() {
     m_closeAgreed = true;
     return false;
   }
-  NameSetAfterTitle();
-  UpdateAllViews();
+  if (g_nNewDocReadStation < 0) {
+    NameSetAfterDocument();
+    UpdateAllViews();
+  }
   return true;
 }
 
@@ -149,7 +151,42 @@ void CPrmEditDoc::NameSet(const wxString& name) {
   std::snprintf(set.path, sizeof set.path, "%s", name.utf8_string().c_str());
 }
 
-void CPrmEditDoc::NameSetAfterTitle() { NameSet(TitleStem(GetUserReadableName())); }
+void CPrmEditDoc::NameSetAfterDocument() {
+  const wxString path = GetFilename();
+  NameSet(path.empty() ? TitleStem(GetUserReadableName()) : path);
+}
+
+int CPrmEditDoc::ReadFromDrive(int connection, int readMode) {
+  const std::vector<double> before = m_pDataSet->Values();
+  const int status = m_pDataSet->ReadFromDrive(connection, readMode);
+  if (status == 0 || status == kPrdDriveRefused) TookDriveValues(before);
+  return status;
+}
+
+int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
+  const std::vector<double> before = m_pDataSet->Values();
+  const int status = m_pDataSet->WriteToDrive(connection, writeMode, writeOption);
+  // The read-back follows a write that went through (refused codes aside)
+  // and replaces the set as a read does.
+  if (writeOption == 1 && (status == 0 || status == kPrdDriveRefused)) {
+    TookDriveValues(before);
+    return status;
+  }
+  // The codes written have lost their marks, also those of a write that
+  // was stopped or failed half-way.
+  CPrmUpdateHint hint(0);
+  UpdateAllViews(nullptr, &hint);
+  return status;
+}
+
+void CPrmEditDoc::TookDriveValues(const std::vector<double>& before) {
+  // Values the file does not hold yet: Save must offer itself. A mark the
+  // document had stays, as after the same write without the read-back.
+  if (m_pDataSet->Values() != before) Modify(true);
+  NameSetAfterDocument();
+  CPrmUpdateHint hint(kHintDriveValues);
+  UpdateAllViews(nullptr, &hint);
+}
 
 wxString CPrmEditDoc::NameForQuestion() const {
   const wxString path = GetFilename();
@@ -197,7 +234,7 @@ bool CPrmEditDoc::WriteOnClose(bool readBack) {
     InfoBoxId(kTxtTransferRunning);
     return false;
   }
-  const int status = m_pDataSet->WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
+  const int status = WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
   if (status == 0) return true;
   ErrorBox(status);
   if (ParaSetAbortCode(&m_pDataSet->Set()) == kPrdStopped) ParaSetSetAbortCode(&m_pDataSet->Set(), 0);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "paramedit/core/prmdataset.h"
 
@@ -35,6 +36,8 @@ class CPrmDriveMatchCheck {
 class CPrmEditDoc : public CTavrelDoc {
  public:
   static constexpr int32_t kHintEntryBase = 1000;
+  // The hint after the set's values came from a drive.
+  static constexpr int32_t kHintDriveValues = 1;
 
   explicit CPrmEditDoc(int value = 0);
   ~CPrmEditDoc() override;
@@ -62,9 +65,18 @@ class CPrmEditDoc : public CTavrelDoc {
   // The set's own name (its path field): what the information page, the
   // comparisons and their reports call the document.
   void NameSet(const wxString& name);
-  // After a drive read: the set takes the document's title up to its first
-  // blank.
-  void NameSetAfterTitle();
+  // The set takes the document's name: its file's, or without a file the
+  // title up to its first blank.
+  void NameSetAfterDocument();
+
+  // The whole-set transfers between the set and the drive of a connection,
+  // on every route (the view's commands, the close, a new document). One
+  // that replaced the set's values from the drive (a read, a write that
+  // reads the codes back) ends alike: the set keeps the document's name,
+  // the document is marked where its values changed, and the views show
+  // the set at once.
+  int ReadFromDrive(int connection, int readMode);
+  int WriteToDrive(int connection, int writeMode, int writeOption);
 
  protected:
   // The connection a close writes to; -1 or 0 when there is none.
@@ -76,6 +88,7 @@ class CPrmEditDoc : public CTavrelDoc {
   bool WriteOnClose(bool readBack);
   bool SaveOnClose(const wxString& name);
   void ShowStatus(int status) const;
+  void TookDriveValues(const std::vector<double>& before);
 
   std::unique_ptr<paramedit::CPrmDataSet> m_pDataSet;
   int32_t m_newDataCount = 0;

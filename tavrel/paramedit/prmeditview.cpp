@@ -241,6 +241,10 @@ void CPrmEditView::OnUpdate(wxView*, wxObject* hint) {
   auto* update = dynamic_cast<CPrmUpdateHint*>(hint);
   if (update && update->GetCode() >= CPrmEditDoc::kHintEntryBase)
     RefreshChartEntry(update->GetCode() - CPrmEditDoc::kHintEntryBase);
+  else if (update && update->GetCode() == CPrmEditDoc::kHintDriveValues) {
+    RefreshChart();
+    RefreshTuningPages();
+  }
   // The whole set is new (a new document's read or build, a file read):
   // the view's window may have been placed, and its table filled, before
   // the set was whole.
@@ -321,7 +325,8 @@ void CPrmEditView::RunWriteCommand(int command, int writeMode) {
 
 int CPrmEditView::WriteToDrive(int writeMode) {
   CPrmDataSet* data = GetPrmDataSet();
-  if (!data) return kPrdBadArgument;
+  CPrmEditDoc* doc = GetPrmDocument();
+  if (!data || !doc) return kPrdBadArgument;
   if (MsgBoxId(WriteConfirmText(writeMode), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return kPrdStopped;
   const int connection = GetSheet() ? GetSheet()->GetSelectedConnection() : 0;
   if (connection <= 0) {
@@ -332,13 +337,8 @@ int CPrmEditView::WriteToDrive(int writeMode) {
   int result;
   {
     wxBusyCursor wait;
-    result = data->WriteToDrive(connection, writeMode, m_writeOption);
+    result = doc->WriteToDrive(connection, writeMode, m_writeOption);
   }
-  // A read-back rebuilds the set as a read does, and names it after the
-  // document again as a read does.
-  if (m_writeOption != 0 && (result == 0 || result == kPrdDriveRefused))
-    if (CPrmEditDoc* doc = GetPrmDocument()) doc->NameSetAfterTitle();
-  if (result != kPrdStopped) RefreshChart();
   const int refused = FirstRefusedEntry(data->Set(), writeMode);
   if (refused && result < -40) ErrorBoxDetail(result, data->GetEntry(refused)->name);
   else ErrorBox(result);
@@ -361,15 +361,7 @@ int CPrmEditView::ReadFromDrive(int readMode) {
     InfoBoxId(kTxtNoConnectionSelected);
     return kPrdNoStation;
   }
-  const std::vector<double> before = data->Values();
-  const int result = data->ReadFromDrive(connection, readMode);
-  if (result == 0 || result == kPrdDriveRefused) {
-    // Values the file does not hold yet: Save must offer itself.
-    if (data->Values() != before) doc->Modify(true);
-    doc->NameSetAfterTitle();
-    RefreshChart();
-    RefreshTuningPages();
-  }
+  const int result = doc->ReadFromDrive(connection, readMode);
   ErrorBox(result);
   return result;
 }

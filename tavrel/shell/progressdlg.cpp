@@ -139,6 +139,11 @@ void CProgressDlg::OnProgressQuery(wxTimerEvent&) {
     EndDialog();
     return;
   }
+  // The worker's counters may reach their end before the worker does (a
+  // write that reads the codes back counts the written codes first): the
+  // transfer is complete only once the worker has ended.
+  const bool workerRunning = m_thread && !m_thread->IsFinished();
+  if (workerRunning) percentage = std::min(percentage, kFullPercentage - 1);
   if (percentage >= m_lastPercentage) {
     if (m_gauge) m_gauge->SetValue(std::min(percentage, kFullPercentage));
     m_lastPercentage = percentage;

@@ -1,7 +1,8 @@
 // The modal window in which long drive transfers run. The caller sets the
 // members below, then runs the dialog: it starts the worker on a thread of
 // its own, asks the progress function for a percentage on a timer, closes
-// itself shortly after 100 %, and on Cancel asks the worker to stop. A
+// itself shortly after 100 % once the worker has ended, and on Cancel asks
+// the worker to stop. A
 // worker that does not stop within the stop time-out is never killed: the
 // dialog ends, tells the user the transfer is still stopping, and no new
 // transfer starts until it has ended (CTransferGate).

@@ -354,7 +354,7 @@ TEST_F(ParamKeyboardTest, AWriteWithReadBackThenAComparisonAndItsExportsNameTheF
   EXPECT_TRUE(endTextFits) << "the end text is shown whole";
   EXPECT_EQ(hubvox->GetCode(256, "F07"), 250);
   EXPECT_EQ(view->GetWriteOption(), 1);
-  EXPECT_EQ(wxString::FromUTF8(doc->GetPrmDataSet()->Set().path), name) << "the read-back names the set again";
+  EXPECT_EQ(wxString::FromUTF8(doc->GetPrmDataSet()->Set().path), doc->GetFilename()) << "the read-back names the set again";
 
   // The compare page's tab, then its button that compares with the drive.
   wxNotebook* tabs = view->GetSheet()->GetTabControl();

@@ -80,7 +80,8 @@ TEST_F(PrmEditViewTest, ReadingTheDriveTakesItsCodes) {
   EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 2.6);
   EXPECT_DOUBLE_EQ(Entry(doc, "F44").value, 150);
   EXPECT_TRUE(messages_->Messages().empty());
-  EXPECT_STREQ(doc->GetPrmDataSet()->Set().path, CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string().c_str());
+  // The set keeps the name of the document's file.
+  EXPECT_EQ(wxString::FromUTF8(doc->GetPrmDataSet()->Set().path), doc->GetFilename());
 }
 
 TEST_F(PrmEditViewTest, EachWriteKindSendsItsCodes) {

@@ -116,6 +116,45 @@ TEST_F(ProgressTest, FinishedTransferClosesAfterTheCloseDelay) {
   EXPECT_TRUE(messages_->Messages().empty());
 }
 
+// A worker whose counters reach their end before it does (a write that
+// then reads the codes back): the dialog stays, without its end text,
+// until the worker has ended.
+TEST_F(ProgressTest, ADoneCountBeforeTheWorkerEndsIsNotTheEnd) {
+  std::atomic<bool> release{false}, ended{false};
+  CProgressDlg dlg(shelltest::MainFrame());
+  dlg.pollPeriodMs = 20;
+  dlg.closeDelayMs = 50;
+  dlg.worker = [&](void*) -> unsigned {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ended = true;
+    return 0;
+  };
+  int polls = 0;
+  dlg.progress = [&](int, void*) -> int32_t { return ++polls < 3 ? 50 : 100; };
+  auto* message = dynamic_cast<wxStaticText*>(dlg.FindWindow(shell::kCtlProgressMessage));
+  ASSERT_NE(message, nullptr);
+  wxString labelBeforeEnd;
+  CProgressDlg::State stateBeforeEnd = CProgressDlg::kEnded;
+  int gaugeBeforeEnd = -1;
+  // Looks at the dialog long after the count was full, then lets the
+  // worker end (it never presses Cancel).
+  Presser letGo(dlg, [&] {
+    if (polls < 20 || release) return false;
+    labelBeforeEnd = message->GetLabel();
+    stateBeforeEnd = dlg.GetState();
+    gaugeBeforeEnd = dynamic_cast<wxGauge*>(dlg.FindWindow(shell::kCtlProgressBar))->GetValue();
+    release = true;
+    return false;
+  });
+  dlg.ShowModal();
+  EXPECT_EQ(stateBeforeEnd, CProgressDlg::kRunning);
+  EXPECT_NE(labelBeforeEnd, "The transfer is complete.");
+  EXPECT_LT(gaugeBeforeEnd, 100);
+  EXPECT_TRUE(ended) << "the dialog ended only after the worker";
+  EXPECT_EQ(dlg.result, 0);
+  EXPECT_EQ(message->GetLabel(), "The transfer is complete.");
+}
+
 TEST_F(ProgressTest, BarNeverMovesBackAndTheRelabelledButtonClosesAtOnce) {
   std::vector<int32_t> answers = {30, 20, 100};
   size_t next = 0;

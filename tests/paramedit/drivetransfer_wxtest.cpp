@@ -1,0 +1,440 @@
+// Every route that replaces the parameter window's set with the drive's
+// values, walked by a user's clicks and keys with the drive link at its own
+// pace: a read, the three write kinds with the codes read back (from the
+// function-code page's write dialog and from the menu), a new set read from
+// the drive, and the close that writes and saves. After each the progress
+// window has stayed up until the transfer ended, the table shows the
+// drive's values and marks at once, the comparison, its exports and the
+// printed listing name the document, Save offers itself and the close asks
+// for it, and the file saved holds what the table shows. The keys and
+// clicks go to the display's pointer and keyboard, so these tests run each
+// on a display of their own (see CMakeLists.txt) and skip where that is
+// not so.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/listprinter.h"
+#include "paramedit/core/drivechecks.h"
+#include "paramedit/core/listingprint.h"
+#include "paramedit/core/paramids.h"
+#include "paramedit/fnccomparelistdlg.h"
+#include "paramedit/fnccomparepage.h"
+#include "paramedit/fnccomparesrcdlg.h"
+#include "paramedit/prmcharteditpage.h"
+#include "paramedit/prmlistingprintout.h"
+#include "paramwindowtest.h"
+#include "parvio.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "stockids.h"
+#include "wxresources.h"
+
+namespace paramtest {
+namespace {
+
+using namespace paramedit;
+
+enum class Route { kRead, kWriteDialog, kWriteMenu, kNewFromDrive };
+
+struct RouteCase {
+  const char* name;
+  Route route;
+  int writeMode;    // the write kind (write routes)
+  int driveF05;     // F05 on the drive afterwards (the user typed 395)
+  const char* f09;  // F09 in the table afterwards (the drive holds 5.5)
+};
+
+// The drive holds F05 400 and F09 5.5; the document F05 400 (typed 395)
+// and F09 0.0, which is its factory setting: the changed codes and those
+// that differ from their factory setting leave F09 to the read-back.
+const std::vector<RouteCase> kRoutes = {
+    {"Read from Drive", Route::kRead, 0, 400, "5.5"},
+    {"dialog, the changed codes", Route::kWriteDialog, kWriteChanged, 395, "5.5"},
+    {"dialog, every shown code", Route::kWriteDialog, kWriteAllShown, 395, "0.0"},
+    {"dialog, codes that differ from their factory setting", Route::kWriteDialog, kWriteDifferFromFactory, 395, "5.5"},
+    {"menu, the changed codes", Route::kWriteMenu, kWriteChanged, 395, "5.5"},
+    {"menu, every shown code", Route::kWriteMenu, kWriteAllShown, 395, "0.0"},
+    {"menu, codes that differ from their factory setting", Route::kWriteMenu, kWriteDifferFromFactory, 395, "5.5"},
+    {"File > New, from the drive", Route::kNewFromDrive, 0, 400, "5.5"},
+};
+
+int ChoiceRadio(int writeMode) {
+  switch (writeMode) {
+    case kWriteChanged: return kIdWriteChoiceChanged;
+    case kWriteAllShown: return kIdWriteChoiceAll;
+    default: return kIdWriteChoiceDiffer;
+  }
+}
+
+int MenuCommand(int writeMode) {
+  switch (writeMode) {
+    case kWriteChanged: return kCmdWriteChanged;
+    case kWriteAllShown: return kCmdWriteAllShown;
+    default: return kCmdWriteDifferFromFactory;
+  }
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+class DriveRouteTest : public ParamWindowTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("TAVREL_OWN_DISPLAY")) GTEST_SKIP() << "needs a display of its own";
+    // Without the line's own pace a read-back ends before anyone looks.
+    hubvoxOptions.lineTiming = true;
+    ParamWindowTest::SetUp();
+    ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  }
+  void TearDown() override {
+    if (hubvox) ParamWindowTest::TearDown();
+  }
+
+  void SetDrive() {
+    hubvox->SetCode(256, "F05", 400);
+    hubvox->SetCode(256, "F09", 55);
+  }
+
+  // A copy of the sample under a name of its own, opened as a user opens it.
+  void OpenRenamed() {
+    const std::string path = files.file("Renamed.FNC2");
+    testsupport::WriteFile(path, testsupport::ReadFile(SampleFile()));
+    doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  }
+  void TakeWindow() {
+    view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    chart = view->GetChartPage();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+  }
+
+  static void ClickAt(wxWindow* window, const wxPoint& inWindow) {
+    wxGetTopLevelParent(window)->Raise();
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(window->ClientToScreen(inWindow));
+    shelltest::Pump(50);
+    simulator.MouseClick();
+    shelltest::Pump(200);
+  }
+  static void ClickMiddle(wxWindow* window) {
+    ASSERT_NE(window, nullptr);
+    ClickAt(window, wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
+  }
+  // Clicks a code's value cell (coming from the row above, so that the
+  // click makes it current rather than opening an editor) and types.
+  void TypeIntoValue(const char* code, const char* text) {
+    platform::ui::FlexGrid* grid = chart->GetGrid();
+    const int row = Index(doc, code);
+    ASSERT_GT(row, 1) << code;
+    grid->SetGridCursor(row - 2, kChartValueColumn - 1);
+    grid->MakeCellVisible(row - 1, kChartValueColumn - 1);
+    shelltest::Pump(50);
+    const wxRect cell = grid->CellToRect(row - 1, kChartValueColumn - 1);
+    ClickAt(grid->GetGridWindow(),
+            grid->CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
+    ASSERT_EQ(grid->GetRow(), row) << code;
+    wxUIActionSimulator simulator;
+    for (const char* c = text; *c; ++c) {
+      simulator.Char(*c);
+      shelltest::Pump(100);
+    }
+    simulator.Char(WXK_RETURN);
+    shelltest::Pump(200);
+  }
+
+  static bool AnyTransferRunning() {
+    for (wxDocument* d : shelltest::App().GetDocManager()->GetDocumentsVector())
+      if (auto* prm = dynamic_cast<CPrmEditDoc*>(d); prm && prm->GetPrmDataSet()->IsTransferRunning()) return true;
+    return false;
+  }
+
+  // The progress window's step: it must stay up until the transfer has
+  // ended and say so only then; the user closes it with its button.
+  shelltest::ModalScript::Step WatchProgress() {
+    return [this](wxDialog* progress) {
+      auto* message = dynamic_cast<wxStaticText*>(progress->FindWindow(shell::kCtlProgressMessage));
+      ASSERT_NE(message, nullptr);
+      const wxString done = platform::ui::LoadText(shell::kTxtProgressDone);
+      bool ranWhileShown = false;
+      ASSERT_TRUE(shelltest::PumpUntil(
+          [&] {
+            ranWhileShown = ranWhileShown || AnyTransferRunning();
+            return message->GetLabel() == done;
+          },
+          90000));
+      endTextWhileRunning = AnyTransferRunning();
+      progressSawTransfer = ranWhileShown;
+      ClickMiddle(progress->FindWindow(wxID_CANCEL));  // "Close"
+    };
+  }
+
+  void RunRoute(const RouteCase& c) {
+    shelltest::ModalScript script;
+    switch (c.route) {
+      case Route::kRead:
+        ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(kCmdReadDrive)));
+        script.Then([](wxDialog* confirm) { ClickMiddle(confirm->FindWindow(wxID_OK)); }).Then(WatchProgress());
+        shelltest::PostCommand(view->GetFrame(), kCmdReadDrive);
+        break;
+      case Route::kWriteDialog:
+        script
+            .Then([&](wxDialog* choice) {
+              ClickMiddle(choice->FindWindow(ChoiceRadio(c.writeMode)));
+              auto* readBack = dynamic_cast<wxCheckBox*>(choice->FindWindow(kIdWriteChoiceReadBack));
+              ASSERT_NE(readBack, nullptr);
+              ASSERT_FALSE(readBack->GetValue());
+              ClickMiddle(readBack);
+              EXPECT_TRUE(readBack->GetValue());
+              ClickMiddle(choice->FindWindow(wxID_OK));
+            })
+            .Then(WatchProgress());
+        messages_->QueueAnswer(IDOK);  // the write's confirmation
+        ClickMiddle(chart->FindWindow(kIdChartWrite));
+        break;
+      case Route::kWriteMenu:
+        // The menu's writes take the read-back box's last choice, which an
+        // earlier write through the dialog left ticked.
+        view->SetWriteOption(1);
+        ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(MenuCommand(c.writeMode))));
+        script.Then(WatchProgress());
+        messages_->QueueAnswer(IDOK);
+        shelltest::PostCommand(view->GetFrame(), MenuCommand(c.writeMode));
+        break;
+      case Route::kNewFromDrive:
+        script.Then([](wxDialog* d) { ClickMiddle(d->FindWindow(wxID_OK)); }).Then(WatchProgress());
+        shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdNewFncData);
+        break;
+    }
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+    shelltest::Pump(100);
+    EXPECT_EQ(script.Opened(), c.route == Route::kWriteMenu ? 1 : 2);
+  }
+
+  // The comparison with a file: its heading, its report's first line and
+  // its CSV's column name the document.
+  void CheckComparisonNames(const std::string& name) {
+    CFncComparePage* compare = view->GetComparePage();
+    ASSERT_NE(compare, nullptr);
+    compare->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(SampleFile()));
+    ASSERT_TRUE(compare->GetSourceDlg()->Compare());
+    CFncCompareListDlg* list = compare->ExistingCompareList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSidesText(), "Compared: " + name + " with SampleDrive.FNC2");
+    const std::string report = files.file("Report.cmp"), csv = files.file("Report.csv");
+    ASSERT_TRUE(list->ExportTo(report));
+    ASSERT_TRUE(list->ExportTo(csv));
+    EXPECT_EQ(FirstLine(testsupport::ReadFile(report)), "Comparison of: " + name);
+    EXPECT_EQ(FirstLine(testsupport::ReadFile(csv)).rfind("Function code,Name,\"" + name + "\",\"SampleDrive.FNC2\"", 0),
+              0u)
+        << FirstLine(testsupport::ReadFile(csv));
+    list->Hide();
+  }
+
+  // The printed listing's title and its "File:" line.
+  void CheckListingNames(const std::string& name) {
+    std::unique_ptr<wxPrintout> created(view->OnCreatePrintout());
+    auto* printout = dynamic_cast<CPrmListingPrintout*>(created.get());
+    ASSERT_NE(printout, nullptr);
+    const std::string ps = files.file("Listing.ps");
+    ASSERT_TRUE(PrintToPostScriptFile(*printout, ps));
+    EXPECT_EQ(printout->Job().title, name);
+    const std::vector<std::string> heading = ListingHeadingTexts(printout->Job());
+    EXPECT_NE(std::find(heading.begin(), heading.end(), "File: " + name), heading.end())
+        << testing::PrintToString(heading);
+    EXPECT_NE(testsupport::ReadFile(ps).find(name), std::string::npos);
+  }
+
+  // The close asks to save (nothing is left to write); the file chosen
+  // then holds F05 and F09 as the table showed them.
+  void CloseSavingTo(const std::string& path, int f05, double f09) {
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* question) {
+      EXPECT_FALSE(shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->GetValue());
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
+      ClickMiddle(question->FindWindow(wxID_OK));
+    });
+    messages_->QueueFile(path);
+    view->GetFrame()->Close();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }));
+    EXPECT_EQ(script.Opened(), 1);
+    CPrmDataSet saved(4);
+    ASSERT_EQ(saved.ReadFile(path), 0);
+    EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F05"))->value, f05);
+    EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F09"))->value, f09);
+  }
+
+  void WalkRoutes(const std::function<bool(const RouteCase&)>& which) {
+    for (const RouteCase& c : kRoutes) {
+      if (!which(c)) continue;
+      SCOPED_TRACE(c.name);
+      messages_->Clear();
+      SetDrive();
+      endTextWhileRunning = true;
+      progressSawTransfer = false;
+      if (c.route == Route::kNewFromDrive) {
+        ASSERT_NO_FATAL_FAILURE(RunRoute(c));
+        const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
+        ASSERT_EQ(docs.size(), 1u);
+        doc = dynamic_cast<CPrmEditDoc*>(docs[0]);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TakeWindow());
+      } else {
+        ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+        ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F05", "395"));
+        ASSERT_DOUBLE_EQ(Entry(doc, "F05").value, 395.0);
+        ASSERT_TRUE(doc->IsModified());
+        ASSERT_NO_FATAL_FAILURE(RunRoute(c));
+      }
+      EXPECT_TRUE(progressSawTransfer);
+      EXPECT_FALSE(endTextWhileRunning) << "the end text came before the transfer ended";
+      EXPECT_EQ(hubvox->GetCode(256, "F05"), c.driveF05);
+      // Nothing told but a write's own question.
+      const std::vector<uint32_t> asked = c.route == Route::kWriteDialog || c.route == Route::kWriteMenu
+                                              ? std::vector<uint32_t>{WriteConfirmText(c.writeMode)}
+                                              : std::vector<uint32_t>{};
+      EXPECT_EQ(messages_->TextIds(), asked);
+
+      // The table at once: the drive's values, no code marked changed.
+      const int f05 = Index(doc, "F05"), f09 = Index(doc, "F09");
+      EXPECT_EQ(chart->CellText(f05, kChartValueColumn), std::to_string(c.driveF05));
+      EXPECT_EQ(chart->CellColor(f05, kChartValueColumn), kColorUnchanged);
+      EXPECT_EQ(chart->CellText(f09, kChartValueColumn), c.f09);
+      EXPECT_FALSE(doc->GetPrmDataSet()->HasChangedEntries());
+
+      const std::string name =
+          c.route == Route::kNewFromDrive ? CPrmEditDoc::TitleStem(doc->GetUserReadableName()).utf8_string()
+                                          : "Renamed.FNC2";
+      ASSERT_NO_FATAL_FAILURE(CheckComparisonNames(name));
+      ASSERT_NO_FATAL_FAILURE(CheckListingNames(name));
+
+      // The values on the drive are not in a file yet: Save offers itself.
+      EXPECT_TRUE(doc->IsModified());
+      EXPECT_TRUE(MenuItemEnabled(view->GetFrame(), wxID_SAVE));
+      const std::string path = c.route == Route::kNewFromDrive ? files.file("FromDrive.FNC2") : doc->GetFilename().utf8_string();
+      ASSERT_NO_FATAL_FAILURE(CloseSavingTo(path, c.driveF05, std::atof(c.f09)));
+      doc = nullptr;
+    }
+  }
+
+  CPrmEditDoc* doc = nullptr;
+  CPrmEditView* view = nullptr;
+  CPrmChartEditPage* chart = nullptr;
+  bool endTextWhileRunning = true;
+  bool progressSawTransfer = false;
+};
+
+TEST_F(DriveRouteTest, AReadAndANewSetFromTheDriveEndWithTheDrivesValuesUnderTheDocumentsName) {
+  WalkRoutes([](const RouteCase& c) { return c.route == Route::kRead || c.route == Route::kNewFromDrive; });
+}
+
+TEST_F(DriveRouteTest, WritesWithReadBackFromTheWriteDialogEndWithTheDrivesValuesUnderTheDocumentsName) {
+  WalkRoutes([](const RouteCase& c) { return c.route == Route::kWriteDialog; });
+}
+
+TEST_F(DriveRouteTest, WritesWithReadBackFromTheMenuEndWithTheDrivesValuesUnderTheDocumentsName) {
+  WalkRoutes([](const RouteCase& c) { return c.route == Route::kWriteMenu; });
+}
+
+// The close with both boxes ticked: the changed code goes to the drive, the
+// codes come back, the file is saved with them, and the window goes.
+TEST_F(DriveRouteTest, TheCloseWithWriteAndSaveWritesReadsBackSavesAndCloses) {
+  SetDrive();
+  ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+  ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F05", "395"));
+  const std::string path = doc->GetFilename().utf8_string();
+  endTextWhileRunning = true;
+  shelltest::ModalScript script;
+  script
+      .Then([](wxDialog* question) {
+        EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->GetValue());
+        EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
+        ClickMiddle(question->FindWindow(wxID_OK));
+      })
+      .Then(WatchProgress());
+  messages_->QueueFile(path);
+  view->GetFrame()->Close();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); },
+                                   120000))
+      << testing::PrintToString(messages_->TextIds());
+  EXPECT_EQ(script.Opened(), 2);
+  EXPECT_FALSE(endTextWhileRunning);
+  EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
+  EXPECT_EQ(messages_->FileRequests()[0].fileName, "Renamed.FNC2");
+  CPrmDataSet saved(4);
+  ASSERT_EQ(saved.ReadFile(path), 0);
+  EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F05"))->value, 395.0);
+  EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F09"))->value, 5.5) << "saved as read back";
+}
+
+// A write in the close that the drive's link breaks off (the message
+// manager killed or stopped in the middle): told, and the window stays with
+// its changed code and its mark, its file untouched, and the next close
+// offers both again.
+TEST_F(DriveRouteTest, AWriteInTheCloseThatBreaksOffIsToldAndTheWindowStaysAsItWas) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "stopped");
+    messages_->Clear();
+    SetDrive();
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), "n, COM1,9600,0,100ms,0,0,0,0,1,0");
+    ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F05", "395"));
+    const std::string path = doc->GetFilename().utf8_string();
+    const std::string before = testsupport::ReadFile(path);
+    std::unique_ptr<testsupport::FrozenHubvox> frozen;
+    shelltest::ModalScript script;
+    script
+        .Then([](wxDialog* question) { ClickMiddle(question->FindWindow(wxID_OK)); })
+        .Then([&](wxDialog*) {
+          // Once the write has begun on the line.
+          const int start = hubvox->DataMessages();
+          ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox->DataMessages() > start; }, 60000));
+          if (killed) hubvox->Kill();
+          else frozen = std::make_unique<testsupport::FrozenHubvox>(*hubvox);
+          EXPECT_TRUE(shelltest::PumpUntil([&] { return !AnyTransferRunning(); }, 90000));
+        });
+    messages_->QueueFile(path);
+    EXPECT_FALSE(shelltest::App().GetDocManager()->CloseDocument(doc));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+    frozen.reset();
+    bool told = false;
+    for (const auto& shown : messages_->Messages()) told = told || shown.request.statusCode != 0;
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(messages_->FileRequests().empty()) << "nothing saved";
+    EXPECT_EQ(testsupport::ReadFile(path), before);
+    ASSERT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u);
+    EXPECT_DOUBLE_EQ(Entry(doc, "F05").value, 395.0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(chart->CellColor(Index(doc, "F05"), kChartValueColumn), kColorUnchanged);
+    shelltest::ModalScript again;
+    again.Then([](wxDialog* question) {
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->GetValue());
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
+      ClickMiddle(question->FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(shelltest::App().GetDocManager()->CloseDocument(doc));
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc));
+    shelltest::Pump(200);
+    if (killed) break;
+  }
+}
+
+}  // namespace
+}  // namespace paramtest
