@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -113,6 +115,43 @@ TEST_F(CompareTest, EachValueReadsAsTheTableShowsIt) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.source, FormatField(Entry(a, row.name.c_str()), EntryField::kValue, BasisOf(a.Set())));
     EXPECT_EQ(row.dest, FormatField(Entry(b, row.name.c_str()), EntryField::kValue, BasisOf(b.Set())));
+  }
+}
+
+// Values are the same when they are the same in the code's own steps: a
+// count of steps times the step is seldom the double a text of the same
+// value gives. One step apart is a difference at every number of decimals.
+TEST_F(CompareTest, ValuesCompareInTheCodesOwnSteps) {
+  CPrmDataSet a(kParaSetTypeRavo), b(kParaSetTypeRavo);
+  ASSERT_EQ(a.ReadFile(paramtest::SampleFile()), 0);
+  b.CopyFrom(a.Set());
+  struct Case {
+    const char* code;
+    int decimals;  // -1: hexadecimal
+    int steps;
+  };
+  const Case cases[] = {{"F05", 0, 395}, {"F09", 1, 78}, {"F07", 2, 253}, {"H42", -1, 0x1234}};
+  const std::vector<std::string> names = CompareNames(false, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    stParaEntry& ea = Entry(a, c.code);
+    stParaEntry& eb = Entry(b, c.code);
+    const bool hex = c.decimals < 0;
+    ASSERT_EQ(IsHexEntry(ea), hex);
+    if (!hex) ASSERT_EQ(ValueDecimals(ea, ea.value, BasisOf(a.Set())), c.decimals);
+    const double step = hex ? 1.0 : std::pow(10.0, -c.decimals);
+    // The drive's way to the value, and the file's.
+    ea.value = c.steps * step;
+    eb.value = std::strtod(FormatField(ea, EntryField::kValue, BasisOf(a.Set())).c_str(), nullptr);
+    if (hex) eb.value = static_cast<double>(c.steps);
+    if (!hex && c.decimals > 0) ASSERT_NE(ea.value, eb.value) << "the case shows nothing when the doubles agree";
+    EXPECT_TRUE(CompareSets(a.Set(), b.Set(), names, "x").empty());
+    eb.value = (c.steps + 1) * step;
+    const std::vector<CompareRow> rows = CompareSets(a.Set(), b.Set(), names, "x");
+    ASSERT_EQ(rows.size(), 1u) << "one step apart";
+    EXPECT_EQ(rows[0].name, c.code);
+    EXPECT_NE(rows[0].source, rows[0].dest);
+    eb.value = ea.value;
   }
 }
 
@@ -227,6 +266,23 @@ TEST_F(DriveCompareTest, TheSameDriveGivesNoRowsAndAChangedCodeShowsBothValues) 
   EXPECT_EQ(session.Rows()[0].name, "F07");
   EXPECT_EQ(session.Rows()[0].source, CompareValueText(Entry(doc, "F07"), doc.Set()));
   EXPECT_EQ(session.Rows()[0].dest, "3.00");
+}
+
+// A set read from the drive and saved compares equal with its own file.
+TEST_F(DriveCompareTest, ASetReadFromTheDriveEqualsTheFileItWasSavedTo) {
+  hubvox.SetCode(256, "F09", 78);
+  hubvox.SetCode(256, "F07", 253);
+  ASSERT_EQ(doc.ReadFromDrive(1, 1), 0);
+  ASSERT_EQ(CompareValueText(Entry(doc, "F09"), doc.Set()), "7.8");
+  const std::string path = dir.path() + "/FromDrive.FNC2";
+  ASSERT_EQ(doc.WriteFile(path), 0);
+  CompareSession session;
+  session.SetSides(&doc, path, 0);
+  ASSERT_TRUE(session.Run().ok);
+  for (const CompareRow& row : session.Rows()) ADD_FAILURE() << row.name << " " << row.source << " / " << row.dest;
+  session.SetSides(&doc, "", 1);
+  ASSERT_TRUE(session.Run().ok);
+  EXPECT_TRUE(session.Rows().empty()) << "the drive against the set read from it";
 }
 
 TEST_F(DriveCompareTest, ACodeTheDriveRefusesToGiveIsListedAsNotReadNeverAsEqual) {

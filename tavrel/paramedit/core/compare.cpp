@@ -101,6 +101,7 @@ std::vector<CompareRow> CompareSets(const stParaSet& a, const stParaSet& b, cons
                                     const std::string& unreadText) {
   const auto indexA = IndexByName(a);
   const auto indexB = IndexByName(b);
+  const ScaleBasis basisA = BasisOf(a), basisB = BasisOf(b);
   std::vector<CompareRow> rows;
   for (const std::string& name : names) {
     if (static_cast<int>(rows.size()) >= kCompareRowMax) break;
@@ -115,7 +116,7 @@ std::vector<CompareRow> CompareSets(const stParaSet& a, const stParaSet& b, cons
       row.dest = unreadText;
       row.unread = true;
     } else if (eb) {
-      if (ea && ea->value == eb->value) continue;
+      if (ea && SameInSteps(*ea, basisA, *eb, basisB)) continue;
       row.dest = CompareValueText(*eb, b);
     }
     rows.push_back(std::move(row));
@@ -200,8 +201,8 @@ void CompareSession::SetSides(CPrmDataSet* set, const std::string& path, int con
   m_sourcePath = path;
   m_connection = connection;
   m_rows.clear();
-  const std::string setPath = set ? FieldText(set->Set().path) : std::string();
-  m_sourceName = setPath.empty() ? Text(kTxtCompareUntitled) : setPath;
+  m_setPath = set ? FieldText(set->Set().path) : std::string();
+  m_sourceName = m_setPath.empty() ? Text(kTxtCompareUntitled) : m_setPath;
   if (!path.empty()) {
     m_destName = path;
     return;
@@ -281,7 +282,7 @@ int CompareSession::Export(const std::string& path) const {
   header.destName = m_destName;
   if (m_set) {
     const stParaSet& set = m_set->Set();
-    header.setPath = FieldText(set.path);
+    header.setPath = m_setPath;
     char model[MAX_PATH] = "";
     srvPrd_Para_getInvModelString(&set, model);
     header.setModel = model;

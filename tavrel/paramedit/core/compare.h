@@ -90,7 +90,9 @@ class CompareSession {
 
   // The sides: the document's set, and a file path or (empty path) the
   // drive of the connection. Names both sides; a drive's model name goes
-  // into the set header.
+  // into the set header. The names hold for every run until the sides are
+  // set again: a set saved under another name meanwhile is still named as
+  // it was in the heading and in both exports.
   void SetSides(CPrmDataSet* set, const std::string& path, int connection);
   // Loads the other side and compares.
   Outcome Run();
@@ -118,6 +120,7 @@ class CompareSession {
   std::string m_sourcePath;
   int m_connection = 0;
   std::string m_sourceName;
+  std::string m_setPath;  // the set's path as the sides were set
   std::string m_destName;
   std::vector<CompareRow> m_rows;
 };

@@ -1,5 +1,6 @@
 #include "paramedit/core/valuetext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,15 +79,26 @@ std::string FormatField(const stParaEntry& e, EntryField field, const ScaleBasis
   return {};
 }
 
-std::string GetValueFormat(const stParaEntry& e, double value, const ScaleBasis& basis) {
-  if (IsHexEntry(e)) return "0x%X";
+int ValueDecimals(const stParaEntry& e, double value, const ScaleBasis& basis) {
   WORD raw = 0;
   WORD displayWord = 0;
-  int decimals = 0;
   if (srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, value, &raw, &displayWord, nullptr, nullptr, basis.f03, basis.n,
-                          basis.u98, e.cancelFlags) == 0)
-    decimals = DisplayDecimals(displayWord);
-  return DecimalFormat(decimals);
+                          basis.u98, e.cancelFlags) != 0)
+    return 0;
+  return std::clamp(DisplayDecimals(displayWord), 0, kMaxShownDecimals);
+}
+
+std::string GetValueFormat(const stParaEntry& e, double value, const ScaleBasis& basis) {
+  if (IsHexEntry(e)) return "0x%X";
+  return DecimalFormat(ValueDecimals(e, value, basis));
+}
+
+bool SameInSteps(const stParaEntry& a, const ScaleBasis& basisA, const stParaEntry& b, const ScaleBasis& basisB) {
+  if (IsHexEntry(a) || IsHexEntry(b) || a.hexType != 0 || b.hexType != 0)
+    return std::llround(a.value) == std::llround(b.value);
+  const int decimals = std::max(ValueDecimals(a, a.value, basisA), ValueDecimals(b, b.value, basisB));
+  const double scale = std::pow(10.0, decimals);
+  return std::llround(a.value * scale) == std::llround(b.value * scale);
 }
 
 }  // namespace paramedit

@@ -40,6 +40,13 @@ std::string NumericText(const stParaEntry& e, double value, const ScaleBasis& ba
 std::string FormatField(const stParaEntry& e, EntryField field, const ScaleBasis& basis);
 // The printf format for a value of the entry ("0x%X", "%.0lf" to "%.5lf").
 std::string GetValueFormat(const stParaEntry& e, double value, const ScaleBasis& basis);
+// The decimal places the table shows a value of the entry with.
+int ValueDecimals(const stParaEntry& e, double value, const ScaleBasis& basis);
+// Whether two values of one code are the same in the code's own steps: as
+// whole numbers for a hexadecimal code, else to the decimals either side
+// shows. A value read from a drive is a count of steps times the step, and
+// seldom the very double a file's text gives for it.
+bool SameInSteps(const stParaEntry& a, const ScaleBasis& basisA, const stParaEntry& b, const ScaleBasis& basisB);
 // The printf format for a number of d decimal places ("%.0lf" to "%.5lf").
 const char* DecimalFormat(int decimals);
 
