@@ -175,6 +175,12 @@ int CPrmModelPage::RebuildFrom(const std::string& path) {
   if (result.status != 0) return result.status;
   MarkModified();
   RefreshPage();
+  // The codes may sit on other rows now, and the user lists name them by
+  // their new lines: the table's rows and views are built again.
+  if (CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr) {
+    CPrmUpdateHint whole(0);
+    doc->UpdateAllViews(nullptr, &whole);
+  }
   return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "paramedit/prmmodelpage.h"
 #include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
+#include "wxresources.h"
 #include "shell/doctemplate.h"
 #include "shell/tavrelapp.h"
 #include "parvio.h"
@@ -137,6 +138,37 @@ TEST_F(PrmModelPageTest, AfterSaveAsThePageAndAComparisonNameTheNewFile) {
   list->Hide();
 }
 
+// "Compare again" after Save As keeps the names the comparison began with:
+// its heading, its CSV column and its report name the document alike.
+TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentAlikeInHeadingAndBothExports) {
+  CFncComparePage* compare = view->GetComparePage();
+  compare->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(SampleFile()));
+  ASSERT_TRUE(compare->GetSourceDlg()->Compare());
+  CFncCompareListDlg* list = compare->ExistingCompareList();
+  ASSERT_NE(list, nullptr);
+  const wxString heading = list->GetSidesText();
+  ASSERT_EQ(heading, "Compared: SampleDrive.FNC2 with SampleDrive.FNC2");
+
+  messages_->QueueFile(files.file("Renamed.FNC2"));
+  wxCommandEvent saveAs(wxEVT_MENU, wxID_SAVEAS);
+  view->GetFrame()->ProcessWindowEvent(saveAs);
+  ASSERT_EQ(wxFileName(doc->GetFilename()).GetFullName(), "Renamed.FNC2");
+
+  shelltest::ClickButton(list, kIdCompareListAgain);
+  shelltest::Pump(100);
+  EXPECT_EQ(list->GetSidesText(), heading);
+  const std::string report = files.file("Again.cmp"), csv = files.file("Again.csv");
+  messages_->QueueFile(report);
+  shelltest::ClickButton(list, kIdCompareListExport);
+  messages_->QueueFile(csv);
+  shelltest::ClickButton(list, kIdCompareListExport);
+  EXPECT_EQ(testsupport::ReadFile(report).rfind("Comparison of: SampleDrive.FNC2\r\n", 0), 0u)
+      << testsupport::ReadFile(report).substr(0, 60);
+  EXPECT_EQ(testsupport::ReadFile(csv).rfind("Function code,Name,\"SampleDrive.FNC2\",\"SampleDrive.FNC2\"", 0), 0u)
+      << testsupport::ReadFile(csv).substr(0, 60);
+  list->Hide();
+}
+
 // Re-targeting the set, rebuilding it and typing its comment are changes
 // the file does not hold yet: each marks the document, so Save offers
 // itself and the close asks. The rebuild keeps the values, the comment and
@@ -186,6 +218,48 @@ TEST_F(PrmModelPageTest, ReTargetingRebuildingAndTheCommentMarkTheDocumentAndThe
   script.Then([](wxDialog* question) { shelltest::ClickButton(question, wxID_CANCEL); });
   EXPECT_FALSE(shelltest::App().GetDocManager()->CloseDocument(doc));
   EXPECT_EQ(script.Opened(), 1);
+}
+
+// A rebuild from a definition without F44 moves the later codes up a line:
+// the user list shown in the table follows its codes at once, and the Code
+// and Factory boxes name the code the table shows.
+TEST_F(PrmModelPageTest, AfterARebuildTheUserListShowsItsCodesOnTheirNewLines) {
+  CPrmChartEditPage* chart = view->GetChartPage();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+  auto shownNames = [&] {
+    std::vector<std::string> names;
+    for (int row : chart->ShownRows()) names.push_back(doc->GetEntry(row)->name);
+    return names;
+  };
+  ASSERT_TRUE(chart->SelectTreeItem(platform::ui::LoadText(kTxtUserList1)));
+  shelltest::Pump(50);
+  ASSERT_EQ(shownNames(), std::vector<std::string>{"C11"});
+  const int before = Index(doc, "C11");
+
+  ShowPage();
+  messages_->QueueFile(testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv");
+  shelltest::ClickButton(page, kIdInfoReadCsv);
+  shelltest::Pump(100);
+  ASSERT_EQ(Control<wxTextCtrl>(kIdInfoDefinitionFile)->GetValue(), "fnc_vx3t_1100a.csv");
+  ASSERT_STRNE(doc->GetEntry(before)->name, "C11") << "C11 moved to another row";
+
+  wxNotebook* tabs = view->GetSheet()->GetTabControl();
+  tabs->SetSelection(0);
+  shelltest::Pump(200);
+  EXPECT_EQ(shownNames(), std::vector<std::string>{"C11"});
+  auto* code = dynamic_cast<wxTextCtrl*>(chart->FindWindow(kIdChartName));
+  auto* factory = dynamic_cast<wxTextCtrl*>(chart->FindWindow(kIdChartFactory));
+  ASSERT_TRUE(code && factory);
+  EXPECT_EQ(code->GetValue(), chart->CellText(Index(doc, "C11"), 2));
+  EXPECT_EQ(factory->GetValue(), chart->CellText(Index(doc, "C11"), kChartFactoryColumn));
+  EXPECT_EQ(chart->GetCurrentRow(), Index(doc, "C11"));
+  // What the right-click menu offers for the row: the code is in a list.
+  const stParaSet& set = doc->GetPrmDataSet()->Set();
+  EXPECT_EQ(UserListOf(set, set.entries[chart->GetCurrentRow() - 1],
+                       UserListNames{platform::ui::LoadText(kTxtUserList1).utf8_string(),
+                                     platform::ui::LoadText(kTxtUserList2).utf8_string(),
+                                     platform::ui::LoadText(kTxtUserList3).utf8_string()}),
+            1);
 }
 
 TEST_F(PrmModelPageTest, TheSampleSetPrintsIntoAPostScriptFile) {
