@@ -1,5 +1,7 @@
 #include "printarea.h"
 
+#include <wx/cmndata.h>
+
 #if defined(__WXGTK__) && wxUSE_GTKPRINT
 #include <wx/gtk/print.h>
 
@@ -29,6 +31,17 @@ struct GtkPrint {
   Length top = Find<Length>("gtk_page_setup_get_top_margin");
   Length width = Find<Length>("gtk_page_setup_get_page_width");
   Length height = Find<Length>("gtk_page_setup_get_page_height");
+};
+
+struct GtkPrintSettingsCalls {
+  using Set = void (*)(void* settings, const char* key, const char* value);
+  using FileUri = char* (*)(const char* path, const char* host, void** error);
+  using Free = void (*)(void* memory);
+  bool ok() const { return set && fileUri && free; }
+
+  Set set = GtkPrint::Find<Set>("gtk_print_settings_set");
+  FileUri fileUri = GtkPrint::Find<FileUri>("g_filename_to_uri");
+  Free free = GtkPrint::Find<Free>("g_free");
 };
 
 const GtkPrint& Toolkit() {
@@ -72,6 +85,21 @@ wxRect PrintableArea(const wxDC& dc) {
   return area.width > 0 && area.height > 0 ? area.Intersect(whole) : whole;
 #else
   return whole;
+#endif
+}
+
+void SetPrintFileName(wxPrintData& data, const std::string& path) {
+#if defined(__WXGTK__) && wxUSE_GTKPRINT
+  static const GtkPrintSettingsCalls gtk;
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  if (!gtk.ok() || !native || !native->GetPrintConfig() || path.empty()) return;
+  char* uri = gtk.fileUri(path.c_str(), nullptr, nullptr);
+  if (!uri) return;
+  gtk.set(native->GetPrintConfig(), "output-uri", uri);
+  gtk.free(uri);
+#else
+  (void)data;
+  (void)path;
 #endif
 }
 

@@ -9,12 +9,22 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
+#include <string>
+
+class wxPrintData;
+
 namespace platform::ui {
 
 // The printable area of the page dc prints, in dc's device units and from
 // the sheet's top-left corner. A context that knows no margins (a PostScript
 // file, a memory bitmap, a print preview) gives its whole size.
 wxRect PrintableArea(const wxDC& dc);
+
+// The file the print dialog's "Print to File" printer offers for the next
+// job of data (a full path); without it the print system offers a file in
+// the folder the program was started from. Nothing where the print system
+// has no such printer.
+void SetPrintFileName(wxPrintData& data, const std::string& path);
 
 // Puts dc's origin at the top-left corner of area (a printable area in dc's
 // device units) while it lives.

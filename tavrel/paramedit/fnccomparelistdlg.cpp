@@ -10,6 +10,7 @@
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/prmdataset.h"
+#include "prmeditview.h"
 #include "shell/core/messages.h"
 #include "shell/core/messageservice.h"
 #include "textformat.h"
@@ -133,6 +134,7 @@ void CFncCompareListDlg::OnExport(wxCommandEvent&) {
   request.defaultExt = "cmp";
   request.overwritePrompt = true;
   request.owner = this;
+  if (CPrmEditDoc* doc = m_pOwner ? m_pOwner->GetPrmDocument() : nullptr) request.folder = doc->SaveFolder();
   const std::string path = GetMessageService().ChooseFile(request);
   if (!path.empty()) ExportTo(path);
 }

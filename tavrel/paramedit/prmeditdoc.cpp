@@ -8,6 +8,7 @@
 #include "parvio/initdata.h"
 #include "parvio/paramfiles.h"
 #include "parvio/wholeset.h"
+#include "paths.h"
 #include "prmsavemodifieddlg.h"
 #include "shell/core/appsettings.h"
 #include "shell/doctemplate.h"
@@ -22,6 +23,12 @@ wxIMPLEMENT_DYNAMIC_CLASS(CPrmEditDoc, CTavrelDoc);
 
 namespace {
 constexpr int kReadModeWhole = 1;
+// The folder of the parameter file opened or saved last in this run.
+std::string& LastParameterFolder() {
+  static std::string folder;
+  return folder;
+}
+
 int AppFileType() {
   CTavrelApp* app = GetTavrelApp();
   return app ? app->GetFileType() : 0;
@@ -188,6 +195,18 @@ void CPrmEditDoc::TookDriveValues(const std::vector<double>& before) {
   UpdateAllViews(nullptr, &hint);
 }
 
+void CPrmEditDoc::SetFilename(const wxString& filename, bool notifyViews) {
+  CTavrelDoc::SetFilename(filename, notifyViews);
+  // A new document's name is no path: it leaves the last folder as it was.
+  const std::string folder = platform::FolderOf(filename.utf8_string());
+  if (!folder.empty()) LastParameterFolder() = folder;
+}
+
+std::string CPrmEditDoc::SaveFolder() const {
+  const std::string folder = platform::FolderOf(GetFilename().utf8_string());
+  return folder.empty() ? LastParameterFolder() : folder;
+}
+
 wxString CPrmEditDoc::NameForQuestion() const {
   const wxString path = GetFilename();
   if (path.empty() || !GetDocumentSaved()) return TitleStem(GetUserReadableName());
@@ -247,6 +266,7 @@ bool CPrmEditDoc::SaveOnClose(const wxString& name) {
   request.save = true;
   request.overwritePrompt = true;
   request.fileName = name.utf8_string();
+  request.folder = SaveFolder();
   if (tmpl) {
     const std::string ext = tmpl->GetFilterExt().utf8_string();
     const std::string lower = wxString(ext).Lower().utf8_string();

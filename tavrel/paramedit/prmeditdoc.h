@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "paramedit/core/prmdataset.h"
@@ -77,6 +78,14 @@ class CPrmEditDoc : public CTavrelDoc {
   // the set at once.
   int ReadFromDrive(int connection, int readMode);
   int WriteToDrive(int connection, int writeMode, int writeOption);
+  // The folder every save dialog of the document starts in: the open
+  // file's, or for a set with no file the folder last used for parameter
+  // files (empty before any).
+  std::string SaveFolder() const;
+  // Names the document's file (as the base does) and keeps its folder as
+  // the last used for parameter files. Opening, saving and Save As name the
+  // file through the document's own type, so each passes here.
+  void SetFilename(const wxString& filename, bool notifyViews = false);
 
  protected:
   // The connection a close writes to; -1 or 0 when there is none.

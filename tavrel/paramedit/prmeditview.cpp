@@ -34,7 +34,11 @@
 #include "parvio/models.h"
 #include "parvio/printlines.h"
 #include "paramedit/core/host.h"
+#include <wx/cmndata.h>
 #include <wx/filename.h>
+
+#include "paths.h"
+#include "printarea.h"
 
 using namespace paramedit;
 using platform::ui::ToWxId;
@@ -44,6 +48,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CPrmEditView, CUieSheetView);
 wxBEGIN_EVENT_TABLE(CPrmEditView, CUieSheetView)
   EVT_MENU(wxID_SAVE, CPrmEditView::OnSave)
   EVT_MENU(wxID_SAVEAS, CPrmEditView::OnSaveAs)
+  EVT_MENU(wxID_PRINT, CPrmEditView::OnPrint)
   EVT_MENU(ToWxId(kCmdWriteChanged), CPrmEditView::OnWriteChanged)
   EVT_MENU(ToWxId(kCmdWriteAllShown), CPrmEditView::OnWriteAll)
   EVT_MENU(ToWxId(kCmdWriteDifferFromFactory), CPrmEditView::OnWriteDiffer)
@@ -463,12 +468,28 @@ void CPrmEditView::OnSaveAs(wxCommandEvent&) {
   CPrmEditDoc* doc = GetPrmDocument();
   CTavrelApp* app = GetTavrelApp();
   if (!doc || !app) return;
-  const wxString path = app->PromptSaveAsName(doc);
+  const wxString path = app->PromptSaveAsName(doc, doc->SaveFolder());
   if (path.empty()) return;
   if (!doc->OnSaveDocument(path)) return;
   doc->SetTitle(wxFileNameFromPath(path));
   // The window's tab and the main window's title follow the new name now.
   doc->SetFilename(path, true);
+}
+
+void CPrmEditView::OnPrint(wxCommandEvent& event) {
+  // The document manager prints; its print dialog's file printer offers a
+  // file of the document's name beside the document, as the save dialogs do.
+  CPrmEditDoc* doc = GetPrmDocument();
+  wxDocManager* manager = GetDocumentManager();
+  const std::string folder = doc ? doc->SaveFolder() : std::string();
+  if (manager && !folder.empty()) {
+    const bool hasFile = !platform::FolderOf(doc->GetFilename().utf8_string()).empty();
+    const wxString name = hasFile ? wxFileName(doc->GetFilename()).GetName()
+                                  : CPrmEditDoc::TitleStem(doc->GetUserReadableName());
+    platform::ui::SetPrintFileName(manager->GetPageSetupDialogData().GetPrintData(),
+                                   platform::JoinPath(folder, (name + ".pdf").utf8_string()));
+  }
+  event.Skip();
 }
 
 void CPrmEditView::OnWriteChanged(wxCommandEvent&) { RunWriteCommand(kCmdWriteChanged, kWriteChanged); }

@@ -100,6 +100,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
 
   void OnSave(wxCommandEvent& event);
   void OnSaveAs(wxCommandEvent& event);
+  void OnPrint(wxCommandEvent& event);
   void OnWriteChanged(wxCommandEvent& event);
   void OnWriteAll(wxCommandEvent& event);
   void OnWriteDiffer(wxCommandEvent& event);

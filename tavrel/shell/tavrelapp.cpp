@@ -366,7 +366,7 @@ void CTavrelApp::PromptOpenFile(const wxString& ext) {
     MsgBoxIdCaption(shell::kTxtOpenFailed, shell::kTxtFileNotFound, MB_OK | MB_ICONINFORMATION);
 }
 
-wxString CTavrelApp::PromptSaveAsName(wxDocument* doc) {
+wxString CTavrelApp::PromptSaveAsName(wxDocument* doc, const std::string& folderWithoutFile) {
   if (!doc) return {};
   auto* tmpl = dynamic_cast<CTavrelDocTemplate*>(doc->GetDocumentTemplate());
   wxString ext = tmpl ? tmpl->GetFilterExt() : wxString();
@@ -386,6 +386,7 @@ wxString CTavrelApp::PromptSaveAsName(wxDocument* doc) {
     request.folder = platform::FolderOf(current);
     request.fileName = platform::FileNameOf(current);
   } else {
+    request.folder = folderWithoutFile;
     request.fileName = doc->GetTitle().utf8_string();
   }
   request.overwritePrompt = true;

@@ -57,7 +57,9 @@ class CTavrelApp : public wxApp {
   // The shared open dialog; ext "" offers every parameter and trace file.
   void PromptOpenFile(const wxString& ext);
   // The shared save-as dialog for a document; the chosen path, or "".
-  wxString PromptSaveAsName(wxDocument* doc);
+  // folderWithoutFile: where the dialog starts for a document that has no
+  // file yet.
+  wxString PromptSaveAsName(wxDocument* doc, const std::string& folderWithoutFile = {});
   // The platform's file-new: new function-code data in the main window.
   void OnFileNew();
 

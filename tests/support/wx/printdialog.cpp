@@ -141,12 +141,29 @@ class DialogAnswer : public wxTimer {
   int seenReady_ = 0;
 };
 
+const GtkPrintDialogCalls& Calls() {
+  static const GtkPrintDialogCalls gtk;
+  return gtk;
+}
+
 bool FileIsWhole(const std::string& path) {
   const std::string text = testsupport::ReadFile(path);
   return text.find("%%EOF") != std::string::npos;
 }
 
 }  // namespace
+
+void ChooseFilePrinter(wxPrintData& data) {
+  const GtkPrintDialogCalls& gtk = Calls();
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  if (!gtk.Ok() || !native || !native->GetPrintConfig()) {
+    ADD_FAILURE() << "no print settings of the print system";
+    return;
+  }
+  data.SetPrinterName(kFilePrinter);
+  gtk.setPrinter(native->GetPrintConfig(), kFilePrinter);
+  gtk.setProperty(gtk.toolkitSettings(), "gtk-print-backends", "file", nullptr);
+}
 
 PrintedSheet FilePrinterA4() {
   PrintedSheet sheet;
@@ -170,30 +187,21 @@ wxRect PrintableAreaOf(const wxDC& dc, const PrintedSheet& sheet) {
 }
 
 bool ChooseFilePrinter(wxPrintDialogData& dialogData, const std::string& path) {
-  static const GtkPrintDialogCalls gtk;
-  if (!gtk.Ok()) {
-    ADD_FAILURE() << "the print system's calls are not there";
-    return false;
-  }
   wxPrintData& data = dialogData.GetPrintData();
   data.SetPaperId(wxPAPER_A4);
   data.SetOrientation(wxPORTRAIT);
-  data.SetPrinterName(kFilePrinter);
+  const GtkPrintDialogCalls& gtk = Calls();
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  if (!gtk.Ok() || !native || !native->GetPrintConfig()) {
+    ADD_FAILURE() << "no print settings of the print system";
+    return false;
+  }
   // What a user picks in the dialog: the file printer and the file's name.
   // The dialog's own format (PDF) is kept: asking for PostScript through
   // the settings makes the toolkit's dialog read an option's value it has
   // freed.
-  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-  if (!native || !native->GetPrintConfig()) {
-    ADD_FAILURE() << "no print settings of the print system";
-    return false;
-  }
-  gtk.setPrinter(native->GetPrintConfig(), kFilePrinter);
+  ChooseFilePrinter(data);
   gtk.setSetting(native->GetPrintConfig(), "output-uri", ("file://" + path).c_str());
-
-  // The dialog looks for the machine's printers too; only its own file
-  // printer is wanted here, without waiting on a printing service.
-  gtk.setProperty(gtk.toolkitSettings(), "gtk-print-backends", "file", nullptr);
 
   // The dialog asks before it writes over a file.
   std::remove(path.c_str());

@@ -14,6 +14,7 @@
 
 class wxDC;
 class wxPrintDialogData;
+class wxPrintData;
 class wxPrintout;
 class wxWindow;
 
@@ -74,5 +75,11 @@ bool WaitForPrintedFile(const std::string& path);
 // a picture of the dialog as it is answered; empty for none.
 PrintedSheet PrintThroughPrintDialog(wxWindow* parent, wxPrintout& printout, const std::string& path,
                                      const std::string& dialogPicture = "");
+
+// What a user picks in the print dialog before a job of data: the print
+// system's "Print to File" printer. The dialog then looks for no other
+// printer, without waiting on a printing service.
+void ChooseFilePrinter(wxPrintData& data);
+
 
 }  // namespace shelltest
