@@ -1,5 +1,7 @@
 #include "trace/graphfamily.h"
 
+#include "trace/core/graphwindow.h"
+
 namespace trace {
 
 int32_t GraphFamilyId(std::string_view family, int number) {
@@ -56,6 +58,23 @@ void ApplyGraphLineStyles(CGrafel& graph, const stLineStyle* styles) {
     SetGraphLong(graph, "YLine", n, styles[n - 1].penKind);
     SetGraphLong(graph, "YLnBor", n, styles[n - 1].thickness);
     SetGraphLong(graph, "YLnCl", n, static_cast<int32_t>(styles[n - 1].color));
+  }
+}
+
+void FitGraphVertically(CGrafel& graph, stWaveSetting& wave, const std::function<bool(int slot, SignalInfo*)>& signalOf,
+                        const std::function<void(int slot, int reduce)>& applyRange) {
+  graph.FuncGrpYGraphAdjust();
+  for (int n = 1; n <= kSlotCount; ++n) {
+    wave.nYPos[n - 1] = static_cast<int16_t>(GetGraphLong(graph, "YBias", n));
+    wave.nZoom[n - 1] = static_cast<int16_t>(GetGraphLong(graph, "YAmplitude", n) - 1);
+  }
+  for (int slot = 0; slot < kAnalogCount; ++slot) {
+    SignalInfo signal;
+    if (wave.nChKind[slot] != kSlotAnalog || !signalOf(slot, &signal)) continue;
+    const int reduce = ReductionOfFit(GetGraphFloat(graph, "AxisYPScale", slot + 1),
+                                      GetGraphFloat(graph, "AxisYNScale", slot + 1), signal.scaleMax, signal.scaleMin);
+    wave.nYReduce[slot] = static_cast<int16_t>(reduce);
+    applyRange(slot, reduce);
   }
 }
 

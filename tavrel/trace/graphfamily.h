@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,14 @@ void SetGraphText(CGrafel& graph, std::string_view family, int number, const std
 // The settings' line styles on the graph: the XY grid, the auxiliary grid and
 // the eight channel lines (styles[0..7]).
 void ApplyGraphLineStyles(CGrafel& graph, const stLineStyle* styles);
+
+// The vertical fit of both trace windows: the graph fits its positions,
+// zooms and ranges to the samples it shows, and the settings take them
+// back, each analog slot's range as the reduction of its signal's range
+// (0 for the whole range) that shows it. signalOf gives the signal of an
+// analog slot (false for none); applyRange sets a slot's range from its
+// reduction. The caller redraws.
+void FitGraphVertically(CGrafel& graph, stWaveSetting& wave, const std::function<bool(int slot, SignalInfo*)>& signalOf,
+                        const std::function<void(int slot, int reduce)>& applyRange);
 
 }  // namespace trace

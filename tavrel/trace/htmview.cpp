@@ -820,26 +820,17 @@ void CHtmView::SetYRange(int slot, float upper, float lower) {
 
 void CHtmView::OnVerticalFit() {
   if (GetModeTraceArea(kModeHistorical)->count <= 0) return;
-  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
-  auto& d = m_graph.GrafelDispatch();
-  m_graph.FuncGrpYGraphAdjust();
-  for (int n = 1; n <= kSlotCount; ++n) {
-    s.nYPos[n - 1] = static_cast<int16_t>(wrap::GetLong(d, GraphFamilyId("YBias", n)));
-    s.nZoom[n - 1] = static_cast<int16_t>(wrap::GetLong(d, GraphFamilyId("YAmplitude", n)) - 1);
-  }
-  for (int i = 0; i < kAnalogCount; ++i) {
-    if (s.nChKind[i] != kSlotAnalog) continue;
-    const int type = std::max<int>(s.nInvType[i], 0);
-    SignalInfo sig;
-    if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
-                                        SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig))
-      continue;
-    const float upper = wrap::GetFloat(d, GraphFamilyId("AxisYPScale", i + 1));
-    const float lower = wrap::GetFloat(d, GraphFamilyId("AxisYNScale", i + 1));
-    s.nYReduce[i] = static_cast<int16_t>(ReductionOfFit(upper, lower, sig.scaleMax, sig.scaleMin));
-    ApplyYRange(i, s.nYReduce[i]);
-  }
+  FitGraphVertically(
+      m_graph, *GetWaveSetting(kModeHistorical),
+      [this](int slot, SignalInfo* signal) {
+        const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+        const int type = std::max<int>(s.nInvType[slot], 0);
+        return m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+                                              SignalOfSelection(type, s.bySignalSel[slot], nullptr), signal) != 0;
+      },
+      [this](int slot, int reduce) { ApplyYRange(slot, reduce); });
   m_graph.FuncGrpDraw(1);
+  if (m_graphDlg) m_graphDlg->ShowChannel();
   if (CursorKind() == kKindLevel) UpdateMeasuredValues(m_levelPos);
 }
 

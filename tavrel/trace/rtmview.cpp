@@ -89,6 +89,9 @@ class GraphMouseSink : public platform::dispatch::EventSink {
     if (args.size() < 4) return;
     const int x = args[2].i4();
     const int y = args[3].i4();
+    // Cursors are placed with the left button; the others leave them.
+    const bool left = args[0].i4() == grafel::kLeftButton;
+    if ((id == grafel::DISPID_MouseDown || id == grafel::DISPID_MouseUp) && !left) return;
     if (id == grafel::DISPID_MouseDown) handler_(kMouseDown, x, y);
     else if (id == grafel::DISPID_MouseUp) handler_(kMouseUp, x, y);
     else if (id == grafel::DISPID_MouseMove) handler_(kMouseMove, x, y);
@@ -200,6 +203,8 @@ bool CRtmView::BuildForm() {
 void CRtmView::BindEvents() {
   m_form->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTraceStartStop(); }, kCtlStartStop);
   m_form->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSettings(); }, kCtlSettings);
+  m_form->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnYAdjust(); }, kCmdYAdjust);
+  m_form->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyGraph(); }, kCmdCopyGraph);
   m_form->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelectInverter(); }, kCtlStationList);
   m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
     if (e.GetEventObject() == m_tabs) OnTabSelChange(e.GetSelection());
@@ -301,6 +306,7 @@ void CRtmView::DocumentUpdate() {
   // carry it (0) were shown with the window's own.
   m_driveMax = Wave().nDriveMax > 0 ? Wave().nDriveMax : kInitialDriveMax;
   ShowLoadedTrace();
+  m_traceFromFile = true;
   m_viewStart = 0;
   UpdateChannelNames();
   if (m_display) m_display->RefreshControls();
@@ -410,6 +416,7 @@ void CRtmView::OnSettings() {
   const bool applied = sheet.Run(AreaHasSamples());
   if (applied) {
     bRealTraceUnsaved = 0;
+    m_traceFromFile = false;
     setWaveInfForPrintFileName(kMode, Services().Text(kTextPrintNoFile).c_str());
     SetStatus(kTextStopped);
     m_programFolder = GetExeFolder();
@@ -549,6 +556,7 @@ int CRtmView::StartTrace(int writeOnly) {
   }
   // A live trace converts as every live trace does, whatever file was shown.
   m_driveMax = kInitialDriveMax;
+  m_traceFromFile = false;
   EnableStart(true);
   SetStatus(m_trace->StartedStatusText(buffer));
   UpdateChannelNames();
@@ -678,12 +686,19 @@ void CRtmView::OnTimer(int timerId) {
     m_prevSelectedTab = kTabMeasure;
   }
   const uint32_t n = GetTraceSampleCount(kMode);
-  if (in.words.areaCount > 0 && n > 0) {
-    m_graph.SetCursolXdat(static_cast<int32_t>((n - 1) * static_cast<uint32_t>(info.nSampleMs)));
+  const bool following = in.words.areaCount > 0 && n > 0;
+  const int32_t cursorMs = static_cast<int32_t>((n - 1) * static_cast<uint32_t>(info.nSampleMs));
+  if (following) {
+    m_graph.SetCursolXdat(cursorMs);
     FollowNewestSample(static_cast<int>(n) - 1);
   }
   RefreshGraph();
   ApplyGraphDialog();
+  // The readout names the time the line stands at on every tick, set last:
+  // the figures follow less often, and a refill writes it from the area's
+  // own count, which the worker may have moved on since.
+  if (following && m_measure && m_measure->CursorKind() == kCursorTime)
+    ShowText(m_cursorPosition, wxString::Format("%d", cursorMs));
   if (m_trace->FullAndStopping()) {
     StartOrStopTrace(0);
     m_trace->SetStopWhenFull(false);
@@ -710,8 +725,8 @@ void CRtmView::EndTraceAfterPoll() {
   if (AreaHasSamples()) ReviewNewestSample();
 }
 
-// The cursor follows the newest sample on every poll, the measured figures a
-// few times a second: figures that change twenty times a second cannot be
+// The cursor and its readout follow the newest sample on every poll, the
+// measured figures a few times a second: figures that change twenty times a second cannot be
 // read, and every change of a field redraws it with the windows around it.
 void CRtmView::FollowNewestSample(int index) {
   if (m_fieldTicks++ % kFieldTicks == 0) UpdateMeasureValues(index, 1);
@@ -1025,10 +1040,9 @@ void CRtmView::UpdateChannelNames() {
       if (unit != 0) m_measure->SetChannelUnit(s, unit);
     }
   }
-  stWaveInfForPrint print{};
-  getWaveInfForPrint(kMode, &print);
-  print.fileName[sizeof print.fileName - 1] = '\0';
-  if (std::strstr(print.fileName, ".RTM") || std::strstr(print.fileName, ".rtm")) SetStatus(kTextFromFile);
+  // The print record names the file a recorded trace was saved to as
+  // well: only a loaded trace came from a file.
+  if (m_traceFromFile) SetStatus(kTextFromFile);
 }
 
 bool CRtmView::FormatAnalogValue(int slot, uint32_t index, std::string* text, int* unit) {
@@ -1304,22 +1318,11 @@ void CRtmView::ShowLoadedTrace() {
 
 void CRtmView::OnYAdjust() {
   if (!AreaHasSamples() || nRealTraceState == kTraceRunning) return;
-  m_graph.FuncGrpYGraphAdjust();
-  stWaveSetting& w = Wave();
-  for (int n = 1; n <= kSlotCount; ++n) {
-    w.nYPos[n - 1] = static_cast<int16_t>(GetGraphLong(m_graph, "YBias", n));
-    w.nZoom[n - 1] = static_cast<int16_t>(GetGraphLong(m_graph, "YAmplitude", n) - 1);
-  }
-  for (int n = 0; n < kAnalogCount; ++n) {
-    SignalInfo signal;
-    if (!SlotSignal(n, &signal)) continue;
-    const int v = ReductionOfFit(GetGraphFloat(m_graph, "AxisYPScale", n + 1),
-                                 GetGraphFloat(m_graph, "AxisYNScale", n + 1), signal.scaleMax, signal.scaleMin);
-    w.nYReduce[n] = static_cast<int16_t>(v);
-    SetChannelScale(n, v);
-  }
+  FitGraphVertically(
+      m_graph, Wave(), [this](int slot, SignalInfo* signal) { return SlotSignal(slot, signal); },
+      [this](int slot, int reduce) { SetChannelScale(slot, reduce); });
   m_graph.FuncGrpDraw(1);
-  if (m_display) m_display->RefreshControls();
+  if (m_display) m_display->ShowChannel();
   if (m_measure && m_measure->CursorKind() == kCursorLevel) UpdateMeasureValues(m_levelCursor, 1);
 }
 

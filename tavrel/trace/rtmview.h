@@ -199,6 +199,7 @@ class CRtmView : public wxView, public CTraceGraphHost {
   std::string m_programFolder;
   bool m_lampLit = false;
   int m_lampTicks = 0;
+  bool m_traceFromFile = false;  // the trace shown was loaded from a file
   int m_fieldTicks = 0;
   int m_driveMax = trace::kInitialDriveMax;
   bool m_initialised = false;

@@ -10,10 +10,16 @@
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
 #include "trace/shelltraceservices.h"
+#include "tracvel.h"
 
 namespace {
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+// A printed page names the file its trace was last saved to or loaded from.
+void NameInPrintRecord(int mode, const wxString& path) {
+  setWaveInfForPrintFileName(static_cast<short>(mode), platform::FileNameOf(Utf8(path)).c_str());
+}
 
 }  // namespace
 
@@ -45,6 +51,7 @@ bool CTraceDoc::OnSaveDocument(const wxString& path) {
     case trace::SaveFormat::Csv:
       // A failed export is told where it failed; the document keeps its name.
       if (trace::WriteTraceCsv(mode_, Utf8(path)) == 0) return false;
+      NameInPrintRecord(mode_, path);
       SetFilename(path, true);
       return true;
     case trace::SaveFormat::OtherExtension:
@@ -54,6 +61,7 @@ bool CTraceDoc::OnSaveDocument(const wxString& path) {
       break;
   }
   if (!DoSaveDocument(path)) return false;
+  NameInPrintRecord(mode_, path);
   Modify(false);
   SetFilename(path, true);
   SetDocumentSaved(true);

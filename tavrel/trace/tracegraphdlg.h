@@ -29,6 +29,9 @@ class CTraceGraphDlg : public wxPanel {
 
   // Puts the mode's settings into every control, first channel selected.
   void RefreshControls();
+  // The selected channel's position, zoom and range as the settings hold
+  // them now (after the view changed them, as a vertical fit does).
+  void ShowChannel();
   // The view's line styles into the eight line samples.
   void ApplyLineSamples();
   bool IsChanged() const { return m_changed != 0; }
@@ -50,7 +53,6 @@ class CTraceGraphDlg : public wxPanel {
 
  private:
   trace::stWaveSetting& Wave();
-  void ShowChannel();
   void EnableForKind();
   void ShowScale();
   // Reads the three edits; false when one is empty or was refused (the

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -163,6 +165,21 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   EXPECT_EQ(view->GetGraph().GetTrgPntX(), 20);
   EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nTrgFound, 1);
   EXPECT_EQ(view->StatusText(), wxString::FromUTF8(Services().Text(kTextTracing)));
+  // Tick by tick the readout names the time the cursor line stands at.
+  auto* cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  ASSERT_NE(cursorField, nullptr);
+  std::vector<std::string> lagging;
+  std::set<int32_t> followed;
+  EXPECT_TRUE(shelltest::PumpUntil(
+      [&] {
+        const int32_t line = view->GetGraph().GetCursolXdat();
+        followed.insert(line);
+        if (cursorField->GetValue() != wxString::Format("%d", line))
+          lagging.push_back(cursorField->GetValue().utf8_string() + " at " + std::to_string(line));
+        return followed.size() > 12;
+      },
+      15000));
+  EXPECT_EQ(lagging, std::vector<std::string>{});
   shelltest::Pump(600);  // the lamp has changed at least once
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                            testsupport::ArtifactFolder() + "trace-realtime-running.png"));
@@ -179,8 +196,6 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   const int32_t newestMs =
       static_cast<int32_t>(GetTraceSampleCount(kModeRealTime) - 1) * GetTraceInfo(kModeRealTime)->nSampleMs;
   EXPECT_EQ(view->GetGraph().GetCursolXdat(), newestMs);
-  auto* cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
-  ASSERT_NE(cursorField, nullptr);
   EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newestMs));
   shelltest::Pump(200);
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),

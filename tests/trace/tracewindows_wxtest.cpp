@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "paths.h"
 #include "shell/core/messages.h"
@@ -26,6 +28,8 @@
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
 #include "modalscript.h"
+#include "printdialog.h"
+#include "testsupport.h"
 #include "shelltest.h"
 #include "textfile.h"
 #include "trace/core/chcomposition.h"
@@ -639,6 +643,44 @@ TEST_F(TraceWindowTest, SaveReachesTheWindowInFrontAfterItsDeactivation) {
     EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), 20u) << route;
   }
   TraceUnsaved(kModeRealTime) = 0;
+}
+
+// A trace opened, saved under a new name and printed through the print
+// dialog's file printer, in both windows: every page names the file the
+// trace was saved to, its marks inside the printable area.
+TEST_F(TraceWindowTest, APrintedPageNamesTheFileTheTraceWasSavedTo) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Ghostscript";
+  ASSERT_TRUE(Start());
+  for (const char* ext : {shell::kExtHistTrace, shell::kExtRealTrace}) {
+    SCOPED_TRACE(ext);
+    const int mode = std::string(ext) == shell::kExtRealTrace ? kModeRealTime : kModeHistorical;
+    const std::string first = WriteTraceFile(mode, std::string("t1") + ext);
+    wxDocument* doc = tracewin::OpenKeepingStations(first);
+    ASSERT_NE(doc, nullptr);
+    const std::string saved = files_.file(std::string("t3") + ext);
+    tracewin::SaveAsFromMenu(saved);
+    ASSERT_TRUE(platform::FileExists(saved));
+
+    std::unique_ptr<wxPrintout> printout(doc->GetFirstView()->OnCreatePrintout());
+    ASSERT_NE(printout, nullptr);
+    const std::string pdf = files_.file(std::string("t3") + (ext + 1) + ".pdf");
+    const shelltest::PrintedSheet sheet = shelltest::PrintThroughPrintDialog(shelltest::MainFrame(), *printout, pdf);
+    ASSERT_TRUE(sheet.printed);
+    const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
+    const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(pdf);
+    const std::vector<testsupport::PrintedText> texts = testsupport::PdfTexts(pdf);
+    ASSERT_FALSE(inks.empty()) << "Ghostscript reads the pages";
+    for (int page = 1; page <= static_cast<int>(inks.size()); ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      EXPECT_TRUE(testsupport::Inside(inks[page - 1], area));
+      std::vector<std::string> files;
+      for (const testsupport::PrintedText& t : texts)
+        if (t.page == page && t.text.rfind("File:", 0) == 0) files.push_back(t.text);
+      EXPECT_EQ(files, std::vector<std::string>{std::string("File: t3") + ext});
+    }
+    doc->GetFirstView()->GetFrame()->Close();
+    shelltest::Pump(200);
+  }
 }
 
 }  // namespace
