@@ -195,19 +195,23 @@ TEST_F(TracePointerTest, BothWindowsCopyAndFitTheirGraphFromTheirButtonsAndAltLe
         shelltest::PressAltKey(frame, route.letter);
       } else {
         mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        shelltest::Pump(50);
+        // A loaded X server moves the pointer late; a click sent before it
+        // arrives lands beside the button.
+        ASSERT_TRUE(shelltest::PumpUntil(
+            [&] { return button->GetScreenRect().Contains(wxGetMousePosition()); }, 20000))
+            << "the pointer is over the button";
         mouse.MouseClick();
       }
       if (route.copy) {
         wxImage copied;
-        ASSERT_TRUE(shelltest::PumpUntil([&] { return (copied = ClipboardPicture()).IsOk(); }, 5000))
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return (copied = ClipboardPicture()).IsOk(); }, 20000))
             << "the clipboard holds a picture";
         EXPECT_EQ(copied.GetSize(), graph.GetWindow()->GetClientSize());
         // The same drawing; the screen's picture differs only where its
         // text is smoothed against what lies behind it.
         EXPECT_GT(AlikeShare(copied, shelltest::WindowPicture(graph.GetWindow())), 0.8) << "the graph as shown";
       } else {
-        ASSERT_TRUE(shelltest::PumpUntil([&] { return w.nYPos[0] != before; }, 5000)) << "the fit moved channel 1";
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return w.nYPos[0] != before; }, 20000)) << "the fit moved channel 1";
         EXPECT_EQ(w.nYPos[0], graph.GetY1Bias());
         auto* offset = dynamic_cast<wxTextCtrl*>(display->FindWindow(kCtlGraphOffsetEdit));
         ASSERT_NE(offset, nullptr);
