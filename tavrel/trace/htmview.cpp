@@ -583,6 +583,10 @@ void CHtmView::OnReadEnded(ReadOutcome outcome) {
     m_read.StoreReadResult();
     SetViewBarPos(0);
     SetViewStart(0, 0);
+  } else {
+    // Nothing arrived: the window holds no trace, and shows it as it does
+    // after a stop.
+    DropStoppedTrace();
   }
   FinishRead();
 }

@@ -541,10 +541,17 @@ TEST_P(HtmCutReadTest, SaveWritesWhatTheCutReadReceived) {
   hubvox_.Must("timing on");
   hubvox_.SetCode(256, "F03", 1500);
   GetWaveSetting(kModeHistorical)->nPreTrigger = static_cast<int16_t>(c.preTrigger);
+  wxWindow* form = view_->Form();
+  auto range = [&] { return shelltest::Control<wxTextCtrl>(form, kCtlViewRange)->GetValue().utf8_string(); };
+  wxScrollBar* viewBar = tracewin::Bar(form, kCtlHtmViewBar);
+  ASSERT_NE(viewBar, nullptr);
+  const std::string freshRange = "0 ms - " + std::to_string(GetTraceSpanMs(kModeHistorical)) + " ms";
   if (c.wholeReadFirst) {
     PressRead();
     ASSERT_TRUE(ReadEnded());
     ASSERT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
+    tracewin::Drag(viewBar, 200);
+    ASSERT_NE(range(), freshRange) << "the whole read's trace scrolled";
   }
   hubvox_.Must("trace 256 prepare=" + std::to_string(c.preparingMs));
   hubvox_.Fault("station=256", "delay=30");  // a read of many blocks
@@ -568,6 +575,13 @@ TEST_P(HtmCutReadTest, SaveWritesWhatTheCutReadReceived) {
   if (!c.samplesKept) {
     EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextNothingToSave});
     EXPECT_FALSE(std::filesystem::exists(path));
+    // The window shows that it holds no trace, as after a stop.
+    EXPECT_EQ(range(), freshRange) << "the range of a window without a trace";
+    EXPECT_TRUE(!viewBar->IsEnabled() || viewBar->GetRange() <= 1) << "nothing to scroll";
+    tracewin::Scroll(viewBar, wxEVT_SCROLL_PAGEDOWN);
+    EXPECT_EQ(range(), freshRange);
+    EXPECT_LT(view_->GetGraph().GetTrgPntX(), 0) << "no trigger mark";
+    EXPECT_FALSE(doc_->IsModified());
     return;
   }
   tracewin::ExpectFileHoldsTheTrace(kModeHistorical, path, 0);
@@ -601,7 +615,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutRead{"HungInTheFirstRead", false, 0, false, true, kPreTrigger},
                       CutRead{"KilledBeforeTheTrigger", false, 0, true, true, 400},
                       CutRead{"HungBeforeTheTrigger", true, 0, false, true, 400},
-                      CutRead{"KilledWhileTheDrivePrepares", true, 60000, true, false, kPreTrigger}),
+                      CutRead{"KilledWhileTheDrivePrepares", true, 60000, true, false, kPreTrigger},
+                      CutRead{"HungWhileTheDrivePrepares", true, 60000, false, false, kPreTrigger}),
     [](const ::testing::TestParamInfo<CutRead>& info) { return std::string(info.param.name); });
 
 }  // namespace
