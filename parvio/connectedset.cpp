@@ -135,7 +135,10 @@ int CConnectedSetData::IsConnectionFile(const char* line) {
   return 1;
 }
 
-int CConnectedSetData::readData(const char* filePath) {
+int CConnectedSetData::readData(const char* filePath) { return readData(filePath, nullptr); }
+
+int CConnectedSetData::readData(const char* filePath, int* failingLine) {
+  if (failingLine) *failingLine = 0;
   initMember();
   std::string target = filePath ? filePath : DefaultPath();
   CopyField(path, sizeof path, target);
@@ -168,10 +171,17 @@ int CConnectedSetData::readData(const char* filePath) {
 
   for (int i = 0; i < kConnectionCount; ++i) {
     size_t lineIndex = 2 + static_cast<size_t>(i);
-    if (lineIndex >= lines.size()) return kStatusShortFile;
+    // The records before the line that stops the reading stay read.
+    if (lineIndex >= lines.size()) {
+      if (failingLine) *failingLine = static_cast<int>(lineIndex) + 1;
+      return kStatusShortFile;
+    }
     int index = 0;
     stConnectedSet record;
-    if (!ParseRecordLine(lines[lineIndex], index, record)) return kStatusBadRecord;
+    if (!ParseRecordLine(lines[lineIndex], index, record)) {
+      if (failingLine) *failingLine = static_cast<int>(lineIndex) + 1;
+      return kStatusBadRecord;
+    }
     records[index - 1] = record;
   }
   return kStatusOk;

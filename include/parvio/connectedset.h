@@ -113,6 +113,10 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
   // than a settings file may be, or a wrong first line; -2 a short file; -3
   // a bad record line.
   int readData(const char* path = nullptr);
+  // The same; failingLine (1-based line of the file) is set to the record
+  // line that stopped the reading (-2, -3: the records of the lines before
+  // it are read), else to 0.
+  int readData(const char* path, int* failingLine);
   // 0; -1 the file cannot be written, or is larger than a settings file may
   // be (it is kept as it is). The file is replaced whole, so a reader never
   // meets half of it.

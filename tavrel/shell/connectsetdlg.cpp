@@ -65,7 +65,8 @@ int CConnectSetDlg::ShowModal() {
 bool CConnectSetDlg::Initialise() {
   // Only Yes goes on: Escape is no answer to go on with.
   if (m_services.IsTraceWindowOpen() && MsgBoxId(shell::kTxtConnTraceOpenQuestion, MB_YESNO) != IDYES) return false;
-  int read = m_connections.readData();
+  int failingLine = 0;
+  int read = m_connections.readData(nullptr, &failingLine);
   bool withStates = false;
   if (read == 0) {
     shell::ForgetDamagedListNotice();
@@ -74,7 +75,14 @@ bool CConnectSetDlg::Initialise() {
       withStates = true;
     }
   } else if (!ToldAlready()) {
-    InfoBoxId(shell::kTxtConnListUnreadable);
+    // A list read up to a bad line shows the connections before it: the
+    // user learns which are missing, not that the list starts empty.
+    if (failingLine > shell::kFirstConnectionLine) {
+      const shell::DamagedListText message = shell::DamagedListMessage(m_connections.FilePath(), failingLine);
+      MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
+    } else {
+      InfoBoxId(shell::kTxtConnListUnreadable);
+    }
   }
   m_startStation = m_connections.getConnectionKNo();
   if (wxWindow* del = FindWindow(shell::kCtlConnectDelete)) del->Enable(!m_singleStation);

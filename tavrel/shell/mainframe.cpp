@@ -199,11 +199,8 @@ void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
   if (outcome.fileRead) shell::ForgetDamagedListNotice();
   if (!outcome.fileDamaged || !shell::TakeDamagedListNotice()) return;
   // After the poll's own handling: the box waits for the user.
-  CallAfter([path = outcome.connectionFile] {
-    MsgBoxIdText(shell::kTxtConnListDamaged,
-                 platform::CheckedFormat(LangText(shell::kTxtConnListDamaged),
-                                         "The connection list %s cannot be read.", "s", path.c_str()),
-                 MB_OK | MB_ICONINFORMATION);
+  CallAfter([message = shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine)] {
+    MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
   });
 }
 

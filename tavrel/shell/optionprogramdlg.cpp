@@ -73,7 +73,12 @@ bool COptionProgramDlg::StartChosen() {
     MsgBoxId(shell::kTxtOptionNotStarted, MB_OK | MB_ICONWARNING);
     return false;
   }
-  shell::RememberOptionProgram(m_entries, line, chosen);
+  // The program runs; a list that did not take it would lose it at the next
+  // opening without a word, so the user is told and the dialog stays.
+  if (!shell::RememberOptionProgram(m_entries, line, chosen)) {
+    MsgBoxId(shell::kTxtOptionNotRemembered, MB_OK | MB_ICONWARNING);
+    return false;
+  }
   return true;
 }
 

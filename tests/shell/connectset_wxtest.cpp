@@ -275,6 +275,78 @@ TEST_F(ConnectSetDlgTest, AListOfRandomBytesIsToldOnceAtStart) {
   EXPECT_EQ(testsupport::ReadFile(file), bytes);
 }
 
+// A list that breaks off after some connections is told at start with the
+// line it breaks at: the connections before it are kept (the list shows
+// them and the program uses them), those from it on are not read, and OK
+// writes the list as shown. A list broken at its first connection line is
+// told as no list at all.
+TEST_F(ConnectSetDlgTest, AListReadUpToABadLineIsToldWithTheLineAndKeepsTheRowsBefore) {
+  struct Case {
+    const char* what;
+    int cutAtLine;        // the file's line that is damaged
+    bool cutShort;        // the file ends inside that line, else binary bytes and more rows follow
+    uint32_t told;
+  };
+  const Case cases[] = {
+      {"binary bytes in row 5", 7, false, shell::kTxtConnListPartlyRead},
+      {"cut inside line 15", 15, true, shell::kTxtConnListPartlyRead},
+      {"binary bytes in row 1", 3, false, shell::kTxtConnListDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = registry_.settingsFolder() + "QINV.CON";
+    WriteConnectionFile(registry_.settingsFolder(),
+                        {{1, 1, 5, "lift A"}, {2, 1, 6, "lift B"}, {6, 1, 8, "lift F"}, {7, 1, 9, "lift G"}}, 1);
+    std::vector<std::string> lines;
+    {
+      const std::string text = File();
+      size_t start = 0;
+      for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    }
+    std::string damaged;
+    for (int line = 1; line <= static_cast<int>(lines.size()); ++line) {
+      if (line < c.cutAtLine) {
+        damaged += lines[line - 1] + "\r\n";
+      } else if (line == c.cutAtLine) {
+        damaged += c.cutShort ? lines[line - 1].substr(0, 4) : std::string("\x01\xfe\x80\x00\xff\x02", 6) + "\r\n";
+        if (c.cutShort) break;
+      } else {
+        damaged += lines[line - 1] + "\r\n";
+      }
+    }
+    testsupport::WriteFile(file, damaged);
+    ASSERT_TRUE(Start());
+    frame_ = shelltest::MainFrame();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(c.told); }, 10000));
+    const std::string text = messages_->Messages()[0].request.text;
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+    if (c.told == shell::kTxtConnListPartlyRead) {
+      EXPECT_NE(text.find("line " + std::to_string(c.cutAtLine) + " "), std::string::npos) << text;
+      EXPECT_NE(text.find("before that line are kept"), std::string::npos) << text;
+      EXPECT_EQ(text.find("without connections"), std::string::npos) << text;
+    }
+    const bool partly = c.told == shell::kTxtConnListPartlyRead;
+    const bool sixKept = partly && c.cutAtLine > 8;  // row 6 is the file's line 8
+    shelltest::ModalScript script;
+    script.Then([partly, sixKept](wxDialog* dialog) {
+      EXPECT_EQ(Grid(dialog)->GetTextMatrix(1, 3), partly ? "lift A" : "");
+      EXPECT_EQ(Grid(dialog)->GetTextMatrix(2, 3), partly ? "lift B" : "");
+      EXPECT_EQ(Grid(dialog)->GetTextMatrix(6, 3), sixKept ? "lift F" : "");
+      shelltest::ClickButton(dialog, wxID_OK);
+    });
+    OpenList();
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{c.told}) << "told once";
+    CConnectedSetData list = ReadBack();
+    EXPECT_EQ(Get(list, 1).stationNo, partly ? 5 : 0);
+    EXPECT_EQ(Get(list, 2).stationNo, partly ? 6 : 0);
+    EXPECT_EQ(Get(list, 6).stationNo, sixKept ? 8 : 0) << "OK writes the list as shown";
+    ShutDown();
+    messages_->Clear();
+  }
+}
+
 // A row given a station but no name keeps its record as read: OK names the
 // rows whose changes are not kept before anything is written. Cancel goes
 // back to the list with the row shown; OK writes the other rows.

@@ -4,14 +4,11 @@
 // is told), the file commands are off while it is active, and the empty
 // window that Esc leaves closes as any child window does.
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 
+#include "immutablefolder.h"
 #include "profile.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/shellids.h"
@@ -45,31 +42,6 @@ void Press(wxWindow* panel, int controlId) {
   press.SetEventObject(button);
   button->ProcessWindowEvent(press);
 }
-
-// A folder that takes no new file and no new name, even from root (who may
-// write where the permission bits forbid it): its immutable flag, while the
-// object lives. Files in it stay readable.
-class ImmutableFolder {
- public:
-  explicit ImmutableFolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY)) {
-    ok_ = fd_ >= 0 && SetImmutable(true);
-  }
-  ~ImmutableFolder() {
-    if (ok_) SetImmutable(false);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  bool SetImmutable(bool on) {
-    int flags = 0;
-    if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  int fd_;
-  bool ok_ = false;
-};
 
 // The enabled state File > Close shows when its menu opens.
 bool CloseIsOffered(wxFrame* frame) {
@@ -177,7 +149,7 @@ TEST_F(LauncherWindowTest, AChoiceTheSettingsFolderDoesNotTakeIsToldAndThePanelS
     ASSERT_TRUE(box);
     const std::string before = testsupport::ReadFile(file);
     {
-      ImmutableFolder readOnly(registry_.settingsFolder());
+      testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
       ASSERT_TRUE(readOnly.ok()) << "the settings folder cannot be made read-only";
       box->SetFocus();
       box->SetValue(true);
@@ -207,7 +179,7 @@ TEST_F(LauncherWindowTest, AChoiceTheSettingsFolderDoesNotTakeIsToldAndThePanelS
 TEST_F(LauncherWindowTest, AChoiceTheFileAlreadyHoldsNeedsNoWrite) {
   WriteSetting("Pelvok", "InitialMenu", "1");
   StartWithLauncher();
-  ImmutableFolder readOnly(registry_.settingsFolder());
+  testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
   ASSERT_TRUE(readOnly.ok());
   Press(Panel(), wxID_OK);
   EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));

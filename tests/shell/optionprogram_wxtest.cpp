@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "immutablefolder.h"
 #include "modalscript.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/optionprograms.h"
@@ -77,6 +78,25 @@ TEST_F(OptionProgramTest, MissingProgramGivesTheMessageAndLeavesTheList) {
   auto entries = shell::ReadOptionPrograms();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0], (shell::OptionProgram{program_, "-v"}));
+}
+
+// A program started from a line the list does not hold yet, on a settings
+// folder that takes no LoaderSetting.INI: it runs, the user is told that it
+// is not listed, and the dialog stays; the file is as it was.
+TEST_F(OptionProgramTest, AListThatCannotBeWrittenIsToldAndTheDialogStays) {
+  WriteSettingInt("OptionFolder", "NumOfList", 1);
+  WriteSettingString("OptionFolder", "Path0", "/opt/other");
+  const std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
+  const std::string before = testsupport::ReadFile(file);
+  {
+    testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
+    ASSERT_TRUE(readOnly.ok()) << "the settings folder cannot be made read-only";
+    RunWith(program_ + " -x", false);
+    EXPECT_EQ(Received(), "[-x]\n");
+  }
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtOptionNotRemembered});
+  EXPECT_EQ(testsupport::ReadFile(file), before);
+  ASSERT_EQ(shell::ReadOptionPrograms().size(), 1u);
 }
 
 TEST_F(OptionProgramTest, ListKeepsItsLengthAndOrderAcrossARestart) {

@@ -5,6 +5,9 @@
 #include <atomic>
 
 #include "paths.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "textformat.h"
 #include "textfile.h"
 
 namespace shell {
@@ -16,6 +19,17 @@ bool IsDamagedConnectionFile(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(platform::NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return static_cast<unsigned long long>(st.st_size) <= platform::kSettingsFileLimit;
+}
+
+DamagedListText DamagedListMessage(const std::string& path, int failingLine) {
+  if (failingLine > kFirstConnectionLine) {
+    return {kTxtConnListPartlyRead,
+            platform::CheckedFormat(LangText(kTxtConnListPartlyRead),
+                                    "The connection list %s cannot be read from line %d on.", "sd", path.c_str(),
+                                    failingLine)};
+  }
+  return {kTxtConnListDamaged, platform::CheckedFormat(LangText(kTxtConnListDamaged),
+                                                       "The connection list %s cannot be read.", "s", path.c_str())};
 }
 
 bool TakeDamagedListNotice() { return !g_damageTold.exchange(true); }

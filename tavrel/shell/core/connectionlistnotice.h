@@ -5,9 +5,22 @@
 // after the list has read well in between.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace shell {
+
+// The first line of the file that holds a connection.
+inline constexpr int kFirstConnectionLine = 3;
+
+// The message of a damaged list (its text id and text): where the reading
+// stopped after some connections (failingLine, the file's line), that those
+// are kept and the rest are not read; else that no connection was read.
+struct DamagedListText {
+  uint32_t id = 0;
+  std::string text;
+};
+DamagedListText DamagedListMessage(const std::string& path, int failingLine);
 
 // Whether the connection file at path, which did not read as a connection
 // list, is a file of a settings file's size: a missing file is no damage,

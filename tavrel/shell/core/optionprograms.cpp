@@ -141,18 +141,20 @@ int FindOptionLine(const std::vector<OptionProgram>& entries, std::string_view l
   return -1;
 }
 
-void RememberOptionProgram(const std::vector<OptionProgram>& entries, std::string_view line,
+bool RememberOptionProgram(const std::vector<OptionProgram>& entries, std::string_view line,
                            const OptionProgram& started) {
-  if (FindOptionLine(entries, line) >= 0) return;
+  if (FindOptionLine(entries, line) >= 0) return true;
   int count = static_cast<int>(entries.size()) + 1;
   int index = count - 1;
   if (count > kOptionListMax) {
     count = kOptionListMax;
     index = 0;
   }
-  WriteSettingInt(kSectionOptionFolder, kKeyOptionCount, count);
-  WriteSettingString(kSectionOptionFolder, Key(kKeyOptionPath, index).c_str(), started.path.c_str());
-  WriteSettingString(kSectionOptionFolder, Key(kKeyOptionArgs, index).c_str(), started.args.c_str());
+  // The entry first: a count that reached the file without its entry would
+  // list an empty program.
+  return WriteSettingString(kSectionOptionFolder, Key(kKeyOptionPath, index).c_str(), started.path.c_str()) &&
+         WriteSettingString(kSectionOptionFolder, Key(kKeyOptionArgs, index).c_str(), started.args.c_str()) &&
+         WriteSettingInt(kSectionOptionFolder, kKeyOptionCount, count);
 }
 
 }  // namespace shell

@@ -54,8 +54,9 @@ int FindOptionLine(const std::vector<OptionProgram>& entries, std::string_view l
 
 // Keeps a program just started from the given line: nothing when the line
 // is listed already; else it becomes the last entry, or, with the list
-// full, replaces entry 0. Writes the count and the entry.
-void RememberOptionProgram(const std::vector<OptionProgram>& entries, std::string_view line,
+// full, replaces entry 0. Writes the count and the entry; false when the
+// program settings did not take them.
+bool RememberOptionProgram(const std::vector<OptionProgram>& entries, std::string_view line,
                            const OptionProgram& started);
 
 }  // namespace shell

@@ -150,8 +150,10 @@ inline constexpr uint32_t kTxtConnListUnreadable = 10800;
 inline constexpr uint32_t kTxtConnRecordRefused = 10801;
 inline constexpr uint32_t kTxtConnListNotWritten = 10804;
 inline constexpr uint32_t kTxtConnListDamaged = 19872;        // our own: "%s" = the list, no connection list
+inline constexpr uint32_t kTxtConnListPartlyRead = 19875;     // our own: "%s" = the list, "%d" = the line it stops at
 inline constexpr uint32_t kTxtConnRowsNotKept = 19874;        // our own: "%s" = the rows with a station and no name
-inline constexpr uint32_t kTxtProgramSettingsNotWritten = 19873;  // our own: "LoaderSetting.INI" could not be written
+inline constexpr uint32_t kTxtProgramSettingsNotWritten = 19873;
+inline constexpr uint32_t kTxtOptionNotRemembered = 19876;  // our own: the option program list not written  // our own: "LoaderSetting.INI" could not be written
 inline constexpr uint32_t kTxtCommSettingsNotWritten = 19584;  // our own: "INV.SET" could not be written
 inline constexpr uint32_t kTxtConnDuplicateStation = 10806;
 inline constexpr uint32_t kTxtConnFormerStationBusy = 10807;

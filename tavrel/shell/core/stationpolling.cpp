@@ -12,10 +12,12 @@ shell::PollOutcome CStationPolling::PollNextStation(int startIndex, const ProbeF
   shell::PollOutcome outcome;
   outcome.firstExamined = std::clamp(startIndex, 0, shell::kPolledStations - 1);
   CConnectionList connections;
-  const int read = connections.readData(connectionFile);
+  int failingLine = 0;
+  const int read = connections.readData(connectionFile, &failingLine);
   outcome.connectionFile = connections.FilePath();
   if (read != 0) {
     outcome.fileDamaged = shell::IsDamagedConnectionFile(outcome.connectionFile);
+    outcome.failingLine = failingLine;
     return outcome;
   }
   outcome.fileRead = true;

@@ -25,6 +25,7 @@ struct PollOutcome {
   bool fileRead = false;
   bool fileDamaged = false;     // the connection file is there but is no connection list
   std::string connectionFile;   // the file read
+  int failingLine = 0;          // damaged: the file's line that stopped the reading, 0 the whole file
   bool suspended = false;  // polling was switched off before the probe's turn
   int firstExamined = 0;   // the search ran from here up to the chosen index
   int chosenIndex = -1;    // -1: no connection up to the last qualified
