@@ -171,13 +171,26 @@ void TakePermissionsOf(const std::string& target, int fd) {
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
 }
 
+namespace {
+// The file name a temporary of target begins with: the target's, cut where
+// the temporary's own ending would take its name past what the file system
+// takes for one (a target's name may use every byte of it).
+std::string TemporaryPrefix(const std::string& target) {
+  constexpr size_t kEndingRoom = 21;  // "<pid>_<number>": two 32-bit numbers and the '_'
+  const size_t room = NAME_MAX - std::strlen(kTemporaryMark) - kEndingRoom;
+  const std::string name = FileNameOf(target);
+  return name.substr(0, Utf8CutLength(name, room)) + kTemporaryMark;
+}
+}  // namespace
+
 std::string TemporaryBeside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return target + kTemporaryMark + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  const std::string folder = target.substr(0, target.size() - FileNameOf(target).size());
+  return folder + TemporaryPrefix(target) + std::to_string(getpid()) + "_" + std::to_string(counter++);
 }
 
 void RemoveStaleTemporaries(const std::string& target) {
-  const std::string prefix = FileNameOf(target) + kTemporaryMark;
+  const std::string prefix = TemporaryPrefix(target);
   const std::string folder = FolderOf(target);
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;

@@ -77,6 +77,21 @@ TEST(TextFileTest, ASaveRemovesTheTemporariesKilledSavesLeftBehind) {
   for (const std::string& file : {running, otherTarget, notOurs}) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
+// A target whose name has all the 255 bytes a name may have saves: its
+// temporary's name is cut to fit, and a killed save's one is still found.
+TEST(TextFileTest, ASaveToTheLongestNameWorks) {
+  testsupport::TempDir dir;
+  const std::string target = dir.file(std::string(250, 'N') + ".FNC2");
+  const std::string running = platform::TemporaryBeside(target);
+  EXPECT_LE(platform::FileNameOf(running).size(), 255u);
+  const std::string killed =
+      running.substr(0, running.rfind(".tmp") + 4) + std::to_string(testsupport::EndedProcessId()) + "_0";
+  testsupport::WriteFile(killed, "half");
+  ASSERT_TRUE(platform::WriteFileAtomic(target, "whole"));
+  EXPECT_EQ(testsupport::ReadFile(target), "whole");
+  EXPECT_FALSE(std::filesystem::exists(killed));
+}
+
 // A save replaces the file it names, keeping what makes it that file: its
 // permission bits, and the symbolic links that lead to it.
 TEST(TextFileTest, ASaveKeepsTheFilesModeAndLinks) {
