@@ -20,6 +20,13 @@ const char* ReadLongField(const char* text, char* out);
 int ReadProgramIni(char* out, const char* section, const char* key, const char* fileName);
 std::string ReadProgramIni(const std::string& section, const std::string& key, const std::string& fileName);
 
+// The parameter-file layout a file's header line has (kFileKindFnc2 or
+// kFileKindFnc by its number of fields), or -1 when it has neither.
+int HeaderLayout(const char* path);
+// srvPrd_File_Chk of a file taken as of the given kind, whatever its
+// extension says.
+int CheckFileAs(const char* path, int kind, int* typeOut, char* nameOut, char* definitionOut);
+
 // Folders with their trailing separator.
 std::string ProgramFolder();
 std::string LibraryFolder();

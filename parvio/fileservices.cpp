@@ -125,6 +125,76 @@ extern "C" char* srvPrd_YukouChar_Get(const char* text, char* out) {
   return const_cast<char*>(*text == ',' ? text + 1 : text);
 }
 
+namespace parvio {
+namespace {
+
+constexpr size_t kHeaderLineChars = 500;
+
+// The first line of the file (at most kHeaderLineChars characters); false
+// when the file cannot be opened.
+bool ReadHeaderLine(const char* path, char (&line)[kHeaderLineChars + 1]) {
+  FILE* file = platform::OpenFile(path, "r");
+  if (!file) return false;
+  line[0] = '\0';
+  if (!std::fgets(line, sizeof line, file)) line[0] = '\0';
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+int HeaderLayout(const char* path) {
+  char line[kHeaderLineChars + 1];
+  if (!ReadHeaderLine(path, line)) return -1;
+  // A ".FNC2" header has 8 fields, a ".FNC" header 25.
+  constexpr int kFnc2Fields = 8, kFncFields = 25;
+  int fields = 1;
+  for (const char* p = line; *p && *p != '\n' && *p != '\r'; ++p) fields += *p == ',' ? 1 : 0;
+  if (fields == kFnc2Fields) return kFileKindFnc2;
+  if (fields == kFncFields) return kFileKindFnc;
+  return -1;
+}
+
+int CheckFileAs(const char* path, int kind, int* typeOut, char* nameOut, char* definitionOut) {
+  *typeOut = 0;
+  char line[kHeaderLineChars + 1];
+  if (!ReadHeaderLine(path, line)) return -3;
+  if (line[0] == '\0') {
+    *typeOut = 4;
+    return 0;
+  }
+
+  char field[kShortFieldChars + 1];
+  const char* p = NextShortField(line, field);
+  if (std::strcmp(field, "INVERTER") != 0) return -5;
+  if (kind == kFileKindSet || kind == kFileKindCon || kind == kFileKindCsv) return 0;
+
+  int result = 0;
+  p = NextShortField(p, field);
+  if (std::strcmp(field, "RAVO") == 0) *typeOut = 4;
+  else result = -5;
+
+  p = NextShortField(p, field);
+  if (nameOut) std::strcpy(nameOut, field);
+
+  if (definitionOut) {
+    char longField[kLongFieldChars + 1];
+    int skip = kind == kFileKindFnc2 ? 4 : 21;
+    for (int i = 0; i < skip && p && *p; ++i) p = ReadLongField(p, longField);
+    p = NextShortField(p && *p ? p : nullptr, field);
+    // The definition file lies in the program folder: a name from the file
+    // may not lead out of it.
+    std::string name = field;
+    size_t folder = name.find_last_of("/\\:");
+    if (folder != std::string::npos) name.erase(0, folder + 1);
+    if (name == "." || name == "..") name.clear();
+    CopyPath(ProgramFolder() + name, definitionOut);
+  }
+  return result;
+}
+
+}  // namespace parvio
+
 extern "C" int srvPrd_File_Chk(const char* path, int* kindOut, int* typeOut, char* nameOut, char* definitionOut) {
   if (!path || std::strlen(path) < 5) return -5;
   *kindOut = -1;
@@ -132,42 +202,5 @@ extern "C" int srvPrd_File_Chk(const char* path, int* kindOut, int* typeOut, cha
   int kind = parvio::KindOfExtension(path);
   if (kind < 0) return -5;
   *kindOut = kind;
-
-  FILE* file = platform::OpenFile(path, "r");
-  if (!file) return -3;
-  char line[501] = "";
-  bool gotLine = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  if (!gotLine || line[0] == '\0') {
-    *typeOut = 4;
-    return 0;
-  }
-
-  char field[parvio::kShortFieldChars + 1];
-  const char* p = parvio::NextShortField(line, field);
-  if (std::strcmp(field, "INVERTER") != 0) return -5;
-  if (kind == kFileKindSet || kind == kFileKindCon || kind == kFileKindCsv) return 0;
-
-  int result = 0;
-  p = parvio::NextShortField(p, field);
-  if (std::strcmp(field, "RAVO") == 0) *typeOut = 4;
-  else result = -5;
-
-  p = parvio::NextShortField(p, field);
-  if (nameOut) std::strcpy(nameOut, field);
-
-  if (definitionOut) {
-    char longField[parvio::kLongFieldChars + 1];
-    int skip = kind == kFileKindFnc2 ? 4 : 21;
-    for (int i = 0; i < skip && p && *p; ++i) p = parvio::ReadLongField(p, longField);
-    p = parvio::NextShortField(p && *p ? p : nullptr, field);
-    // The definition file lies in the program folder: a name from the file
-    // may not lead out of it.
-    std::string name = field;
-    size_t folder = name.find_last_of("/\\:");
-    if (folder != std::string::npos) name.erase(0, folder + 1);
-    if (name == "." || name == "..") name.clear();
-    parvio::CopyPath(ProgramFolder() + name, definitionOut);
-  }
-  return result;
+  return parvio::CheckFileAs(path, kind, typeOut, nameOut, definitionOut);
 }

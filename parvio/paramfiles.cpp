@@ -2,10 +2,14 @@
 #include "parvio/paramfiles.h"
 
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "functionini.h"
 #include "modeltables.h"
 #include "pendingfile.h"
+#include "valuechecks.h"
 #include "parvio/attributes.h"
 #include "parvio/errors.h"
 #include "parvio/fileservices.h"
@@ -137,11 +142,118 @@ void BuildUnknownEntry(const stParaSet& set, const std::string& name, stParaEntr
   e.voltageClass = static_cast<BYTE>(VoltageClassOf(&set, e.name));
 }
 
+// A byte no text line holds: NUL and the other control bytes but tab, CR
+// and LF. A code line with one is damage, whatever its fields read as.
+bool HoldsBinary(std::string_view line) {
+  for (unsigned char c : line)
+    if ((c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return true;
+  return false;
+}
+
+// The fields of one code line. A field counts only when a comma or the
+// line's break ends it: one the line does not reach, and the last of a
+// line the file cuts off (no break ends it, so it may be cut itself), are
+// missing, and the code keeps what its definition gives it there.
+class CodeLineFields {
+ public:
+  explicit CodeLineFields(const std::string& line) : cursor_(line.c_str()) {}
+  std::optional<std::string> Short() {
+    std::string field = cursor_.Short();
+    return Ended() ? std::optional<std::string>(field) : std::nullopt;
+  }
+  std::optional<std::string> Long() {
+    std::string field = cursor_.Long();
+    return Ended() ? std::optional<std::string>(field) : std::nullopt;
+  }
+  template <typename T>
+  void Integer(T& out) {
+    if (std::optional<std::string> field = Short()) out = static_cast<T>(ParseInteger(*field));
+  }
+
+ private:
+  bool Ended() {
+    const char* p = cursor_.Position();
+    if (!p) return false;
+    if (p[-1] == ',' || *p == '\n' || *p == '\r') return true;
+    cursor_.SetPosition(nullptr);  // nothing after an unended field counts
+    return false;
+  }
+  FieldCursor cursor_;
+};
+
+// No function code holds a number beyond this under any of its formats (a
+// raw word of 16 bits, scaled); one further out is no value of a code, and
+// kept it would reach conversions to integers that cannot take it.
+constexpr double kMostAnyCodeHolds = 1e9;
+
+// A number field as a file holds it: the whole field one finite number that
+// a code can hold.
+std::optional<double> FileNumber(const std::string& field) {
+  size_t start = field.find_first_not_of(" \t");
+  size_t end = field.find_last_not_of(" \t");
+  if (start == std::string::npos) return std::nullopt;
+  std::string text = field.substr(start, end - start + 1);
+  const char* p = text.c_str();
+  char* rest = nullptr;
+  const bool hex = (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) ||
+                   ((p[0] == '-' || p[0] == '+') && p[1] == '0' && (p[2] == 'x' || p[2] == 'X'));
+  if (hex) {
+    errno = 0;
+    const long long value = std::strtoll(p, &rest, 16);
+    if (errno != 0 || *rest != '\0' || !(std::fabs(static_cast<double>(value)) <= kMostAnyCodeHolds)) return std::nullopt;
+    return static_cast<double>(value);
+  }
+  if (*p == '+') ++p;
+  double value = 0.0;
+  const std::from_chars_result read = std::from_chars(p, p + std::strlen(p), value);
+  if (read.ec != std::errc() || *read.ptr != '\0' || !(std::fabs(value) <= kMostAnyCodeHolds)) return std::nullopt;
+  return value;
+}
+
+// What one file read met beside its codes: the codes that held values no
+// code can hold.
+struct ReadReport {
+  std::vector<std::string> oddCodes;
+  void Odd(const char* name) {
+    if (oddCodes.empty() || oddCodes.back() != name) oddCodes.emplace_back(name);
+  }
+};
+thread_local ReadReport t_lastRead;
+
+// A number field of a code line into out: a field the line does not hold
+// keeps the definition's number (out already holds it); one that is no
+// finite number takes it too and marks the code.
+// Returns false for a field that is no such number.
+bool ReadNumber(CodeLineFields& f, double& out, ReadReport& report, const char* name) {
+  std::optional<std::string> field = f.Short();
+  if (!field) return true;
+  if (std::optional<double> value = FileNumber(*field)) {
+    out = *value;
+    return true;
+  }
+  report.Odd(name);
+  return false;
+}
+
+// A value the code cannot hold becomes its factory setting (or, when that
+// is no better, the definition's value or the least the code takes), so
+// that the table, a save and a write all have the one value.
+void KeepValueHoldable(stParaEntry& e, const stParaEntry& definition, bool valueRead, ReadReport& report) {
+  if (valueRead && ValueWithinLimits(e, e.value)) return;
+  report.Odd(e.name);
+  if (ValueWithinLimits(e, e.factoryDefault)) e.value = e.factoryDefault;
+  else if (ValueWithinLimits(e, definition.value)) e.value = definition.value;
+  else e.value = std::isfinite(e.minValue) ? e.minValue : 0.0;
+  e.referenceValue = e.value;
+}
+
 // A unit as code lines carry it: right-aligned, so the padding goes.
-std::string UnitField(FieldCursor& f) {
-  std::string unit = f.Long();
+std::string Unit(const std::string& unit) {
   size_t start = unit.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : unit.substr(start);
+}
+void ReadUnit(CodeLineFields& f, stParaEntry& e) {
+  if (std::optional<std::string> unit = f.Long()) CopyField(e.unit, sizeof e.unit, Unit(*unit));
 }
 
 bool Stopped(stParaSet& set) {
@@ -224,44 +336,65 @@ void SetU97FromEntries(stParaSet& set) {
 // header and the entries only when the whole list was read, so that a
 // stopped read leaves the set as the definition left it. (The entries past
 // the definition's are clear: the definition reader clears the whole set.)
-int ReadFnc2Values(TextLines& lines, stParaSet& set) {
+// A list that breaks off (the file ends before its end line, or a line
+// holds binary bytes) keeps the codes before that point; the codes it did
+// not reach come from the definition as it gives them.
+int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
   std::optional<FileHeader> header;
   if (std::optional<std::string> line = lines.Next()) header = ParseHeader(*line, 5);
   lines.Next();  // heading
   std::vector<stParaEntry> read;
   read.reserve(static_cast<size_t>(ParaSetEntryLimit(&set)));  // as many as the definition has, as a rule
   int count = 0;
+  bool ended = false;
   while (std::optional<std::string> line = lines.Next()) {
-    if (WithoutLineBreak(*line) == kFncEndMarker) break;
-    FieldCursor f(line->c_str());
-    std::string name = f.Short();
-    if (name.empty()) break;
+    if (WithoutLineBreak(*line) == kFncEndMarker) {
+      ended = true;
+      break;
+    }
+    if (HoldsBinary(*line)) break;
+    CodeLineFields f(*line);
+    std::optional<std::string> name = f.Short();
+    if (!name || name->empty()) break;
     if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
-    int known = srvPrd_Func_Get(&set, name.c_str());
+    int known = srvPrd_Func_Get(&set, name->c_str());
     if (known > 0) {
       read.push_back(set.entries[known - 1]);
     } else {
       read.emplace_back();
-      BuildUnknownEntry(set, name, read.back());
+      BuildUnknownEntry(set, *name, read.back());
     }
     stParaEntry& e = read.back();
+    const stParaEntry definition = e;
     e.lineNo = ++count;
-    e.groupNo = static_cast<int32_t>(f.Integer());
-    e.codeNo = std::atoi(f.Short().c_str());
-    e.value = e.referenceValue = f.Number();
-    e.factoryDefault = f.Number();
-    e.maxValue = f.Number();
-    e.minValue = f.Number();
-    e.resolution = f.Number();
-    e.status = static_cast<int32_t>(f.Integer());
-    e.changed = static_cast<int32_t>(f.Integer());
-    e.shown = static_cast<BYTE>(f.Integer());
-    e.runLock = static_cast<BYTE>(f.Integer());
-    e.protect = static_cast<BYTE>(f.Integer());
-    CopyField(e.unit, sizeof e.unit, UnitField(f));
-    e.cancelFlags = static_cast<BYTE>(f.Integer());
-    e.attribute = static_cast<WORD>(f.Integer());
+    f.Integer(e.groupNo);
+    if (std::optional<std::string> code = f.Short()) e.codeNo = std::atoi(code->c_str());
+    const bool valueRead = ReadNumber(f, e.value, report, e.name);
+    e.referenceValue = e.value;
+    ReadNumber(f, e.factoryDefault, report, e.name);
+    ReadNumber(f, e.maxValue, report, e.name);
+    ReadNumber(f, e.minValue, report, e.name);
+    ReadNumber(f, e.resolution, report, e.name);
+    f.Integer(e.status);
+    f.Integer(e.changed);
+    f.Integer(e.shown);
+    f.Integer(e.runLock);
+    f.Integer(e.protect);
+    ReadUnit(f, e);
+    f.Integer(e.cancelFlags);
+    f.Integer(e.attribute);
+    KeepValueHoldable(e, definition, valueRead, report);
     if (Stopped(set)) return kPrdStopped;
+  }
+  if (!ended) {
+    for (int i = 0; i < ParaSetEntryLimit(&set) && count < kParaEntryMax; ++i) {
+      const stParaEntry& definition = set.entries[i];
+      bool held = false;
+      for (const stParaEntry& e : read) held = held || std::strncmp(e.name, definition.name, sizeof e.name) == 0;
+      if (held) continue;
+      read.push_back(definition);
+      read.back().lineNo = ++count;
+    }
   }
   if (header) ApplyHeader(*header, set);
   const int before = ParaSetEntryLimit(&set);
@@ -270,6 +403,14 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set) {
     std::memset(static_cast<void*>(set.entries + count), 0, sizeof(stParaEntry) * static_cast<size_t>(before - count));
   set.entryCount = count;
   SetU97FromEntries(set);
+  // What follows a list that broke off is no comment: the groups and the
+  // comment are those after the end line, when the file still has one.
+  if (!ended) {
+    std::optional<std::string> line;
+    while ((line = lines.Next()) && WithoutLineBreak(*line) != kFncEndMarker) {
+    }
+    if (!line) return kPrdOk;
+  }
   ReadGroupsAndComment(lines, set);
   return kPrdOk;
 }
@@ -281,7 +422,7 @@ bool CodeListEnded(TextLines& lines) {
   lines.Next();  // heading
   while (std::optional<std::string> line = lines.Next()) {
     if (WithoutLineBreak(*line) == kFncEndMarker) return true;
-    if (FieldCursor(line->c_str()).Short().empty()) return false;
+    if (HoldsBinary(*line) || FieldCursor(line->c_str()).Short().empty()) return false;
   }
   return false;
 }
@@ -295,10 +436,11 @@ int FncCodeLineCount(TextLines& lines, int entryCount) {
   int count = 0;
   for (; count < entryCount; ++count) {
     std::optional<std::string> line = lines.Next();
-    if (!line) break;
-    FieldCursor f(line->c_str());
+    if (!line || HoldsBinary(*line)) break;
+    CodeLineFields f(*line);
     f.Short();  // name
-    if (f.Short().empty()) break;
+    std::optional<std::string> value = f.Short();
+    if (!value || value->empty()) break;
   }
   return count;
 }
@@ -308,46 +450,69 @@ int FncCodeLineCount(TextLines& lines, int entryCount) {
 // elevator kind the type word "ETC", which the check refuses; such a file
 // is still a parameter file, of set type 0 (the check names a definition
 // only after a parameter header).
+//
+// The layout is the one the header line has where the extension names the
+// other: a save under a ".FNC" name has always written the ".FNC2" layout,
+// and such a file must open again.
 int CheckParameterFile(const char* path, int& kind, int& type, char (&definition)[MAX_PATH]) {
   kind = -1;
   type = 0;
   char name[kShortFieldChars + 1] = "";
   definition[0] = '\0';
-  const int check = srvPrd_File_Chk(path, &kind, &type, name, definition);
+  int check = srvPrd_File_Chk(path, &kind, &type, name, definition);
+  if (kind != kFileKindFnc && kind != kFileKindFnc2) return check != kPrdOk ? check : kPrdWrongKind;
+  const int layout = HeaderLayout(path);
+  if (layout >= 0 && layout != kind) {
+    kind = layout;
+    definition[0] = '\0';
+    check = CheckFileAs(path, layout, &type, name, definition);
+  }
   const bool otherTypeWord = check == kPrdWrongKind && definition[0] != '\0';
   if (check != kPrdOk && !otherTypeWord) return check;
-  if (kind != kFileKindFnc && kind != kFileKindFnc2) return kPrdWrongKind;
+  // An empty file passes the check, but holds no parameter header.
+  if (!definition[0]) return kPrdWrongKind;
   if (type != kParaSetTypeRavo) type = 0;
   return kPrdOk;
 }
 
-int ReadFncValues(TextLines& lines, stParaSet& set) {
+int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   if (std::optional<std::string> header = lines.Next()) ApplyHeader(ParseHeader(*header, kFncHeaderModelField), set);
   lines.Next();  // heading
-  for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
+  int i = 0;
+  for (; i < ParaSetEntryLimit(&set); ++i) {
     std::optional<std::string> line = lines.Next();
-    if (!line) break;
-    FieldCursor f(line->c_str());
+    if (!line || HoldsBinary(*line)) break;
+    CodeLineFields f(*line);
     f.Short();  // the name is not compared
-    std::string value = f.Short();
-    if (value.empty()) break;
+    std::optional<std::string> value = f.Short();
+    if (!value || value->empty()) break;
     stParaEntry& e = set.entries[i];
-    e.value = e.referenceValue = ParseNumber(value);
-    e.factoryDefault = f.Number();
-    e.maxValue = f.Number();
-    e.minValue = f.Number();
-    e.status = static_cast<int32_t>(f.Integer());
-    e.changed = static_cast<int32_t>(f.Integer());
+    const stParaEntry definition = e;
+    std::optional<double> number = FileNumber(*value);
+    if (number) e.value = *number;
+    else report.Odd(e.name);
+    e.referenceValue = e.value;
+    ReadNumber(f, e.factoryDefault, report, e.name);
+    ReadNumber(f, e.maxValue, report, e.name);
+    ReadNumber(f, e.minValue, report, e.name);
+    f.Integer(e.status);
+    f.Integer(e.changed);
     f.Short();
-    e.shown = static_cast<BYTE>(f.Integer());
-    e.runLock = static_cast<BYTE>(f.Integer());
-    e.protect = static_cast<BYTE>(f.Integer());
-    CopyField(e.unit, sizeof e.unit, UnitField(f));
+    f.Integer(e.shown);
+    f.Integer(e.runLock);
+    f.Integer(e.protect);
+    ReadUnit(f, e);
     if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
+    KeepValueHoldable(e, definition, number.has_value(), report);
     if (Stopped(set)) return kPrdStopped;
   }
   // Old files name the factory-setting variant by their u97 code as well.
   SetU97FromEntries(set);
+  if (i < ParaSetEntryLimit(&set)) {
+    // The codes it did not reach keep the definition's values; what follows
+    // the break is no comment.
+    return kPrdOk;
+  }
   ReadGroupsAndComment(lines, set);
   return kPrdOk;
 }
@@ -365,6 +530,7 @@ extern "C" int srvPrd_Para_Wt(const char* path, stParaSet* set) {
 }
 
 extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept) {
+  t_lastRead = ReadReport();
   if (!set) return kPrdBadArgument;
   if (useKept == 1) {
     std::string kept(set->definitionFilePath, strnlen(set->definitionFilePath, sizeof set->definitionFilePath));
@@ -378,7 +544,14 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   if (int status = srvPrd_ParaIni_XRd(type, set, 1, definition)) return status;
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
-  return kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set) : ReadFncValues(*lines, *set);
+  return kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set, t_lastRead) : ReadFncValues(*lines, *set, t_lastRead);
+}
+
+extern "C" int ParaFileOddValues(char* out, int outSize) {
+  std::string names;
+  for (const std::string& name : t_lastRead.oddCodes) names += (names.empty() ? "" : ", ") + name;
+  if (out && outSize > 0) CopyField(out, static_cast<size_t>(outSize), names);
+  return static_cast<int>(t_lastRead.oddCodes.size());
 }
 
 extern "C" int ParaFileComplete(const char* path) {
@@ -386,6 +559,8 @@ extern "C" int ParaFileComplete(const char* path) {
   int kind = -1, type = 0;
   char definition[MAX_PATH] = "";
   if (int status = CheckParameterFile(path, kind, type, definition)) return status;
+  // A file whose definition is missing cannot be read, whole or not.
+  if (!platform::FileExists(platform::NativePath(definition))) return kPrdOpenError;
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
   if (kind == kFileKindFnc2) return CodeListEnded(*lines) ? 1 : 0;

@@ -56,6 +56,15 @@ bool StepListAccepts(double value) {
 
 }  // namespace
 
+bool ValueWithinLimits(const stParaEntry& e, double value) {
+  // Nothing a code holds comes near this: a value beyond it is no value.
+  constexpr double kMostAnyCodeHolds = 1e9;
+  if (!(std::fabs(value) <= kMostAnyCodeHolds)) return false;
+  if (value >= e.minValue && value <= e.maxValue) return true;
+  if (HasNotSetMarker(e) && value == kValueNotSet) return true;
+  return (e.cancelFlags & kCancelZeroAllowed) && value == 0.0;
+}
+
 void SetDeferHeaderUpdate(bool on) { g_deferHeaderUpdate = on; }
 bool DeferHeaderUpdate() { return g_deferHeaderUpdate; }
 

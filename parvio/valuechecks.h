@@ -10,6 +10,10 @@ namespace parvio {
 // class other than 0 or of group S, and for H99 at 0.
 int CheckWrite(const stParaSet& set, int forWrite, int mode, int index);
 
+// Whether the code takes the value: a finite number inside its limits, or
+// its "not set" value, or 0 where the code allows 0 besides its range.
+bool ValueWithinLimits(const stParaEntry& e, double value);
+
 // While on, value changes skip the final recomputation of the header words
 // (a transfer switches it on around its re-check pass). Process-wide.
 void SetDeferHeaderUpdate(bool on);

@@ -114,6 +114,21 @@ class DriveWriter {
     return kPrdOk;
   }
 
+  // A code the write would send with a value outside its limits (from a
+  // file, or left outside when another code moved its limits) stops the
+  // write before anything reaches the drive, as a typed value is refused;
+  // its status names it.
+  int RefuseValuesOutsideLimits() {
+    for (int i = 1; i <= ParaSetEntryLimit(&set_); ++i) {
+      stParaEntry& e = set_.entries[i - 1];
+      if (CheckWrite(set_, 1, mode_, i) != kPrdOk || !Sendable(e) || !Selected(e)) continue;
+      if (ValueWithinLimits(e, e.value)) continue;
+      e.status = kPrdValueRefused;
+      return kPrdValueRefused;
+    }
+    return kPrdOk;
+  }
+
   // progressTotal: the codes to send (and, with reread, the codes to read back).
   int Count(bool reread) {
     int total = 0;
@@ -348,6 +363,7 @@ extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode,
   for (int i = 0; i < ParaSetEntryLimit(set); ++i) set->entries[i].status = kPrdOk;
 
   DriveWriter writer(handle, station, mode, *set);
+  if (int status = writer.RefuseValuesOutsideLimits()) return status;
   if (int status = writer.ReadRunState()) return status;
   if (int status = writer.Count(reread == 1)) return status;
   if (int status = writer.Send()) return status;

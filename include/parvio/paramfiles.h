@@ -35,12 +35,21 @@ TAVREL_EXPORT int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, 
 // Whether the parameter file at path holds its whole code list: 1 when a
 // ".FNC2" list ends with the line "[FNC_END]" and when a ".FNC" file holds
 // a code line for every entry of the definition it names; 0 when the file
-// ends before that, or a ".FNC" code line has no value field, as a file cut
-// short or one with nothing but its header does. srvPrd_Para_Rd reads such
-// a file as far as it goes; a save over it would lose the rest. Otherwise
-// the status of the file check as srvPrd_Para_Rd takes it, -5 for a file of
-// another kind, or -3 (also for a ".FNC" whose definition cannot be read).
+// ends before that, a ".FNC" code line has no value field or a code line
+// holds binary bytes (control bytes but tab, CR and LF), as a file cut
+// short, damaged or with nothing but its header does. srvPrd_Para_Rd reads
+// such a file as far as it goes and takes the codes it did not reach from
+// the definition; a save over it would lose the rest. Otherwise the status
+// of the file check as srvPrd_Para_Rd takes it, -5 for a file of another
+// kind or without a parameter header (an empty one too), or -3 (also when
+// the definition it names cannot be read).
 TAVREL_EXPORT int ParaFileComplete(const char* path);
+
+// The codes whose values the last parameter file read on this thread could
+// not take (a value field that is no finite number, or a value outside the
+// code's limits, which then holds its factory setting): their names, ", "
+// between them, into out (outSize bytes with the NUL). Returns their count.
+TAVREL_EXPORT int ParaFileOddValues(char* out, int outSize);
 
 // Writes the set as a ".FNC2" file to path, or to the set's path when path
 // is null or empty. 0, -7 (no path), -24 (cannot create), -2 (write error),

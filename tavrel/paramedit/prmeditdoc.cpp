@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "apphost.h"
+#include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
 #include "parvio/errors.h"
 #include "parvio/initdata.h"
@@ -16,6 +17,7 @@
 #include "shell/core/messages.h"
 #include "shell/tavrelapp.h"
 #include "shell/wxmessageservice.h"
+#include "textformat.h"
 
 using namespace paramedit;
 
@@ -29,6 +31,8 @@ std::string& LastParameterFolder() {
   return folder;
 }
 
+constexpr size_t kOddCodesChars = 600;  // the names the message lists
+const wxString kOldExtension = ".FNC";
 int AppFileType() {
   CTavrelApp* app = GetTavrelApp();
   return app ? app->GetFileType() : 0;
@@ -124,17 +128,39 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
   NameSet(path);
   SetFilename(path, true);
   Modify(false);
-  // A file cut short opens with the codes it holds; a save under its own
-  // name would drop the rest from it too, so Save asks for a name.
+  // A file cut short or damaged opens with the codes before the break and
+  // the definition's after it; a save under its own name would write those
+  // over the file, so Save asks for a name.
+  char oddCodes[kOddCodesChars] = "";
+  const bool odd = ParaFileOddValues(oddCodes, sizeof oddCodes) > 0;
   const bool whole = ParaFileComplete(path.utf8_string().c_str()) != 0;
-  SetDocumentSaved(whole);
+  // Nor does a save under its own name write other values over those the
+  // file holds without the user choosing the file.
+  SetDocumentSaved(whole && !odd);
   UpdateAllViews();
   if (!whole) InfoBoxId(kTxtFileCutShort);
+  if (odd) {
+    const std::string text = platform::CheckedFormat(LangText(kTxtFileOddValues), "%s", "s", oddCodes);
+    MsgBoxIdText(kTxtFileOddValues, text, MB_OK | MB_ICONINFORMATION);
+  }
   return true;
 }
 
+wxString CPrmEditDoc::SaveName(const wxString& name) {
+  // Saves write the ".FNC2" layout, which a ".FNC" name does not promise.
+  return name.Right(4).Upper() == kOldExtension ? name + "2" : name;
+}
+
+wxString CPrmEditDoc::SaveAsProposal() const { return SaveName(GetFilename()); }
+
 bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
   if (path.empty()) return false;
+  if (SaveName(path) != path) {
+    // A ".FNC" file holds the older layout; the set is never written in
+    // one its name does not say.
+    InfoBoxId(kTxtOldNameNotSaved);
+    return false;
+  }
   int status;
   {
     wxBusyCursor wait;
@@ -255,7 +281,10 @@ bool CPrmEditDoc::WriteOnClose(bool readBack) {
   }
   const int status = WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
   if (status == 0) return true;
-  ErrorBox(status);
+  if (const int named = EntryNamedByWrite(m_pDataSet->Set(), kWriteChanged, status))
+    ErrorBoxDetail(status, m_pDataSet->GetEntry(named)->name);
+  else
+    ErrorBox(status);
   if (ParaSetAbortCode(&m_pDataSet->Set()) == kPrdStopped) ParaSetSetAbortCode(&m_pDataSet->Set(), 0);
   return false;
 }
@@ -265,7 +294,7 @@ bool CPrmEditDoc::SaveOnClose(const wxString& name) {
   FileRequest request;
   request.save = true;
   request.overwritePrompt = true;
-  request.fileName = name.utf8_string();
+  request.fileName = SaveName(name).utf8_string();
   request.folder = SaveFolder();
   if (tmpl) {
     const std::string ext = tmpl->GetFilterExt().utf8_string();

@@ -58,6 +58,11 @@ class CPrmEditDoc : public CTavrelDoc {
   bool OnSaveModified() override;
   bool OnCloseDocument() override;
 
+  // The name a save dialog offers for a file of this name: a ".FNC" name
+  // gets ".FNC2", the layout every save writes.
+  static wxString SaveName(const wxString& name);
+  wxString SaveAsProposal() const override;
+
   // The name the save-modified dialog shows: the file name, or the title up
   // to its first blank.
   wxString NameForQuestion() const;

@@ -344,8 +344,8 @@ int CPrmEditView::WriteToDrive(int writeMode) {
     wxBusyCursor wait;
     result = doc->WriteToDrive(connection, writeMode, m_writeOption);
   }
-  const int refused = FirstRefusedEntry(data->Set(), writeMode);
-  if (refused && result < -40) ErrorBoxDetail(result, data->GetEntry(refused)->name);
+  const int refused = EntryNamedByWrite(data->Set(), writeMode, result);
+  if (refused) ErrorBoxDetail(result, data->GetEntry(refused)->name);
   else ErrorBox(result);
   return result;
 }

@@ -22,6 +22,7 @@
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/splashdlg.h"
+#include "shell/tavreldoc.h"
 #include "shell/wxmessageservice.h"
 #include "stockids.h"
 #include "textfile.h"
@@ -320,6 +321,10 @@ wxDocument* CTavrelApp::OpenDocumentFile(const wxString& pathIn) {
       m_openFailureTold = true;
       return nullptr;
     }
+    // A parameter document that cannot read its file has told why.
+    wxDocument* doc = OpenWithFramework(found, ext);
+    m_openFailureTold = doc == nullptr;
+    return doc;
   }
   return OpenWithFramework(found, ext);
 }
@@ -381,7 +386,8 @@ wxString CTavrelApp::PromptSaveAsName(wxDocument* doc, const std::string& folder
   // A document with a path (an automatic-save file, the file it was opened
   // from or last saved to) offers that file; a new one, whose name is only
   // its untitled name, offers its title.
-  const std::string current = doc->GetFilename().utf8_string();
+  auto* own = dynamic_cast<CTavrelDoc*>(doc);
+  const std::string current = (own ? own->SaveAsProposal() : doc->GetFilename()).utf8_string();
   if (!platform::FolderOf(current).empty()) {
     request.folder = platform::FolderOf(current);
     request.fileName = platform::FileNameOf(current);

@@ -15,6 +15,10 @@ class CTavrelDoc : public wxDocument {
   // document's title unless the kind keeps a title of its own.
   virtual wxString GetFrameTitle() const { return GetUserReadableName(); }
 
+  // The file a save-as dialog offers: the document's own file unless its
+  // kind saves under another name.
+  virtual wxString SaveAsProposal() const { return GetFilename(); }
+
   // What the main window offers this document's windows; null for a
   // document made without the application's main window (some tests).
   shell::ShellServices* Services() const;

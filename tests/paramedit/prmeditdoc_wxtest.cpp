@@ -117,7 +117,7 @@ TEST_F(PrmEditDocTest, AFileCutShortIsToldAndNotSavedOverSilently) {
   const std::string cut = whole.substr(0, whole.find('\n', whole.size() / 2) + 1);
   CPrmEditDoc* doc = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenCutShortAndSave(files.file("cut.FNC2"), cut, doc));
-  EXPECT_LT(+doc->GetPrmDataSet()->Set().entryCount, 100);
+  EXPECT_GT(+doc->GetPrmDataSet()->Set().entryCount, 100) << "the codes after the cut come from the definition";
 
   // A whole file opens without a word.
   messages_->Clear();
@@ -153,7 +153,7 @@ TEST_F(PrmEditDocTest, FilesThatAreNotWhatTheySayAreToldOnceAndAsDamaged) {
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileCutShort});
   EXPECT_NE(LangText(paramedit::kTxtFileCutShort).find("damaged or cut short"), std::string::npos);
   EXPECT_DOUBLE_EQ(Entry(doc, "F08").value, 2.2) << "the codes before the bytes are taken";
-  EXPECT_EQ(Index(doc, "F09"), -1);
+  EXPECT_GT(Index(doc, "F09"), 0) << "the codes after them come from the definition";
 }
 
 // An old file has no end line; one whose code lines stop before its

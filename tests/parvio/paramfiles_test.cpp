@@ -71,6 +71,7 @@ TEST_F(ParameterFileTest, WriteThenReadKeepsEveryEntry) {
   Entry(*set, "C11").value = 1750;
   Entry(*set, "H06").value = kValueNotSet;
   Entry(*set, "S01").value = -1200;
+  Entry(*set, "P07").minValue = -1;  // a negative value inside its limits
   Entry(*set, "P07").value = -0.05;
   std::strcpy(set->comment, "first line\r\nsecond line");
   groups.records[1] = {0, 7, "List 1"};
@@ -112,6 +113,7 @@ TEST_F(ParameterFileTest, LayoutOfTheWrittenFile) {
   set->capacityCode = 16;
   set->groupTable = nullptr;
   std::strcpy(set->comment, "a\r\nb");
+  Entry(*set, "P07").minValue = -1;  // a negative value inside its limits
   Entry(*set, "P07").value = -0.05;
   std::string path = dir.file("layout.fnc2");
   ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
@@ -212,8 +214,9 @@ TEST_F(ParameterFileTest, PathsAndFailures) {
   WriteFile(dir.file("escape.FNC2"), "INVERTER,RAVO, 1,s,0,0,0,../../etc/fnc_vx3t_1203a.csv\r\n");
   EXPECT_EQ(srvPrd_File_Chk(dir.file("escape.FNC2").c_str(), &k, &type, setName, definition), 0);
   EXPECT_EQ(std::string(definition), SampleDefinition());
-  WriteFile(dir.file("empty.FNC2"), "");
-  EXPECT_EQ(srvPrd_Para_Rd(dir.file("empty.FNC2").c_str(), 0, set.get(), 0), -3);
+  WriteFile(dir.file("empty.FNC2"), "");  // no parameter header
+  EXPECT_EQ(srvPrd_Para_Rd(dir.file("empty.FNC2").c_str(), 0, set.get(), 0), -5);
+  EXPECT_EQ(ParaFileComplete(dir.file("empty.FNC2").c_str()), -5);
   WriteFile(dir.file("x.SET"), "INVERTER,RAVO\r\n");
   EXPECT_EQ(srvPrd_Para_Rd(dir.file("x.SET").c_str(), 0, set.get(), 0), -5);
 }
@@ -377,12 +380,18 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
     WriteFile(path, c.text);
     EXPECT_EQ(ParaFileComplete(path.c_str()), c.complete);
   }
-  // The cut files still open with the codes they hold.
-  ASSERT_EQ(srvPrd_Para_Rd(dir.file("cut.FNC2").c_str(), 0, set.get(), 0), 0);
-  EXPECT_GT(+set->entryCount, 10);
-  EXPECT_LT(+set->entryCount, 100);
-  ASSERT_EQ(srvPrd_Para_Rd(dir.file("cut.FNC").c_str(), 0, set.get(), 0), 0);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
+  // The cut files still open with the codes they hold, and the
+  // definition's codes after the break.
+  const int definitionCount = set->entryCount;
+  const double l36Factory = Entry(*set, "L36").value;
+  for (const char* name : {"cut.FNC2", "cut.FNC"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), 0);
+    EXPECT_EQ(+set->entryCount, definitionCount);
+    EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
+    EXPECT_DOUBLE_EQ(Entry(*set, "L36").value, l36Factory) << "the file's 12.50 lies after the cut";
+    EXPECT_STREQ(set->comment, "") << "what follows the break is no comment";
+  }
   ASSERT_EQ(srvPrd_Para_Rd(dir.file("whole.FNC").c_str(), 0, set.get(), 0), 0);
   EXPECT_DOUBLE_EQ(Entry(*set, "C11").value, 1450);
   EXPECT_STREQ(set->comment, "Sample drive of the installation: the simulated drive of hubvox.\r\n"
@@ -397,29 +406,58 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
 }
 
 
-// A value field that is no finite number reads as a text that is no number
-// does (0), in the new and the old layout; a number with an exponent reads
-// whole, never as the digits before its "e".
-TEST_F(ParameterFileTest, AValueThatIsNoFiniteNumberReadsAsNoNumber) {
+// A value field that is no finite number, or a value the code cannot
+// hold, gives the code its factory setting and is told by naming the code,
+// in the new and the old layout; a number with an exponent reads whole,
+// never as the digits before its "e".
+TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
   const std::string f07 = "F07,    0,   7,    2.50,";
   ASSERT_NE(whole.find(f07), std::string::npos);
+  const double factory = 1.80;
   const struct {
-    const char* field;
+    std::string field;
     double value;
-  } cases[] = {{"1e999", 0.0}, {"-1e999", 0.0}, {"1.5e999", 0.0}, {"nan", 0.0}, {"inf", 0.0},
-               {"-inf", 0.0},  {"abc", 0.0},    {"1e1", 10.0},     {"2.5e0", 2.5}, {"3", 3.0}};
+  } cases[] = {{"1e999", factory}, {"-1e999", factory}, {"nan", factory},       {"-inf", factory},
+               {"abc", factory},   {"12abc", factory},  {"1e308", factory},     {std::string(400, '9'), factory},
+               {"100.00", factory}, {"1e1", 10.0},       {"2.5e0", 2.5},         {"0x3", 3.0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.field);
+    SCOPED_TRACE(c.field.substr(0, 20));
     std::string text = whole;
-    text.replace(text.find(f07), f07.size(), std::string("F07,    0,   7, ") + c.field + ",");
+    text.replace(text.find(f07), f07.size(), "F07,    0,   7, " + c.field + ",");
+    const bool odd = c.value == factory;
     WriteFile(dir.file("x.FNC2"), text);
-    ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC2").c_str(), 0, set.get(), 0), 0);
-    EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, c.value);
     WriteFile(dir.file("x.FNC"), testsupport::OldLayoutOf(text));
-    ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC").c_str(), 0, set.get(), 0), 0);
-    EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, c.value);
+    for (const char* name : {"x.FNC2", "x.FNC"}) {
+      ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), 0) << name;
+      EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, c.value) << name;
+      char names[100] = "";
+      EXPECT_EQ(ParaFileOddValues(names, sizeof names), odd ? 1 : 0) << name;
+      EXPECT_STREQ(names, odd ? "F07" : "") << name;
+    }
   }
+  // A whole sample has none.
+  ASSERT_EQ(srvPrd_Para_Rd(testsupport::InstalledProgramFolder().append("samples/SampleDrive.FNC2").c_str(), 0,
+                           set.get(), 0), 0);
+  EXPECT_EQ(ParaFileOddValues(nullptr, 0), 0);
+}
+
+// A save to a ".FNC" name has always written the ".FNC2" layout: such a
+// file opens again, as the layout its header line has.
+TEST_F(ParameterFileTest, TheHeaderLineDecidesTheLayoutWhereTheNameSaysOtherwise) {
+  Entry(*set, "F07").value = 3.0;
+  const std::string path = dir.file("old2.FNC");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  EXPECT_EQ(ParaFileComplete(path.c_str()), 1);
+  SetPtr back = NewSet();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+  EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 3.0);
+  // And the older layout under a ".FNC2" name.
+  const std::string old = testsupport::OldLayoutOf(ReadFile(path));
+  WriteFile(dir.file("old.FNC2"), old);
+  EXPECT_EQ(ParaFileComplete(dir.file("old.FNC2").c_str()), 1);
+  ASSERT_EQ(srvPrd_Para_Rd(dir.file("old.FNC2").c_str(), 0, back.get(), 0), 0);
+  EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 3.0);
 }
 
 }  // namespace

@@ -369,13 +369,12 @@ TEST_F(WholeSetTest, ModeDifferFromFactorySendsWhatDiffers) {
 
 TEST_F(WholeSetTest, ARefusedCodeGetsItsStatusAndTheOthersAreWritten) {
   ASSERT_EQ(ReadDrive(), 0);
-  // A value the drive does not take (above F08's limit), as a file may bring it.
-  stParaEntry& f08 = Entry(*set, "F08");
-  f08.value = 150.0;
-  f08.changed = 1;
+  // A value the drive does not take.
+  Change("F08", 3.0);
   Change("F07", 2.5);
   Change("F09", 4.0);
   hubvox.Must("reset");
+  hubvox.Must("refuse 256 F08");
   hubvox.SetCode(kSim, "E01", 5);
 
   EXPECT_EQ(WriteDrive(kWriteAllShown), -74);
@@ -399,6 +398,7 @@ TEST_F(WholeSetTest, ARefusedCodeGetsItsStatusAndTheOthersAreWritten) {
 
   // The same in the changed-codes mode.
   hubvox.Must("reset");
+  hubvox.Must("refuse 256 F08");
   Change("F07", 3.0);
   EXPECT_EQ(WriteDrive(kWriteChanged), -74);
   EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 300);
@@ -443,6 +443,27 @@ TEST_F(WholeSetTest, ARunningDriveIsNotWrittenWhatItMustNotTake) {
   EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 300);
 }
 
+// A value outside its code's limits (from a file, or left outside when
+// another code moved them) is never sent: the write stops before anything
+// reaches the drive, and the code's status names it.
+TEST_F(WholeSetTest, AValueOutsideItsLimitsStopsTheWriteBeforeAnythingIsSent) {
+  ASSERT_EQ(ReadDrive(), 0);
+  Change("F07", 2.5);
+  for (double odd : {150.0, -1.0, 1e300}) {
+    SCOPED_TRACE(odd);
+    stParaEntry& f08 = Entry(*set, "F08");
+    f08.value = odd;
+    f08.changed = 1;
+    hubvox.Must("reset");
+    for (int mode : {kWriteChanged, kWriteAllShown, kWriteDifferFromFactory}) {
+      EXPECT_EQ(WriteDrive(mode), kPrdValueRefused) << mode;
+      EXPECT_EQ(+Entry(*set, "F08").status, kPrdValueRefused);
+    }
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(hubvox.GetCode(kSim, "F08"), 180);
+  }
+}
+
 TEST_F(WholeSetTest, NoWriteCountsButSendsNothing) {
   ASSERT_EQ(ReadDrive(), 0);
   Change("F07", 2.5);
@@ -467,8 +488,8 @@ TEST_F(WholeSetTest, ReadBackAfterTheWrite) {
   EXPECT_EQ(+Entry(*set, "F07").changed, 0);
 
   // Codes the drive refused stay reported after the read-back.
-  Entry(*set, "F09").value = 50.0;  // above its limit
-  Entry(*set, "F09").changed = 1;
+  hubvox.Must("refuse 256 F09");
+  Change("F09", 4.0);
   Change("F07", 3.0);
   EXPECT_EQ(WriteDrive(kWriteChanged, 1), -74);
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 3.0);

@@ -5,6 +5,7 @@
 #include "paramedit/core/paramids.h"
 #include "parvio/attributes.h"
 #include "parvio/connectedset.h"
+#include "parvio/errors.h"
 #include "parvio/fileservices.h"
 #include "parvio/funcnames.h"
 #include "parvio/initdata.h"
@@ -143,6 +144,13 @@ int FirstRefusedEntry(const stParaSet& set, int writeMode) {
     if (writeMode != 0 && (e.writeClass != 0 || e.groupNo == kGroupExcludedFromRefusals)) continue;
     return i;
   }
+  return 0;
+}
+
+int EntryNamedByWrite(const stParaSet& set, int writeMode, int result) {
+  if (result != kPrdValueRefused) return result < -40 ? FirstRefusedEntry(set, writeMode) : 0;
+  for (int i = 1; i <= ParaSetEntryLimit(&set); ++i)
+    if (set.entries[i - 1].status == kPrdValueRefused) return i;
   return 0;
 }
 

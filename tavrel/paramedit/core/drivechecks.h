@@ -98,6 +98,10 @@ uint32_t WriteConfirmText(int writeMode);
 // The first entry a drive refused in a write: index, or 0 when none.
 // Modes 1 and 2 count only codes of write class 0 outside group 7.
 int FirstRefusedEntry(const stParaSet& set, int writeMode);
+// The entry a write names for its result: the first the drive refused, or,
+// for a write refused because a value lies outside its code's limits, that
+// code (1-based; 0 when there is none).
+int EntryNamedByWrite(const stParaSet& set, int writeMode, int result);
 
 // The code an initialization-mode write of a kind sets: "H03" (4), "u99"
 // (250), "n00" (251); empty for another kind.

@@ -164,6 +164,8 @@ inline constexpr uint32_t kTxtDiscardConfirm = 15427;
 inline constexpr uint32_t kTxtNoConnectionToWrite = 19760;  // our own: a close that should write has no connection
 inline constexpr uint32_t kTxtTransferRunning = 19761;      // our own: the set is still in a transfer
 inline constexpr uint32_t kTxtFileCutShort = 19870;         // our own: the file ends before its code list does
+inline constexpr uint32_t kTxtFileOddValues = 19883;        // our own: values no code can hold, named
+inline constexpr uint32_t kTxtOldNameNotSaved = 19884;      // our own: a save to a ".FNC" name
 
 // Statuses the editing window treats apart.
 inline constexpr int kStatusReadIncomplete = -78;

@@ -1,0 +1,318 @@
+// Damaged and odd parameter files through File > Open: what the user is
+// told, whether a window opens, the codes the set then holds and the file a
+// save writes; old ".FNC" files saved and opened again; a save to the
+// longest name a file can have; and values no code can hold kept from the
+// drive.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "oldlayout.h"
+#include "paramedit/core/paramids.h"
+#include "paramwindowtest.h"
+#include "parvio.h"
+#include "paths.h"
+#include "shell/core/messages.h"
+#include "shell/doctemplate.h"
+#include "shell/tavrelapp.h"
+
+namespace paramtest {
+namespace {
+
+using namespace paramedit;
+using shelltest::App;
+
+constexpr int kStockSave = 57603;
+constexpr int kStockSaveAs = 57604;
+
+struct SetDeleter {
+  void operator()(stParaSet* set) const { DeleteParaSet(set); }
+};
+using OwnedSet = std::unique_ptr<stParaSet, SetDeleter>;
+
+// The code lines of a parameter file, in order, as name and fields.
+std::vector<std::vector<std::string>> CodeLines(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  size_t pos = 0;
+  for (int skip = 0; skip < 2; ++skip) pos = text.find('\n', pos) + 1;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "[FNC_END]") break;
+    lines.push_back(testsupport::CommaFields(line));
+    pos = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+stParaEntry* Find(stParaSet& set, const std::string& name) {
+  const int i = srvPrd_Func_Get(&set, name.c_str());
+  return i > 0 ? &set.entries[i - 1] : nullptr;
+}
+
+class ParameterFileWindowTest : public ParamWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ParamWindowTest::SetUp());
+    sample_ = testsupport::ReadFile(SampleFile());
+    ASSERT_EQ(srvPrd_ParaIni_XRd(kParaSetTypeRavo, definition_.get(), 1, SampleDefinition().c_str()), 0);
+    ASSERT_EQ(srvPrd_Para_Rd(SampleFile().c_str(), 0, sampleSet_.get(), 0), 0);
+  }
+
+  // The sample with the text from the start of `from` up to the start of
+  // `to` (both found in it) replaced.
+  std::string Replaced(const std::string& from, const std::string& to, const std::string& with) const {
+    const size_t a = sample_.find(from), b = sample_.find(to, a);
+    EXPECT_NE(a, std::string::npos) << from;
+    EXPECT_NE(b, std::string::npos) << to;
+    return sample_.substr(0, a) + with + sample_.substr(b);
+  }
+
+  // What a save of the file should hold: the sample's codes up to the first
+  // code named fromDefinition, the definition's codes from there on, and
+  // the factory setting for each code in factory.
+  std::string ExpectedFile(const std::string& fromDefinition, const std::set<std::string>& factory) {
+    OwnedSet expected(NewParaSet());
+    srvPrd_Parameter_Copy(sampleSet_.get(), expected.get());
+    expected->groupTable = nullptr;
+    bool definitionNow = false;
+    for (int i = 0; i < expected->entryCount; ++i) {
+      stParaEntry& e = expected->entries[i];
+      definitionNow = definitionNow || e.name == fromDefinition;
+      if (definitionNow) e = *Find(*definition_, e.name);
+      if (factory.count(e.name)) e.value = e.factoryDefault;
+    }
+    const std::string path = files.file("expected.FNC2");
+    EXPECT_EQ(srvPrd_Para_Wt(path.c_str(), expected.get()), 0);
+    return testsupport::ReadFile(path);
+  }
+
+  // The code lines of two files, field by field.
+  static void ExpectSameCodes(const std::string& saved, const std::string& expected) {
+    const auto got = CodeLines(saved), want = CodeLines(expected);
+    static const char* const kFields[] = {"name", "group", "code", "value", "factory", "max", "min", "step", "status",
+                                          "changed", "shown", "run lock", "protect", "unit", "cancel", "attribute"};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(want[i][0]);
+      ASSERT_EQ(got[i].size(), want[i].size());
+      for (size_t f = 0; f < got[i].size(); ++f) EXPECT_EQ(got[i][f], want[i][f]) << kFields[f % 16];
+    }
+  }
+
+  // File > Open of path; the document it opened, if any.
+  CPrmEditDoc* OpenThroughTheMenu(const std::string& path) {
+    messages_->QueueFile(path);
+    App().PromptOpenFile("");
+    shelltest::Pump(200);
+    return OpenDocument();
+  }
+
+  CPrmEditDoc* OpenDocument() const {
+    const auto docs = App().GetDocManager()->GetDocumentsVector();
+    return docs.empty() ? nullptr : dynamic_cast<CPrmEditDoc*>(docs.back());
+  }
+
+  // Save (Ctrl+S's command) of the open document, answered with path.
+  bool SaveThroughTheMenu(CPrmEditDoc* doc, const std::string& path, int command = kStockSave) {
+    messages_->QueueFile(path);
+    shelltest::PostCommand(ViewOf(doc)->GetFrame(), command);
+    return shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); });
+  }
+
+  std::string sample_;
+  OwnedSet definition_{NewParaSet()};
+  OwnedSet sampleSet_{NewParaSet()};
+};
+
+// Each damaged or odd file is told once, opens (or not) as the user can
+// see, holds the codes it can and saves them with every field a code has.
+TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOfTheirCodes) {
+  // 200 bytes of noise without a line break, holding binary bytes.
+  std::string noise(200, '\0');
+  unsigned state = 63;
+  for (char& c : noise) {
+    c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    if (c == '\n' || c == '\r') c = 'x';
+  }
+  ASSERT_NE(noise.find('\0'), std::string::npos);
+  const std::string e98 = "E98,    1,  98,      98,";
+  // A cut inside E98, within its step after its limits.
+  const std::string e98Cut = "E98,    1,  98,      98,      98,     127,       0,    ";
+  ASSERT_NE(sample_.find(e98Cut), std::string::npos);
+  const size_t cutAt = sample_.find(e98Cut) + e98Cut.size();
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<uint32_t> told;  // the messages' texts, once each
+    std::string toldCodes;       // the codes a message names
+    std::string fromDefinition;  // the first code the set takes from the definition
+    std::set<std::string> factory;
+  } cases[] = {
+      {"binary2.FNC2", Replaced("F44,", "F44,", std::string("Q\0\xff\xfe\x01 binary\x80\r\n", 16)),
+       {paramedit::kTxtFileCutShort}, "", "F44", {}},
+      {"binary.FNC2", sample_.substr(0, sample_.find(e98) + e98.size()) + noise + sample_.substr(sample_.find("C04,") + 10),
+       {paramedit::kTxtFileCutShort}, "", "E98", {}},
+      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}},
+      {"nanvals.FNC2",
+       Replaced("F07,    0,   7,    2.50", "F09,",
+                "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
+                "F08,    0,   8,   1e308,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
+       {paramedit::kTxtFileOddValues}, "F03, F05, F07, F08", "", {"F03", "F05", "F07", "F08"}},
+  };
+  // F03 not finite, F05 a number of 400 digits.
+  std::string& odd = cases[3].text;
+  odd.replace(odd.find("    1500,    1500,    3600"), 8, "    -inf");
+  odd.replace(odd.find("     400,     400,     500"), 8, " " + std::string(400, '9'));
+
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    const std::string path = files.file(c.name);
+    testsupport::WriteFile(path, c.text);
+    CPrmEditDoc* doc = OpenThroughTheMenu(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(messages_->TextIds(), c.told);
+    if (!c.toldCodes.empty()) {
+      ASSERT_EQ(messages_->Messages().size(), 1u);
+      EXPECT_NE(messages_->Messages()[0].request.text.find(c.toldCodes), std::string::npos)
+          << messages_->Messages()[0].request.text;
+    }
+    // The set: the sample's codes and the definition's, none made up.
+    stParaSet& set = doc->GetPrmDataSet()->Set();
+    ASSERT_EQ(+set.entryCount, +sampleSet_->entryCount);
+    for (int i = 0; i < set.entryCount; ++i) EXPECT_STREQ(set.entries[i].name, sampleSet_->entries[i].name);
+    for (const std::string& name : c.factory) EXPECT_DOUBLE_EQ(Find(set, name)->value, Find(set, name)->factoryDefault);
+
+    // Save asks for a name, and writes what the set holds.
+    const std::string copy = files.file(std::string("saved-") + c.name);
+    ASSERT_TRUE(SaveThroughTheMenu(doc, copy));
+    EXPECT_EQ(testsupport::ReadFile(path), c.text) << "the file itself stays as it was";
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
+    ExpectSameCodes(testsupport::ReadFile(copy), ExpectedFile(c.fromDefinition, c.factory));
+    Discard(doc);
+    ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
+    shelltest::Pump(100);
+  }
+
+  // An empty file: one message, and no window (it is refused before one
+  // is made).
+  messages_->Clear();
+  const std::string empty = files.file("empty.FNC2");
+  testsupport::WriteFile(empty, "");
+  EXPECT_EQ(OpenThroughTheMenu(empty), nullptr);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].request.text, LangText(23005));
+}
+
+// Values no code can hold never reach the drive: those of a file are told
+// and held at their factory settings, and a write refuses a value outside
+// its code's limits, naming the code, before anything is sent.
+TEST_F(ParameterFileWindowTest, NoValueOutsideItsLimitsReachesTheDrive) {
+  std::string text = Replaced("F07,    0,   7,    2.50", "F09,",
+                              "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
+                              "F08,    0,   8,   1e308,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n");
+  text.replace(text.find("    1500,    1500,    3600"), 8, "    -inf");
+  const std::string path = files.file("nanvals.FNC2");
+  testsupport::WriteFile(path, text);
+  hubvox->SetCode(256, "F03", 1600);
+  hubvox->SetCode(256, "F07", 300);
+  hubvox->SetCode(256, "F08", 310);
+  CPrmEditDoc* doc = OpenThroughTheMenu(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileOddValues});
+  CPrmEditView* view = ViewOf(doc);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+
+  // The codes that differ from their factory setting: these three do not.
+  messages_->Clear();
+  messages_->QueueAnswer(IDOK);  // the write's confirmation
+  Command(view, kCmdWriteDifferFromFactory);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->GetPrmDataSet()->IsTransferRunning(); }));
+  EXPECT_EQ(hubvox->GetCode(256, "F03"), 1600);
+  EXPECT_EQ(hubvox->GetCode(256, "F07"), 300);
+  EXPECT_EQ(hubvox->GetCode(256, "F08"), 310);
+
+  // A value outside its limits in the set (as no edit or file leaves one)
+  // stops the write, which names it; the drive gets nothing.
+  stParaEntry& f08 = Entry(doc, "F08");
+  f08.value = 150.0;
+  messages_->Clear();
+  messages_->QueueAnswer(IDOK);
+  Command(view, kCmdWriteDifferFromFactory);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->GetPrmDataSet()->IsTransferRunning(); }));
+  std::string told;
+  for (const auto& shown : messages_->Messages())
+    if (shown.request.text.find("(F08)") != std::string::npos) told = shown.request.text;
+  EXPECT_NE(told.find(shell::ErrorText(kPrdValueRefused)), std::string::npos) << "the value's refusal names F08";
+  EXPECT_EQ(+f08.status, kPrdValueRefused);
+  EXPECT_EQ(hubvox->GetCode(256, "F08"), 310);
+}
+
+// An old file saved proposes its name as ".FNC2" and opens again; a name
+// the user gives that ends in ".FNC" is told and not written; and a file
+// that holds the newer layout under a ".FNC" name opens.
+TEST_F(ParameterFileWindowTest, AnOldFileIsSavedSoThatItOpensAgain) {
+  const std::string old = files.file("old2.FNC");
+  testsupport::WriteFile(old, testsupport::OldLayoutOf(sample_));
+  CPrmEditDoc* doc = OpenThroughTheMenu(old);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
+
+  // A ".FNC" name given is refused with a word, and nothing is written.
+  const std::string typed = files.file("typed.FNC");
+  ASSERT_TRUE(SaveThroughTheMenu(doc, typed));
+  EXPECT_EQ(messages_->FileRequests()[0].fileName, "old2.FNC2");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(paramedit::kTxtOldNameNotSaved); }));
+  EXPECT_FALSE(platform::FileExists(typed));
+  EXPECT_TRUE(doc->IsModified());
+
+  messages_->Clear();
+  const std::string saved = files.file("old2.FNC2");
+  ASSERT_TRUE(SaveThroughTheMenu(doc, saved));
+  EXPECT_EQ(messages_->FileRequests()[0].fileName, "old2.FNC2");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+  EXPECT_EQ(testsupport::ReadFile(old), testsupport::OldLayoutOf(sample_)) << "the old file stays as it was";
+  Discard(doc);
+  ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(100);
+
+  // The saved file opens again; so does one saved in this layout under a
+  // ".FNC" name, as saves used to write them.
+  const std::string renamed = files.file("saved-as-old.FNC");
+  testsupport::WriteFile(renamed, testsupport::ReadFile(saved));
+  for (const std::string& path : {saved, renamed}) {
+    SCOPED_TRACE(path);
+    messages_->Clear();
+    doc = OpenThroughTheMenu(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(messages_->Messages().empty());
+    EXPECT_DOUBLE_EQ(Entry(doc, "F07").value, 3.0);
+    Discard(doc);
+    ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(100);
+  }
+}
+
+// A name of 255 bytes, as long as the file system takes one, saves.
+TEST_F(ParameterFileWindowTest, ASaveToTheLongestNameWorks) {
+  CPrmEditDoc* doc = OpenSample();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
+  const std::string longest = files.file(std::string(250, 'N') + ".FNC2");
+  ASSERT_TRUE(SaveThroughTheMenu(doc, longest, kStockSaveAs));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_EQ(ParaFileComplete(longest.c_str()), 1);
+  int entries = 0;
+  for (const auto& item : std::filesystem::directory_iterator(files.path())) entries += item.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 2) << "the sample and the save, no temporary";
+}
+
+}  // namespace
+}  // namespace paramtest
