@@ -119,9 +119,10 @@ class ParameterFileWindowTest : public ParamWindowTest {
 
   // Save (Ctrl+S's command) of the open document, answered with path.
   bool SaveThroughTheMenu(CPrmEditDoc* doc, const std::string& path, int command = kStockSave) {
+    const size_t asked = messages_->FileRequests().size();
     messages_->QueueFile(path);
     shelltest::PostCommand(ViewOf(doc)->GetFrame(), command);
-    return shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); });
+    return shelltest::PumpUntil([&] { return messages_->FileRequests().size() > asked; });
   }
 
   std::string sample_;
@@ -267,7 +268,7 @@ TEST_F(ParameterFileWindowTest, AnOldFileIsSavedSoThatItOpensAgain) {
   // A ".FNC" name given is refused with a word, and nothing is written.
   const std::string typed = files.file("typed.FNC");
   ASSERT_TRUE(SaveThroughTheMenu(doc, typed));
-  EXPECT_EQ(messages_->FileRequests()[0].fileName, "old2.FNC2");
+  EXPECT_EQ(messages_->FileRequests().back().fileName, "old2.FNC2");
   ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(paramedit::kTxtOldNameNotSaved); }));
   EXPECT_FALSE(platform::FileExists(typed));
   EXPECT_TRUE(doc->IsModified());
@@ -275,7 +276,7 @@ TEST_F(ParameterFileWindowTest, AnOldFileIsSavedSoThatItOpensAgain) {
   messages_->Clear();
   const std::string saved = files.file("old2.FNC2");
   ASSERT_TRUE(SaveThroughTheMenu(doc, saved));
-  EXPECT_EQ(messages_->FileRequests()[0].fileName, "old2.FNC2");
+  EXPECT_EQ(messages_->FileRequests().back().fileName, "old2.FNC2");
   ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
   EXPECT_EQ(testsupport::ReadFile(old), testsupport::OldLayoutOf(sample_)) << "the old file stays as it was";
   Discard(doc);

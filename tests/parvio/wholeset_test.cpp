@@ -642,8 +642,8 @@ TEST_F(LongRunTest, RunsAreCutByTheSetType) {
   // A refused code in the first request: that request and the rest of the
   // run go again code by code.
   set->setType = 4;
-  Entry(*set, "A05").value = 60;
   hubvox.Must("reset");
+  hubvox.Must("refuse 256 A05");
   EXPECT_EQ(WriteDrive(kWriteAllShown), -74);
   std::vector<Request> writes = Writes();
   ASSERT_EQ(writes.size(), 101u);
