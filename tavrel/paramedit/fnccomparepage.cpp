@@ -85,3 +85,7 @@ void CFncComparePage::FillPrintBlock(stParaPrintBlock& block, bool shortForm) co
   if (m_pCompareList) m_pCompareList->Session().FillPrintBlock(block, shortForm);
   else FillComparePrintBlock({}, block, shortForm);
 }
+
+std::string CFncComparePage::ComparedSetPath() const {
+  return m_pCompareList ? m_pCompareList->Session().SetPath() : std::string();
+}

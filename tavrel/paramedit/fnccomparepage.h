@@ -34,6 +34,8 @@ class CFncComparePage : public CUieScalablePage {
   void CompareWithDrive();
   // The comparison as print lines (the heading alone without one).
   void FillPrintBlock(stParaPrintBlock& block, bool shortForm) const;
+  // The set's path as the comparison took it; empty without a comparison.
+  std::string ComparedSetPath() const;
 
   paramedit::CPrmDataSet* GetDataSet() const;
   wxNotebook* GetTabs() const { return m_tabs; }

@@ -206,6 +206,9 @@ bool CPrmEditView::FillComparisonJob(ListingJob& job, int columns) {
   CFncComparePage* compare = GetComparePage();
   if (!compare) return false;
   compare->FillPrintBlock(*job.block, columns != 0);
+  // The page names the document as the comparison's heading and exports
+  // do, also after a Save As that "Compare again" did not take up.
+  if (const std::string path = compare->ComparedSetPath(); !path.empty()) job.title = FileNameOf(path);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -140,7 +141,7 @@ TEST_F(PrmModelPageTest, AfterSaveAsThePageAndAComparisonNameTheNewFile) {
 
 // "Compare again" after Save As keeps the names the comparison began with:
 // its heading, its CSV column and its report name the document alike.
-TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentAlikeInHeadingAndBothExports) {
+TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentAlikeInHeadingExportsAndPrint) {
   CFncComparePage* compare = view->GetComparePage();
   compare->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(SampleFile()));
   ASSERT_TRUE(compare->GetSourceDlg()->Compare());
@@ -166,6 +167,19 @@ TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentAlikeInHeadingAn
       << testsupport::ReadFile(report).substr(0, 60);
   EXPECT_EQ(testsupport::ReadFile(csv).rfind("Function code,Name,\"SampleDrive.FNC2\",\"SampleDrive.FNC2\"", 0), 0u)
       << testsupport::ReadFile(csv).substr(0, 60);
+
+  // The printed comparison names the document as its heading and exports do.
+  wxNotebook* tabs = view->GetSheet()->GetTabControl();
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    if (tabs->GetPage(i) == view->GetPageSlot(kSlotComparePage)) tabs->SetSelection(i);
+  shelltest::Pump(200);
+  ASSERT_EQ(view->GetSheet()->GetActiveIndex(), kTabCompare);
+  std::unique_ptr<wxPrintout> created(view->OnCreatePrintout());
+  auto* printout = dynamic_cast<CPrmListingPrintout*>(created.get());
+  ASSERT_NE(printout, nullptr);
+  const std::string printed = files.file("Again.ps");
+  ASSERT_TRUE(PrintToPostScriptFile(*printout, printed));
+  EXPECT_NE(testsupport::ReadFile(printed).find("Comparison of: SampleDrive.FNC2"), std::string::npos);
   list->Hide();
 }
 

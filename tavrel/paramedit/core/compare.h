@@ -103,6 +103,9 @@ class CompareSession {
   const std::string& SourceName() const { return m_sourceName; }
   const std::string& DestName() const { return m_destName; }
   const std::string& SourcePath() const { return m_sourcePath; }
+  // The set's path as the sides were set: the name every output of this
+  // comparison gives the document.
+  const std::string& SetPath() const { return m_setPath; }
   int Connection() const { return m_connection; }
   // The line above the list (text 15390) and the result line (15469).
   std::string SidesText() const;
