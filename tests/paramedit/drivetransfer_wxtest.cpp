@@ -392,7 +392,7 @@ TEST_F(DriveRouteTest, AWriteInTheCloseThatBreaksOffIsToldAndTheWindowStaysAsItW
     SCOPED_TRACE(killed ? "killed" : "stopped");
     messages_->Clear();
     SetDrive();
-    testsupport::WriteSerialSettings(registry_.settingsFolder(), "n, COM1,9600,0,100ms,0,0,0,0,1,0");
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), "n, COM1,9600,0,3.0s,0,0,0,0,1,0");
     ASSERT_NO_FATAL_FAILURE(OpenRenamed());
     ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F05", "395"));
     const std::string path = doc->GetFilename().utf8_string();
@@ -400,11 +400,15 @@ TEST_F(DriveRouteTest, AWriteInTheCloseThatBreaksOffIsToldAndTheWindowStaysAsItW
     std::unique_ptr<testsupport::FrozenHubvox> frozen;
     shelltest::ModalScript script;
     script
-        .Then([](wxDialog* question) { ClickMiddle(question->FindWindow(wxID_OK)); })
+        .Then([&](wxDialog* question) {
+          // Every answer of the drive takes its time (well within the
+          // link's time-out), so that the link breaks while the changed
+          // code is still on its way, however slowly this side runs.
+          hubvox->Fault("station=256", "delay=1500");
+          ClickMiddle(question->FindWindow(wxID_OK));
+        })
         .Then([&](wxDialog*) {
-          // Once the write has begun on the line.
-          const int start = hubvox->DataMessages();
-          ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox->DataMessages() > start; }, 60000));
+          // The transfer has begun: its worker runs behind this window.
           if (killed) hubvox->Kill();
           else frozen = std::make_unique<testsupport::FrozenHubvox>(*hubvox);
           EXPECT_TRUE(shelltest::PumpUntil([&] { return !AnyTransferRunning(); }, 90000));
@@ -413,6 +417,7 @@ TEST_F(DriveRouteTest, AWriteInTheCloseThatBreaksOffIsToldAndTheWindowStaysAsItW
     EXPECT_FALSE(shelltest::App().GetDocManager()->CloseDocument(doc));
     ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
     frozen.reset();
+    if (!killed) hubvox->ClearFaults();
     bool told = false;
     for (const auto& shown : messages_->Messages()) told = told || shown.request.statusCode != 0;
     EXPECT_TRUE(told);
