@@ -165,9 +165,12 @@ class CodeLineFields {
     std::string field = cursor_.Long();
     return Ended() ? std::optional<std::string>(field) : std::nullopt;
   }
+  // The field's whole number, or keep where the line does not hold it. By
+  // value: the set's fields are packed and take no reference.
   template <typename T>
-  void Integer(T& out) {
-    if (std::optional<std::string> field = Short()) out = static_cast<T>(ParseInteger(*field));
+  T Integer(T keep) {
+    if (std::optional<std::string> field = Short()) return static_cast<T>(ParseInteger(*field));
+    return keep;
   }
 
  private:
@@ -220,19 +223,17 @@ struct ReadReport {
 };
 thread_local ReadReport t_lastRead;
 
-// A number field of a code line into out: a field the line does not hold
-// keeps the definition's number (out already holds it); one that is no
-// finite number takes it too and marks the code.
-// Returns false for a field that is no such number.
-bool ReadNumber(CodeLineFields& f, double& out, ReadReport& report, const char* name) {
+// A number field of a code line: a field the line does not hold keeps the
+// definition's number (keep); one that is no finite number keeps it too,
+// marks the code and clears *isNumber. By value: the set's fields are
+// packed and take no reference.
+double NumberField(CodeLineFields& f, double keep, ReadReport& report, const char* name, bool* isNumber = nullptr) {
   std::optional<std::string> field = f.Short();
-  if (!field) return true;
-  if (std::optional<double> value = FileNumber(*field)) {
-    out = *value;
-    return true;
-  }
+  if (!field) return keep;
+  if (std::optional<double> value = FileNumber(*field)) return *value;
   report.Odd(name);
-  return false;
+  if (isNumber) *isNumber = false;
+  return keep;
 }
 
 // A value the code cannot hold becomes its factory setting (or, when that
@@ -367,22 +368,23 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     stParaEntry& e = read.back();
     const stParaEntry definition = e;
     e.lineNo = ++count;
-    f.Integer(e.groupNo);
+    e.groupNo = f.Integer(e.groupNo);
     if (std::optional<std::string> code = f.Short()) e.codeNo = std::atoi(code->c_str());
-    const bool valueRead = ReadNumber(f, e.value, report, e.name);
+    bool valueRead = true;
+    e.value = NumberField(f, e.value, report, e.name, &valueRead);
     e.referenceValue = e.value;
-    ReadNumber(f, e.factoryDefault, report, e.name);
-    ReadNumber(f, e.maxValue, report, e.name);
-    ReadNumber(f, e.minValue, report, e.name);
-    ReadNumber(f, e.resolution, report, e.name);
-    f.Integer(e.status);
-    f.Integer(e.changed);
-    f.Integer(e.shown);
-    f.Integer(e.runLock);
-    f.Integer(e.protect);
+    e.factoryDefault = NumberField(f, e.factoryDefault, report, e.name);
+    e.maxValue = NumberField(f, e.maxValue, report, e.name);
+    e.minValue = NumberField(f, e.minValue, report, e.name);
+    e.resolution = NumberField(f, e.resolution, report, e.name);
+    e.status = f.Integer(e.status);
+    e.changed = f.Integer(e.changed);
+    e.shown = f.Integer(e.shown);
+    e.runLock = f.Integer(e.runLock);
+    e.protect = f.Integer(e.protect);
     ReadUnit(f, e);
-    f.Integer(e.cancelFlags);
-    f.Integer(e.attribute);
+    e.cancelFlags = f.Integer(e.cancelFlags);
+    e.attribute = f.Integer(e.attribute);
     KeepValueHoldable(e, definition, valueRead, report);
     if (Stopped(set)) return kPrdStopped;
   }
@@ -492,15 +494,15 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     if (number) e.value = *number;
     else report.Odd(e.name);
     e.referenceValue = e.value;
-    ReadNumber(f, e.factoryDefault, report, e.name);
-    ReadNumber(f, e.maxValue, report, e.name);
-    ReadNumber(f, e.minValue, report, e.name);
-    f.Integer(e.status);
-    f.Integer(e.changed);
+    e.factoryDefault = NumberField(f, e.factoryDefault, report, e.name);
+    e.maxValue = NumberField(f, e.maxValue, report, e.name);
+    e.minValue = NumberField(f, e.minValue, report, e.name);
+    e.status = f.Integer(e.status);
+    e.changed = f.Integer(e.changed);
     f.Short();
-    f.Integer(e.shown);
-    f.Integer(e.runLock);
-    f.Integer(e.protect);
+    e.shown = f.Integer(e.shown);
+    e.runLock = f.Integer(e.runLock);
+    e.protect = f.Integer(e.protect);
     ReadUnit(f, e);
     if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
     KeepValueHoldable(e, definition, number.has_value(), report);

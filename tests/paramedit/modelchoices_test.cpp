@@ -98,8 +98,9 @@ TEST_F(ModelChoicesTest, EachChoiceGivesTheModelWords) {
 }
 
 // Numbers no model word can hold, as a damaged or hand-edited file may
-// carry them: each ends at the nearest whole number an int holds.
-TEST_F(ModelChoicesTest, HugeNumbersInAFileEndAtTheNearestWord) {
+// carry them: the codes keep their definition's numbers, so the model read
+// is the sample's own.
+TEST_F(ModelChoicesTest, HugeNumbersInAFileKeepTheDefinitionsModel) {
   std::string text = testsupport::ReadFile(paramtest::SampleFile());
   const auto replace = [&](const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -111,7 +112,9 @@ TEST_F(ModelChoicesTest, HugeNumbersInAFileEndAtTheNearestWord) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir.file("huge.FNC2"), text);
   ASSERT_EQ(data.ReadFile(dir.file("huge.FNC2")), 0);
-  EXPECT_EQ(DriveKindOf(data.Set()), 0xF);  // u96 as 0xFFFF
+  CPrmDataSet sample(4);
+  ASSERT_EQ(sample.ReadFile(paramtest::SampleFile()), 0);
+  EXPECT_EQ(DriveKindOf(data.Set()), DriveKindOf(sample.Set()));
   EXPECT_EQ(RegionNames(data.Set()).size(), 4u);  // as many as there are variants
 }
 
