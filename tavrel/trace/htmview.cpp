@@ -549,12 +549,7 @@ void CHtmView::StopRead() {
 // is no trace: the window holds none, as a new window does, and offers
 // nothing to scroll, measure or save.
 void CHtmView::DropStoppedTrace() {
-  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
-  info.nValid = 0;
-  info.nSampleCount = 0;
-  info.nTrgFound = 0;
-  info.nTrgPos = 0;
-  info.nTrgAnCh = 0;
+  ClearHistoricalHeader();
   GetModeTraceArea(kModeHistorical)->count = 0;
   GetDigitalArea1(kModeHistorical)->count = 0;
   GetDigitalArea2(kModeHistorical)->count = 0;

@@ -70,6 +70,15 @@ CHtmRead::~CHtmRead() {
   if (linkOpen_) CloseDriveLink();
 }
 
+void ClearHistoricalHeader() {
+  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+  info.nValid = 0;
+  info.nSampleCount = 0;
+  info.nTrgFound = 0;
+  info.nTrgPos = 0;
+  info.nTrgAnCh = 0;
+}
+
 int CHtmRead::SignalOfSlot(int slot) const {
   const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   if (slot < 0 || slot >= kSlotCount) return 0;
@@ -193,12 +202,7 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
   setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
   // The library fills the area afresh: what the header said of the earlier
   // trace (a file's, or the last read's) no longer holds.
-  stTraceInfo& info = *GetTraceInfo(kModeHistorical);
-  info.nValid = 0;
-  info.nSampleCount = 0;
-  info.nTrgFound = 0;
-  info.nTrgPos = 0;
-  info.nTrgAnCh = 0;
+  ClearHistoricalHeader();
   nHistReadState = kTraceRunning;
   std::snprintf(GetModeTraceArea(kModeHistorical)->tag, sizeof GetModeTraceArea(kModeHistorical)->tag, "S1");
   ClearDigitalArea(GetDigitalArea1(kModeHistorical));

@@ -44,6 +44,10 @@ struct ReadEvaluation {
 };
 
 // The request record and the link state of one historical window.
+// The historical trace header as it is before any trace: no samples, no
+// trigger. A read start and a window that drops its trace both begin here.
+void ClearHistoricalHeader();
+
 class CHtmRead {
  public:
   // owner: the window's signal tables; setting: its definitions.
