@@ -144,7 +144,7 @@ TEST_F(CompareTest, ValuesCompareInTheCodesOwnSteps) {
     ea.value = c.steps * step;
     eb.value = std::strtod(FormatField(ea, EntryField::kValue, BasisOf(a.Set())).c_str(), nullptr);
     if (hex) eb.value = static_cast<double>(c.steps);
-    if (!hex && c.decimals > 0) ASSERT_NE(ea.value, eb.value) << "the case shows nothing when the doubles agree";
+    if (!hex && c.decimals > 0) ASSERT_NE(double{ea.value}, double{eb.value}) << "the case shows nothing when the doubles agree";
     EXPECT_TRUE(CompareSets(a.Set(), b.Set(), names, "x").empty());
     eb.value = (c.steps + 1) * step;
     const std::vector<CompareRow> rows = CompareSets(a.Set(), b.Set(), names, "x");

@@ -229,7 +229,7 @@ TEST_P(TraceSignalsTest, RealTimeTraceWithItsTriggerMethodSendsTheSignalsTheShee
   }));
   for (int s = 0; s < kSlotCount; ++s) GetWaveSetting(kModeRealTime)->nConnNo[s] = 1;
   const std::vector<std::string> shown = WorkTheSheet(view->GetForm(), kCtlSettings, true, c);
-  ASSERT_EQ(GetWaveSetting(kModeRealTime)->nRealMethod, 1);
+  ASSERT_EQ(int{GetWaveSetting(kModeRealTime)->nRealMethod}, 1);
   shelltest::ClickButton(view->GetForm(), kCtlStartStop);
   ASSERT_EQ(nRealTraceState.load(), kTraceRunning) << testing::PrintToString(messages_->TextIds());
   ExpectBlockCarriesTheShownSignals(c, shown);
