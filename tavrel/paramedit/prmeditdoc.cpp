@@ -2,6 +2,8 @@
 
 #include <wx/utils.h>
 
+#include <climits>
+
 #include "apphost.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
@@ -17,6 +19,7 @@
 #include "shell/core/messages.h"
 #include "shell/tavrelapp.h"
 #include "shell/wxmessageservice.h"
+#include "textfile.h"
 #include "textformat.h"
 
 using namespace paramedit;
@@ -146,16 +149,29 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
   return true;
 }
 
+bool CPrmEditDoc::IsOldName(const wxString& name) { return name.Right(4).Upper() == kOldExtension; }
+
 wxString CPrmEditDoc::SaveName(const wxString& name) {
   // Saves write the ".FNC2" layout, which a ".FNC" name does not promise.
-  return name.Right(4).Upper() == kOldExtension ? name + "2" : name;
+  if (!IsOldName(name)) return name;
+  // An old name may already use every byte a file name may have; the
+  // proposal gives up the end of its stem for the longer extension, since
+  // the save dialog refuses a name the file system would not take.
+  const std::string path = name.utf8_string();
+  const std::string file = platform::FileNameOf(path);
+  const size_t extension = kOldExtension.length();
+  const std::string stem = file.substr(0, file.size() - extension);
+  const std::string folder = path.substr(0, path.size() - file.size());
+  const size_t room = NAME_MAX - extension - 1;
+  return wxString::FromUTF8(folder + stem.substr(0, platform::Utf8CutLength(stem, room)) +
+                            file.substr(stem.size()) + "2");
 }
 
 wxString CPrmEditDoc::SaveAsProposal() const { return SaveName(GetFilename()); }
 
 bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
   if (path.empty()) return false;
-  if (SaveName(path) != path) {
+  if (IsOldName(path)) {
     // A ".FNC" file holds the older layout; the set is never written in
     // one its name does not say.
     InfoBoxId(kTxtOldNameNotSaved);
@@ -167,7 +183,9 @@ bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
     status = m_pDataSet->WriteFile(path.utf8_string());
   }
   if (status != 0) {
-    ShowStatus(status);
+    // The message names the whole path: a folder that is missing or cannot
+    // be written shows in it.
+    MsgBox(shell::ErrorText(status) + "\n\n(" + path.utf8_string() + ")", MB_OK | MB_ICONERROR);
     return false;
   }
   Modify(false);

@@ -59,8 +59,11 @@ class CPrmEditDoc : public CTavrelDoc {
   bool OnCloseDocument() override;
 
   // The name a save dialog offers for a file of this name: a ".FNC" name
-  // gets ".FNC2", the layout every save writes.
+  // gets ".FNC2", the layout every save writes, its stem cut where the name
+  // would grow past what the file system takes.
   static wxString SaveName(const wxString& name);
+  // A ".FNC" name (any case): the older layout, which no save writes.
+  static bool IsOldName(const wxString& name);
   wxString SaveAsProposal() const override;
 
   // The name the save-modified dialog shows: the file name, or the title up

@@ -1,9 +1,10 @@
 // Damaged and odd parameter files through File > Open: what the user is
 // told, whether a window opens, the codes the set then holds and the file a
-// save writes; old ".FNC" files saved and opened again; a save to the
-// longest name a file can have; and values no code can hold kept from the
-// drive.
+// save writes; old ".FNC" files saved and opened again; saves to the
+// longest names a file can have, and one that cannot create its file; and
+// values no code can hold kept from the drive.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 
 #include <filesystem>
 #include <set>
@@ -313,6 +314,106 @@ TEST_F(ParameterFileWindowTest, ASaveToTheLongestNameWorks) {
   int entries = 0;
   for (const auto& item : std::filesystem::directory_iterator(files.path())) entries += item.is_regular_file() ? 1 : 0;
   EXPECT_EQ(entries, 2) << "the sample and the save, no temporary";
+}
+
+// The name offered for an old file: its own with ".FNC2", never longer
+// than a file name may be (the stem gives up its end, whole characters).
+TEST(SaveNameTest, AnOldNameIsOfferedWithTheNewExtensionWithinTheNameLimit) {
+  const std::string e = "\xc3\xa9";  // two bytes, one character
+  std::string wide;
+  for (int i = 0; i < 125; ++i) wide += e;
+  const struct {
+    std::string name, offered;
+  } kCases[] = {
+      {"/d/old2.FNC", "/d/old2.FNC2"},
+      {"/d/old2.fnc", "/d/old2.fnc2"},
+      {"/d/new.FNC2", "/d/new.FNC2"},
+      {"/d/" + std::string(251, 'N') + ".FNC", "/d/" + std::string(250, 'N') + ".FNC2"},
+      {"/d/" + std::string(250, 'N') + ".FNC2", "/d/" + std::string(250, 'N') + ".FNC2"},
+      {"/d/N" + wide + ".FNC", "/d/N" + wide.substr(0, 248) + ".FNC2"},
+      {"/" + std::string(300, 'D') + "/a.FNC", "/" + std::string(300, 'D') + "/a.FNC2"},
+  };
+  for (const auto& c : kCases) {
+    const std::string offered = CPrmEditDoc::SaveName(wxString::FromUTF8(c.name)).utf8_string();
+    EXPECT_EQ(offered, c.offered) << c.name.size();
+    EXPECT_LE(platform::FileNameOf(offered).size(), 255u);
+  }
+}
+
+// An old file whose name has all the bytes a name may have is offered the
+// shortened name on every route to a save, and saves under it.
+TEST_F(ParameterFileWindowTest, AnOldFileOfTheLongestNameIsOfferedANameThatFits) {
+  const std::string old = files.file(std::string(251, 'N') + ".FNC");
+  const std::string offered = std::string(250, 'N') + ".FNC2";
+  testsupport::WriteFile(old, testsupport::OldLayoutOf(sample_));
+  enum class Route { kSave, kSaveAs, kClose };
+  for (Route route : {Route::kSave, Route::kSaveAs, Route::kClose}) {
+    SCOPED_TRACE(static_cast<int>(route));
+    std::filesystem::remove(files.file(offered));
+    messages_->Clear();
+    CPrmEditDoc* doc = OpenThroughTheMenu(old);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
+    if (route == Route::kClose) {
+      messages_->QueueFile(files.file(offered));
+      shelltest::ModalScript script;
+      script.Then([](wxDialog* dialog) {
+        shelltest::Control<wxCheckBox>(dialog, kIdWriteToDrive)->SetValue(false);
+        shelltest::Control<wxCheckBox>(dialog, kIdSaveToFile)->SetValue(true);
+        shelltest::ClickButton(dialog, wxID_OK);
+      });
+      EXPECT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+      shelltest::Pump(100);
+    } else {
+      ASSERT_TRUE(SaveThroughTheMenu(doc, files.file(offered), route == Route::kSave ? kStockSave : kStockSaveAs));
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+    }
+    ASSERT_FALSE(messages_->FileRequests().empty());
+    EXPECT_EQ(messages_->FileRequests().back().fileName, offered);
+    EXPECT_TRUE(messages_->Messages().empty());
+    EXPECT_EQ(ParaFileComplete(files.file(offered).c_str()), 1);
+    if (route != Route::kClose) {
+      Discard(doc);
+      ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+      shelltest::Pump(100);
+    }
+  }
+}
+
+// A save that cannot create its file names the file, on each route that
+// saves under a chosen name, and the document keeps its changes.
+TEST_F(ParameterFileWindowTest, ASaveThatCannotCreateItsFileNamesIt) {
+  const std::string path = files.file("no such folder/F07 changed.FNC2");
+  for (bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "close" : "Save As");
+    messages_->Clear();
+    CPrmEditDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
+    if (closing) {
+      messages_->QueueFile(path);
+      shelltest::ModalScript script;
+      script.Then([](wxDialog* dialog) {
+        shelltest::Control<wxCheckBox>(dialog, kIdWriteToDrive)->SetValue(false);
+        shelltest::Control<wxCheckBox>(dialog, kIdSaveToFile)->SetValue(true);
+        shelltest::ClickButton(dialog, wxID_OK);
+      });
+      EXPECT_FALSE(App().GetDocManager()->CloseDocument(doc, false));
+      shelltest::Pump(100);
+    } else {
+      ASSERT_TRUE(SaveThroughTheMenu(doc, path, kStockSaveAs));
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->Messages().empty(); }));
+    }
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    const std::string told = messages_->Messages()[0].request.text;
+    EXPECT_NE(told.find(shell::ErrorText(kPrdCreateError)), std::string::npos) << told;
+    EXPECT_NE(told.find(path), std::string::npos) << told;
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(App().GetDocManager()->GetDocumentsVector().size(), 1u);
+    Discard(doc);
+    ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(100);
+  }
 }
 
 }  // namespace
