@@ -14,6 +14,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "textlines.h"
+#include "wholenumber.h"
 
 namespace parvio {
 namespace {
@@ -189,15 +190,15 @@ extern "C" int srvPrd_Para_getInvModelString(const stParaSet* set, char* out) {
   double u98 = EntryValue(set, "u98", &u98Attribute);
   int capacity = 0;
   if ((u98Attribute & 0xFF) == kFormatCapacityCode) {
-    capacity = static_cast<int>(std::trunc(u98));
+    capacity = platform::WholeWithin<int>(u98);
   } else {
     WORD raw = 0;
     srvPrd_wZokusei_XRd(static_cast<WORD>(u98Attribute), 0, nullptr, u98, &raw, nullptr, nullptr, nullptr,
                         set->f03Value, set->u97Value, set->u98Value, 0);
     capacity = raw;
   }
-  int typeWord = static_cast<int>(std::trunc(EntryValue(set, "u96")));
-  int modelSelect = static_cast<int>(std::trunc(EntryValue(set, "K69")));
+  int typeWord = platform::WholeWithin<int>(EntryValue(set, "u96"));
+  int modelSelect = platform::WholeWithin<int>(EntryValue(set, "K69"));
   return srvPrd_Para_CreateInvModel(out, typeWord, capacity, modelSelect);
 }
 

@@ -10,6 +10,7 @@
 #include "parvio/funcnames.h"
 #include "parvio/models.h"
 #include "parvio/valuechange.h"
+#include "wholenumber.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Scope FactorOf(const char* changed, double oldValue, const Basis& b, double& fac
   };
   if (std::strcmp(changed, "F03") == 0) return b.c == 1 ? ratio(oldValue, b.f, Scope::AllButF03) : Scope::None;
   if (std::strcmp(changed, "C21") == 0) {
-    int from = static_cast<int>(std::trunc(oldValue));
+    int from = platform::WholeWithin<int>(oldValue);
     if (from == 0 && b.c == 1) return ratio(b.l, b.f, Scope::AllButF03);
     if (from == 0 && b.c == 2) return ratio(b.p, 120.0, Scope::AllButF03);
     if (from == 1 && b.c == 0) return ratio(b.f, b.l, Scope::AllButF03);
@@ -105,7 +106,7 @@ extern "C" int srvPrd_Func_Disp_RangeChg(stParaSet* set, int index, double oldVa
   if (!changed) return 0;
   Basis b;
   b.f = ValueOf(*set, "F03");
-  b.c = static_cast<int>(std::trunc(ValueOf(*set, "C21")));
+  b.c = platform::WholeWithin<int>(ValueOf(*set, "C21"));
   b.p = ValueOf(*set, "P01");
   b.l = ValueOf(*set, "L31");
   double factor = 1.0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "paramedit/core/prmdataset.h"
 #include "paramtesthost.h"
@@ -141,6 +142,35 @@ TEST_F(ChartModelTest, TypedValuesAreCheckedAgainstTheCodesRules) {
   EXPECT_FALSE(ParseEnteredValue(f07, "0", basis).accepted);
   f07.cancelFlags = kCancelZeroAllowed;
   EXPECT_TRUE(ParseEnteredValue(f07, "0", basis).accepted);
+}
+
+// A hexadecimal code's value from a drive or a computation may be no
+// number or beyond any word: its text is still defined, the not-set marker
+// is only the marker's own word, and values a word holds show as before.
+TEST_F(ChartModelTest, HexadecimalValuesOfAnySizeShowAsAWord) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const ScaleBasis basis = BasisOf(Set());
+  stParaEntry& h42 = Entry("H42");
+  ASSERT_TRUE(IsHexEntry(h42));
+  const struct {
+    double value;
+    const char* text;
+    double rounded;
+  } kCases[] = {
+      {nan, "0x0", 0.0},           {inf, "0xFFFFFFFF", 4294967295.0},  {-inf, "0x0", 0.0},
+      {1e308, "0xFFFFFFFF", 4294967295.0}, {-1e308, "0x0", 0.0},       {-1.0, "0xFFFFFFFF", 4294967295.0},
+      {0x1A2B, "0x1A2B", 0x1A2B},  {0x7FFF, "0x7FFF", 0x7FFF},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    h42.value = c.value;
+    h42.cancelFlags = 0;
+    EXPECT_EQ(FormatField(h42, EntryField::kValue, basis), c.text);
+    EXPECT_EQ(DisplayText(h42, c.value, basis), c.text);
+    EXPECT_EQ(RoundToDisplay(h42, c.value, basis), c.rounded);
+    h42.cancelFlags = kCancelNotSet;
+    EXPECT_EQ(DisplayText(h42, c.value, basis), c.value == 0x7FFF ? "999" : c.text);
+  }
 }
 
 TEST_F(ChartModelTest, ListCodesOfferTheLinesAfterTheFirst) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "paramedit/core/paramids.h"
@@ -106,6 +107,35 @@ TEST_F(DriveCheckTest, DriveKindPassesTheSimulatorAndElevatorDrives) {
   EXPECT_EQ(CheckDriveKind(5, *set, FakeDrive::Reader()).textId, kTxtDriveKindDiffers);
   FakeDrive::statuses[250 * 1000 + 96] = 1;
   EXPECT_EQ(CheckDriveKind(256, *set, FakeDrive::Reader()).textId, kTxtDriveReadFailed);
+}
+
+// A set whose model codes hold values no word holds (from a computation
+// or an odd drive) is compared without fault and never taken as the drive's
+// match; the set of the drive's own model matches.
+TEST_F(DriveCheckTest, ModelCodesOfAnySizeAreComparedAsWords) {
+  const char* const kNames[] = {"u96", "u97", "u98"};
+  for (const char* name : kNames) {
+    stParaEntry& e = set->entries[set->entryCount++];
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    e.attribute = std::strcmp(name, "u98") == 0 ? 28 : 0;
+  }
+  auto setValues = [&](double u96, double u97, double u98) {
+    set->entries[0].value = u96;
+    set->entries[1].value = u97;
+    set->entries[2].value = u98;
+  };
+  VoltageDecision d;
+  setValues(0xE034, 0, 16);
+  ASSERT_TRUE(CheckDriveMatch(256, *set, &d, FakeDrive::Reader()).passed);
+  EXPECT_EQ(d.mode, 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double odd : {nan, inf, -inf, 1e308, -1e308}) {
+    SCOPED_TRACE(odd);
+    setValues(odd, odd, odd);
+    d = VoltageDecision{};
+    EXPECT_TRUE(CheckDriveMatch(256, *set, &d, FakeDrive::Reader()).passed);
+    EXPECT_NE(d.mode, 0);
+  }
 }
 
 TEST(FirstRefusedEntry, OnlyDriveRefusalsAndForModes1And2OnlyWriteClass0OutsideGroup7) {

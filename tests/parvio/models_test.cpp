@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "hubvoxfixture.h"
@@ -134,6 +135,22 @@ TEST_F(VoltCapaTest, ModelStringOfASet) {
   u98.value = 1.2;
   EXPECT_EQ(srvPrd_Para_getInvModelString(set, out), 0);
   EXPECT_STREQ(out, "ZVR5.5LR-4E");
+}
+
+// Model codes that hold no integer (from a computation or an odd drive)
+// still name a model, of the words their values end at.
+TEST_F(VoltCapaTest, ModelStringOfValuesOfAnySize) {
+  Add("u96", 0);
+  Add("u98", 0).attribute = 28;
+  Add("K69", 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double odd : {nan, inf, -inf, 1e308, -1e308}) {
+    SCOPED_TRACE(odd);
+    for (int i = 5; i <= 7; ++i) set->entries[i - 1].value = odd;
+    char out[300] = "";
+    EXPECT_EQ(srvPrd_Para_getInvModelString(set, out), 0);
+    EXPECT_EQ(std::string(out).rfind("ZVR", 0), 0u) << out;
+  }
 }
 
 TEST_F(VoltCapaTest, VelmoraEditionByDefinitionFileName) {

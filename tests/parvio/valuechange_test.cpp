@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "paramtestutil.h"
 
@@ -199,6 +201,22 @@ TEST_F(SpeedUnitTest, BaseCodesRescaleInTheirUnit) {
   ASSERT_EQ(Change("P01", 4), 0);  // not r/min: F03 alone
   EXPECT_DOUBLE_EQ(Entry(*set, "F03").value, 450.0);
   EXPECT_DOUBLE_EQ(Entry(*set, "C11").value, 180.0);
+}
+
+// A speed unit that is no whole number (no number, or beyond any) is no
+// unit the speed codes know: nothing is rescaled.
+TEST_F(SpeedUnitTest, UnitsOfAnySizeRescaleNothing) {
+  const int c21 = srvPrd_Func_Get(set.get(), "C21");
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double odd : {nan, inf, -inf, 1e308, -1e308}) {
+    SCOPED_TRACE(odd);
+    Entry(*set, "C21").value = odd;
+    EXPECT_EQ(srvPrd_Func_Disp_RangeChg(set.get(), c21, 0.0), 0);
+    EXPECT_EQ(double{Entry(*set, "C11").value}, 1800.0);
+    Entry(*set, "C21").value = 2;
+    if (!std::isnan(odd)) EXPECT_EQ(srvPrd_Func_Disp_RangeChg(set.get(), c21, odd), 0);
+    EXPECT_EQ(double{Entry(*set, "C11").value}, 1800.0);
+  }
 }
 
 TEST_F(SpeedUnitTest, ZeroDivisorChangesNothing) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "parvio/attributes.h"
+#include "wholenumber.h"
 
 namespace paramedit {
 
@@ -54,7 +55,7 @@ int TableEnd(const stParaSet& set) {
 
 bool IsNotSetValue(const stParaEntry& e, double value) {
   return (e.cancelFlags & kCancelNotSet) == kCancelNotSet &&
-         (static_cast<unsigned>(static_cast<long long>(std::trunc(value))) & kLow16) == kNotSetWord;
+         (platform::UnsignedWhole(value) & kLow16) == kNotSetWord;
 }
 
 bool ParseNumber(const std::string& text, bool hex, double* value) {
@@ -243,7 +244,7 @@ std::string DisplayText(const stParaEntry& e, double value, const ScaleBasis& ba
   const std::string format = GetValueFormat(e, value, basis);
   char text[64];
   if (IsHexEntry(e))
-    std::snprintf(text, sizeof text, format.c_str(), static_cast<unsigned>(static_cast<long long>(std::trunc(value))));
+    std::snprintf(text, sizeof text, format.c_str(), platform::UnsignedWhole(value));
   else
     std::snprintf(text, sizeof text, format.c_str(), value);
   return text;
@@ -253,7 +254,7 @@ double RoundToDisplay(const stParaEntry& e, double value, const ScaleBasis& basi
   const std::string format = GetValueFormat(e, value, basis);
   char text[64];
   if (IsHexEntry(e)) {
-    std::snprintf(text, sizeof text, format.c_str(), static_cast<unsigned>(static_cast<long long>(std::trunc(value))));
+    std::snprintf(text, sizeof text, format.c_str(), platform::UnsignedWhole(value));
     double parsed = 0.0;
     return ParseNumber(std::strncmp(text, "0x", 2) == 0 ? text + 2 : text, true, &parsed) ? parsed : 0.0;
   }

@@ -10,6 +10,7 @@
 #include "parvio/funcnames.h"
 #include "parvio/initdata.h"
 #include "parvio/singleaccess.h"
+#include "wholenumber.h"
 
 namespace paramedit {
 
@@ -107,13 +108,13 @@ CheckResult CheckDriveKind(int station, const stParaSet& set, const DriveReader&
 }
 
 CheckResult CheckDriveMatch(int station, const stParaSet& set, VoltageDecision* decision, const DriveReader& reader) {
-  const WORD setU96 = static_cast<WORD>(static_cast<long long>(EntryValue(set, "u96")));
+  const WORD setU96 = static_cast<WORD>(platform::WholeWithin<long long>(EntryValue(set, "u96")));
   const double u97 = EntryValue(set, "u97");
   const stParaEntry* u98Entry = ParaSetEntry(&set, srvPrd_Func_Get(&set, "u98"));
   WORD setCapacity = 0;
   if (u98Entry)
     srvPrd_wZokusei_XRd(u98Entry->attribute, 0, nullptr, u98Entry->value, &setCapacity, nullptr, nullptr, nullptr, 0.0,
-                        static_cast<int32_t>(u97), 0.0, 0);
+                        platform::WholeWithin<int32_t>(u97), 0.0, 0);
   int16_t driveU96 = 0;
   int status = reader.readCode(station, kCodeU96, kGroupU, &driveU96);
   if (status == kStatusReadIncomplete) return CheckResult::Refuse(kTxtWriteReadIncomplete);

@@ -7,6 +7,7 @@
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
 #include "parvio/attributes.h"
+#include "wholenumber.h"
 
 namespace paramedit {
 
@@ -48,7 +49,7 @@ const char* DecimalFormat(int decimals) {
 std::string NumericText(const stParaEntry& e, double value, const ScaleBasis& basis, BYTE cancelFlags) {
   if (IsHexEntry(e)) {
     if ((e.cancelFlags & kCancelNotSet) == kCancelNotSet) return "999";
-    return HexText(static_cast<unsigned>(static_cast<long long>(std::trunc(value))));
+    return HexText(platform::UnsignedWhole(value));
   }
   WORD raw = 0;
   if (srvPrd_wZokusei_XRd(e.attribute, 0, nullptr, value, &raw, nullptr, nullptr, nullptr, basis.f03, basis.n,
