@@ -209,21 +209,23 @@ TEST_F(HtmViewTest, AReadIsRefusedWhileAnotherProgramHoldsTheLock) {
   EXPECT_TRUE(view_->Control(kCmdHtmRead)->IsEnabled()) << "a refused read leaves the button usable";
 }
 
-// The graph follows the window's size while the read's worker empties and
-// fills the area (the drive is not ready at first): it redraws what it had.
+// The graph follows the window's size while the read's worker empties the
+// area (round after round of a drive that is not ready) and fills it: it
+// redraws what it had. The drive becomes ready only when the test has seen
+// the worker go round, however slowly the window runs.
 TEST_F(HtmViewTest, TheWindowIsResizedWhileAReadFillsTheArea) {
-  hubvox_.Must("trace 256 prepare=800");
+  hubvox_.Must("trace 256 prepare=3600000");
   PressRead();
   ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
   wxWindow* graph = view_->GetGraph().GetWindow();
   const wxSize size = graph->GetSize();
   int resizes = 0;
-  for (; view_->IsReading() && resizes < 400; ++resizes) {
-    graph->SetSize(size.x - resizes % 2 * 40, size.y);
-    shelltest::Pump(5);
-  }
-  EXPECT_GT(resizes, 5);
-  ASSERT_TRUE(ReadEnded());
+  auto resize = [&] { graph->SetSize(size.x - resizes++ % 2 * 40, size.y); };
+  const int asked = BlocksRead();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { resize(); return BlocksRead() >= asked + 3; }, 20000));
+  EXPECT_TRUE(view_->IsReading());
+  hubvox_.Must("trace 256 prepare=0");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { resize(); return !view_->IsReading(); }, 20000));
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), static_cast<uint32_t>(kSamples));
 }
 
