@@ -24,6 +24,7 @@
 #include "shell/core/messages.h"
 #include "uiesheet.h"
 #include "textformat.h"
+#include "wholenumber.h"
 
 using namespace paramedit;
 
@@ -280,7 +281,7 @@ void CUieAutoTuning::RefreshFromDocument() {
     const stParaEntry* entry = data->GetEntry(item.entryIndex);
     if (!item.entryIndex || !entry) continue;
     const std::string text =
-        item.listed ? ItemListText(m_settings.modeSection, static_cast<int>(i) + 1, static_cast<int>(std::trunc(entry->value)))
+        item.listed ? ItemListText(m_settings.modeSection, static_cast<int>(i) + 1, platform::WholeWithin<int>(entry->value))
                     : FormatField(*entry, EntryField::kValue, BasisOf(set));
     if (auto* w = Find<wxTextCtrl>(this, kIdTuningItemValue + static_cast<int>(i))) w->ChangeValue(wxString::FromUTF8(text));
   }
