@@ -36,6 +36,11 @@ class CDMInterfacePropertyPage : public wxPanel {
   // The sheet's page changes.
   virtual void OnSetActive() {}
   virtual void OnKillActive();
+  // The sheet now shows another connection.
+  virtual void OnStationChanged() {}
+  // The window closes (not the page's destruction): a page keeps what the
+  // user chose here, where it can still say that it could not.
+  virtual void OnClosing() {}
 
   bool IsSheetBusy() const;
   void SetSheetBusy(bool busy);

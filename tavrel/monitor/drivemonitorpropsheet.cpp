@@ -168,9 +168,20 @@ void CDriveMonitorPropSheet::FillStationCombo() {
   Layout();
   if (m_stationList->GetCount() == 0) return;
   m_stationList->SetSelection(0);
-  m_stationIndex = 0;
-  m_connectionNo = monitor::ConnectionOfLine(m_stationList->GetString(0).utf8_string());
+  ChooseConnection(monitor::ConnectionOfLine(m_stationList->GetString(0).utf8_string()), 0);
   m_connections.setConnectionNo(m_connectionNo);
+}
+
+void CDriveMonitorPropSheet::ChooseConnection(int connection, int index) {
+  const bool changed = connection != m_connectionNo;
+  m_connectionNo = connection;
+  m_stationIndex = index;
+  if (changed)
+    for (CDMInterfacePropertyPage* page : m_pages) page->OnStationChanged();
+}
+
+void CDriveMonitorPropSheet::ClosePages() {
+  for (CDMInterfacePropertyPage* page : m_pages) page->OnClosing();
 }
 
 void CDriveMonitorPropSheet::OnSetFocusStation(wxFocusEvent& event) {
@@ -178,8 +189,7 @@ void CDriveMonitorPropSheet::OnSetFocusStation(wxFocusEvent& event) {
   FillStationCombo();
   int index = m_stationList->GetSelection();
   if (index == wxNOT_FOUND) return;
-  m_connectionNo = monitor::ConnectionOfLine(m_stationList->GetString(index).utf8_string());
-  m_stationIndex = index;
+  ChooseConnection(monitor::ConnectionOfLine(m_stationList->GetString(index).utf8_string()), index);
 }
 
 void CDriveMonitorPropSheet::OnSelChangeStation(wxCommandEvent&) {
@@ -194,8 +204,7 @@ void CDriveMonitorPropSheet::OnSelChangeStation(wxCommandEvent&) {
     return;
   }
   m_connections.setConnectionNo(connection);
-  m_connectionNo = connection;
-  m_stationIndex = index;
+  ChooseConnection(connection, index);
 }
 
 int CDriveMonitorPropSheet::GetStationOf(int connection) {

@@ -79,6 +79,8 @@ class CDriveMonitorPropSheet : public wxPanel {
   // Ends the update cycle for good: the active page stops waiting for the
   // drive and a running update is waited for (within the shell's limit).
   void StopUpdates();
+  // The window closes: each page keeps what it must (OnClosing).
+  void ClosePages();
 
  private:
   struct Job {
@@ -98,6 +100,9 @@ class CDriveMonitorPropSheet : public wxPanel {
   void CreateStationCombo();
   void FillStationCombo();
   void ReadConnections();
+  // Makes connection (at index of the list) the chosen one; the pages hear
+  // of it when it is another connection.
+  void ChooseConnection(int connection, int index);
   bool PrepareUpdate();
   static Outcome RunUpdate(const std::shared_ptr<Job>& job);
   void ShowOutcome(Outcome outcome);

@@ -55,12 +55,13 @@ CMeterPage::CMeterPage(CDriveMonitorPropSheet* sheet, DriveAccess* access)
                 [data = m_data, job = m_job](const shell::StopToken&) {
                   MeterRequest request;
                   int16_t station = 0;
+                  Reading reading;
                   {
                     std::lock_guard<std::mutex> hold(job->lock);
                     request = job->request;
                     station = job->station;
+                    reading.connection = job->connection;
                   }
-                  Reading reading;
                   reading.read = data->Read(station, request);
                   if (reading.read == 0) reading.converted = ConvertMeterReply(request, &reading.left, &reading.right);
                   return reading;
@@ -179,6 +180,7 @@ bool CMeterPage::OnTick() {
   const int connection = m_pSheet->GetConnectionNo();
   const int station = m_pSheet->GetStationOf(connection);
   const int state = m_pSheet->GetStateOf(connection);
+  if (m_shownConnection != 0 && connection != m_shownConnection) ClearValues();
   const StationAction action = ActionFor(state);
   if (action != StationAction::Read) {
     // Not the meters' to say while another page is in front.
@@ -189,14 +191,20 @@ bool CMeterPage::OnTick() {
   std::lock_guard<std::mutex> hold(m_job->lock);
   m_job->request = m_data->Request();
   m_job->station = static_cast<int16_t>(station);
+  m_job->connection = connection;
   return true;
 }
 
 void CMeterPage::ShowReading(const Reading& reading) {
+  // A read of a station the sheet no longer shows says nothing about the
+  // one it shows (the change cleared the meters already).
+  if (m_pSheet && reading.connection != m_pSheet->GetConnectionNo()) return;
   const bool inFront = IsShownOnScreen();
   if (reading.read != 0) {
+    // Whatever the answer, the values shown are no longer the drive's.
+    ClearValues();
     if (inFront) SetStatus(0);
-    const int connection = m_pSheet ? m_pSheet->GetConnectionNo() : 0;
+    const int connection = reading.connection;
     const std::string question = m_pSheet ? m_pSheet->ReadFailedQuestion(connection)
                                           : monitor::ReadFailedQuestion(connection, stConnectedSet{});
     if (MsgBoxIdText(kTxtMeterReadFailedRetry, question, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL && m_pSheet) {
@@ -206,6 +214,7 @@ void CMeterPage::ShowReading(const Reading& reading) {
     return;
   }
   if (reading.converted == 0) {
+    m_shownConnection = reading.connection;
     const double values[kMeterSides] = {reading.left, reading.right};
     for (int side = 0; side < kMeterSides; ++side) {
       if (m_data->m_peakReset) m_peaks[side] = values[side];
@@ -216,6 +225,23 @@ void CMeterPage::ShowReading(const Reading& reading) {
       if (Meter(side).SetValues(values[side], m_peaks[side])) RefreshRect(Meter(side).GetRect(), false);
   }
   if (inFront) SetStatus(kTxtStatusRead);
+}
+
+void CMeterPage::ClearValues() {
+  m_shownConnection = 0;
+  m_data->m_peakReset = 1;
+  for (int side = 0; side < kMeterSides; ++side) {
+    m_peaks[side] = 0;
+    if (Meter(side).SetValues(0, 0)) RefreshRect(Meter(side).GetRect(), false);
+  }
+}
+
+void CMeterPage::OnStationChanged() { ClearValues(); }
+
+void CMeterPage::OnClosing() {
+  if (m_closed) return;
+  m_closed = true;
+  if (!m_data->SaveSettings()) MsgBoxId(kTxtMeterSettingsNotWritten, MB_OK | MB_ICONWARNING);
 }
 
 void CMeterPage::SideChanged(int side) {

@@ -6,6 +6,11 @@
 // needles keep the highest value since the start. The settings dialog
 // sets each meter's shown range, decimals, alert zone and peak needle.
 //
+// The needles and digits only ever show values read from the station the
+// sheet shows now: a station change or a failed read brings them back to
+// zero, as before the first read. The user's choices are written when the
+// window closes.
+//
 // The sheet's update cycle leaves this page alone (its task is empty).
 #pragma once
 
@@ -32,6 +37,8 @@ class CMeterPage : public CDMInterfacePropertyPage {
   ~CMeterPage() override;
 
   void OnSetActive() override;
+  void OnStationChanged() override;
+  void OnClosing() override;
 
   bool IsRunning() const { return m_running != 0; }
   CMeterCtrl& Meter(int side) { return side == monitor::kMeterLeft ? m_left : m_right; }
@@ -55,11 +62,15 @@ class CMeterPage : public CDMInterfacePropertyPage {
     std::mutex lock;
     monitor::MeterRequest request;
     int16_t station = 0;
+    int connection = 0;
   };
 
   bool OnTick();
   void ShowReading(const Reading& reading);
   void ApplyMeters();
+  // Both meters back to zero, as before the first read; the next good
+  // read sets the peaks.
+  void ClearValues();
   void PaintMeters();
   void SideChanged(int side);
   void SetStatus(uint32_t textId);
@@ -85,6 +96,10 @@ class CMeterPage : public CDMInterfacePropertyPage {
   wxBitmap m_stoppedPicture;
   monitor::MeterSideState m_sides[monitor::kMeterSides];
   double m_peaks[monitor::kMeterSides] = {};
+  // The connection the needles' values were read from; 0 while they show
+  // zero.
+  int m_shownConnection = 0;
+  bool m_closed = false;
   std::shared_ptr<monitor::CMeterMntData> m_data;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();
   // Last, so that it is stopped and joined first.

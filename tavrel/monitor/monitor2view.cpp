@@ -38,8 +38,9 @@ bool CMonitor2View::OnClose(bool deleteWindow) {
   auto* doc = dynamic_cast<CMnt2Doc*>(GetDocument());
   if (doc && !doc->CanCloseFrame(GetFrame())) return false;
   // Closing one of several windows of the document leaves the document open.
-  if (GetDocument() && GetDocument()->GetViewsVector().size() > 1) return true;
-  return wxView::OnClose(deleteWindow);
+  const bool closes = (GetDocument() && GetDocument()->GetViewsVector().size() > 1) || wxView::OnClose(deleteWindow);
+  if (closes && m_sheet) m_sheet->ClosePages();
+  return closes;
 }
 
 void CMonitor2View::OnUpdateFileCommand(wxUpdateUIEvent& event) { event.Enable(false); }

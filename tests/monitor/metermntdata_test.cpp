@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "parvio/attributes.h"
 #include "profile.h"
+#include "immutablefolder.h"
 #include "testsupport.h"
 
 namespace {
@@ -102,12 +104,13 @@ TEST_F(MeterData, ItemsAndChoicesFromTheSettingsFiles) {
   EXPECT_EQ(data.User(kMeterLeft).valueDecimals, 9);  // held to the item's when shown
 }
 
-TEST_F(MeterData, SettingsTextWrittenWhenTheDataGoes) {
+TEST_F(MeterData, SettingsTextWrittenBySave) {
   WriteItems();
   {
     CMeterMntData data(&drive_);
     data.User(kMeterLeft) = {5.25, 55.5, 1, 2, 90, 1, 0};
     data.User(kMeterRight) = {-1800, 1800, 0, 0, 100, 0, 2};
+    EXPECT_TRUE(data.SaveSettings());
   }
   const std::string expected =
       "[AnalogMeter]\r\n"
@@ -123,6 +126,45 @@ TEST_F(MeterData, SettingsTextWrittenWhenTheDataGoes) {
   CMeterMntData again(&drive_);
   EXPECT_EQ(again.User(kMeterLeft).shownMaximum, 55.5);
   EXPECT_EQ(again.User(kMeterRight).selectedItem, 2);
+}
+
+// Only the data object's owner writes, at the window's close: the object
+// going writes nothing.
+TEST_F(MeterData, TheDataGoingWritesNothing) {
+  WriteItems();
+  {
+    CMeterMntData data(&drive_);
+    data.User(kMeterLeft).alertPercent = 70;
+  }
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// On a settings folder that takes no file, Save reports a loss only when
+// the file does not already give every value as the next opening reads it
+// (a missing key gives its default); the file stays as it was.
+TEST_F(MeterData, SaveOnAFolderThatTakesNoFileReportsOnlyALoss) {
+  WriteItems();
+  CMeterMntData data(&drive_);
+  {
+    testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
+    ASSERT_TRUE(readOnly.ok()) << "the settings folder cannot be made read-only";
+    EXPECT_TRUE(data.SaveSettings()) << "no file, and nothing chosen but what no file gives";
+    data.User(kMeterLeft).alertPercent = 90;
+    EXPECT_FALSE(data.SaveSettings());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+  }
+  data.User(kMeterLeft) = {5.25, 55.5, 1, 2, 90, 1, 1};
+  ASSERT_TRUE(data.SaveSettings());
+  const std::string held = testsupport::ReadFile(SettingsFile());
+  testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
+  ASSERT_TRUE(readOnly.ok());
+  EXPECT_TRUE(data.SaveSettings()) << "the file already holds the choice";
+  data.User(kMeterLeft).shownMaximum = 55.25;
+  EXPECT_FALSE(data.SaveSettings());
+  data.User(kMeterLeft).shownMaximum = 55.5;
+  data.User(kMeterRight).selectedItem = 2;
+  EXPECT_FALSE(data.SaveSettings());
+  EXPECT_EQ(testsupport::ReadFile(SettingsFile()), held);
 }
 
 TEST_F(MeterData, BadSettingsAreHeldToWhatWorks) {

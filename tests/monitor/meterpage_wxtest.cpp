@@ -1,7 +1,10 @@
 // The meters page on the drive-monitor sheet under Xvfb, through hubvox:
 // the needles follow values the drive changes, the peak keeps the highest,
 // a silent drive asks to retry, and the settings dialog refuses an empty
-// range and hands its values to the meters.
+// range and hands its values to the meters. Through the window as the main
+// window opens it: a failed read or a station change brings the needles
+// back to zero, and the choice written at the close is told when the
+// settings folder does not take it.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -10,14 +13,25 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <wx/scrolwin.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "immutablefolder.h"
+#include "monitorwindows.h"
+#include "shell/core/shellids.h"
 #include "modalscript.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/drivemonitorpropsheet.h"
 #include "monitor/meterpage.h"
 #include "profile.h"
+#include "shell/mainframe.h"
 #include "shelltest.h"
+#include "stockids.h"
 #include "testsupport.h"
 #include "wxresources.h"
 
@@ -174,5 +188,319 @@ TEST_F(MeterPageTest, SettingsDialogRefusesAnEmptyRangeAndSetsTheMeters) {
   EXPECT_EQ(page_->Data().User(kMeterLeft).shownMaximum, 45.5);
   EXPECT_EQ(page_->Data().User(kMeterRight).peakNeedle, 1);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace monitor;
+
+constexpr int kSimulator = 256;
+constexpr int kSilent = 7;  // the station that stops answering
+
+// The meters of the page as they are when the question after a failed read
+// is asked; answers from the queue, after an optional step of the test.
+class MetersUnderQuestion : public CScriptedMessageService {
+ public:
+  struct Seen {
+    double left, right, leftPeak, rightPeak;
+  };
+  int ShowMessage(const MessageRequest& request) override {
+    if (request.textId == kTxtMeterReadFailedRetry && page) {
+      seen.push_back({page->Meter(kMeterLeft).Value(), page->Meter(kMeterRight).Value(),
+                      page->Meter(kMeterLeft).Peak(), page->Meter(kMeterRight).Peak()});
+      if (beforeAnswer) beforeAnswer();
+    }
+    return CScriptedMessageService::ShowMessage(request);
+  }
+  CMeterPage* page = nullptr;
+  std::function<void()> beforeAnswer;
+  std::vector<Seen> seen;
+};
+
+// Installs a message service for the object's life.
+template <class Service>
+class ScopedService {
+ public:
+  ScopedService() : service_(new Service) { previous_ = SetMessageService(std::unique_ptr<CMessageService>(service_)); }
+  ~ScopedService() { SetMessageService(std::move(previous_)); }
+  Service* operator->() { return service_; }
+  Service& operator*() { return *service_; }
+
+ private:
+  Service* service_;
+  std::unique_ptr<CMessageService> previous_;
+};
+
+// The drive-monitor window as the main window opens it, on its meters tab.
+class MeterWindowTest : public monitortest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    platform::Profile::Write(program_.file("Kemrin.INI"), kMeterSection, "Elapse", "200");
+    testsupport::WriteConnectionFile(registry_.settingsFolder(),
+                                     {{1, 1, kSimulator, "simulator"}, {3, 1, kSilent, "lift 7"}}, 1);
+    // One try of a second: a silent manager is told within about a second.
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), "n, COM1,38400,0,1s,0,0,0,0,1,0");
+    WriteSetting(kMeterSection, "CurSelectCmbItemLeft", "0");  // output frequency
+    WriteSetting(kMeterSection, "CurSelectCmbItemRight", "1");  // output current
+    WriteSetting(kMeterSection, "CurMaxValLeft", "60");
+    WriteSetting(kMeterSection, "CurMaxValRight", "50");
+    WriteSetting(kMeterSection, "CurNumSyosuLeft", "2");
+    WriteSetting(kMeterSection, "CurNumSyosuRight", "1");
+    WriteSetting(kMeterSection, "CurMaxNeedleLeft", "1");
+    hubvox_.Must("timing on");
+    hubvox_.SetCode(kSimulator, "M09", 2500);  // 25.00 Hz
+    hubvox_.SetCode(kSimulator, "M11", 1230);  // 12.30 A
+    hubvox_.SetCode(kSilent, "M09", 4000);
+    hubvox_.SetCode(kSilent, "M11", 3000);
+  }
+
+  void OpenMeters() {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+    OpenMetersAgain();
+  }
+  // Opens the window once more in the running application.
+  void OpenMetersAgain() {
+    shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdDriveMonitor);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() != nullptr; }));
+    sheet_ = FirstView()->GetSheet();
+    ASSERT_NE(sheet_, nullptr);
+    sheet_->GetTabControl()->SetSelection(kPageMeter);
+    page_ = dynamic_cast<CMeterPage*>(sheet_->GetPage(kPageMeter));
+    ASSERT_NE(page_, nullptr);
+    shelltest::Pump(100);
+  }
+  void Click(wxWindow* parent, int id) {
+    wxWindow* button = parent->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+  }
+  void Choose(wxChoice* list, int index) {
+    list->SetSelection(index);
+    wxCommandEvent change(wxEVT_CHOICE, list->GetId());
+    change.SetEventObject(list);
+    change.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(change);
+  }
+  wxChoice* StationList() {
+    return dynamic_cast<wxChoice*>(sheet_->FindWindow(platform::ui::ToWxId(kCtlStationList)));
+  }
+  bool MetersShow(double left, double right) {
+    return page_->Meter(kMeterLeft).Value() == left && page_->Meter(kMeterRight).Value() == right;
+  }
+  // Both needles, digits and peaks at zero, as before the first read.
+  void ExpectZero(const char* when) {
+    SCOPED_TRACE(when);
+    for (int side : {kMeterLeft, kMeterRight}) {
+      EXPECT_EQ(page_->Meter(side).Value(), 0.0) << side;
+      EXPECT_EQ(page_->Meter(side).Peak(), 0.0) << side;
+    }
+  }
+  wxString Status() { return dynamic_cast<wxStaticText*>(sheet_->FindWindow(kCtlStatusText))->GetLabel(); }
+  void ShowStrip() {
+    // At the first size the strip under the pages lies below the fold: scrolled to, as a user does.
+    if (auto* host = dynamic_cast<wxScrolledWindow*>(sheet_->GetParent())) host->Scroll(0, host->GetVirtualSize().y);
+    shelltest::Pump(150);
+  }
+  // Starts the meters and waits for the simulator's values.
+  void StartReading() {
+    Click(page_, kCtlMeterStartStop);
+    ASSERT_TRUE(page_->IsRunning());
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return MetersShow(25.0, 12.3); }, 8000));
+    EXPECT_EQ(page_->Meter(kMeterLeft).Peak(), 25.0);
+  }
+  // Waits until a read of the simulator is in flight (its answer slowed).
+  void WaitForReadInFlight() {
+    hubvox_.Fault("all", "delay=400");
+    const int before = hubvox_.DataMessages();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox_.DataMessages() > before; }, 5000));
+  }
+
+  testsupport::ProgramFolderCopy program_;
+  CDriveMonitorPropSheet* sheet_ = nullptr;
+  CMeterPage* page_ = nullptr;
+};
+
+enum class Failure { kStationChange, kStationRefill, kStopped, kKilled };
+struct FailedReadRoute {
+  const char* name;
+  Failure failure;
+  int answer;  // to the question after the failed read
+};
+void PrintTo(const FailedReadRoute& route, std::ostream* os) { *os << route.name; }
+
+class MeterFailedReadTest : public MeterWindowTest, public testing::WithParamInterface<FailedReadRoute> {};
+
+// Once a read fails, or the station changes, the needles and digits show
+// zero until the station shown answers: also while the question is up,
+// after Cancel, and after the meters are stopped; Retry once the drive
+// answers again brings its values back.
+TEST_P(MeterFailedReadTest, NeedlesShowOnlyValuesOfTheStationShown) {
+  const FailedReadRoute& route = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenMeters());
+  ASSERT_NO_FATAL_FAILURE(StartReading());
+  ScopedService<MetersUnderQuestion> messages;
+  messages->page = page_;
+  messages->QueueAnswer(route.answer);
+  std::optional<testsupport::FrozenHubvox> frozen;
+  int asked = kSimulator;
+  switch (route.failure) {
+    case Failure::kStationChange: {
+      hubvox_.Fault("station=7", "noreply");
+      Choose(StationList(), 1);
+      ASSERT_EQ(sheet_->GetConnectionNo(), 3);
+      ExpectZero("right after the change");
+      asked = kSilent;
+      break;
+    }
+    case Failure::kStationRefill: {
+      // Giving the list the focus fills it again and chooses its first line.
+      Choose(StationList(), 1);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return MetersShow(40.0, 30.0); }, 8000));
+      hubvox_.Fault("station=256", "noreply");
+      wxFocusEvent focus(wxEVT_SET_FOCUS, StationList()->GetId());
+      focus.SetEventObject(StationList());
+      StationList()->GetEventHandler()->ProcessEvent(focus);
+      ASSERT_EQ(sheet_->GetConnectionNo(), 1);
+      ExpectZero("right after the change");
+      break;
+    }
+    case Failure::kStopped:
+      ASSERT_NO_FATAL_FAILURE(WaitForReadInFlight());
+      frozen.emplace(hubvox_);
+      break;
+    case Failure::kKilled:
+      ASSERT_NO_FATAL_FAILURE(WaitForReadInFlight());
+      hubvox_.Kill();
+      break;
+  }
+  if (route.answer == IDRETRY) messages->beforeAnswer = [&] { frozen.reset(); };
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages->seen.empty(); }, 15000));
+  ASSERT_EQ(messages->Messages().size(), 1u);
+  EXPECT_NE(messages->Messages()[0].request.text.find(asked == kSilent ? "lift 7" : "simulator"), std::string::npos)
+      << messages->Messages()[0].request.text;
+  EXPECT_EQ(messages->seen[0].left, 0.0);
+  EXPECT_EQ(messages->seen[0].right, 0.0);
+  EXPECT_EQ(messages->seen[0].leftPeak, 0.0);
+  EXPECT_EQ(messages->seen[0].rightPeak, 0.0);
+
+  if (route.answer == IDRETRY) {
+    hubvox_.ClearFaults();
+    hubvox_.SetCode(kSimulator, "M09", 3125);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return MetersShow(31.25, 12.3); }, 8000)) << "values come back";
+    EXPECT_EQ(page_->Meter(kMeterLeft).Peak(), 31.25) << "the first value after the failure sets the peak";
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return Status() == platform::ui::LoadText(kTxtStatusRead); }));
+    Click(page_, kCtlMeterStartStop);
+    return;
+  }
+  const wxString notConnected = platform::ui::LoadText(kTxtStatusFailed);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Status() == notConnected; }, 5000));
+  EXPECT_EQ(sheet_->GetStateOf(asked == kSilent ? 3 : 1), kConnectionNotConnected);
+  ExpectZero("after Cancel");
+  shelltest::Pump(600);  // some more ticks
+  ExpectZero("while the station is not connected");
+  ShowStrip();
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "monitor-meters-failed-" +
+                                                                       std::string(route.name) + ".png"));
+  Click(page_, kCtlMeterStartStop);
+  EXPECT_FALSE(page_->IsRunning());
+  shelltest::Pump(300);
+  ExpectZero("after stop");
+  if (frozen) frozen.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, MeterFailedReadTest,
+                         testing::Values(FailedReadRoute{"StationChangeCancel", Failure::kStationChange, IDCANCEL},
+                                         FailedReadRoute{"StationRefillCancel", Failure::kStationRefill, IDCANCEL},
+                                         FailedReadRoute{"StoppedCancel", Failure::kStopped, IDCANCEL},
+                                         FailedReadRoute{"KilledCancel", Failure::kKilled, IDCANCEL},
+                                         FailedReadRoute{"StoppedRetry", Failure::kStopped, IDRETRY}),
+                         [](const testing::TestParamInfo<FailedReadRoute>& info) { return info.param.name; });
+
+// A read of the station left behind, still running at the change, never
+// reaches the needles of the station now shown.
+TEST_F(MeterWindowTest, AReadOfTheStationLeftBehindIsDropped) {
+  ASSERT_NO_FATAL_FAILURE(OpenMeters());
+  ASSERT_NO_FATAL_FAILURE(StartReading());
+  hubvox_.SetCode(kSimulator, "M09", 5000);
+  ASSERT_NO_FATAL_FAILURE(WaitForReadInFlight());
+  Choose(StationList(), 1);
+  ExpectZero("right after the change");
+  bool stale = false;
+  ASSERT_TRUE(shelltest::PumpUntil([&] {
+    stale = stale || page_->Meter(kMeterLeft).Value() == 50.0 || page_->Meter(kMeterLeft).Peak() == 50.0;
+    return MetersShow(40.0, 30.0);
+  }, 8000)) << "the station now shown";
+  EXPECT_FALSE(stale) << "the simulator's last value was shown under the other station";
+  EXPECT_EQ(page_->Meter(kMeterLeft).Peak(), 40.0);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{});
+  Click(page_, kCtlMeterStartStop);
+}
+
+enum class CloseRoute { kCloseButton, kWindowClose, kMainWindowClose };
+void PrintTo(CloseRoute route, std::ostream* os) {
+  *os << (route == CloseRoute::kCloseButton ? "close button" : route == CloseRoute::kWindowClose ? "window" : "main window");
+}
+
+class MeterCloseTest : public MeterWindowTest, public testing::WithParamInterface<CloseRoute> {
+ protected:
+  void CloseBy(CloseRoute route) {
+    switch (route) {
+      case CloseRoute::kCloseButton: Click(sheet_, kCtlCloseButton); break;
+      case CloseRoute::kWindowClose: FirstView()->GetFrame()->Close(); break;
+      case CloseRoute::kMainWindowClose: shelltest::MainFrame()->Close(); break;
+    }
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return FirstView() == nullptr; }));
+    sheet_ = nullptr;
+    page_ = nullptr;
+  }
+  std::string SettingsFile() const { return registry_.settingsFolder() + "LoaderSetting.INI"; }
+};
+
+// The meters' choice is written when the window closes; on a settings
+// folder that takes no file the user is told, once, and the file is as it
+// was. A close that loses nothing (the file holds the choice) says nothing.
+TEST_P(MeterCloseTest, AChoiceTheSettingsFolderDoesNotTakeIsTold) {
+  ASSERT_NO_FATAL_FAILURE(OpenMeters());
+  Choose(dynamic_cast<wxChoice*>(page_->FindWindow(kCtlMeterRightItem)), 2);
+  const std::string before = testsupport::ReadFile(SettingsFile());
+  {
+    testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
+    ASSERT_TRUE(readOnly.ok()) << "the settings folder cannot be made read-only";
+    ASSERT_NO_FATAL_FAILURE(CloseBy(GetParam()));
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtMeterSettingsNotWritten});
+    ASSERT_FALSE(messages_->Messages().empty());
+    EXPECT_NE(messages_->Messages()[0].request.text.find("LoaderSetting.INI"), std::string::npos);
+    EXPECT_EQ(messages_->Messages()[0].request.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(testsupport::ReadFile(SettingsFile()), before) << "the file as it was, byte for byte";
+  }
+  if (GetParam() == CloseRoute::kMainWindowClose) return;
+
+  // The same choice made again where the folder takes the file: written.
+  messages_->Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenMetersAgain());
+  Choose(dynamic_cast<wxChoice*>(page_->FindWindow(kCtlMeterRightItem)), 2);
+  ASSERT_NO_FATAL_FAILURE(CloseBy(GetParam()));
+  EXPECT_TRUE(messages_->Messages().empty());
+  const std::string written = testsupport::ReadFile(SettingsFile());
+  EXPECT_NE(written.find("CurSelectCmbItemRight=2\r\n"), std::string::npos) << written;
+
+  // Nothing changed, and the file holds it all: a folder that takes no
+  // file loses nothing, so nothing is said.
+  ASSERT_NO_FATAL_FAILURE(OpenMetersAgain());
+  testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
+  ASSERT_TRUE(readOnly.ok());
+  ASSERT_NO_FATAL_FAILURE(CloseBy(GetParam()));
+  EXPECT_TRUE(messages_->Messages().empty()) << testing::PrintToString(messages_->TextIds());
+  EXPECT_EQ(testsupport::ReadFile(SettingsFile()), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, MeterCloseTest,
+                         testing::Values(CloseRoute::kCloseButton, CloseRoute::kWindowClose,
+                                         CloseRoute::kMainWindowClose));
 
 }  // namespace

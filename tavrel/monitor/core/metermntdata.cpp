@@ -126,8 +126,6 @@ MeterSideState SideStateOf(const MeterItem& item, const MeterUserValues& user) {
 
 CMeterMntData::CMeterMntData(monitor::DriveAccess* access) : CDMInterface(access) { LoadSettings(); }
 
-CMeterMntData::~CMeterMntData() { SaveSettings(); }
-
 void CMeterMntData::LoadSettings() {
   const int period = ReadAppIniInt(kMeterSection, "Elapse", kMeterDefaultPeriodMs);
   m_period = period < kMeterMinPeriodMs ? kMeterMinPeriodMs : period;
@@ -162,23 +160,33 @@ void CMeterMntData::LoadUserValues(int side) {
   SelectItem(side, ReadSettingInt(kMeterSection, UserKey("CurSelectCmbItem", side).c_str(), 0));
 }
 
-void CMeterMntData::SaveSettings() const {
-  const char* const doubles[] = {"CurMinVal", "CurMaxVal"};
-  const char* const ints[] = {"CurNumSyosu", "CurRangeNumSyosu", "CurAlertPer", "CurMaxNeedle",
-                              "CurSelectCmbItem"};
-  for (int k = 0; k < 2; ++k)
-    for (int side = 0; side < kMeterSides; ++side) {
-      const MeterUserValues& user = m_user[side];
-      const double value = k == 0 ? user.shownMinimum : user.shownMaximum;
-      WriteSettingString(kMeterSection, UserKey(doubles[k], side).c_str(), platform::Format("%.3f", value).c_str());
-    }
-  for (int k = 0; k < 5; ++k)
-    for (int side = 0; side < kMeterSides; ++side) {
-      const MeterUserValues& user = m_user[side];
-      const int values[] = {user.valueDecimals, user.scaleDecimals, user.alertPercent, user.peakNeedle,
-                            user.selectedItem};
-      WriteSettingInt(kMeterSection, UserKey(ints[k], side).c_str(), values[k]);
-    }
+bool CMeterMntData::SaveSettings() const {
+  bool kept = true;
+  // A failed write loses nothing when the file already gives, as the next
+  // opening reads it, what would have been written.
+  auto writeDouble = [&kept](const std::string& key, double value) {
+    const std::string text = platform::Format("%.3f", value);
+    if (WriteSettingString(kMeterSection, key.c_str(), text.c_str())) return;
+    double wanted = 0, held = 0;
+    ParseDouble(text, wanted);
+    ParseDouble(ReadSettingString(kMeterSection, key.c_str()), held);
+    if (held != wanted) kept = false;
+  };
+  auto writeInt = [&kept](const std::string& key, int value, int def) {
+    if (!WriteSettingInt(kMeterSection, key.c_str(), value) && ReadSettingInt(kMeterSection, key.c_str(), def) != value)
+      kept = false;
+  };
+  for (int side = 0; side < kMeterSides; ++side) writeDouble(UserKey("CurMinVal", side), m_user[side].shownMinimum);
+  for (int side = 0; side < kMeterSides; ++side) writeDouble(UserKey("CurMaxVal", side), m_user[side].shownMaximum);
+  for (int side = 0; side < kMeterSides; ++side) writeInt(UserKey("CurNumSyosu", side), m_user[side].valueDecimals, 0);
+  for (int side = 0; side < kMeterSides; ++side)
+    writeInt(UserKey("CurRangeNumSyosu", side), m_user[side].scaleDecimals, 0);
+  for (int side = 0; side < kMeterSides; ++side)
+    writeInt(UserKey("CurAlertPer", side), m_user[side].alertPercent, kMeterDefaultAlertPercent);
+  for (int side = 0; side < kMeterSides; ++side) writeInt(UserKey("CurMaxNeedle", side), m_user[side].peakNeedle, 0);
+  for (int side = 0; side < kMeterSides; ++side)
+    writeInt(UserKey("CurSelectCmbItem", side), m_user[side].selectedItem, 0);
+  return kept;
 }
 
 const MeterItem* CMeterMntData::SelectedItem(int side) const {

@@ -106,10 +106,13 @@ double AlertValueOf(double shownMinimum, double shownMaximum, int alertPercent);
 class CMeterMntData : public CDMInterface {
  public:
   explicit CMeterMntData(monitor::DriveAccess* access = nullptr);
-  ~CMeterMntData() override;
 
   void LoadSettings();
-  void SaveSettings() const;
+  // Writes the user values of both meters. False when the settings file
+  // does not hold them afterwards (a write failed and the file held
+  // something else): the choice would be lost. Its owner saves at the
+  // window's close, where that can still be said.
+  bool SaveSettings() const;
 
   // The request of the selected items into the request block.
   void BuildCodeList();

@@ -155,6 +155,7 @@ inline constexpr uint32_t kTxtEnterNumber = 61716;
 inline constexpr uint32_t kTxtEnterNumberBetween = 61715;
 inline constexpr uint32_t kTxtEnterIntegerBetween = 61714;
 inline constexpr uint32_t kTxtMeterMinBelowMax = 2380;
+inline constexpr uint32_t kTxtMeterSettingsNotWritten = 19591;  // our own: the meter choices not written at close
 
 // The multi-monitor (".MUL") and its item dialog.
 inline constexpr int kIddMultiMonitor = 12100;
