@@ -516,8 +516,15 @@ void GrafelModel::BuildTrgMark() {
   else trg_.Line = {DPoint{X, 0}, DPoint{X, layout_.graphAreaHeight}};
   trg_.MarkCount = 0;
   const int32_t s = p_.TrgPntSize;
+  const int32_t lineTop = trg_.Line[0].y;
+  const int32_t lowestTop = std::max(lineTop, trg_.Line[1].y - (4 * s + 4));
   const auto mark = [&](int32_t y) {
     if (trg_.MarkCount >= kMaxTriggerMarks) return;
+    // A graph placed partly above (or below) the graph area still has its
+    // mark on the trigger line: hanging from the area's edge, where it is
+    // seen, and not outside it, where a window cuts it off and a printed
+    // page would show it apart from the graph.
+    y = std::clamp(y, lineTop, lowestTop);
     trg_.Marks[static_cast<size_t>(trg_.MarkCount++)] = {DPoint{X - (2 * s + 2), y}, DPoint{X + (2 * s + 2), y},
                                                           DPoint{X, y + 4 * s + 4}};
   };

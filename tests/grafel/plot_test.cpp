@@ -238,6 +238,37 @@ TEST(PlotConversion, TriggerMarkInsideTheConvertedWindowOnly) {
   EXPECT_EQ(t.c.model.trgMark().Shown, 0);
 }
 
+// A graph placed partly outside the framed layout's graph area (a channel
+// of 0 to 100 reaches 60 units per division above its reference line):
+// its trigger mark hangs on the trigger line inside the area, never beyond
+// the line's ends, where a window cuts it off.
+TEST(PlotConversion, TriggerMarkStaysOnItsLineWhereTheGraphLiesOutsideTheArea) {
+  struct Case {
+    const char* name;
+    int32_t bias, amplitude;
+    bool atTop;  // else against the line's foot
+  };
+  for (const Case& k : {Case{"above the area", 20, 2, true}, Case{"just above", 59, 1, true},
+                        Case{"below the area", 2000, 1, false}}) {
+    SCOPED_TRACE(k.name);
+    Analog t({0, 10, 20, 30, 40}, 1);
+    t.c.p().TrgANCh = 1;
+    t.c.p().TrgPntSize = 1;
+    t.c.p().TrgPntX = 2;
+    t.c.p().Y1Bias = k.bias;
+    t.c.p().Y1Amplitude = k.amplitude;
+    ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+    const grafel::stTrgMark& m = t.c.model.trgMark();
+    ASSERT_EQ(m.Shown, 1);
+    ASSERT_EQ(m.MarkCount, 1);
+    const int32_t x = m.Line[0].x, top = m.Line[0].y, foot = m.Line[1].y;
+    ASSERT_EQ(top, 0);
+    ASSERT_EQ(foot, t.c.model.layout().graphAreaHeight);
+    const int32_t y = k.atTop ? top : foot - 8;
+    EXPECT_EQ(m.Marks[0], (std::array<DPoint, 3>{DPoint{x - 4, y}, DPoint{x + 4, y}, DPoint{x, y + 8}}));
+  }
+}
+
 TEST(PlotConversion, EveryConversionAssignsThePlotOwnersAfresh) {
   Control c;
   Host host(c.model);
