@@ -3,12 +3,16 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "dispatch/dispatch.h"
 #include "printarea.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/waveprintlayout.h"
 #include "trace/grafel.h"
+#include "trace/graphfamily.h"
 
 namespace pd = platform::dispatch;
 
@@ -46,22 +50,45 @@ LinePen GraphLinePen(CGrafel& g, int channel) {
   }
 }
 
+// The graphs as the window placed them: the analog ones first, then the
+// digital ones, as the views number them.
+std::vector<trace::PlacedGraph> PlacedGraphs(CGrafel& g) {
+  const int32_t analog = std::clamp<int32_t>(g.GetAnrgCount(), 0, trace::kSlotCount);
+  const int32_t all = std::clamp<int32_t>(analog + std::max<int32_t>(g.GetDigiCount(), 0), 0, trace::kSlotCount);
+  std::vector<trace::PlacedGraph> graphs;
+  for (int n = 1; n <= all; ++n) {
+    trace::PlacedGraph p;
+    p.bias = trace::GetGraphLong(g, "YBias", n);
+    p.amplitude = trace::GetGraphLong(g, "YAmplitude", n);
+    p.digital = n > analog;
+    if (!p.digital) {
+      p.upper = trace::GetGraphFloat(g, "AxisYPScale", n);
+      p.lower = trace::GetGraphFloat(g, "AxisYNScale", n);
+    }
+    graphs.push_back(p);
+  }
+  return graphs;
+}
+
 }  // namespace
 
 CWavePrint::CWavePrint(int32_t kind, wxWindow* parent, CGrafel& source)
     : CWavePrintInf(kind), m_graph(std::make_unique<CGrafel>()) {
   const int32_t left = source.GetHidari();
   const int32_t top = source.GetUe();
-  const wxRect rect(left, top, trace::kPrintGraphWidth, trace::kPrintGraphHeight);
+  // The page is laid out from the page and the graphs' places alone, not
+  // from the window's size; graphs a tall window placed low make it taller.
+  const int height =
+      trace::PrintGraphHeight(PlacedGraphs(source), source.GetXYTxtFontSize(), source.GetScaleThrx() == 0);
+  const wxRect rect(left, top, trace::kPrintGraphWidth, height);
   m_graph->Create(nullptr, 0, rect, parent, trace::kIdcPrintGraph);
   // The page's graph only draws into the printer's context: it stays out
   // of sight rather than cover the view's graph while the page is made.
   if (wxWindow* window = m_graph->GetWindow()) window->Hide();
   m_graph->SetZoom(TRUE);
   CopyProperties(source);
-  // The page is laid out from the page alone, not from the window's size.
   m_graph->SetHaba(trace::kPrintGraphWidth);
-  m_graph->SetTakasa(trace::kPrintGraphHeight);
+  m_graph->SetTakasa(height);
   m_graph->FuncGrpRsize();
   m_graph->FuncGrpDraw(0);
   m_pageWidth = source.GetAxisXScale() + source.GetSampleTime();
@@ -126,7 +153,12 @@ void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
   const trace::PrintRect& g = p.graph;
 
   // An empty trace still shows its page, with a word instead of the graph.
-  if (m_pageCount > 0) view->Draw(dc, {g.left, g.top, g.right, g.bottom});
+  if (m_pageCount > 0) {
+    // What the graph draws beyond its frame stays off the page, as a window
+    // cuts off what its graph draws beyond it.
+    wxDCClipper clip(dc, wxRect(g.left, g.top, g.right - g.left, g.bottom - g.top));
+    view->Draw(dc, {g.left, g.top, g.right, g.bottom});
+  }
 
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(*wxWHITE_BRUSH);

@@ -4,7 +4,8 @@
 // cursor), trace files the program wrote opened into empty windows from the
 // command line and by File > Open, the Save command after Save As and
 // after an empty file, one save question when a window closes, and the
-// channels that a file without samples brings.
+// channels that a file without samples brings, and the printed page's
+// trigger mark and lanes.
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 
 #include "paths.h"
 #include "shell/core/messages.h"
@@ -682,5 +684,174 @@ TEST_F(TraceWindowTest, APrintedPageNamesTheFileTheTraceWasSavedTo) {
     shelltest::Pump(200);
   }
 }
+
+// The trigger on a page as Ghostscript draws it (rows and columns of the
+// picture): the trigger's line is the column with most red in it, its mark
+// the first run of red across that column from the top. The graph's
+// background is dark and the page around it white: beside the line, the
+// graph area runs from the first dark row above the mark to the first
+// white one below it (the time labels' row), and its plot from the first
+// white column left of the line to the first right of it.
+struct PrintedTrigger {
+  int lineX = -1;
+  int markTop = -1, markLeft = -1, markRight = -1;
+  int areaTop = -1, areaBottom = -1;
+  int lowestRed = -1;  // the lowest red of the plot away from the line: channel 5's lane
+};
+
+PrintedTrigger FindPrintedTrigger(const wxImage& page) {
+  const auto red = [&](int x, int y) {
+    return page.GetRed(x, y) > 180 && page.GetGreen(x, y) < 90 && page.GetBlue(x, y) < 90;
+  };
+  const auto white = [&](int x, int y) {
+    return page.GetRed(x, y) > 240 && page.GetGreen(x, y) > 240 && page.GetBlue(x, y) > 240;
+  };
+  PrintedTrigger t;
+  const int w = page.GetWidth(), h = page.GetHeight();
+  for (int x = 0, most = 0; x < w; ++x) {
+    int count = 0;
+    for (int y = 0; y < h; ++y) count += red(x, y) ? 1 : 0;
+    if (count > most) most = count, t.lineX = x;
+  }
+  if (t.lineX < 0) return t;
+  for (int y = 0; y < h && t.markTop < 0; ++y) {
+    if (!red(t.lineX, y)) continue;
+    int left = t.lineX, right = t.lineX;
+    while (left > 0 && red(left - 1, y)) --left;
+    while (right + 1 < w && red(right + 1, y)) ++right;
+    if (right - left >= 4) t.markTop = y, t.markLeft = left, t.markRight = right;
+  }
+  if (t.markTop < 0) return t;
+  const int beside = t.lineX + 20 < w ? t.lineX + 20 : t.lineX - 20;
+  t.areaTop = t.markTop + 4;
+  while (t.areaTop > 0 && !white(beside, t.areaTop - 1)) --t.areaTop;
+  t.areaBottom = t.markTop + 4;
+  while (t.areaBottom < h && !white(beside, t.areaBottom)) ++t.areaBottom;
+  const int row = t.areaTop + 2;
+  int plotLeft = t.lineX, plotRight = t.lineX;
+  while (plotLeft > 0 && !white(plotLeft - 1, row)) --plotLeft;
+  while (plotRight + 1 < w && !white(plotRight + 1, row)) ++plotRight;
+  for (int y = t.areaTop; y < h; ++y)
+    for (int x = plotLeft; x <= plotRight; ++x)
+      if (std::abs(x - t.lineX) > 8 && red(x, y)) t.lowestRed = y;
+  return t;
+}
+
+// A trace with its trigger on page 1, saved, opened and printed through the
+// print dialog's file printer, in both windows: the page's marks lie inside
+// the printable area and the trigger's mark hangs over its line from the
+// top of its channel's graph, or from the graph area's top where that
+// graph reaches above it (the settings' first places), as the window draws
+// it. Three analog and two digital channels placed by the window at a
+// large size: the last lane (red, as the trigger) and its label "Ch5 0"
+// print whole above the time labels.
+struct PrintedTriggerCase {
+  const char* name;
+  const char* ext;
+  bool placedByLargeWindow;  // else the settings' first places, three analog channels
+};
+
+void PrintTo(const PrintedTriggerCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintedTriggerTest : public TraceWindowTest, public ::testing::WithParamInterface<PrintedTriggerCase> {};
+
+TEST_P(PrintedTriggerTest, APrintedPageShowsTheTriggerMarkOnItsLineAndEveryLaneWhole) {
+  const PrintedTriggerCase& c = GetParam();
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Ghostscript";
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(1280, 1000);
+  constexpr double kDpi = 110;
+  const int mode = std::string(c.ext) == shell::kExtRealTrace ? kModeRealTime : kModeHistorical;
+  stWaveSetting placed{};
+  SetDefaultWaveSetting(&placed);
+  if (c.placedByLargeWindow) {
+    wxDocument* doc = App().OpenNewDocument(App().FindTemplateByExt(c.ext));
+    ASSERT_NE(doc, nullptr);
+    shelltest::Pump(200);
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* dialog) {
+      auto* sheet = dynamic_cast<CTraceSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      shelltest::Control<wxRadioButton>(sheet->Page(0), DigitalButton(3, 2))->SetValue(true);
+      shelltest::ClickButton(sheet, wxID_OK);
+    });
+    if (auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView())) rtm->OnSettings();
+    else dynamic_cast<CHtmView*>(doc->GetFirstView())->OnTraceSettings();
+    ASSERT_EQ(script.Opened(), 1);
+    placed = *GetWaveSetting(mode);
+    ASSERT_GT(placed.nYPos[4], 450) << "the last lane lies lower than a page's graph of the usual height holds";
+    doc->GetFirstView()->GetFrame()->Close();
+    shelltest::Pump(200);
+  }
+
+  // 300 samples of 5 ms, the trigger on channel 1 at three fifths of page 1.
+  tracetest::RecordTrace(mode, placed.nAnalogCh, placed.nDigitalCh, 300);
+  stTraceInfo& info = *GetTraceInfo(mode);
+  info.stWave = placed;
+  info.stWave.nSamplingIdx = kSamplingIndex5Ms;
+  info.stWave.nSpanIdx = static_cast<int16_t>(mode == kModeRealTime ? 0 : 2);  // 1000 and 500 ms
+  info.nTrgFound = 1;
+  info.nTrgPos = static_cast<uint32_t>(GetTraceSpanMs(mode) / 5 * 3 / 5);
+  info.nTrgAnCh = 1;
+  const std::string path = files_.file(std::string("t1") + c.ext);
+  ASSERT_EQ(SaveTraceFile(mode, path), SaveOutcome::Saved);
+  DeleteModeTraceArea(mode);
+  ClearTraceInfo(mode);
+  TraceUnsaved(mode) = 0;
+  wxDocument* doc = tracewin::OpenKeepingStations(path);
+  ASSERT_NE(doc, nullptr);
+  shelltest::Pump(200);
+
+  std::unique_ptr<wxPrintout> printout(doc->GetFirstView()->OnCreatePrintout());
+  ASSERT_NE(printout, nullptr);
+  const std::string pdf = files_.file("t1.pdf");
+  const shelltest::PrintedSheet sheet = shelltest::PrintThroughPrintDialog(shelltest::MainFrame(), *printout, pdf);
+  ASSERT_TRUE(sheet.printed);
+  const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
+  const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(pdf);
+  ASSERT_FALSE(inks.empty()) << "Ghostscript reads the pages";
+  for (size_t page = 0; page < inks.size(); ++page) EXPECT_TRUE(testsupport::Inside(inks[page], area)) << page + 1;
+
+  const std::string png = testsupport::ArtifactFolder() + "trace-printed-trigger-" + c.name + ".png";
+  ASSERT_TRUE(testsupport::PostScriptPageToPng(pdf, 1, png, static_cast<int>(kDpi)));
+  const PrintedTrigger t = FindPrintedTrigger(wxImage(png));
+  ASSERT_GE(t.markTop, 0) << "the trigger's line and mark are on page 1";
+  EXPECT_NEAR((t.markLeft + t.markRight) / 2.0, t.lineX, 1.5) << "the mark sits over its line";
+  if (c.placedByLargeWindow) {
+    // Channel 1's graph begins half a division above its line, inside the area.
+    EXPECT_GT(t.markTop, t.areaTop + 20);
+    EXPECT_LT(t.markTop, t.areaBottom);
+  } else {
+    EXPECT_NEAR(t.markTop, t.areaTop, 2) << "the mark hangs from the graph's top";
+  }
+  doc->GetFirstView()->GetFrame()->Close();
+  shelltest::Pump(200);
+  if (!c.placedByLargeWindow) return;
+
+  EXPECT_GT(t.lowestRed, t.markTop);
+  EXPECT_LT(t.lowestRed, t.areaBottom) << "the last lane lies above the time labels";
+  // Points from the sheet's foot, as the texts are read.
+  const auto points = [&](int row) { return sheet.height - row * 72.0 / kDpi; };
+  const std::vector<testsupport::PrintedText> texts = testsupport::PdfTexts(pdf);
+  const testsupport::PrintedText* label = nullptr;
+  for (const testsupport::PrintedText& text : texts)
+    if (text.page == 1 && text.text.rfind("Ch5", 0) == 0) label = &text;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Ch5 0");
+  EXPECT_LE(label->top, points(t.areaTop));
+  EXPECT_GE(label->bottom, points(t.areaBottom) - 0.5) << "the label lies above the time labels' row";
+  const std::regex timeLabel(R"(\d+m?s)");
+  for (const testsupport::PrintedText& text : texts)
+    if (text.page == 1 && std::regex_match(text.text, timeLabel))
+      EXPECT_FALSE(testsupport::Overlap(*label, text)) << text.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, PrintedTriggerTest,
+    ::testing::Values(PrintedTriggerCase{"HistoricalFirstPlaces", shell::kExtHistTrace, false},
+                      PrintedTriggerCase{"HistoricalPlacedLarge", shell::kExtHistTrace, true},
+                      PrintedTriggerCase{"RealTimeFirstPlaces", shell::kExtRealTrace, false},
+                      PrintedTriggerCase{"RealTimePlacedLarge", shell::kExtRealTrace, true}),
+    [](const ::testing::TestParamInfo<PrintedTriggerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,10 +3,12 @@
 // library's print record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 
 #include "grafel/grafelids.h"
+#include "trace/core/traceids.h"
 #include "trace/core/waveprintinf.h"
 #include "trace/core/waveprintlayout.h"
 #include "tracetest.h"
@@ -65,6 +67,42 @@ TEST(WavePrintLayout, AGraphThatSetsTheScaleByItsHeightLeavesRoomForEveryLineBel
   EXPECT_EQ(none.scale, 1.0);
   EXPECT_EQ(none.graph.right, 530);
   EXPECT_EQ(none.graph.bottom, none.graph.top);
+}
+
+// The page's graph is as tall as the graphs' places need, with a 9-point
+// axis text (12 units): the usual height where they fit in it, taller where
+// a tall window placed them lower, never beyond the limit.
+TEST(WavePrintLayout, ThePageGraphHoldsEveryGraphWhereItWasPlaced) {
+  const PlacedGraph speed{20, 2, false, 1800, -1800};    // reaches 90 below its line
+  const PlacedGraph load{396, 2, false, 300, -300};
+  const PlacedGraph current{244, 1, false, 200, -100};   // zero on its line: 20 below
+  const PlacedGraph positive{366, 1, false, 100, 0};      // nothing below its line
+  const PlacedGraph negative{244, 3, false, 0, -100};     // all 180 below
+  auto digital = [](int32_t bias) { return PlacedGraph{bias, 1, true, 0, 0}; };
+  struct Case {
+    const char* name;
+    std::vector<PlacedGraph> graphs;
+    bool middleOnLine;
+    int height;
+  };
+  const Case cases[] = {
+      {"none", {}, false, kPrintGraphHeight},
+      {"the settings' first places", {speed, {203, 2, false, 300, -300}, load}, false, kPrintGraphHeight},
+      // 396 + 90 + 1, the time labels' 12 and 4 of room: 503.
+      {"placed by a large window", {{122, 1, false, 1800, -1800}, {244, 1, false, 300, -300}, positive,
+                                   digital(427), digital(488)}, false, 488 + 12 + 1 + 12 + 4},
+      {"a scale's zero on its line", {current}, false, kPrintGraphHeight},
+      {"all below its line", {negative}, false, kPrintGraphHeight},
+      {"lowest analog", {speed, {600, 2, false, 300, -300}}, false, 600 + 90 + 1 + 12 + 4},
+      {"lowest without a part below", {{700, 1, false, 100, 0}}, false, 700 + 24 + 1 + 12 + 4},
+      {"lowest all below", {{500, 3, false, 0, -100}}, false, 500 + 180 + 1 + 12 + 4},
+      // A third of the scale is negative: 20 of each division below the zero.
+      {"zero on the line", {{600, 3, false, 200, -100}}, false, 600 + 60 + 1 + 12 + 4},
+      {"middle on the line", {{600, 3, false, 200, -100}}, true, 600 + 30 + 40 + 1 + 12 + 4},
+      {"far below", {digital(30000)}, false, kPrintGraphMaxHeight},
+      {"a scale without a value", {{600, 1, false, std::nanf(""), -1}}, false, 600 + 60 + 1 + 12 + 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintGraphHeight(c.graphs, kGraphFontSize, c.middleOnLine), c.height) << c.name;
 }
 
 TEST(WavePrintLayout, LegendsFollowTheNamedChannels) {

@@ -1,6 +1,8 @@
 #include "trace/core/waveprintlayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "grafel/grafelids.h"
 #include "textfile.h"
@@ -35,6 +37,49 @@ PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, i
   p.pageTextX = (pageWidth - pageTextWidth) / 2;
   p.pageTextY = pageHeight - pageTextHeight;
   return p;
+}
+
+int PrintGraphHeight(const std::vector<PlacedGraph>& graphs, int32_t textTenths, bool middleOnLine) {
+  // The graph lays its texts out as a point font on a screen of 96 dots per
+  // inch (12 units high when that gives no height) and gives an analog graph
+  // 60 units per division. How much of an analog graph lies below its
+  // reference line follows from the signs of its scale; its scale per
+  // division is written one text line under that line. A digital graph
+  // ends on its reference line, its name centred there: half a line below
+  // it, and as much again of room.
+  constexpr int64_t kDivision = 60;
+  constexpr int64_t kFoot = 4;
+  int64_t text = (std::abs(static_cast<int64_t>(textTenths)) * 96 + 360) / 720;
+  if (text == 0) text = 12;
+  int64_t lowest = 0;
+  for (const PlacedGraph& g : graphs) {
+    const int64_t a = std::max<int64_t>(g.amplitude, 1);
+    int64_t below = text;
+    if (!g.digital) {
+      const double P = g.upper, N = g.lower;
+      int64_t plot = 0;
+      if (!std::isfinite(P) || !std::isfinite(N)) {
+        plot = kDivision * a;
+      } else if (N == 0) {
+        plot = 0;
+      } else if (-N == P) {
+        plot = kDivision / 2 + kDivision * (a - 1);
+      } else if (P == 0) {
+        plot = kDivision * a;
+      } else if ((P > 0) != (N > 0)) {
+        // The negative part's share of a division.
+        const auto d = static_cast<int64_t>(std::abs(std::trunc(kDivision * N / (P - N))));
+        plot = middleOnLine ? kDivision / 2 + d * (a - 1) : d * a;
+      } else if (P < 0) {
+        plot = kDivision * a;
+      }
+      below = std::max(plot, 2 * text);
+    }
+    lowest = std::max(lowest, static_cast<int64_t>(g.bias) + below + 1);
+  }
+  // The time labels' row under the lowest graph.
+  const int64_t needed = lowest + text + kFoot;
+  return static_cast<int>(std::clamp<int64_t>(needed, kPrintGraphHeight, kPrintGraphMaxHeight));
 }
 
 std::string PageNumberText(int page, int pageCount) { return platform::Format("- %4d/%4d -", page, pageCount); }

@@ -21,9 +21,30 @@ inline constexpr int kPrintGraphGap = 60;       // between the header lines and 
 inline constexpr int kPrintLegendGap = 30;      // between the graph and the first legend
 inline constexpr size_t kLegendBytes = 40;
 // The size the page's graph is laid out at, whatever the size of the graph
-// on the screen: a page looks the same from a small window as from a large one.
+// on the screen: a page looks the same from a small window as from a large
+// one. Only graphs placed lower than its height holds make it taller.
 inline constexpr int kPrintGraphWidth = 640;
 inline constexpr int kPrintGraphHeight = 503;
+// Graphs placed far down make the page's graph taller, up to this.
+inline constexpr int kPrintGraphMaxHeight = 4000;
+
+// A graph as its window placed it, in the graph's design units: its
+// reference line (YnBias), its height in divisions (YnAmplitude) and, for
+// an analog graph, the upper and lower end of its scale (AxisYnPScale,
+// AxisYnNScale).
+struct PlacedGraph {
+  int32_t bias = 0;
+  int32_t amplitude = 1;
+  bool digital = false;
+  float upper = 0, lower = 0;
+};
+// The height the page's graph is laid out at: kPrintGraphHeight, or more
+// where a taller window placed graphs lower, so that every graph, its
+// labels and the time labels below them lie inside it. textTenths: the
+// graph's axis text size in tenths of a point; middleOnLine: the graph
+// puts the middle of a scale of both signs on the reference line
+// (ScaleThrx 0), else its zero.
+int PrintGraphHeight(const std::vector<PlacedGraph>& graphs, int32_t textTenths, bool middleOnLine);
 
 struct PrintRect {
   int left = 0, top = 0, right = 0, bottom = 0;
