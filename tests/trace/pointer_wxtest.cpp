@@ -4,6 +4,7 @@
 // test's window can take the pointer or the clipboard.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -76,6 +77,26 @@ void EmptyClipboard() {
   wxTheClipboard->Clear();
   wxTheClipboard->Close();
 }
+
+// Notes when a command of one id reaches its window. A button's letter
+// clicks it only after the toolkit's short press, inside whatever loop runs
+// then: reading the clipboard before the copy has run would hold it open
+// while the copy tries to open it.
+class CommandSeen : public wxEventFilter {
+ public:
+  explicit CommandSeen(int id) : id_(id) { wxEvtHandler::AddFilter(this); }
+  ~CommandSeen() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_BUTTON || type == wxEVT_MENU) && event.GetId() == id_) seen_ = true;
+    return Event_Skip;
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  int id_;
+  bool seen_ = false;
+};
 
 // The share of the pixels two pictures of one size have alike.
 double AlikeShare(const wxImage& a, const wxImage& b) {
@@ -191,6 +212,7 @@ TEST_F(TracePointerTest, BothWindowsCopyAndFitTheirGraphFromTheirButtonsAndAltLe
       w.nYPos[0] = before;
       w.nYReduce[0] = 0;
       display->SelectChannel(0);
+      const CommandSeen command(route.copy ? kCmdCopyGraph : fitId);
       if (route.letter) {
         shelltest::PressAltKey(frame, route.letter);
       } else {
@@ -202,6 +224,8 @@ TEST_F(TracePointerTest, BothWindowsCopyAndFitTheirGraphFromTheirButtonsAndAltLe
             << "the pointer is over the button";
         mouse.MouseClick();
       }
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return command.Seen(); }, 20000)) << "the command reached the window";
+      shelltest::Pump(0);
       if (route.copy) {
         wxImage copied;
         ASSERT_TRUE(shelltest::PumpUntil([&] { return (copied = ClipboardPicture()).IsOk(); }, 20000))
