@@ -341,6 +341,20 @@ WORD EntryRaw(const stParaEntry& entry, double value, double f03, double u98, BY
   return raw;
 }
 
+bool WithinDataWidth(const stParaEntry& entry, double value, double f03, double u98) {
+  if (!std::isfinite(value)) return false;
+  WORD raw = 0;
+  double step = 0.0;
+  srvPrd_wZokusei_XRd(entry.attribute, 0, nullptr, value, &raw, nullptr, &step, nullptr, f03, 0, u98,
+                      entry.cancelFlags);
+  double back = value;  // formats without a conversion keep it
+  srvPrd_wZokusei_XRd(entry.attribute, raw, &back, 0.0, nullptr, nullptr, nullptr, nullptr, f03, 0, u98,
+                      entry.cancelFlags);
+  // A value between two steps lands on one of them; a value the word cannot
+  // hold lands thousands of steps away (or on the end of a packed range).
+  return std::fabs(back - value) <= std::max(std::fabs(step), 1e-6 * std::fabs(value)) + 1e-9;
+}
+
 std::string EntryText(const stParaEntry& entry, double value, double f03, int u97, double u98, BYTE cancelFlags) {
   WORD raw = 0;
   srvPrd_wZokusei_XRd(entry.attribute, 0, nullptr, value, &raw, nullptr, nullptr, nullptr, f03, u97, u98, cancelFlags);

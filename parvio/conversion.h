@@ -31,6 +31,11 @@ int32_t U97Value(double value);
 // given F03 and u98 values.
 WORD EntryRaw(const stParaEntry& entry, double value, double f03, double u98, BYTE cancelFlags);
 
+// Whether the entry's raw word (by its attribute and cancel flags, with
+// the given F03 and u98 values) holds value: it turns into the word and
+// back within a step, never wrapped, cut off or saturated.
+bool WithinDataWidth(const stParaEntry& entry, double value, double f03, double u98);
+
 // The value turned into its raw word and back into text, the way listings
 // and comparisons show it.
 std::string EntryText(const stParaEntry& entry, double value, double f03, int u97, double u98, BYTE cancelFlags);

@@ -25,6 +25,9 @@
 #include "parvio/errors.h"
 #include "parvio/fileservices.h"
 #include "parvio/funcnames.h"
+#include "parvio/initdata.h"
+#include "parvio/models.h"
+#include "parvio/valuechange.h"
 #include "paths.h"
 
 namespace parvio {
@@ -159,12 +162,14 @@ class CodeLineFields {
   explicit CodeLineFields(const std::string& line) : cursor_(line.c_str()) {}
   std::optional<std::string> Short() {
     std::string field = cursor_.Short();
-    return Ended() ? std::optional<std::string>(field) : std::nullopt;
+    return Counted(field);
   }
   std::optional<std::string> Long() {
     std::string field = cursor_.Long();
-    return Ended() ? std::optional<std::string>(field) : std::nullopt;
+    return Counted(field);
   }
+  // Whether a field asked for was not there.
+  bool Missed() const { return missed_; }
   // The field's whole number, or keep where the line does not hold it. By
   // value: the set's fields are packed and take no reference.
   template <typename T>
@@ -174,6 +179,11 @@ class CodeLineFields {
   }
 
  private:
+  std::optional<std::string> Counted(const std::string& field) {
+    if (Ended()) return field;
+    missed_ = true;
+    return std::nullopt;
+  }
   bool Ended() {
     const char* p = cursor_.Position();
     if (!p) return false;
@@ -182,7 +192,24 @@ class CodeLineFields {
     return false;
   }
   FieldCursor cursor_;
+  bool missed_ = false;
 };
+
+// A code line of the current layout holds its sixteen fields. One that its
+// line break ends before them holds no code: a text line is not cut short
+// where it ends with its break, so it is damage (only the file's last line,
+// which no break ends, may be cut, and takes the fields it lacks from its
+// definition).
+bool WholeCodeLine(const std::string& line) {
+  CodeLineFields f(line);
+  for (int field = 0; field < 13; ++field) f.Short();
+  f.Long();  // unit
+  f.Short();
+  f.Short();
+  return !f.Missed();
+}
+
+bool EndsWithLineBreak(const std::string& line) { return !line.empty() && line.back() == '\n'; }
 
 // No function code holds a number beyond this under any of its formats (a
 // raw word of 16 bits, scaled); one further out is no value of a code, and
@@ -190,25 +217,18 @@ class CodeLineFields {
 constexpr double kMostAnyCodeHolds = 1e9;
 
 // A number field as a file holds it: the whole field one finite number that
-// a code can hold.
+// a code can hold, in the decimal form the writer gives every value
+// (hexadecimal codes too are written as decimal integers, so "0x10" is no
+// form of any value).
 std::optional<double> FileNumber(const std::string& field) {
   size_t start = field.find_first_not_of(" \t");
   size_t end = field.find_last_not_of(" \t");
   if (start == std::string::npos) return std::nullopt;
   std::string text = field.substr(start, end - start + 1);
   const char* p = text.c_str();
-  char* rest = nullptr;
-  const bool hex = (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) ||
-                   ((p[0] == '-' || p[0] == '+') && p[1] == '0' && (p[2] == 'x' || p[2] == 'X'));
-  if (hex) {
-    errno = 0;
-    const long long value = std::strtoll(p, &rest, 16);
-    if (errno != 0 || *rest != '\0' || !(std::fabs(static_cast<double>(value)) <= kMostAnyCodeHolds)) return std::nullopt;
-    return static_cast<double>(value);
-  }
   if (*p == '+') ++p;
   double value = 0.0;
-  const std::from_chars_result read = std::from_chars(p, p + std::strlen(p), value);
+  const std::from_chars_result read = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
   if (read.ec != std::errc() || *read.ptr != '\0' || !(std::fabs(value) <= kMostAnyCodeHolds)) return std::nullopt;
   return value;
 }
@@ -224,28 +244,148 @@ struct ReadReport {
 thread_local ReadReport t_lastRead;
 
 // A number field of a code line: a field the line does not hold keeps the
-// definition's number (keep); one that is no finite number keeps it too,
-// marks the code and clears *isNumber. By value: the set's fields are
-// packed and take no reference.
-double NumberField(CodeLineFields& f, double keep, ReadReport& report, const char* name, bool* isNumber = nullptr) {
+// definition's number (keep); one that is no finite number keeps it too and
+// sets *odd. By value: the set's fields are packed and take no reference.
+double NumberField(CodeLineFields& f, double keep, bool& odd) {
   std::optional<std::string> field = f.Short();
   if (!field) return keep;
   if (std::optional<double> value = FileNumber(*field)) return *value;
-  report.Odd(name);
-  if (isNumber) *isNumber = false;
+  odd = true;
   return keep;
 }
 
-// A value the code cannot hold becomes its factory setting (or, when that
-// is no better, the definition's value or the least the code takes), so
-// that the table, a save and a write all have the one value.
-void KeepValueHoldable(stParaEntry& e, const stParaEntry& definition, bool valueRead, ReadReport& report) {
-  if (valueRead && ValueWithinLimits(e, e.value)) return;
+// What the reading of one code line met: a number field that is no number
+// (the value's own, or another).
+struct LineOddities {
+  bool valueRead = true;  // the value field, where the line has one, is a number
+  bool oddField = false;  // some number field is none
+};
+
+using SetPtr = std::unique_ptr<stParaSet, void (*)(stParaSet*)>;
+
+SetPtr CopyOfSet(const stParaSet& set) {
+  SetPtr copy(NewParaSet(), DeleteParaSet);
+  std::memcpy(static_cast<void*>(copy.get()), static_cast<const void*>(&set), sizeof set);
+  copy->groupTable = nullptr;  // the owner's table is no part of a copy
+  return copy;
+}
+
+// What a file says of the set its codes belong to, beside the codes.
+struct FileFacts {
+  std::optional<int> variant;  // u97, when the file gives a variant the definition has
+  WORD voltageCode = 0, capacityCode = 0;
+  struct Basis {
+    const char* name;
+    std::optional<double> value;
+  } basis[4] = {{"P01", {}}, {"F03", {}}, {"L31", {}}, {"C21", {}}};
+  void Take(const stParaEntry& e, bool valueRead) {
+    if (!valueRead) return;
+    if (std::strcmp(e.name, "u97") == 0) {
+      const double v = e.value;
+      if (v == std::trunc(v) && v >= 0 && v <= kVariantMax) variant = static_cast<int>(v);
+    }
+    for (Basis& b : basis)
+      if (std::strcmp(e.name, b.name) == 0) b.value = e.value;
+  }
+};
+
+// The definition as it stands for one file. `plain`: its codes with the
+// factory settings and shown flags of the file's variant. `fitted`: those
+// with the settings and limits of the file's model, and the speed codes in
+// the unit and on the basis that the file's setup codes give them, as a set
+// that the program builds and edits holds them. A code the file lacks
+// takes its `fitted` entry; a code whose file fields no code can hold is
+// held at it.
+struct Reference {
+  SetPtr plain, fitted;
+};
+
+Reference ReferenceFor(const stParaSet& definition, const FileFacts& facts) {
+  Reference r{CopyOfSet(definition), SetPtr(nullptr, DeleteParaSet)};
+  srvPrd_Para_ChangeInitSet(r.plain.get(), facts.variant.value_or(definition.u97Value), 0);
+  r.fitted = CopyOfSet(*r.plain);
+  stParaSet& fitted = *r.fitted;
+  SetModelKey(&fitted);
+  if (srvPrd_Para_ChangeVoltCapa(&fitted, 1, facts.voltageCode, facts.capacityCode) == 0) {
+    fitted.voltageCode = facts.voltageCode;
+    fitted.capacityCode = facts.capacityCode;
+  }
+  // The setup codes in the order that leaves the speed codes as edits do:
+  // the poles and the speed basis first, the unit last.
+  for (const FileFacts::Basis& b : facts.basis) {
+    const int index = srvPrd_Func_Get(&fitted, b.name);
+    if (index > 0 && b.value) srvPrd_Para_Dat_Chg(&fitted, index, *b.value);  // a value it refuses changes nothing
+  }
+  return r;
+}
+
+// The number a limit has in a file the program writes.
+double FileFormOf(const stParaEntry& e, double value) { return ParseNumber(FileValueText(e, value)); }
+
+// Half the last digit of the code's file form: the room its file texts
+// leave a limit.
+double HalfLastDigit(const stParaEntry& e, double value) {
+  const int decimals = ((e.displayWord & kDisplayHex) || e.hexType) ? 0 : DisplayDecimals(e.displayWord);
+  return 0.5 * std::pow(10.0, -decimals) + 1e-9 * std::fabs(value);
+}
+
+// Whether the code's limits lie within what its definition gives it, as
+// either reference has it (a set read from a drive keeps the definition's
+// limits where the program fits them).
+bool LimitsWithinDefinition(const stParaEntry& e, const stParaEntry& plain, const stParaEntry& fitted) {
+  const double low = std::fmin(FileFormOf(plain, plain.minValue), FileFormOf(fitted, fitted.minValue));
+  const double high = std::fmax(FileFormOf(plain, plain.maxValue), FileFormOf(fitted, fitted.maxValue));
+  const double lowest = e.minValue, highest = e.maxValue;
+  return lowest <= highest && lowest >= low - HalfLastDigit(fitted, low) && highest <= high + HalfLastDigit(fitted, high);
+}
+
+// Whether the code takes the value from a file: within its limits, held by
+// its raw word, and whole where its file form has no decimals (a fraction
+// there was never written by the program, which writes such codes whole).
+bool ValueHoldable(const stParaEntry& e, double value, double f03, double u98) {
+  if (!ValueWithinLimits(e, value) || !WithinDataWidth(e, value, f03, u98)) return false;
+  const int decimals = ((e.displayWord & kDisplayHex) || e.hexType) ? 0 : DisplayDecimals(e.displayWord);
+  return decimals > 0 || e.attribute == kFormatStepList || value == std::trunc(value);
+}
+
+// A code whose file fields no code can hold (a number field that is no
+// number, limits beyond its definition's or its raw word's, a factory
+// setting or value outside its limits) is told and held at its factory
+// setting and the limits of its definition, so that the table, a save and
+// a write all have the one value. A code the definition lacks keeps its
+// own limits where its raw word holds them.
+void KeepHoldable(stParaEntry& e, const LineOddities& odd, const stParaEntry* plain, const stParaEntry* fitted,
+                  double f03, double u98, ReadReport& report) {
+  bool limitsHeld = true;
+  if (fitted && plain) limitsHeld = LimitsWithinDefinition(e, *plain, *fitted);
+  else
+    limitsHeld = e.minValue <= e.maxValue && WithinDataWidth(e, e.minValue, f03, u98) &&
+                 WithinDataWidth(e, e.maxValue, f03, u98);
+  const bool factoryHeld = ValueWithinLimits(e, e.factoryDefault) && WithinDataWidth(e, e.factoryDefault, f03, u98);
+  if (!odd.oddField && odd.valueRead && limitsHeld && factoryHeld && ValueHoldable(e, e.value, f03, u98)) return;
   report.Odd(e.name);
-  if (ValueWithinLimits(e, e.factoryDefault)) e.value = e.factoryDefault;
-  else if (ValueWithinLimits(e, definition.value)) e.value = definition.value;
-  else e.value = std::isfinite(e.minValue) ? e.minValue : 0.0;
+  if (fitted) {
+    e.maxValue = fitted->maxValue;
+    e.minValue = fitted->minValue;
+    e.factoryDefault = fitted->factoryDefault;
+    e.value = fitted->factoryDefault;
+  } else if (limitsHeld && factoryHeld) {
+    e.value = e.factoryDefault;
+  } else {
+    e.value = 0.0;  // what the word holds when nothing else of the line is sure
+  }
   e.referenceValue = e.value;
+}
+
+// The values of F03 and u98 the raw words of a set's codes are made with.
+void ConversionOf(const stParaEntry* entries, int count, double& f03, double& u98) {
+  f03 = u98 = 0.0;
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(entries[i].name, "F03") == 0) f03 = entries[i].value;
+    else if (std::strcmp(entries[i].name, "u98") == 0) u98 = entries[i].value;
+  }
+  if (!std::isfinite(f03)) f03 = 0.0;
+  if (!std::isfinite(u98)) u98 = 0.0;
 }
 
 // A unit as code lines carry it: right-aligned, so the padding goes.
@@ -332,20 +472,65 @@ void SetU97FromEntries(stParaSet& set) {
   if (int u97 = srvPrd_Func_Get(&set, "u97"); u97 > 0) set.u97Value = U97Value(set.entries[u97 - 1].value);
 }
 
+// The variant a whole u97 code line after the break gives, where the list
+// broke off before its own: the codes after the break take their settings
+// from it. The lines stay unread.
+std::optional<int> VariantAfterBreak(TextLines& lines) {
+  const size_t at = lines.Position();
+  std::optional<int> variant;
+  while (std::optional<std::string> line = lines.Next()) {
+    if (WithoutLineBreak(*line) == kFncEndMarker) break;
+    if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || !WholeCodeLine(*line)) continue;
+    FieldCursor f(line->c_str());
+    if (f.Short() != "u97") continue;
+    f.Short();  // group
+    f.Short();  // code
+    const std::optional<double> value = FileNumber(f.Short());
+    if (value && *value == std::trunc(*value) && *value >= 0 && *value <= kVariantMax) {
+      variant = static_cast<int>(*value);
+      break;
+    }
+  }
+  lines.Seek(at);
+  return variant;
+}
+
+// Each code read from a file checked against its reference entries (by
+// name): what the file cannot hold is told and held at the definition.
+void CheckReadCodes(stParaEntry* entries, int count, const std::vector<LineOddities>& odd, const Reference& ref,
+                    ReadReport& report) {
+  double f03 = 0.0, u98 = 0.0;
+  ConversionOf(entries, count, f03, u98);
+  for (int i = 0; i < count && i < static_cast<int>(odd.size()); ++i) {
+    stParaEntry& e = entries[i];
+    const int known = srvPrd_Func_Get(ref.fitted.get(), e.name);
+    const stParaEntry* fitted = known > 0 ? &ref.fitted->entries[known - 1] : nullptr;
+    const stParaEntry* plain = known > 0 ? &ref.plain->entries[known - 1] : nullptr;
+    KeepHoldable(e, odd[i], plain, fitted, f03, u98, report);
+  }
+}
+
 // The code lines are read into entries of their own, since they look up the
 // set's definition entries by name while they come in; the set takes the
 // header and the entries only when the whole list was read, so that a
 // stopped read leaves the set as the definition left it. (The entries past
 // the definition's are clear: the definition reader clears the whole set.)
-// A list that breaks off (the file ends before its end line, or a line
-// holds binary bytes) keeps the codes before that point; the codes it did
-// not reach come from the definition as it gives them.
+// A list that breaks off (the file ends before its end line, a line holds
+// binary bytes or ends before its fields do) keeps the codes before that
+// point; the codes it did not reach come from the definition as it stands
+// for the file's variant and model.
 int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
   std::optional<FileHeader> header;
   if (std::optional<std::string> line = lines.Next()) header = ParseHeader(*line, 5);
   lines.Next();  // heading
   std::vector<stParaEntry> read;
+  std::vector<LineOddities> oddities;
   read.reserve(static_cast<size_t>(ParaSetEntryLimit(&set)));  // as many as the definition has, as a rule
+  FileFacts facts;
+  if (header) {
+    facts.voltageCode = header->voltageCode;
+    facts.capacityCode = header->capacityCode;
+  }
   int count = 0;
   bool ended = false;
   while (std::optional<std::string> line = lines.Next()) {
@@ -354,11 +539,15 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
       break;
     }
     if (HoldsBinary(*line)) break;
+    const bool cut = !EndsWithLineBreak(*line);
+    if (!cut && !WholeCodeLine(*line)) break;
     CodeLineFields f(*line);
     std::optional<std::string> name = f.Short();
     if (!name || name->empty()) break;
     if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
     int known = srvPrd_Func_Get(&set, name->c_str());
+    // A code the definition lacks has nothing to fill a cut line with.
+    if (known <= 0 && cut && !WholeCodeLine(*line)) break;
     if (known > 0) {
       read.push_back(set.entries[known - 1]);
     } else {
@@ -366,17 +555,18 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
       BuildUnknownEntry(set, *name, read.back());
     }
     stParaEntry& e = read.back();
-    const stParaEntry definition = e;
+    LineOddities odd;
     e.lineNo = ++count;
     e.groupNo = f.Integer(e.groupNo);
     if (std::optional<std::string> code = f.Short()) e.codeNo = std::atoi(code->c_str());
-    bool valueRead = true;
-    e.value = NumberField(f, e.value, report, e.name, &valueRead);
+    bool valueOdd = false;
+    e.value = NumberField(f, e.value, valueOdd);
+    odd.valueRead = !valueOdd;
     e.referenceValue = e.value;
-    e.factoryDefault = NumberField(f, e.factoryDefault, report, e.name);
-    e.maxValue = NumberField(f, e.maxValue, report, e.name);
-    e.minValue = NumberField(f, e.minValue, report, e.name);
-    e.resolution = NumberField(f, e.resolution, report, e.name);
+    e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField);
+    e.maxValue = NumberField(f, e.maxValue, odd.oddField);
+    e.minValue = NumberField(f, e.minValue, odd.oddField);
+    e.resolution = NumberField(f, e.resolution, odd.oddField);
     e.status = f.Integer(e.status);
     e.changed = f.Integer(e.changed);
     e.shown = f.Integer(e.shown);
@@ -385,12 +575,17 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     ReadUnit(f, e);
     e.cancelFlags = f.Integer(e.cancelFlags);
     e.attribute = f.Integer(e.attribute);
-    KeepValueHoldable(e, definition, valueRead, report);
+    oddities.push_back(odd);
+    facts.Take(e, odd.valueRead);
     if (Stopped(set)) return kPrdStopped;
   }
+  if (!ended && !facts.variant) facts.variant = VariantAfterBreak(lines);
+  const Reference ref = ReferenceFor(set, facts);
+  CheckReadCodes(read.data(), static_cast<int>(read.size()), oddities, ref, report);
   if (!ended) {
-    for (int i = 0; i < ParaSetEntryLimit(&set) && count < kParaEntryMax; ++i) {
-      const stParaEntry& definition = set.entries[i];
+    const stParaSet& fitted = *ref.fitted;
+    for (int i = 0; i < ParaSetEntryLimit(&fitted) && count < kParaEntryMax; ++i) {
+      const stParaEntry& definition = fitted.entries[i];
       bool held = false;
       for (const stParaEntry& e : read) held = held || std::strncmp(e.name, definition.name, sizeof e.name) == 0;
       if (held) continue;
@@ -425,6 +620,7 @@ bool CodeListEnded(TextLines& lines) {
   while (std::optional<std::string> line = lines.Next()) {
     if (WithoutLineBreak(*line) == kFncEndMarker) return true;
     if (HoldsBinary(*line) || FieldCursor(line->c_str()).Short().empty()) return false;
+    if (EndsWithLineBreak(*line) && !WholeCodeLine(*line)) return false;
   }
   return false;
 }
@@ -478,8 +674,16 @@ int CheckParameterFile(const char* path, int& kind, int& type, char (&definition
 }
 
 int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
-  if (std::optional<std::string> header = lines.Next()) ApplyHeader(ParseHeader(*header, kFncHeaderModelField), set);
+  const SetPtr definition = CopyOfSet(set);
+  FileFacts facts;
+  if (std::optional<std::string> header = lines.Next()) {
+    const FileHeader h = ParseHeader(*header, kFncHeaderModelField);
+    ApplyHeader(h, set);
+    facts.voltageCode = h.voltageCode;
+    facts.capacityCode = h.capacityCode;
+  }
   lines.Next();  // heading
+  std::vector<LineOddities> oddities;
   int i = 0;
   for (; i < ParaSetEntryLimit(&set); ++i) {
     std::optional<std::string> line = lines.Next();
@@ -489,14 +693,14 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     std::optional<std::string> value = f.Short();
     if (!value || value->empty()) break;
     stParaEntry& e = set.entries[i];
-    const stParaEntry definition = e;
+    LineOddities odd;
     std::optional<double> number = FileNumber(*value);
     if (number) e.value = *number;
-    else report.Odd(e.name);
+    odd.valueRead = number.has_value();
     e.referenceValue = e.value;
-    e.factoryDefault = NumberField(f, e.factoryDefault, report, e.name);
-    e.maxValue = NumberField(f, e.maxValue, report, e.name);
-    e.minValue = NumberField(f, e.minValue, report, e.name);
+    e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField);
+    e.maxValue = NumberField(f, e.maxValue, odd.oddField);
+    e.minValue = NumberField(f, e.minValue, odd.oddField);
     e.status = f.Integer(e.status);
     e.changed = f.Integer(e.changed);
     f.Short();
@@ -505,14 +709,20 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     e.protect = f.Integer(e.protect);
     ReadUnit(f, e);
     if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
-    KeepValueHoldable(e, definition, number.has_value(), report);
+    oddities.push_back(odd);
+    facts.Take(e, odd.valueRead);
     if (Stopped(set)) return kPrdStopped;
   }
+  const Reference ref = ReferenceFor(*definition, facts);
+  CheckReadCodes(set.entries, i, oddities, ref, report);
+  // The codes it did not reach take the definition as it stands for the
+  // file (its entries are those of the definition, in its order).
+  for (int rest = i; rest < ParaSetEntryLimit(&set) && rest < ParaSetEntryLimit(ref.fitted.get()); ++rest)
+    set.entries[rest] = ref.fitted->entries[rest];
   // Old files name the factory-setting variant by their u97 code as well.
   SetU97FromEntries(set);
   if (i < ParaSetEntryLimit(&set)) {
-    // The codes it did not reach keep the definition's values; what follows
-    // the break is no comment.
+    // What follows the break is no comment.
     return kPrdOk;
   }
   ReadGroupsAndComment(lines, set);

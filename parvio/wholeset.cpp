@@ -115,14 +115,17 @@ class DriveWriter {
   }
 
   // A code the write would send with a value outside its limits (from a
-  // file, or left outside when another code moved its limits) stops the
+  // file, or left outside when another code moved its limits) or outside
+  // its raw word stops the
   // write before anything reaches the drive, as a typed value is refused;
   // its status names it.
   int RefuseValuesOutsideLimits() {
     for (int i = 1; i <= ParaSetEntryLimit(&set_); ++i) {
       stParaEntry& e = set_.entries[i - 1];
       if (CheckWrite(set_, 1, mode_, i) != kPrdOk || !Sendable(e) || !Selected(e)) continue;
-      if (ValueWithinLimits(e, e.value)) continue;
+      // Nor a value its raw word cannot hold, which would reach the drive
+      // as another number.
+      if (ValueWithinLimits(e, e.value) && WithinDataWidth(e, e.value, conversion_.f03, conversion_.u98)) continue;
       e.status = kPrdValueRefused;
       return kPrdValueRefused;
     }

@@ -60,7 +60,6 @@ class ParameterFileWindowTest : public ParamWindowTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ParamWindowTest::SetUp());
     sample_ = testsupport::ReadFile(SampleFile());
-    ASSERT_EQ(srvPrd_ParaIni_XRd(kParaSetTypeRavo, definition_.get(), 1, SampleDefinition().c_str()), 0);
     ASSERT_EQ(srvPrd_Para_Rd(SampleFile().c_str(), 0, sampleSet_.get(), 0), 0);
   }
 
@@ -74,9 +73,15 @@ class ParameterFileWindowTest : public ParamWindowTest {
   }
 
   // What a save of the file should hold: the sample's codes up to the first
-  // code named fromDefinition, the definition's codes from there on, and
-  // the factory setting for each code in factory.
-  std::string ExpectedFile(const std::string& fromDefinition, const std::set<std::string>& factory) {
+  // code named fromDefinition, the definition's codes from there on (as it
+  // stands for the variant and the sample's model), and the factory setting
+  // for each code in factory.
+  std::string ExpectedFile(const std::string& fromDefinition, const std::set<std::string>& factory, int variant) {
+    OwnedSet definition(NewParaSet());
+    EXPECT_EQ(srvPrd_ParaIni_XRd(kParaSetTypeRavo, definition.get(), 1, SampleDefinition().c_str()), 0);
+    EXPECT_EQ(srvPrd_Para_ChangeInitSet(definition.get(), variant, 0), 0);
+    srvPrd_searchBaseCapaIniFileName(0, definition->modelName);
+    EXPECT_EQ(srvPrd_Para_ChangeVoltCapa(definition.get(), 1, sampleSet_->voltageCode, sampleSet_->capacityCode), 0);
     OwnedSet expected(NewParaSet());
     srvPrd_Parameter_Copy(sampleSet_.get(), expected.get());
     expected->groupTable = nullptr;
@@ -84,7 +89,7 @@ class ParameterFileWindowTest : public ParamWindowTest {
     for (int i = 0; i < expected->entryCount; ++i) {
       stParaEntry& e = expected->entries[i];
       definitionNow = definitionNow || e.name == fromDefinition;
-      if (definitionNow) e = *Find(*definition_, e.name);
+      if (definitionNow) e = *Find(*definition, e.name);
       if (factory.count(e.name)) e.value = e.factoryDefault;
     }
     const std::string path = files.file("expected.FNC2");
@@ -127,7 +132,6 @@ class ParameterFileWindowTest : public ParamWindowTest {
   }
 
   std::string sample_;
-  OwnedSet definition_{NewParaSet()};
   OwnedSet sampleSet_{NewParaSet()};
 };
 
@@ -155,18 +159,36 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
     std::string toldCodes;       // the codes a message names
     std::string fromDefinition;  // the first code the set takes from the definition
     std::set<std::string> factory;
+    int variant;  // of the definition's codes: the file's, where its u97 line says so even after a break
   } cases[] = {
       {"binary2.FNC2", Replaced("F44,", "F44,", std::string("Q\0\xff\xfe\x01 binary\x80\r\n", 16)),
-       {paramedit::kTxtFileCutShort}, "", "F44", {}},
+       {paramedit::kTxtFileCutShort}, "", "F44", {}, 2},
       {"binary.FNC2", sample_.substr(0, sample_.find(e98) + e98.size()) + noise + sample_.substr(sample_.find("C04,") + 10),
-       {paramedit::kTxtFileCutShort}, "", "E98", {}},
-      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}},
+       {paramedit::kTxtFileCutShort}, "", "E98", {}, 2},
+      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}, 0},
       {"nanvals.FNC2",
        Replaced("F07,    0,   7,    2.50", "F09,",
                 "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
                 "F08,    0,   8,   1e308,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
-       {paramedit::kTxtFileOddValues}, "F03, F05, F07, F08", "", {"F03", "F05", "F07", "F08"}},
+       {paramedit::kTxtFileOddValues}, "F03, F05, F07, F08", "", {"F03", "F05", "F07", "F08"}, 2},
+      // Limits and factory settings of the file's own that the definition
+      // does not give its codes, a fraction in a whole-number code and a
+      // hexadecimal text: the codes open with the definition's factory
+      // setting and limits.
+      {"limits.FNC2",
+       Replaced("F05,", "F09,",
+                "F05,    0,   5,   70000,     400,   99999,     160,       1, 0, 0, 1, 1, 0,      V,    0,   1\r\n"
+                "F07,    0,   7,    2.50,  500.00,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
+                "F08,    0,   8,    2.20,    1.80,   99.99,   50.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
+       {paramedit::kTxtFileOddValues}, "F05, F07, F08, F42, F44", "", {"F05", "F07", "F08", "F42", "F44"}, 2},
+      // A line that its break ends after the name and one field of 200,000
+      // characters.
+      {"longline.FNC2", Replaced("F44,", "F44,", "F99," + std::string(200000, 'A') + "\r\n"),
+       {paramedit::kTxtFileCutShort}, "", "F44", {}, 2},
   };
+  std::string& limits = cases[4].text;
+  limits.replace(limits.find("F42,    0,  42,       0"), 23, "F42,    0,  42,     1.5");
+  limits.replace(limits.find("F44,    0,  44,     200"), 23, "F44,    0,  44,    0xC8");
   // F03 not finite, F05 a number of 400 digits.
   std::string& odd = cases[3].text;
   odd.replace(odd.find("    1500,    1500,    3600"), 8, "    -inf");
@@ -196,7 +218,7 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
     ASSERT_TRUE(SaveThroughTheMenu(doc, copy));
     EXPECT_EQ(testsupport::ReadFile(path), c.text) << "the file itself stays as it was";
     ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
-    ExpectSameCodes(testsupport::ReadFile(copy), ExpectedFile(c.fromDefinition, c.factory));
+    ExpectSameCodes(testsupport::ReadFile(copy), ExpectedFile(c.fromDefinition, c.factory, c.variant));
     Discard(doc);
     ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
     shelltest::Pump(100);
@@ -216,29 +238,59 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
 // and held at their factory settings, and a write refuses a value outside
 // its code's limits, naming the code, before anything is sent.
 TEST_F(ParameterFileWindowTest, NoValueOutsideItsLimitsReachesTheDrive) {
-  std::string text = Replaced("F07,    0,   7,    2.50", "F09,",
-                              "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
-                              "F08,    0,   8,   1e308,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n");
-  text.replace(text.find("    1500,    1500,    3600"), 8, "    -inf");
-  const std::string path = files.file("nanvals.FNC2");
-  testsupport::WriteFile(path, text);
+  std::string nanvals = Replaced("F07,    0,   7,    2.50", "F09,",
+                                 "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
+                                 "F08,    0,   8,   1e308,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n");
+  nanvals.replace(nanvals.find("    1500,    1500,    3600"), 8, "    -inf");
+  // Within limits the file gives itself: 70000 would reach the drive as
+  // 4464, 650.00 beyond what F07 takes.
+  const std::string limits =
+      Replaced("F05,", "F09,",
+               "F05,    0,   5,   70000,     400,   99999,     160,       1, 0, 0, 1, 1, 0,      V,    0,   1\r\n"
+               "F07,    0,   7,  650.00,    1.80,  999.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
+               "F08,    0,   8,    1.80,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n");
+  const struct {
+    const char* name;
+    const std::string& text;
+    const char* told;
+  } cases[] = {{"nanvals.FNC2", nanvals, "F03, F07, F08"}, {"limits.FNC2", limits, "F05, F07"}};
   hubvox->SetCode(256, "F03", 1600);
+  hubvox->SetCode(256, "F05", 380);
   hubvox->SetCode(256, "F07", 300);
   hubvox->SetCode(256, "F08", 310);
-  CPrmEditDoc* doc = OpenThroughTheMenu(path);
-  ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileOddValues});
-  CPrmEditView* view = ViewOf(doc);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+  CPrmEditDoc* doc = nullptr;
+  CPrmEditView* view = nullptr;
+  for (const auto& file : cases) {
+    SCOPED_TRACE(file.name);
+    if (doc) {
+      Discard(doc);
+      ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
+      shelltest::Pump(100);
+    }
+    messages_->Clear();
+    const std::string path = files.file(file.name);
+    testsupport::WriteFile(path, file.text);
+    doc = OpenThroughTheMenu(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{paramedit::kTxtFileOddValues});
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_NE(messages_->Messages()[0].request.text.find(file.told), std::string::npos)
+        << messages_->Messages()[0].request.text;
+    view = ViewOf(doc);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
 
-  // The codes that differ from their factory setting: these three do not.
-  messages_->Clear();
-  messages_->QueueAnswer(IDOK);  // the write's confirmation
-  Command(view, kCmdWriteDifferFromFactory);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->GetPrmDataSet()->IsTransferRunning(); }));
-  EXPECT_EQ(hubvox->GetCode(256, "F03"), 1600);
-  EXPECT_EQ(hubvox->GetCode(256, "F07"), 300);
-  EXPECT_EQ(hubvox->GetCode(256, "F08"), 310);
+    // The codes that differ from their factory setting: these do not.
+    messages_->Clear();
+    messages_->QueueAnswer(IDOK);  // the write's confirmation
+    Command(view, kCmdWriteDifferFromFactory);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->GetPrmDataSet()->IsTransferRunning(); }));
+    EXPECT_EQ(hubvox->GetCode(256, "F03"), 1600);
+    EXPECT_EQ(hubvox->GetCode(256, "F05"), 380);
+    EXPECT_EQ(hubvox->GetCode(256, "F07"), 300);
+    EXPECT_EQ(hubvox->GetCode(256, "F08"), 310);
+    for (const auto& shown : messages_->Messages())
+      EXPECT_EQ(shown.request.text.find(shell::ErrorText(kPrdValueRefused)), std::string::npos) << shown.request.text;
+  }
 
   // A value outside its limits in the set (as no edit or file leaves one)
   // stops the write, which names it; the drive gets nothing.

@@ -71,8 +71,6 @@ TEST_F(ParameterFileTest, WriteThenReadKeepsEveryEntry) {
   Entry(*set, "C11").value = 1750;
   Entry(*set, "H06").value = kValueNotSet;
   Entry(*set, "S01").value = -1200;
-  Entry(*set, "P07").minValue = -1;  // a negative value inside its limits
-  Entry(*set, "P07").value = -0.05;
   std::strcpy(set->comment, "first line\r\nsecond line");
   groups.records[1] = {0, 7, "List 1"};
   groups.records[2].first = -1;
@@ -420,7 +418,7 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
     double value;
   } cases[] = {{"1e999", factory}, {"-1e999", factory}, {"nan", factory},       {"-inf", factory},
                {"abc", factory},   {"12abc", factory},  {"1e308", factory},     {std::string(400, '9'), factory},
-               {"100.00", factory}, {"1e1", 10.0},       {"2.5e0", 2.5},         {"0x3", 3.0}};
+               {"100.00", factory}, {"1e1", 10.0},       {"2.5e0", 2.5},         {"0x3", factory}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field.substr(0, 20));
     std::string text = whole;
@@ -440,6 +438,133 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   ASSERT_EQ(srvPrd_Para_Rd(testsupport::InstalledProgramFolder().append("samples/SampleDrive.FNC2").c_str(), 0,
                            set.get(), 0), 0);
   EXPECT_EQ(ParaFileOddValues(nullptr, 0), 0);
+}
+
+// A file's own limits and factory settings are no more trusted than its
+// values: each is checked against what the definition gives the code (for
+// the file's variant and model) and what its raw word holds. A code with
+// one beyond it is named and opened with the definition's factory setting
+// and limits, all of them, as the message says; limits narrower than the
+// definition's are the file's own and stay.
+TEST_F(ParameterFileTest, FieldsBeyondWhatTheDefinitionGivesTheCodeAreNamedAndHeldAtIt) {
+  const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const std::string f05 = "F05,    0,   5,     400,     400,     500,     160,       1,";
+  const std::string f07 = "F07,    0,   7,    2.50,    1.80,   99.99,    0.00,    0.01,";
+  const std::string f42 = "F42,    0,  42,       0,       0,       2,       0,       1,";
+  const std::string u96 = "u96,  250,  96,   57396,   57396,   65535,       0,       1,";
+  const struct {
+    const std::string& line;
+    std::string with;
+    bool told;
+    double value, factory, max, min;  // of the code afterwards
+  } cases[] = {
+      // Within the file's own limits, beyond the definition's and the
+      // 16 bits of the code's word.
+      {f05, "F05,    0,   5,   70000,     400,   99999,     160,       1,", true, 400, 400, 500, 160},
+      {f07, "F07,    0,   7,  650.00,    1.80,  999.99,    0.00,    0.01,", true, 1.8, 1.8, 99.99, 0},
+      {f07, "F07,    0,   7,    2.50,  500.00,   99.99,    0.00,    0.01,", true, 1.8, 1.8, 99.99, 0},
+      {f07, "F07,    0,   7,    2.50,     nan,   99.99,    0.00,    0.01,", true, 1.8, 1.8, 99.99, 0},
+      {f07, "F07,    0,   7,    2.50,    1.80,   99.99,   50.00,    0.01,", true, 1.8, 1.8, 99.99, 0},
+      {f07, "F07,    0,   7,    2.50,    1.80,   99.99,   -1.00,    0.01,", true, 1.8, 1.8, 99.99, 0},
+      {f07, "F07,    0,   7,    2.50,    1.80,   50.00,    0.00,    0.01,", false, 2.5, 1.8, 50, 0},
+      // A fraction in a whole-number code, and a hexadecimal text (the
+      // program writes every code, hexadecimal ones too, in decimal).
+      {f42, "F42,    0,  42,     1.5,       0,       2,       0,       1,", true, 0, 0, 2, 0},
+      {f42, "F42,    0,  42,     0x1,       0,       2,       0,       1,", true, 0, 0, 2, 0},
+      {u96, "u96,  250,  96,  0xE034,   57396,   65535,       0,       1,", true, 57396, 57396, 65535, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.with);
+    std::string text = whole;
+    ASSERT_NE(text.find(c.line), std::string::npos);
+    text.replace(text.find(c.line), c.line.size(), c.with);
+    WriteFile(dir.file("x.FNC2"), text);
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC2").c_str(), 0, set.get(), 0), 0);
+    const stParaEntry& e = Entry(*set, c.with.substr(0, 3).c_str());
+    char names[100] = "";
+    EXPECT_EQ(ParaFileOddValues(names, sizeof names), c.told ? 1 : 0);
+    EXPECT_STREQ(names, c.told ? c.with.substr(0, 3).c_str() : "");
+    EXPECT_DOUBLE_EQ(+e.value, c.value);
+    EXPECT_DOUBLE_EQ(+e.referenceValue, c.value);
+    EXPECT_DOUBLE_EQ(+e.factoryDefault, c.factory);
+    EXPECT_DOUBLE_EQ(+e.maxValue, c.max);
+    EXPECT_DOUBLE_EQ(+e.minValue, c.min);
+  }
+}
+
+// Whatever the program makes of a set, a file it saves opens again without
+// a word and as it was saved: another variant (H30's limit, the y codes
+// shown), another capacity (P03's limits from the model tables), and the
+// speed codes in m/min and Hz after the poles and the speed basis moved
+// their limits.
+TEST_F(ParameterFileTest, FilesTheProgramSavesOpenWithoutAWord) {
+  ASSERT_EQ(srvPrd_Para_ChangeInitSet(set.get(), 3, 0), 0);
+  ASSERT_GT(srvPrd_searchBaseCapaIniFileName(0, set->modelName), 1);
+  const auto change = [&](const char* name, double value) {
+    ASSERT_EQ(srvPrd_Para_Dat_Chg(set.get(), srvPrd_Func_Get(set.get(), name), value), 0) << name;
+  };
+  change("u98", 18);  // 30kW: P03's limits from the model tables
+  change("P01", 2);  // the speed codes' limits in r/min double
+  change("F03", 1800);
+  change("L31", 120);
+  for (double unit : {1.0, 2.0}) {
+    SCOPED_TRACE(unit);
+    change("C21", unit);
+    if (unit == 1.0) change("F03", 900);  // in m/min the speed codes follow F03
+    const std::string path = dir.file("saved.FNC2");
+    ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+    SetPtr back = NewSet();
+    GroupTable backGroups;
+    back->groupTable = backGroups.data();
+    ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+    char names[200] = "";
+    EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+    // Saved again, it is the same file.
+    const std::string again = dir.file("again.FNC2");
+    ASSERT_EQ(srvPrd_Para_Wt(again.c_str(), back.get()), 0);
+    EXPECT_EQ(ReadFile(again), ReadFile(path));
+  }
+}
+
+// A code line that its line break ends before its fields (a name and a
+// text of 200,000 characters, a known code without its values) is damage,
+// told as a cut file is: no code is made of it. The codes after the break
+// take the definition as it stands for the file's variant, which its u97
+// line gives even after the break; a file cut before its u97 has none but
+// the definition's.
+TEST_F(ParameterFileTest, ALineWithoutItsFieldsIsDamageAndTheCodesAfterItFollowTheFilesVariant) {
+  const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const size_t f44 = whole.find("F44,");
+  const size_t e98 = whole.find("E98,");
+  const struct {
+    const char* name;
+    std::string text;
+    int variant;
+  } cases[] = {
+      {"long.FNC2", whole.substr(0, f44) + "F99," + std::string(200000, 'A') + "\r\n" + whole.substr(f44), 2},
+      {"bare.FNC2", whole.substr(0, f44) + "F44,    0,  44\r\n" + whole.substr(whole.find('\n', f44) + 1), 2},
+      {"binary.FNC2", whole.substr(0, e98) + std::string("E98,\x01\x02\r\n") + whole.substr(whole.find('\n', e98) + 1), 2},
+      {"cut.FNC2", whole.substr(0, e98 + 10), 0},
+  };
+  SetPtr reference = NewSet();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir.file(c.name), c.text);
+    EXPECT_EQ(ParaFileComplete(dir.file(c.name).c_str()), 0);
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file(c.name).c_str(), 0, set.get(), 0), 0);
+    EXPECT_LT(srvPrd_Func_Get(set.get(), "F99"), 1);
+    ASSERT_EQ(srvPrd_ParaIni_XRd(4, reference.get(), 1, SampleDefinition().c_str()), 0);
+    ASSERT_EQ(srvPrd_Para_ChangeInitSet(reference.get(), c.variant, 0), 0);
+    for (const char* name : {"F44", "u97", "H30", "L31", "y21", "y33"}) {
+      SCOPED_TRACE(name);
+      const stParaEntry& got = Entry(*set, name);
+      const stParaEntry& want = Entry(*reference, name);
+      EXPECT_DOUBLE_EQ(+got.value, +want.value);
+      EXPECT_DOUBLE_EQ(+got.maxValue, +want.maxValue);
+      EXPECT_EQ(+got.shown, +want.shown);
+    }
+    EXPECT_EQ(+set->u97Value, c.variant);
+  }
 }
 
 // A save to a ".FNC" name has always written the ".FNC2" layout: such a

@@ -462,6 +462,19 @@ TEST_F(WholeSetTest, AValueOutsideItsLimitsStopsTheWriteBeforeAnythingIsSent) {
     EXPECT_TRUE(Writes().empty());
     EXPECT_EQ(hubvox.GetCode(kSim, "F08"), 180);
   }
+  // Limits wider than the code's raw word hold no value beyond it either:
+  // 70000 would reach the drive as 4464.
+  Entry(*set, "F08").value = 1.8;
+  stParaEntry& f05 = Entry(*set, "F05");
+  f05.maxValue = 99999;
+  f05.value = 70000;
+  f05.changed = 1;
+  hubvox.Must("reset");
+  for (int mode : {kWriteChanged, kWriteAllShown, kWriteDifferFromFactory}) {
+    EXPECT_EQ(WriteDrive(mode), kPrdValueRefused) << mode;
+    EXPECT_EQ(+Entry(*set, "F05").status, kPrdValueRefused);
+  }
+  EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(WholeSetTest, NoWriteCountsButSendsNothing) {
