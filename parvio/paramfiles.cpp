@@ -285,7 +285,7 @@ struct FileFacts {
       if (v == std::trunc(v) && v >= 0 && v <= kVariantMax) variant = static_cast<int>(v);
     }
     for (Basis& b : basis)
-      if (std::strcmp(e.name, b.name) == 0) b.value = e.value;
+      if (std::strcmp(e.name, b.name) == 0) b.value = double{e.value};  // a copy: the field is packed
   }
 };
 
@@ -302,7 +302,7 @@ struct Reference {
 
 Reference ReferenceFor(const stParaSet& definition, const FileFacts& facts) {
   Reference r{CopyOfSet(definition), SetPtr(nullptr, DeleteParaSet)};
-  srvPrd_Para_ChangeInitSet(r.plain.get(), facts.variant.value_or(definition.u97Value), 0);
+  srvPrd_Para_ChangeInitSet(r.plain.get(), facts.variant.value_or(int32_t{definition.u97Value}), 0);
   r.fitted = CopyOfSet(*r.plain);
   stParaSet& fitted = *r.fitted;
   SetModelKey(&fitted);
