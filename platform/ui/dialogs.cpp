@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/debug.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/log.h>
@@ -8,7 +10,9 @@
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -149,6 +153,52 @@ void FillFrame(wxWindow* frame, wxWindow* page) {
   frame->SetSizer(sizer);
   frame->SetClientSize(page->GetBestSize());
   frame->Layout();
+}
+
+namespace {
+
+// The toolkit's width for the box with its longest entry; the box's least
+// width grows to it. True when it grew.
+bool FitListBox(wxControlWithItems* box) {
+  int longest = 0;
+  for (unsigned i = 0, n = box->GetCount(); i < n; ++i)
+    longest = std::max(longest, box->GetTextExtent(box->GetString(i)).GetWidth());
+  const int needed = box->GetSizeFromTextSize(longest).GetWidth();
+  const wxSize least = box->GetMinSize();
+  if (needed <= least.GetWidth()) return false;
+  box->SetMinSize(wxSize(needed, least.GetHeight()));
+  box->InvalidateBestSize();
+  return true;
+}
+
+bool FitListBoxesIn(wxWindow* window) {
+  bool grown = false;
+  if (auto* choice = wxDynamicCast(window, wxChoice)) grown = FitListBox(choice);
+  else if (auto* combo = wxDynamicCast(window, wxComboBox)) grown = FitListBox(combo);
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) grown = FitListBoxesIn(child) || grown;
+  return grown;
+}
+
+}  // namespace
+
+void FitListBoxes(wxWindow* window) {
+  if (!window || !FitListBoxesIn(window)) return;
+  // Outermost first: a window whose size stays the same does not lay out
+  // its children again by itself.
+  std::vector<wxWindow*> around;
+  for (wxWindow* w = window; w; w = w->GetParent()) {
+    around.push_back(w);
+    if (w->IsTopLevel()) break;
+  }
+  if (auto* dialog = wxDynamicCast(around.back(), wxDialog); dialog && dialog->GetSizer()) {
+    const wxSize needed = dialog->GetSizer()->CalcMin();
+    const wxSize now = dialog->GetClientSize();
+    if (needed.x > now.x || needed.y > now.y)
+      dialog->SetClientSize(std::max(now.x, needed.x), std::max(now.y, needed.y));
+  }
+  for (auto w = around.rbegin(); w != around.rend(); ++w)
+    if ((*w)->GetSizer()) (*w)->Layout();
 }
 
 }  // namespace platform::ui

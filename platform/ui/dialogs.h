@@ -92,6 +92,15 @@ wxWindow* ScrollHost(wxWindow* frame);
 // room and keeps its minimum size where there is not: the host scrolls.
 void FillFrame(wxWindow* frame, wxWindow* page);
 
+// Widens every choice and combo box in window (window itself too) to the
+// width the toolkit asks for its longest entry: the box's button and
+// padding come on top of the text, so a width fixed in a template cuts
+// longer entries off. A box never narrows below the width it had (its
+// template's width, kept for short or empty lists). When one grew, the
+// windows around it are laid out again, and a dialog grows to hold it.
+// Call it once a window's lists are filled or filled anew.
+void FitListBoxes(wxWindow* window);
+
 // Makes a project control of class T (constructed with the window and the
 // id) in place of the "unknown" object controlId; null (the control
 // destroyed, after the report) when the window has no such place.

@@ -328,6 +328,7 @@ void CHtmView::SetupStation() {
   list.Clear();
   const int listed = m_tables.setting.SetupStationCombo(0, m_onlineStations != 0, s, m_select, list,
                                                        m_read.TypesByConnection(), &m_selectedType);
+  platform::ui::FitListBoxes(m_stationList);
   EnableButton(kCmdHtmRead, listed != 0 && (type >= 0 || !m_onlineStations));
   EnableButton(kCmdHtmSettings, true);
   s.nInvType[0] = m_selectedType;

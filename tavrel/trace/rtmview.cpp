@@ -343,6 +343,7 @@ void CRtmView::RefreshStationList() {
   m_stations->Clear();
   CWxChoiceList list(m_stations);
   const int filled = m_tables.setting.SetupStationCombo(0, m_tables.stationLink, w, m_select, list, types, &m_selInvType);
+  platform::ui::FitListBoxes(m_stations);
   EnableStart(filled != 0 && type >= 0);
   m_settingsButton->Enable(true);
   w.nInvType[0] = m_selInvType;

@@ -169,6 +169,7 @@ void CTraceChAnalogDetails::ChooseSignal(int position) {
   TakeControls();
   m_model.SignalChosen(Work(), m_controls, Lists());
   ShowControls();
+  platform::ui::FitListBoxes(this);
 }
 
 void CTraceChAnalogDetails::MoveSlider(int position) {
@@ -219,6 +220,7 @@ void CTraceChAnalogDetails::ChooseFunction(int function) {
 void CTraceChAnalogDetails::ChooseBlock(int block) {
   m_blocks->SetSelection(block);
   m_model.BlockChosen(Work(), Lists());
+  platform::ui::FitListBoxes(this);
 }
 
 bool CTraceChAnalogDetails::Save() {

@@ -55,6 +55,7 @@ void CTraceChDigitalDetails::ChooseTrigger(int button) {
 void CTraceChDigitalDetails::ChooseBlock(int block) {
   m_blocks->SetSelection(block);
   m_model.BlockChosen(Work(), *m_blockList, *m_signalList);
+  platform::ui::FitListBoxes(this);
 }
 
 void CTraceChDigitalDetails::Save() {

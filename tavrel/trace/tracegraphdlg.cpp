@@ -117,6 +117,7 @@ void CTraceGraphDlg::RefreshControls() {
   GetTraceSpanMs(m_mode);  // an index outside the list is put back to the first
   m_spanList->SetSelection(Wave().nSpanIdx);
   ShowChannel();
+  platform::ui::FitListBoxes(this);
 }
 
 void CTraceGraphDlg::ShowChannel() {

@@ -69,6 +69,7 @@ void CTraceSheet::Activate(int index) {
     page->OnInitDialog();
   }
   page->OnSetActive();
+  platform::ui::FitListBoxes(page);
 }
 
 bool CTraceSheet::Leave(int index) {
