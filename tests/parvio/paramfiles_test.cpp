@@ -444,8 +444,9 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
 // values: each is checked against what the definition gives the code (for
 // the file's variant and model) and what its raw word holds. A code with
 // one beyond it is named and opened with the definition's factory setting
-// and limits, all of them, as the message says; limits narrower than the
-// definition's are the file's own and stay.
+// and limits, all of them, as the message says, in the new and the old
+// layout; limits narrower than the definition's are the file's own and
+// stay.
 TEST_F(ParameterFileTest, FieldsBeyondWhatTheDefinitionGivesTheCodeAreNamedAndHeldAtIt) {
   const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
   const std::string f05 = "F05,    0,   5,     400,     400,     500,     160,       1,";
@@ -479,16 +480,20 @@ TEST_F(ParameterFileTest, FieldsBeyondWhatTheDefinitionGivesTheCodeAreNamedAndHe
     ASSERT_NE(text.find(c.line), std::string::npos);
     text.replace(text.find(c.line), c.line.size(), c.with);
     WriteFile(dir.file("x.FNC2"), text);
-    ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC2").c_str(), 0, set.get(), 0), 0);
-    const stParaEntry& e = Entry(*set, c.with.substr(0, 3).c_str());
-    char names[100] = "";
-    EXPECT_EQ(ParaFileOddValues(names, sizeof names), c.told ? 1 : 0);
-    EXPECT_STREQ(names, c.told ? c.with.substr(0, 3).c_str() : "");
-    EXPECT_DOUBLE_EQ(+e.value, c.value);
-    EXPECT_DOUBLE_EQ(+e.referenceValue, c.value);
-    EXPECT_DOUBLE_EQ(+e.factoryDefault, c.factory);
-    EXPECT_DOUBLE_EQ(+e.maxValue, c.max);
-    EXPECT_DOUBLE_EQ(+e.minValue, c.min);
+    WriteFile(dir.file("x.FNC"), testsupport::OldLayoutOf(text));
+    for (const char* name : {"x.FNC2", "x.FNC"}) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), 0);
+      const stParaEntry& e = Entry(*set, c.with.substr(0, 3).c_str());
+      char names[100] = "";
+      EXPECT_EQ(ParaFileOddValues(names, sizeof names), c.told ? 1 : 0);
+      EXPECT_STREQ(names, c.told ? c.with.substr(0, 3).c_str() : "");
+      EXPECT_DOUBLE_EQ(+e.value, c.value);
+      EXPECT_DOUBLE_EQ(+e.referenceValue, c.value);
+      EXPECT_DOUBLE_EQ(+e.factoryDefault, c.factory);
+      EXPECT_DOUBLE_EQ(+e.maxValue, c.max);
+      EXPECT_DOUBLE_EQ(+e.minValue, c.min);
+    }
   }
 }
 
