@@ -42,11 +42,28 @@ constexpr char kDefaultFncHeading[] =
     "Cancel, Attribute\n";
 constexpr int kFncHeaderModelField = 22;  // first model word of a ".FNC" header
 
+// No function code holds a number beyond this under any of its formats (a
+// raw word of 16 bits, scaled); one further out is no value of a code, and
+// kept it would reach conversions to integers that cannot take it.
+constexpr double kMostAnyCodeHolds = 1e9;
+
 std::string FileNamePart(const char* path) {
   const char* name = path;
   for (const char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
   return name;
+}
+
+// The fewest decimals (up to 15) that read back as the value itself.
+std::string ShortestDecimals(double value) {
+  std::string text;
+  for (int decimals = 1; decimals <= 15; ++decimals) {
+    text = FormatFixed(value, decimals);
+    double back = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    if (back == value) break;
+  }
+  return text;
 }
 
 // A value as files carry it: plain integers for hexadecimal codes and codes
@@ -57,6 +74,14 @@ std::string FileValueText(const stParaEntry& e, double value) {
   char text[64];
   if (decimals == 0) {
     double whole = std::trunc(std::isfinite(value) ? value : 0.0);
+    // A step-list code holds 0.75 beside its whole steps: a fraction there
+    // is written as it is, where a whole number would lose it; its whole
+    // steps stay as files have always had them.
+    if (e.attribute == kFormatStepList && std::isfinite(value) && value != whole &&
+        std::fabs(value) < kMostAnyCodeHolds) {
+      std::snprintf(text, sizeof text, "%7s", ShortestDecimals(value).c_str());
+      return text;
+    }
     std::snprintf(text, sizeof text, "%7lld", static_cast<long long>(std::fmax(-9e18, std::fmin(9e18, whole))));
     return text;
   }
@@ -210,11 +235,6 @@ bool WholeCodeLine(const std::string& line) {
 }
 
 bool EndsWithLineBreak(const std::string& line) { return !line.empty() && line.back() == '\n'; }
-
-// No function code holds a number beyond this under any of its formats (a
-// raw word of 16 bits, scaled); one further out is no value of a code, and
-// kept it would reach conversions to integers that cannot take it.
-constexpr double kMostAnyCodeHolds = 1e9;
 
 // A number field as a file holds it: the whole field one finite number that
 // a code can hold, in the decimal form the writer gives every value
@@ -729,6 +749,17 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   return kPrdOk;
 }
 
+// The codes whose decimals and step depend on F03 or u98, and the values
+// the set scales them by, follow the file's own F03 and u98 as an edit of
+// those codes sets them, not the definition's factory settings: a file
+// shows what it showed when it was saved, and saves back the same digits.
+// (Files carry no display words, and the step of an old file is none of
+// its fields.)
+void FollowFilesOwnBasis(stParaSet& set) {
+  const int count = ParaSetEntryLimit(&set);
+  for (int i = 1; i <= count; ++i) srvPrd_Fnc_Dsp_XChg(&set, i);
+}
+
 }  // namespace
 }  // namespace parvio
 
@@ -756,7 +787,10 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   if (int status = srvPrd_ParaIni_XRd(type, set, 1, definition)) return status;
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
-  return kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set, t_lastRead) : ReadFncValues(*lines, *set, t_lastRead);
+  const int status =
+      kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set, t_lastRead) : ReadFncValues(*lines, *set, t_lastRead);
+  if (status == kPrdOk) FollowFilesOwnBasis(*set);
+  return status;
 }
 
 extern "C" int ParaFileOddValues(char* out, int outSize) {

@@ -13,6 +13,7 @@
 
 #include "oldlayout.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/prmcharteditpage.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "paths.h"
@@ -28,6 +29,7 @@ using shelltest::App;
 
 constexpr int kStockSave = 57603;
 constexpr int kStockSaveAs = 57604;
+constexpr int kStepColumn = 11;  // the table's column of a code's step
 
 struct SetDeleter {
   void operator()(stParaSet* set) const { DeleteParaSet(set); }
@@ -351,6 +353,48 @@ TEST_F(ParameterFileWindowTest, AnOldFileIsSavedSoThatItOpensAgain) {
     ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
     shelltest::Pump(100);
   }
+}
+
+// A set of a small capacity (u98 13 and below) shows the motor's capacity
+// P02 with two decimals and a step of 0.01; saved, it opens through File >
+// Open showing the same, and saves back the same bytes.
+TEST_F(ParameterFileWindowTest, AFileOpensShowingTheDecimalsItWasSavedWith) {
+  CPrmEditDoc* doc = OpenSample();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "u98"), 13), 0);
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "P02"), 7.45), 0);
+  const std::string saved = files.file("small.FNC2");
+  ASSERT_TRUE(SaveThroughTheMenu(doc, saved, kStockSaveAs));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+  Discard(doc);
+  ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(100);
+  const std::string text = testsupport::ReadFile(saved);
+  ASSERT_NE(text.find("\nP02,    3,   2,    7.45,    7.50,   55.00,    0.10,    0.01,"), std::string::npos);
+
+  messages_->Clear();
+  doc = OpenThroughTheMenu(saved);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(messages_->Messages().empty());
+  CPrmEditView* view = ViewOf(doc);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+  CPrmChartEditPage* chart = view->GetChartPage();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+  const int p02 = Index(doc, "P02");
+  EXPECT_EQ(chart->CellText(p02, kChartValueColumn).utf8_string(), "7.45");
+  EXPECT_EQ(chart->CellText(p02, kChartFactoryColumn).utf8_string(), "7.50");
+  EXPECT_EQ(chart->CellText(p02, kStepColumn).utf8_string(), "0.01");
+  chart->GetGrid()->SetTopRow(p02);
+  shelltest::Pump(100);
+  EXPECT_TRUE(shelltest::SaveWindowPicture(view->GetFrame(), testsupport::ArtifactFolder() + "paramedit-small-capacity.png"));
+  const std::string again = files.file("again.FNC2");
+  ASSERT_TRUE(SaveThroughTheMenu(doc, again, kStockSaveAs));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(again.c_str()) == 1; }));
+  EXPECT_TRUE(testsupport::ReadFile(again) == text) << "saved again, it is the same file";
+  Discard(doc);
+  ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(100);
 }
 
 // A name of 255 bytes, as long as the file system takes one, saves.

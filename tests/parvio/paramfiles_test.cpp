@@ -590,4 +590,71 @@ TEST_F(ParameterFileTest, TheHeaderLineDecidesTheLayoutWhereTheNameSaysOtherwise
   EXPECT_DOUBLE_EQ(Entry(*back, "F07").value, 3.0);
 }
 
+// A set of a small capacity (u98 13 and below) shows the motor's capacity
+// P02 with two decimals and a step of 0.01: a file of it opens as it was
+// saved, in either layout, and saves back the same bytes.
+TEST_F(ParameterFileTest, DecimalsThatFollowTheCapacityOpenAsTheFileHasThem) {
+  ASSERT_GT(srvPrd_searchBaseCapaIniFileName(0, set->modelName), 1);
+  const auto change = [&](const char* name, double value) {
+    ASSERT_EQ(srvPrd_Para_Dat_Chg(set.get(), srvPrd_Func_Get(set.get(), name), value), 0) << name;
+  };
+  change("u98", 13);
+  change("P02", 7.45);
+  ASSERT_EQ(DisplayDecimals(Entry(*set, "P02").displayWord), 2);
+  const std::string path = dir.file("small.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  const std::string saved = ReadFile(path);
+  ASSERT_NE(saved.find("\nP02,    3,   2,    7.45,"), std::string::npos);
+  WriteFile(dir.file("small.FNC"), testsupport::OldLayoutOf(saved));
+  for (const char* name : {"small.FNC2", "small.FNC"}) {
+    SCOPED_TRACE(name);
+    SetPtr back = NewSet();
+    GroupTable backGroups;
+    back->groupTable = backGroups.data();
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, back.get(), 0), 0);
+    char names[200] = "";
+    EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+    EXPECT_DOUBLE_EQ(double{back->u98Value}, 13.0);
+    EXPECT_DOUBLE_EQ(double{back->f03Value}, double{set->f03Value});
+    const stParaEntry& p02 = Entry(*back, "P02");
+    EXPECT_EQ(DisplayDecimals(p02.displayWord), 2);
+    EXPECT_DOUBLE_EQ(double{p02.resolution}, 0.01);
+    EXPECT_DOUBLE_EQ(double{p02.value}, 7.45);
+    const std::string again = dir.file("again.FNC2");
+    ASSERT_EQ(srvPrd_Para_Wt(again.c_str(), back.get()), 0);
+    const std::string text = ReadFile(again);
+    const size_t line = text.find("\nP02,");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_EQ(text.substr(line, text.find('\n', line + 1) - line), saved.substr(line, saved.find('\n', line + 1) - line));
+    if (std::string(name) == "small.FNC2") {
+      EXPECT_TRUE(text == saved) << "saved again, it is the same file";
+    }
+  }
+}
+
+// A code of the step list (attribute 10) takes 0.75 beside its whole
+// steps; a file keeps it, and its whole numbers stay as files have them.
+TEST_F(ParameterFileTest, AStepListsFractionIsSavedAndReadBack) {
+  stParaEntry& h04 = Entry(*set, "H04");
+  h04.attribute = 10;
+  h04.minValue = 0.75;
+  h04.factoryDefault = 1;
+  ASSERT_EQ(srvPrd_Para_Dat_Chg(set.get(), srvPrd_Func_Get(set.get(), "H04"), 0.75), 0);
+  const std::string path = dir.file("steps.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("\nH04,    4,   4,    0.75,       1,      10,    0.75,       1, 0, 1,"), std::string::npos);
+  SetPtr back = NewSet();
+  GroupTable backGroups;
+  back->groupTable = backGroups.data();
+  ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+  char names[200] = "";
+  EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+  EXPECT_DOUBLE_EQ(double{Entry(*back, "H04").value}, 0.75);
+  EXPECT_DOUBLE_EQ(double{Entry(*back, "H04").minValue}, 0.75);
+  const std::string again = dir.file("again.FNC2");
+  ASSERT_EQ(srvPrd_Para_Wt(again.c_str(), back.get()), 0);
+  EXPECT_TRUE(ReadFile(again) == saved) << "saved again, it is the same file";
+}
+
 }  // namespace
