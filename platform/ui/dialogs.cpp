@@ -173,8 +173,10 @@ bool FitListBox(wxControlWithItems* box) {
 
 bool FitListBoxesIn(wxWindow* window) {
   bool grown = false;
-  if (auto* choice = wxDynamicCast(window, wxChoice)) grown = FitListBox(choice);
-  else if (auto* combo = wxDynamicCast(window, wxComboBox)) grown = FitListBox(combo);
+  // dynamic_cast: the toolkit's own cast converts before it checks, which
+  // the undefined-behaviour checks report for every window that is no box.
+  if (auto* choice = dynamic_cast<wxChoice*>(window)) grown = FitListBox(choice);
+  else if (auto* combo = dynamic_cast<wxComboBox*>(window)) grown = FitListBox(combo);
   for (wxWindow* child : window->GetChildren())
     if (!child->IsTopLevel()) grown = FitListBoxesIn(child) || grown;
   return grown;
@@ -191,7 +193,7 @@ void FitListBoxes(wxWindow* window) {
     around.push_back(w);
     if (w->IsTopLevel()) break;
   }
-  if (auto* dialog = wxDynamicCast(around.back(), wxDialog); dialog && dialog->GetSizer()) {
+  if (auto* dialog = dynamic_cast<wxDialog*>(around.back()); dialog && dialog->GetSizer()) {
     const wxSize needed = dialog->GetSizer()->CalcMin();
     const wxSize now = dialog->GetClientSize();
     if (needed.x > now.x || needed.y > now.y)

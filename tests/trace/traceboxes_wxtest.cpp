@@ -132,11 +132,11 @@ struct Box {
 
 void CollectBoxes(wxWindow* window, const Gtk& gtk, std::vector<Box>& boxes) {
   for (wxWindow* child : window->GetChildren()) {
-    if (auto* combo = wxDynamicCast(child, wxComboBox)) {
+    if (auto* combo = dynamic_cast<wxComboBox*>(child)) {
       Box box{combo, gtk.binChild(combo->GetHandle()), combo->GetValue(), {}};
       for (unsigned i = 0; i < combo->GetCount(); ++i) box.entries.push_back(combo->GetString(i));
       boxes.push_back(box);
-    } else if (auto* choice = wxDynamicCast(child, wxChoice)) {
+    } else if (auto* choice = dynamic_cast<wxChoice*>(child)) {
       Box box{choice, gtk.binChild(choice->GetHandle()), choice->GetStringSelection(), {}};
       for (unsigned i = 0; i < choice->GetCount(); ++i) box.entries.push_back(choice->GetString(i));
       boxes.push_back(box);
@@ -149,7 +149,7 @@ std::string Describe(const Box& box) {
   std::string name = wxString(box.window->GetClassInfo()->GetClassName()).utf8_string() + " " +
                      std::to_string(box.window->GetId());
   for (wxWindow* w = box.window->GetParent(); w; w = w->GetParent()) {
-    if (auto* book = wxDynamicCast(w->GetParent(), wxNotebook)) {
+    if (auto* book = dynamic_cast<wxNotebook*>(w->GetParent())) {
       const int page = book->FindPage(w);
       if (page != wxNOT_FOUND) name += " on \"" + book->GetPageText(page).utf8_string() + "\"";
       break;
@@ -211,7 +211,7 @@ TEST_F(TraceBoxesTest, EveryBoxShowsItsWholeText) {
     auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView());
     auto* htm = dynamic_cast<CHtmView*>(doc->GetFirstView());
     wxWindow* form = rtm ? static_cast<wxWindow*>(rtm->GetForm()) : htm->Form();
-    auto* tabs = wxDynamicCast(form->FindWindow(rtm ? kCtlTabs : kCtlHtmTabs), wxNotebook);
+    auto* tabs = dynamic_cast<wxNotebook*>(form->FindWindow(rtm ? kCtlTabs : kCtlHtmTabs));
     ASSERT_NE(tabs, nullptr);
     for (size_t page = 0; page < tabs->GetPageCount(); ++page) {
       SCOPED_TRACE(tabs->GetPageText(page).utf8_string());
@@ -224,7 +224,7 @@ TEST_F(TraceBoxesTest, EveryBoxShowsItsWholeText) {
     }
     shelltest::SaveWindowPicture(shelltest::MainFrame(), stem + "-800.png");
     if (htm) {
-      auto* state = wxDynamicCast(form->FindWindow(kCtlHtmStatus), wxTextCtrl);
+      auto* state = dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlHtmStatus));
       ASSERT_NE(state, nullptr);
       Box box{state, state->GetHandle(), state->GetValue(), {}};
       for (uint32_t text : {kTextStopped, kTextTracing, kTextFromFile, kTextStartWaitTrigger, kTextWaitTrigger})
