@@ -195,6 +195,11 @@ class CodeLineFields {
   }
   // Whether a field asked for was not there.
   bool Missed() const { return missed_; }
+  // Whether a comma ended the last field read, so that another follows.
+  bool More() const {
+    const char* p = cursor_.Position();
+    return p && p[-1] == ',';
+  }
   // The field's whole number, or keep where the line does not hold it. By
   // value: the set's fields are packed and take no reference.
   template <typename T>
@@ -220,21 +225,43 @@ class CodeLineFields {
   bool missed_ = false;
 };
 
-// A code line of the current layout holds its sixteen fields. One that its
-// line break ends before them holds no code: a text line is not cut short
-// where it ends with its break, so it is damage (only the file's last line,
-// which no break ends, may be cut, and takes the fields it lacks from its
-// definition).
-bool WholeCodeLine(const std::string& line) {
+// How a code line's fields stand to its layout's: all there, fewer (its
+// line ends before them) or more.
+enum class FieldCount { Whole, Fewer, More };
+
+// A code line holds the fields of its layout, no fewer and no more: the
+// fields are read by their place, so one too many or too few (a decimal
+// comma, a field left out) shifts every field after it onto the wrong
+// meaning. Such a line is damage, as a line that holds binary bytes is: a
+// text line is not cut short where it ends with its break, and no line the
+// program writes holds more fields. Only the file's last line, which no
+// break ends, may be cut, and takes the fields it lacks from its
+// definition.
+FieldCount CodeLineFieldCount(const std::string& line, int fields, int unitField) {
   CodeLineFields f(line);
-  for (int field = 0; field < 13; ++field) f.Short();
-  f.Long();  // unit
-  f.Short();
-  f.Short();
-  return !f.Missed();
+  for (int field = 0; field < fields; ++field) {
+    if (field == unitField) f.Long();
+    else f.Short();
+  }
+  if (f.Missed()) return FieldCount::Fewer;
+  return f.More() ? FieldCount::More : FieldCount::Whole;
 }
 
+constexpr int kFnc2CodeFields = 16, kFnc2UnitField = 13;
+constexpr int kFncCodeFields = 13, kFncUnitField = 11;
+
+FieldCount Fnc2FieldCount(const std::string& line) {
+  return CodeLineFieldCount(line, kFnc2CodeFields, kFnc2UnitField);
+}
+FieldCount FncFieldCount(const std::string& line) { return CodeLineFieldCount(line, kFncCodeFields, kFncUnitField); }
+
 bool EndsWithLineBreak(const std::string& line) { return !line.empty() && line.back() == '\n'; }
+
+// Whether a code line is damage by its field count: more fields than its
+// layout's, or fewer where its break ends it.
+bool DamagedByFieldCount(const std::string& line, FieldCount count) {
+  return count == FieldCount::More || (count == FieldCount::Fewer && EndsWithLineBreak(line));
+}
 
 // A number field as a file holds it: the whole field one finite number that
 // a code can hold, in the decimal form the writer gives every value
@@ -500,7 +527,7 @@ std::optional<int> VariantAfterBreak(TextLines& lines) {
   std::optional<int> variant;
   while (std::optional<std::string> line = lines.Next()) {
     if (WithoutLineBreak(*line) == kFncEndMarker) break;
-    if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || !WholeCodeLine(*line)) continue;
+    if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || Fnc2FieldCount(*line) != FieldCount::Whole) continue;
     FieldCursor f(line->c_str());
     if (f.Short() != "u97") continue;
     f.Short();  // group
@@ -560,14 +587,15 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     }
     if (HoldsBinary(*line)) break;
     const bool cut = !EndsWithLineBreak(*line);
-    if (!cut && !WholeCodeLine(*line)) break;
+    const FieldCount fields = Fnc2FieldCount(*line);
+    if (DamagedByFieldCount(*line, fields)) break;
     CodeLineFields f(*line);
     std::optional<std::string> name = f.Short();
     if (!name || name->empty()) break;
     if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
     int known = srvPrd_Func_Get(&set, name->c_str());
     // A code the definition lacks has nothing to fill a cut line with.
-    if (known <= 0 && cut && !WholeCodeLine(*line)) break;
+    if (known <= 0 && cut && fields != FieldCount::Whole) break;
     if (known > 0) {
       read.push_back(set.entries[known - 1]);
     } else {
@@ -640,7 +668,7 @@ bool CodeListEnded(TextLines& lines) {
   while (std::optional<std::string> line = lines.Next()) {
     if (WithoutLineBreak(*line) == kFncEndMarker) return true;
     if (HoldsBinary(*line) || FieldCursor(line->c_str()).Short().empty()) return false;
-    if (EndsWithLineBreak(*line) && !WholeCodeLine(*line)) return false;
+    if (DamagedByFieldCount(*line, Fnc2FieldCount(*line))) return false;
   }
   return false;
 }
@@ -654,7 +682,7 @@ int FncCodeLineCount(TextLines& lines, int entryCount) {
   int count = 0;
   for (; count < entryCount; ++count) {
     std::optional<std::string> line = lines.Next();
-    if (!line || HoldsBinary(*line)) break;
+    if (!line || HoldsBinary(*line) || DamagedByFieldCount(*line, FncFieldCount(*line))) break;
     CodeLineFields f(*line);
     f.Short();  // name
     std::optional<std::string> value = f.Short();
@@ -707,7 +735,7 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   int i = 0;
   for (; i < ParaSetEntryLimit(&set); ++i) {
     std::optional<std::string> line = lines.Next();
-    if (!line || HoldsBinary(*line)) break;
+    if (!line || HoldsBinary(*line) || DamagedByFieldCount(*line, FncFieldCount(*line))) break;
     CodeLineFields f(*line);
     f.Short();  // the name is not compared
     std::optional<std::string> value = f.Short();

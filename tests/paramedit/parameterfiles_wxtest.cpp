@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "oldlayout.h"
+#include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramwindowtest.h"
@@ -187,6 +189,12 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
       // characters.
       {"longline.FNC2", Replaced("F44,", "F44,", "F99," + std::string(200000, 'A') + "\r\n"),
        {paramedit::kTxtFileCutShort}, "", "F44", {}, 2},
+      // A decimal comma: a field more than a code line has, each after it
+      // shifted (F08 would be hidden, its unit "0", its attribute 0).
+      {"comma.FNC2",
+       Replaced("F08,", "F09,",
+                "F08,    0,   8,    2,20,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
+       {paramedit::kTxtFileCutShort}, "", "F08", {}, 2},
   };
   std::string& limits = cases[4].text;
   limits.replace(limits.find("F42,    0,  42,       0"), 23, "F42,    0,  42,     1.5");
@@ -308,6 +316,66 @@ TEST_F(ParameterFileWindowTest, NoValueOutsideItsLimitsReachesTheDrive) {
   EXPECT_NE(told.find(shell::ErrorText(kPrdValueRefused)), std::string::npos) << "the value's refusal names F08";
   EXPECT_EQ(+f08.status, kPrdValueRefused);
   EXPECT_EQ(hubvox->GetCode(256, "F08"), 310);
+}
+
+// A code whose file line the file spoilt is written to the drive, on each
+// write that sends it, only as the window shows it: its row shown, the
+// drive's word the value in that row. (A decimal comma shifted F08's fields
+// so that it was hidden and sent as the word 1.)
+TEST_F(ParameterFileWindowTest, AWriteSendsACodeOnlyAsTheWindowShowsIt) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* code;
+    uint32_t told;
+  } cases[] = {
+      {"comma.FNC2",
+       Replaced("F08,", "F09,",
+                "F08,    0,   8,    2,20,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
+       "F08", paramedit::kTxtFileCutShort},
+  };
+  constexpr int kDriveWord = 310;  // what the drive holds before, shown nowhere
+  for (const auto& c : cases) {
+    for (const int command : {kCmdWriteAllShown, kCmdWriteDifferFromFactory}) {
+      SCOPED_TRACE(std::string(c.name) + (command == kCmdWriteAllShown ? " all shown" : " differ from factory"));
+      hubvox->SetCode(256, c.code, kDriveWord);
+      messages_->Clear();
+      const std::string path = files.file(c.name);
+      testsupport::WriteFile(path, c.text);
+      CPrmEditDoc* doc = OpenThroughTheMenu(path);
+      ASSERT_NE(doc, nullptr);
+      EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{c.told});
+      CPrmEditView* view = ViewOf(doc);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+      CPrmChartEditPage* chart = view->GetChartPage();
+      ASSERT_NE(chart, nullptr);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+
+      messages_->Clear();
+      messages_->QueueAnswer(IDOK);  // the write's confirmation
+      Command(view, command);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->GetPrmDataSet()->IsTransferRunning(); }));
+      const int row = Index(doc, c.code);
+      const stParaEntry e = Entry(doc, c.code);  // a copy: the fields are packed
+      const int word = hubvox->GetCode(256, c.code);
+      if (command == kCmdWriteAllShown) {
+        const std::vector<int> shown = chart->ShownRows();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), row), shown.end()) << "sent, but not in the table";
+        double sent = 0.0;
+        srvPrd_wZokusei_XRd(e.attribute, static_cast<WORD>(word), &sent, 0.0, nullptr, nullptr, nullptr, nullptr,
+                            Entry(doc, "F03").value, 0, Entry(doc, "u98").value, e.cancelFlags);
+        double inTable = 0.0;
+        EXPECT_TRUE(chart->CellText(row, kChartValueColumn).ToCDouble(&inTable))
+            << chart->CellText(row, kChartValueColumn);
+        EXPECT_NEAR(sent, inTable, 1e-9) << "the drive's word " << word;
+      } else {
+        EXPECT_EQ(word, kDriveWord) << "at its factory setting, it does not differ";
+      }
+      Discard(doc);
+      ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
+      shelltest::Pump(100);
+    }
+  }
 }
 
 // An old file saved proposes its name as ".FNC2" and opens again; a name

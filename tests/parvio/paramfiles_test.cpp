@@ -350,6 +350,9 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
   const size_t end = whole.find("[FNC_END]");
   const size_t f08 = old.find("\r\nF08,") + 2;
   const size_t afterF08 = old.find('\n', f08) + 1;
+  // A decimal comma gives a code line one field more than its layout has.
+  std::string commaOld = old;
+  commaOld.insert(f08 + 4, "    2,");
   struct Case {
     const char* name;
     std::string text;
@@ -363,6 +366,8 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
       {"noend.FNC2", whole.substr(0, end) + "\r\n" + whole.substr(end + 11), 0},  // a blank line ends the list
       {"otherkind.FNC2", otherKind(whole), 1},
       {"otherkindcut.FNC2", otherKind(cutHalf(whole)), 0},
+      {"comma.FNC2", whole.substr(0, whole.find("F08,")) + "F08,    0,   8,    2,20," + whole.substr(whole.find("    1.80,", whole.find("F08,"))), 0},
+      {"trailingcomma.FNC2", whole.substr(0, end - 2) + ",\r\n" + whole.substr(end), 0},
       // Old files have no end line: a line for every entry of the definition
       // makes the list whole, the group block and the comment follow it.
       {"whole.FNC", old, 1},
@@ -371,6 +376,7 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
       {"nocodes.FNC", old.substr(0, afterLine(old, 2)), 0},
       {"novalue.FNC", old.substr(0, f08) + "F08\r\n" + old.substr(afterF08), 0},
       {"otherkindcut.FNC", otherKind(cutHalf(old)), 0},
+      {"comma.FNC", commaOld, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -532,8 +538,9 @@ TEST_F(ParameterFileTest, FilesTheProgramSavesOpenWithoutAWord) {
 }
 
 // A code line that its line break ends before its fields (a name and a
-// text of 200,000 characters, a known code without its values) is damage,
-// told as a cut file is: no code is made of it. The codes after the break
+// text of 200,000 characters, a known code without its values), or that
+// holds a field more than its layout (a decimal comma), is damage, told as
+// a cut file is: no code is made of it, none of its fields is taken. The codes after the break
 // take the definition as it stands for the file's variant, which its u97
 // line gives even after the break; a file cut before its u97 has none but
 // the definition's.
@@ -550,6 +557,8 @@ TEST_F(ParameterFileTest, ALineWithoutItsFieldsIsDamageAndTheCodesAfterItFollowT
       {"bare.FNC2", whole.substr(0, f44) + "F44,    0,  44\r\n" + whole.substr(whole.find('\n', f44) + 1), 2},
       {"binary.FNC2", whole.substr(0, e98) + std::string("E98,\x01\x02\r\n") + whole.substr(whole.find('\n', e98) + 1), 2},
       {"cut.FNC2", whole.substr(0, e98 + 10), 0},
+      // A decimal comma: one field more, every field after it shifted.
+      {"comma.FNC2", whole.substr(0, f44) + "F44,    0,  44,       2,00," + whole.substr(whole.find("     200,", f44 + 20)), 2},
   };
   SetPtr reference = NewSet();
   for (const auto& c : cases) {
