@@ -2,12 +2,14 @@
 #include "parvio/paramfiles.h"
 
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,6 +227,29 @@ class CodeLineFields {
   bool missed_ = false;
 };
 
+// A code line with its tabs as blanks: a tab is a byte a text line holds,
+// and around a field it is white space as a blank is (the field readers
+// end a field at any control byte, a tab too).
+std::string TabsAsBlanks(std::string line) {
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  return line;
+}
+
+// The next line of a code list, its tabs as blanks.
+std::optional<std::string> NextCodeLine(TextLines& lines) {
+  std::optional<std::string> line = lines.Next();
+  if (line) *line = TabsAsBlanks(std::move(*line));
+  return line;
+}
+
+// A name or unit as code lines carry them: padded, so the blanks around
+// them go.
+std::string Trimmed(const std::string& text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
 // How a code line's fields stand to its layout's: all there, fewer (its
 // line ends before them) or more.
 enum class FieldCount { Whole, Fewer, More };
@@ -395,32 +420,85 @@ bool ValueHoldable(const stParaEntry& e, double value, double f03, double u98) {
   return decimals > 0 || e.attribute == kFormatStepList || value == std::trunc(value);
 }
 
+// Whether a speed code's value lies within the limits the definition gives
+// it in the file's speed unit. A file's own limits of a speed code may be
+// those of r/min where its values are in m/min or Hz (a set read from a
+// drive keeps the definition's limits), so they say nothing of its value.
+bool WithinUnitLimits(const stParaEntry& e, double value, const stParaEntry& fitted) {
+  stParaEntry bounds = e;
+  const double high = FileFormOf(fitted, fitted.maxValue), low = FileFormOf(fitted, fitted.minValue);
+  bounds.maxValue = high + HalfLastDigit(fitted, high);
+  bounds.minValue = low - HalfLastDigit(fitted, low);
+  return ValueWithinLimits(bounds, value);
+}
+
+// The least and the most a code's raw word holds by its format (with the
+// given F03 and u98); false when the format turns no word into a number.
+bool WordRange(const stParaEntry& e, double f03, double u98, double& least, double& most) {
+  bool found = false;
+  for (unsigned raw = 0; raw <= 0xFFFF; ++raw) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    srvPrd_wZokusei_XRd(e.attribute, static_cast<WORD>(raw), &value, 0.0, nullptr, nullptr, nullptr, nullptr, f03, 0,
+                        u98, e.cancelFlags);
+    if (!std::isfinite(value)) continue;
+    least = found ? std::fmin(least, value) : value;
+    most = found ? std::fmax(most, value) : value;
+    found = true;
+  }
+  return found;
+}
+
+// A code the definition lacks has no limits but its own: those its word
+// cannot hold are drawn in to the word, so that the value dialog refuses
+// what a write would (a max of 99999 in a 16-bit word took 70000, which
+// the table showed wrapped), and the code is saved so that it opens again
+// without a word. Its factory setting stays where it lies within them.
+void HoldWithinWord(stParaEntry& e, double f03, double u98) {
+  double least = 0.0, most = 0.0;
+  double low = e.minValue, high = e.maxValue;
+  if (WordRange(e, f03, u98, least, most)) {
+    low = std::clamp(low, least, most);
+    high = std::clamp(high, least, most);
+    if (low > high) {
+      low = least;
+      high = most;
+    }
+  } else if (low > high) {
+    low = high = 0.0;
+  }
+  e.minValue = low;
+  e.maxValue = high;
+  if (!ValueWithinLimits(e, e.factoryDefault) || !WithinDataWidth(e, e.factoryDefault, f03, u98))
+    e.factoryDefault = std::clamp(0.0, low, high);
+}
+
 // A code whose file fields no code can hold (a number field that is no
 // number, limits beyond its definition's or its raw word's, a factory
-// setting or value outside its limits) is told and held at its factory
-// setting and the limits of its definition, so that the table, a save and
-// a write all have the one value. A code the definition lacks keeps its
-// own limits where its raw word holds them.
+// setting or value outside its limits, a speed code's value outside its
+// limits in the file's unit) is told and held at its factory setting and
+// the limits of its definition, so that the table, a save and a write all
+// have the one value. A code the definition lacks keeps its own limits as
+// far as its raw word holds them. `inUnit`: the definition entry in the
+// file's speed unit, for a speed code of a file in m/min or Hz.
 void KeepHoldable(stParaEntry& e, const LineOddities& odd, const stParaEntry* plain, const stParaEntry* fitted,
-                  double f03, double u98, ReadReport& report) {
+                  const stParaEntry* inUnit, double f03, double u98, ReadReport& report) {
   bool limitsHeld = true;
   if (fitted && plain) limitsHeld = LimitsWithinDefinition(e, *plain, *fitted);
   else
     limitsHeld = e.minValue <= e.maxValue && WithinDataWidth(e, e.minValue, f03, u98) &&
                  WithinDataWidth(e, e.maxValue, f03, u98);
   const bool factoryHeld = ValueWithinLimits(e, e.factoryDefault) && WithinDataWidth(e, e.factoryDefault, f03, u98);
-  if (!odd.oddField && odd.valueRead && limitsHeld && factoryHeld && ValueHoldable(e, e.value, f03, u98)) return;
+  const bool valueHeld = ValueHoldable(e, e.value, f03, u98) && (!inUnit || WithinUnitLimits(e, e.value, *inUnit));
+  if (!odd.oddField && odd.valueRead && limitsHeld && factoryHeld && valueHeld) return;
   report.Odd(e.name);
   if (fitted) {
     e.maxValue = fitted->maxValue;
     e.minValue = fitted->minValue;
     e.factoryDefault = fitted->factoryDefault;
-    e.value = fitted->factoryDefault;
-  } else if (limitsHeld && factoryHeld) {
-    e.value = e.factoryDefault;
   } else {
-    e.value = 0.0;  // what the word holds when nothing else of the line is sure
+    HoldWithinWord(e, f03, u98);
   }
+  e.value = e.factoryDefault;
   e.referenceValue = e.value;
 }
 
@@ -435,13 +513,8 @@ void ConversionOf(const stParaEntry* entries, int count, double& f03, double& u9
   if (!std::isfinite(u98)) u98 = 0.0;
 }
 
-// A unit as code lines carry it: right-aligned, so the padding goes.
-std::string Unit(const std::string& unit) {
-  size_t start = unit.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : unit.substr(start);
-}
 void ReadUnit(CodeLineFields& f, stParaEntry& e) {
-  if (std::optional<std::string> unit = f.Long()) CopyField(e.unit, sizeof e.unit, Unit(*unit));
+  if (std::optional<std::string> unit = f.Long()) CopyField(e.unit, sizeof e.unit, Trimmed(*unit));
 }
 
 bool Stopped(stParaSet& set) {
@@ -525,11 +598,11 @@ void SetU97FromEntries(stParaSet& set) {
 std::optional<int> VariantAfterBreak(TextLines& lines) {
   const size_t at = lines.Position();
   std::optional<int> variant;
-  while (std::optional<std::string> line = lines.Next()) {
+  while (std::optional<std::string> line = NextCodeLine(lines)) {
     if (WithoutLineBreak(*line) == kFncEndMarker) break;
     if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || Fnc2FieldCount(*line) != FieldCount::Whole) continue;
     FieldCursor f(line->c_str());
-    if (f.Short() != "u97") continue;
+    if (Trimmed(f.Short()) != "u97") continue;
     f.Short();  // group
     f.Short();  // code
     const std::optional<double> value = FileNumber(f.Short());
@@ -548,12 +621,16 @@ void CheckReadCodes(stParaEntry* entries, int count, const std::vector<LineOddit
                     ReadReport& report) {
   double f03 = 0.0, u98 = 0.0;
   ConversionOf(entries, count, f03, u98);
+  // The unit the reference took from the file's C21: 0 r/min, 1 m/min, 2 Hz.
+  const int c21 = srvPrd_Func_Get(ref.fitted.get(), "C21");
+  const bool otherUnit = c21 > 0 && ref.fitted->entries[c21 - 1].value != 0.0;
   for (int i = 0; i < count && i < static_cast<int>(odd.size()); ++i) {
     stParaEntry& e = entries[i];
     const int known = srvPrd_Func_Get(ref.fitted.get(), e.name);
     const stParaEntry* fitted = known > 0 ? &ref.fitted->entries[known - 1] : nullptr;
     const stParaEntry* plain = known > 0 ? &ref.plain->entries[known - 1] : nullptr;
-    KeepHoldable(e, odd[i], plain, fitted, f03, u98, report);
+    const stParaEntry* inUnit = otherUnit && plain && FollowsSpeedUnit(*plain) ? fitted : nullptr;
+    KeepHoldable(e, odd[i], plain, fitted, inUnit, f03, u98, report);
   }
 }
 
@@ -580,7 +657,7 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
   }
   int count = 0;
   bool ended = false;
-  while (std::optional<std::string> line = lines.Next()) {
+  while (std::optional<std::string> line = NextCodeLine(lines)) {
     if (WithoutLineBreak(*line) == kFncEndMarker) {
       ended = true;
       break;
@@ -591,6 +668,7 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     if (DamagedByFieldCount(*line, fields)) break;
     CodeLineFields f(*line);
     std::optional<std::string> name = f.Short();
+    if (name) *name = Trimmed(*name);
     if (!name || name->empty()) break;
     if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
     int known = srvPrd_Func_Get(&set, name->c_str());
@@ -665,7 +743,7 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
 bool CodeListEnded(TextLines& lines) {
   lines.Next();  // header
   lines.Next();  // heading
-  while (std::optional<std::string> line = lines.Next()) {
+  while (std::optional<std::string> line = NextCodeLine(lines)) {
     if (WithoutLineBreak(*line) == kFncEndMarker) return true;
     if (HoldsBinary(*line) || FieldCursor(line->c_str()).Short().empty()) return false;
     if (DamagedByFieldCount(*line, Fnc2FieldCount(*line))) return false;
@@ -681,7 +759,7 @@ int FncCodeLineCount(TextLines& lines, int entryCount) {
   lines.Next();  // heading
   int count = 0;
   for (; count < entryCount; ++count) {
-    std::optional<std::string> line = lines.Next();
+    std::optional<std::string> line = NextCodeLine(lines);
     if (!line || HoldsBinary(*line) || DamagedByFieldCount(*line, FncFieldCount(*line))) break;
     CodeLineFields f(*line);
     f.Short();  // name
@@ -734,7 +812,7 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   std::vector<LineOddities> oddities;
   int i = 0;
   for (; i < ParaSetEntryLimit(&set); ++i) {
-    std::optional<std::string> line = lines.Next();
+    std::optional<std::string> line = NextCodeLine(lines);
     if (!line || HoldsBinary(*line) || DamagedByFieldCount(*line, FncFieldCount(*line))) break;
     CodeLineFields f(*line);
     f.Short();  // the name is not compared

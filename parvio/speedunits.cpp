@@ -10,6 +10,7 @@
 #include "parvio/funcnames.h"
 #include "parvio/models.h"
 #include "parvio/valuechange.h"
+#include "valuechecks.h"
 #include "wholenumber.h"
 
 namespace {
@@ -100,6 +101,10 @@ const char* UnitOfSpeedUnit(int c, bool velmora) {
 }
 
 }  // namespace
+
+namespace parvio {
+bool FollowsSpeedUnit(const stParaEntry& e) { return IsSpeedCandidate(e); }
+}  // namespace parvio
 
 extern "C" int srvPrd_Func_Disp_RangeChg(stParaSet* set, int index, double oldValue) {
   stParaEntry* changed = ParaSetEntry(set, index);

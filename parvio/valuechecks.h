@@ -14,6 +14,10 @@ int CheckWrite(const stParaSet& set, int forWrite, int mode, int index);
 // its "not set" value, or 0 where the code allows 0 besides its range.
 bool ValueWithinLimits(const stParaEntry& e, double value);
 
+// Whether the code is one of the speed codes that C21's unit (r/min, m/min
+// or Hz) rescales.
+bool FollowsSpeedUnit(const stParaEntry& e);
+
 // While on, value changes skip the final recomputation of the header words
 // (a transfer switches it on around its re-check pass). Process-wide.
 void SetDeferHeaderUpdate(bool on);

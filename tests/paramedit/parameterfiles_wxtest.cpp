@@ -321,8 +321,23 @@ TEST_F(ParameterFileWindowTest, NoValueOutsideItsLimitsReachesTheDrive) {
 // A code whose file line the file spoilt is written to the drive, on each
 // write that sends it, only as the window shows it: its row shown, the
 // drive's word the value in that row. (A decimal comma shifted F08's fields
-// so that it was hidden and sent as the word 1.)
+// so that it was hidden and sent as the word 1; C11's 1450 in a file in
+// m/min, within the r/min limits the file gave it, was shown and sent.)
 TEST_F(ParameterFileWindowTest, AWriteSendsACodeOnlyAsTheWindowShowsIt) {
+  // The sample in m/min as the program saves it, C11 then given 1450.00
+  // and the max of r/min.
+  OwnedSet inMetres(NewParaSet());
+  ASSERT_EQ(srvPrd_Para_Rd(SampleFile().c_str(), 0, inMetres.get(), 0), 0);
+  ASSERT_EQ(srvPrd_Para_Dat_Chg(inMetres.get(), srvPrd_Func_Get(inMetres.get(), "C21"), 1.0), 0);
+  ASSERT_EQ(srvPrd_Para_Wt(files.file("metres.FNC2").c_str(), inMetres.get()), 0);
+  std::string metres = testsupport::ReadFile(files.file("metres.FNC2"));
+  const size_t c11 = metres.find("\nC11,") + 1;
+  std::vector<std::string> fields = testsupport::CommaFields(metres.substr(c11, metres.find('\n', c11) - c11));
+  fields[3] = " 1450.00";
+  fields[5] = " 3600.00";
+  std::string line;
+  for (const std::string& field : fields) line += (line.empty() ? "" : ",") + field;
+  metres.replace(c11, metres.find('\n', c11) - c11, line);
   const struct {
     const char* name;
     std::string text;
@@ -333,6 +348,7 @@ TEST_F(ParameterFileWindowTest, AWriteSendsACodeOnlyAsTheWindowShowsIt) {
        Replaced("F08,", "F09,",
                 "F08,    0,   8,    2,20,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
        "F08", paramedit::kTxtFileCutShort},
+      {"metres.FNC2", metres, "C11", paramedit::kTxtFileOddValues},
   };
   constexpr int kDriveWord = 310;  // what the drive holds before, shown nowhere
   for (const auto& c : cases) {

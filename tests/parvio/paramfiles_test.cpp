@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "oldlayout.h"
 #include "paramtestutil.h"
@@ -350,6 +351,11 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
   const size_t end = whole.find("[FNC_END]");
   const size_t f08 = old.find("\r\nF08,") + 2;
   const size_t afterF08 = old.find('\n', f08) + 1;
+  // Tabs around fields are white space, as blanks are.
+  const std::string f07 = "F07,    0,   7,    2.50,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5";
+  std::string tabs = whole;
+  tabs.replace(tabs.find(f07), f07.size(),
+               "F07\t,\t   0,\t  7,\t   2.50,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,\t     s\t,    0,\t5\t");
   // A decimal comma gives a code line one field more than its layout has.
   std::string commaOld = old;
   commaOld.insert(f08 + 4, "    2,");
@@ -377,6 +383,8 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
       {"novalue.FNC", old.substr(0, f08) + "F08\r\n" + old.substr(afterF08), 0},
       {"otherkindcut.FNC", otherKind(cutHalf(old)), 0},
       {"comma.FNC", commaOld, 0},
+      {"tabs.FNC2", tabs, 1},
+      {"tabs.FNC", testsupport::OldLayoutOf(tabs), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -395,6 +403,17 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
     EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
     EXPECT_DOUBLE_EQ(Entry(*set, "L36").value, l36Factory) << "the file's 12.50 lies after the cut";
     EXPECT_STREQ(set->comment, "") << "what follows the break is no comment";
+  }
+  for (const char* name : {"tabs.FNC2", "tabs.FNC"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), 0);
+    EXPECT_EQ(ParaFileOddValues(nullptr, 0), 0);
+    EXPECT_EQ(+set->entryCount, definitionCount);
+    const stParaEntry& e = Entry(*set, "F07");
+    EXPECT_DOUBLE_EQ(+e.value, 2.5);
+    EXPECT_EQ(+e.shown, 1);
+    EXPECT_STREQ(e.unit, "s");
+    EXPECT_DOUBLE_EQ(Entry(*set, "L36").value, 12.5) << "the codes after F07 are the file's";
   }
   ASSERT_EQ(srvPrd_Para_Rd(dir.file("whole.FNC").c_str(), 0, set.get(), 0), 0);
   EXPECT_DOUBLE_EQ(Entry(*set, "C11").value, 1450);
@@ -578,6 +597,91 @@ TEST_F(ParameterFileTest, ALineWithoutItsFieldsIsDamageAndTheCodesAfterItFollowT
       EXPECT_EQ(+got.shown, +want.shown);
     }
     EXPECT_EQ(+set->u97Value, c.variant);
+  }
+}
+
+// The line of a code with some of its fields put in (by place: 3 the
+// value, 4 the factory setting, 5 the max, 6 the min).
+std::string WithFields(std::string text, const std::string& name, const std::map<int, std::string>& fields) {
+  const size_t at = text.rfind(name + ",", 0) == 0 ? 0 : text.find("\n" + name + ",") + 1;
+  const size_t end = text.find_first_of("\r\n", at);
+  std::vector<std::string> line = testsupport::CommaFields(text.substr(at, end - at));
+  for (const auto& [place, field] : fields) line[place] = field;
+  std::string joined;
+  for (size_t i = 0; i < line.size(); ++i) joined += (i ? "," : "") + line[i];
+  return text.replace(at, end - at, joined);
+}
+
+// A speed code's value in a file whose speed unit is m/min or Hz is checked
+// against the limits its definition gives it in that unit, whatever limits
+// the file gives it (a set read from a drive keeps those of r/min, and its
+// file reopens without a word): 1450 is no speed in m/min or Hz, though the
+// file's max of 3600.00 would hold it. It is named and held at the
+// definition in that unit.
+TEST_F(ParameterFileTest, ASpeedCodesValueIsCheckedInTheFilesSpeedUnit) {
+  const std::string sample = testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2";
+  for (const double unit : {1.0, 2.0}) {
+    SCOPED_TRACE(unit);
+    ASSERT_EQ(srvPrd_Para_Rd(sample.c_str(), 0, set.get(), 0), 0);
+    ASSERT_EQ(srvPrd_Para_Dat_Chg(set.get(), srvPrd_Func_Get(set.get(), "C21"), unit), 0);
+    const stParaEntry c11 = Entry(*set, "C11");  // in the unit; a copy, the fields are packed
+    ASSERT_LT(c11.maxValue, 1450);
+    ASSERT_EQ(srvPrd_Para_Wt(dir.file("unit.FNC2").c_str(), set.get()), 0);
+    const std::string saved = ReadFile(dir.file("unit.FNC2"));
+    const struct {
+      std::string text;
+      bool told;
+      double value, max;
+    } cases[] = {
+        {WithFields(saved, "C11", {{3, " 1450.00"}, {5, " 3600.00"}}), true, c11.factoryDefault, c11.maxValue},
+        {WithFields(saved, "C11", {{5, " 3600.00"}}), false, c11.value, 3600},
+    };
+    for (const auto& c : cases) {
+      WriteFile(dir.file("x.FNC2"), c.text);
+      ASSERT_EQ(srvPrd_Para_Rd(dir.file("x.FNC2").c_str(), 0, set.get(), 0), 0);
+      char names[100] = "";
+      EXPECT_EQ(ParaFileOddValues(names, sizeof names), c.told ? 1 : 0);
+      EXPECT_STREQ(names, c.told ? "C11" : "");
+      const stParaEntry& e = Entry(*set, "C11");
+      EXPECT_NEAR(+e.value, c.value, 0.005);
+      EXPECT_NEAR(+e.maxValue, c.max, 0.005);
+    }
+  }
+}
+
+// A code the definition lacks has no limits but the file's: those beyond
+// its 16-bit word are drawn in to the word, so that the code takes no value
+// a write would refuse, and the file a save writes opens again without a
+// word.
+TEST_F(ParameterFileTest, ACodeTheDefinitionLacksHasItsLimitsWithinItsWord) {
+  const std::string sample = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const std::string line = "E10,    1,  10,   70000,       0,   99999,       0,       1, 0, 1, 1, 0, 0,      -,    0,   1\r\n";
+  const struct {
+    std::string with;
+    bool told;
+    double value, max, min;
+  } cases[] = {
+      {line, true, 0, 65535, 0},
+      {WithFields(line, "E10", {{3, "       5"}}), true, 0, 65535, 0},
+      {WithFields(line, "E10", {{3, "       5"}, {5, "     500"}}), false, 5, 500, 0},
+      {WithFields(line, "E10", {{3, "     200"}, {4, "     150"}, {5, "   99999"}, {6, "     100"}}), true, 150, 65535, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.with);
+    std::string text = sample;
+    text.insert(text.find("[FNC_END]"), c.with);
+    WriteFile(dir.file("e10.FNC2"), text);
+    for (const char* name : {"e10.FNC2", "saved.FNC2"}) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), 0);
+      char names[100] = "";
+      EXPECT_EQ(ParaFileOddValues(names, sizeof names), c.told && name == std::string("e10.FNC2") ? 1 : 0) << names;
+      const stParaEntry& e = Entry(*set, "E10");
+      EXPECT_DOUBLE_EQ(+e.value, c.value);
+      EXPECT_DOUBLE_EQ(+e.maxValue, c.max);
+      EXPECT_DOUBLE_EQ(+e.minValue, c.min);
+      ASSERT_EQ(srvPrd_Para_Wt(dir.file("saved.FNC2").c_str(), set.get()), 0);
+    }
   }
 }
 
