@@ -1,7 +1,11 @@
 #include "prmsavemodifieddlg.h"
 
 #include <wx/artprov.h>
+#include <algorithm>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -34,19 +38,61 @@ int CPrmSaveModifiedDlg::ShowModal() {
   return wxDialog::ShowModal();
 }
 
+namespace {
+// The widest the dialog grows: the first size of the main window, and never
+// more than the screen it opens on, so that its buttons stay in reach
+// whatever the name it shows.
+constexpr int kWidestDialog = 800;
+
+wxString Question(const wxString& name) {
+  return wxString::FromUTF8(
+      platform::CheckedFormat(LangText(kTxtSaveModifiedQuestion), "%s", "s", name.utf8_string().c_str()));
+}
+}  // namespace
+
+int CPrmSaveModifiedDlg::WidestDialog() const {
+  const int shown = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+  const wxRect area = wxDisplay(shown == wxNOT_FOUND ? 0u : static_cast<unsigned>(shown)).GetClientArea();
+  return std::min(kWidestDialog, area.width);
+}
+
+wxString CPrmSaveModifiedDlg::ShownName(int room) const {
+  // A long name gives up its middle: its start and its extension are what
+  // tell one file from another. The whole name stays in the tooltip.
+  wxClientDC dc(m_question);
+  dc.SetFont(m_question->GetFont());
+  return wxControl::Ellipsize(m_name, dc, wxELLIPSIZE_MIDDLE, std::max(room, dc.GetTextExtent("W...W").x),
+                              wxELLIPSIZE_FLAGS_NONE);
+}
+
 bool CPrmSaveModifiedDlg::TransferDataToWindow() {
-  const std::string question = platform::CheckedFormat(LangText(kTxtSaveModifiedQuestion), "%s", "s",
-                                                       m_name.utf8_string().c_str());
   if (!m_loaded) return false;
-  m_question->SetLabel(wxString::FromUTF8(question));
   m_driveText->SetLabel(platform::ui::LoadText(m_writeToDrive ? kTxtWillWriteDrive : kTxtWillNotWriteDrive));
   m_fileText->SetLabel(platform::ui::LoadText(m_saveToFile ? kTxtWillSaveFile : kTxtWillNotSaveFile));
   m_driveBox->SetValue(m_writeToDrive != 0);
   m_fileBox->SetValue(m_saveToFile != 0);
   m_icon->SetBitmap(wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX));
   SetTitle(wxString::FromUTF8(AppTitle()));
+  m_question->SetLabel(Question(wxString()));
   Layout();
   Fit();
+  // What the question has beside the name: the icon, the borders, the frame
+  // and the question's own words.
+  const int widest = WidestDialog();
+  const wxSizer* column = m_question->GetContainingSizer();
+  const int beside = GetSize().x - (column ? column->GetSize().x : m_question->GetSize().x);
+  int room = widest - beside - m_question->GetTextExtent(Question(wxString())).x;
+  // The toolkit's measure of a label and of a text may differ by a few
+  // pixels: what is still too wide comes off the name again.
+  for (int pass = 0; pass < 4; ++pass) {
+    m_question->SetLabel(Question(ShownName(room)));
+    Layout();
+    Fit();
+    const int over = GetSize().x - widest;
+    if (over <= 0) break;
+    room -= over;
+  }
+  m_question->SetToolTip(Question(m_name));
   return true;
 }
 

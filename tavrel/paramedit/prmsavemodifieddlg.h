@@ -21,6 +21,10 @@ class CPrmSaveModifiedDlg : public wxDialog {
 
  private:
   bool TransferDataToWindow() override;
+  // The widest the dialog may be on the screen it opens on.
+  int WidestDialog() const;
+  // The name as the question shows it: shortened to what fits the room.
+  wxString ShownName(int room) const;
   bool TransferDataFromWindow() override;
   void OnOK(wxCommandEvent& event);
   void OnNo(wxCommandEvent& event);

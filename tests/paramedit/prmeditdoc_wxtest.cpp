@@ -5,7 +5,11 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
+
+#include <functional>
 
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
@@ -309,6 +313,120 @@ TEST_F(PrmEditDocTest, AWriteThatFailsKeepsTheDocumentOpen) {
   EXPECT_FALSE(CloseDocument(doc));
   EXPECT_TRUE(App().FindTemplateByExt(".FNC2")->HasOpenDocument());
   EXPECT_FALSE(messages_->Messages().empty());
+}
+
+// A name as long as the file system takes: the question shortens it in
+// the middle and stays on the screen, at the main window's first size, with
+// its buttons in reach of the mouse.
+TEST_F(PrmEditDocTest, TheCloseQuestionFitsTheScreenWhateverTheNamesLength) {
+  const std::string name = std::string(250, 'N') + ".FNC2";
+  ASSERT_EQ(name.size(), 255u);
+  const std::string path = files.file(name);
+  testsupport::WriteFile(path, testsupport::ReadFile(SampleFile()));
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+  ModalScript script;
+  script.Then([&](wxDialog* dialog) {
+    shelltest::Pump(200);
+    const int shown = wxDisplay::GetFromWindow(dialog);
+    const wxRect screen = wxDisplay(shown == wxNOT_FOUND ? 0u : static_cast<unsigned>(shown)).GetClientArea();
+    const wxRect box = dialog->GetScreenRect();
+    EXPECT_LE(box.width, 800);
+    EXPECT_TRUE(screen.Contains(box)) << "dialog " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    for (int id : {int{wxID_OK}, int{paramedit::kIdSaveModifiedNo}, int{wxID_CANCEL}}) {
+      wxWindow* button = dialog->FindWindow(id);
+      ASSERT_NE(button, nullptr) << id;
+      EXPECT_TRUE(box.Contains(button->GetScreenRect())) << "button " << id;
+    }
+    // The question keeps the name's start and its extension.
+    const wxString question = shelltest::Control<wxStaticText>(dialog, paramedit::kIdSaveModifiedName)->GetLabel();
+    EXPECT_TRUE(question.Contains("NNNN")) << question;
+    EXPECT_TRUE(question.Contains("N.FNC2")) << question;
+    EXPECT_TRUE(question.Contains(wxString::FromUTF8("\u2026")) || question.Contains("...")) << question;
+    EXPECT_TRUE(shelltest::SaveWindowPicture(dialog, testsupport::ArtifactFolder() + "paramedit-close-long-name.png"));
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  EXPECT_FALSE(CloseDocument(doc));
+  EXPECT_EQ(script.Opened(), 1);
+}
+
+// A file holding codes its definition lacks (E10 of the sample drive's
+// firmware), one of them changed and not yet written to a drive: every
+// route that closes the window asks, proposing the write, as for a code the
+// definition knows.
+TEST_F(PrmEditDocTest, AChangedCodeTheDefinitionLacksIsAskedForOnEveryClose) {
+  std::string text = testsupport::ReadFile(SampleFile());
+  const size_t at = text.find("E20,");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, "E10,    1,  10,       7,       5,      20,       0,       1, 0, 1, 1, 0, 0,      -,    0,   1\n");
+  const std::string path = files.file("Unknown.FNC2");
+  testsupport::WriteFile(path, text);
+
+  struct Route {
+    const char* name;
+    std::function<void(CPrmEditDoc*)> close;
+  };
+  auto frameOf = [this](CPrmEditDoc* doc) { return ViewOf(doc)->GetFrame(); };
+  const std::vector<Route> routes = {
+      {"the window's close box", [&](CPrmEditDoc* doc) { frameOf(doc)->Close(); }},
+      {"File > Close", [&](CPrmEditDoc* doc) { shelltest::PostCommand(frameOf(doc), wxID_CLOSE); }},
+      {"File > Exit", [](CPrmEditDoc*) { shelltest::PostCommand(shelltest::MainFrame(), wxID_EXIT); }},
+      {"the main window's close box", [](CPrmEditDoc*) { shelltest::MainFrame()->Close(); }},
+      {"the document manager", [](CPrmEditDoc* doc) { App().GetDocManager()->CloseDocument(doc, false); }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+    shelltest::Pump(200);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GT(Index(doc, "E10"), 0);
+    EXPECT_FALSE(doc->IsModified());
+    bool proposedWrite = false, proposedSave = true;
+    ModalScript script;
+    script.Then([&](wxDialog* dialog) {
+      proposedWrite = shelltest::Control<wxCheckBox>(dialog, paramedit::kIdWriteToDrive)->GetValue();
+      proposedSave = shelltest::Control<wxCheckBox>(dialog, paramedit::kIdSaveToFile)->GetValue();
+      shelltest::ClickButton(dialog, wxID_CANCEL);
+    });
+    route.close(doc);
+    shelltest::Pump(300);
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_TRUE(proposedWrite);
+    EXPECT_FALSE(proposedSave);
+    ASSERT_TRUE(App().FindTemplateByExt(".FNC2")->HasOpenDocument());
+    ASSERT_NE(shelltest::MainFrame(), nullptr);
+    Discard(doc);
+    ASSERT_TRUE(CloseDocument(doc));
+  }
+
+  // A value typed into such a code marks the document: Save is offered and
+  // the question proposes both the write and the save.
+  auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(path)));
+  shelltest::Pump(200);
+  ASSERT_NE(doc, nullptr);
+  Discard(doc);
+  CPrmChartEditPage* chart = nullptr;
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return (chart = ViewOf(doc)->GetChartPage()) && !chart->ShownRows().empty(); }));
+  const int row = Index(doc, "E10");
+  bool cancel = false;
+  chart->GetGrid()->onBeforeEdit(row, paramedit::kChartValueColumn, &cancel);
+  ASSERT_FALSE(cancel);
+  chart->SetCellText(row, paramedit::kChartValueColumn, "9");
+  chart->GetGrid()->onAfterEdit(row, paramedit::kChartValueColumn);
+  EXPECT_DOUBLE_EQ(double{Entry(doc, "E10").value}, 9.0);
+  EXPECT_TRUE(MenuItemEnabled(ViewOf(doc)->GetFrame(), wxID_SAVE));
+  bool proposedWrite = false, proposedSave = false;
+  ModalScript script;
+  script.Then([&](wxDialog* dialog) {
+    proposedWrite = shelltest::Control<wxCheckBox>(dialog, paramedit::kIdWriteToDrive)->GetValue();
+    proposedSave = shelltest::Control<wxCheckBox>(dialog, paramedit::kIdSaveToFile)->GetValue();
+    shelltest::ClickButton(dialog, wxID_CANCEL);
+  });
+  EXPECT_FALSE(CloseDocument(doc));
+  EXPECT_TRUE(proposedWrite);
+  EXPECT_TRUE(proposedSave);
 }
 
 }  // namespace

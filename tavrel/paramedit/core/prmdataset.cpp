@@ -257,8 +257,11 @@ int32_t CPrmDataSet::ProgressProc(int request, stParaSet& set, TransferRecord& r
 }
 
 bool CPrmDataSet::HasChangedEntries() const {
+  // A code the definition lacks has no display word but is listed and
+  // goes with the changed codes' write all the same: its change is one the
+  // drive has not got yet.
   for (const stParaEntry& e : Set().entries)
-    if (e.displayWord != 0 && (e.status != 0 || e.changed != 0)) return true;
+    if ((e.displayWord != 0 || e.shown != 0) && (e.status != 0 || e.changed != 0)) return true;
   return false;
 }
 
