@@ -8,6 +8,7 @@
 // then; so these tests run each on a display of their own (see
 // CMakeLists.txt) and skip where that is not so.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -517,6 +518,45 @@ TEST_F(ParamKeyboardTest, TypedValuesAreSavedReopenedAndComparedWithTheSample) {
     differing.push_back(list->GetList()->GetItemText(i, 0).BeforeFirst(':').utf8_string());
   std::sort(differing.begin(), differing.end());
   EXPECT_EQ(differing, (std::vector<std::string>{"F01", "F05", "F07", "F08"}));
+}
+
+// A file holding a code its definition lacks (E10 of the sample drive's
+// firmware), changed and not yet written to a drive: the keys that close
+// the window ask first, as the menu and the close boxes do.
+TEST_F(ParamKeyboardTest, CtrlF4AndEscapeAskBeforeAChangedCodeTheDefinitionLacksIsLost) {
+  std::string text = testsupport::ReadFile(SampleFile());
+  const size_t at = text.find("E20,");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, "E10,    1,  10,       7,       5,      20,       0,       1, 0, 1, 1, 0, 0,      -,    0,   1\n");
+  const std::string path = files.file("Unknown.FNC2");
+  testsupport::WriteFile(path, text);
+  Discard(doc);
+  ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(100);
+  const std::vector<std::pair<const char*, std::pair<int, int>>> routes = {{"Ctrl+F4", {WXK_F4, wxMOD_CONTROL}},
+                                                                          {"Escape", {WXK_ESCAPE, wxMOD_NONE}}};
+  for (const auto& [name, key] : routes) {
+    SCOPED_TRACE(name);
+    doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_NE(doc, nullptr);
+    view = ViewOf(doc);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced() && (chart = view->GetChartPage()) && !chart->ShownRows().empty(); }));
+    bool proposedWrite = false;
+    shelltest::ModalScript script;
+    script.Then([&](wxDialog* dialog) {
+      proposedWrite = shelltest::Control<wxCheckBox>(dialog, kIdWriteToDrive)->GetValue();
+      shelltest::ClickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickCell("F07"));
+    PressKeys({key});
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return script.Opened() == 1; }));
+    EXPECT_TRUE(proposedWrite);
+    ASSERT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u);
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(100);
+  }
+  doc = nullptr;
 }
 
 }  // namespace
