@@ -625,7 +625,7 @@ TEST_F(ParameterFileTest, ASpeedCodesValueIsCheckedInTheFilesSpeedUnit) {
     ASSERT_EQ(srvPrd_Para_Rd(sample.c_str(), 0, set.get(), 0), 0);
     ASSERT_EQ(srvPrd_Para_Dat_Chg(set.get(), srvPrd_Func_Get(set.get(), "C21"), unit), 0);
     const stParaEntry c11 = Entry(*set, "C11");  // in the unit; a copy, the fields are packed
-    ASSERT_LT(c11.maxValue, 1450);
+    ASSERT_LT(+c11.maxValue, 1450);
     ASSERT_EQ(srvPrd_Para_Wt(dir.file("unit.FNC2").c_str(), set.get()), 0);
     const std::string saved = ReadFile(dir.file("unit.FNC2"));
     const struct {
