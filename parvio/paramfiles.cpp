@@ -3,6 +3,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -318,10 +319,24 @@ thread_local ReadReport t_lastRead;
 // A number field of a code line: a field the line does not hold keeps the
 // definition's number (keep); one that is no finite number keeps it too and
 // sets *odd. By value: the set's fields are packed and take no reference.
-double NumberField(CodeLineFields& f, double keep, bool& odd) {
+// How many decimals a number field is written with ("0.01": 2).
+int WrittenDecimals(const std::string& field) {
+  const size_t point = field.find('.');
+  if (point == std::string::npos) return 0;
+  int decimals = 0;
+  for (size_t i = point + 1; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) ++decimals;
+  return std::min(decimals, DisplayDecimals(kDisplayDecimalMask));
+}
+
+// `decimals`, where given, takes the most decimals a number field is
+// written with.
+double NumberField(CodeLineFields& f, double keep, bool& odd, int* decimals = nullptr) {
   std::optional<std::string> field = f.Short();
   if (!field) return keep;
-  if (std::optional<double> value = FileNumber(*field)) return *value;
+  if (std::optional<double> value = FileNumber(*field)) {
+    if (decimals) *decimals = std::max(*decimals, WrittenDecimals(*field));
+    return *value;
+  }
   odd = true;
   return keep;
 }
@@ -686,13 +701,20 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     e.groupNo = f.Integer(e.groupNo);
     if (std::optional<std::string> code = f.Short()) e.codeNo = std::atoi(code->c_str());
     bool valueOdd = false;
-    e.value = NumberField(f, e.value, valueOdd);
+    // A code the definition lacks has no display word but the one its
+    // file gives it: the decimals its numbers are written with, which the
+    // writer gives every number of a code alike. Without them a fraction
+    // the program saved would be told as damage and saved back cut whole.
+    int written = 0;
+    int* decimals = known > 0 ? nullptr : &written;
+    e.value = NumberField(f, e.value, valueOdd, decimals);
     odd.valueRead = !valueOdd;
     e.referenceValue = e.value;
-    e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField);
-    e.maxValue = NumberField(f, e.maxValue, odd.oddField);
-    e.minValue = NumberField(f, e.minValue, odd.oddField);
-    e.resolution = NumberField(f, e.resolution, odd.oddField);
+    e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField, decimals);
+    e.maxValue = NumberField(f, e.maxValue, odd.oddField, decimals);
+    e.minValue = NumberField(f, e.minValue, odd.oddField, decimals);
+    e.resolution = NumberField(f, e.resolution, odd.oddField, decimals);
+    if (known <= 0) e.displayWord = static_cast<WORD>(written << kDisplayDecimalShift);
     e.status = f.Integer(e.status);
     e.changed = f.Integer(e.changed);
     e.shown = f.Integer(e.shown);

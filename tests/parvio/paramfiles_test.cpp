@@ -685,6 +685,52 @@ TEST_F(ParameterFileTest, ACodeTheDefinitionLacksHasItsLimitsWithinItsWord) {
   }
 }
 
+// A code the definition lacks takes its decimals from its file: the most
+// any of its numbers is written with. A file the program saved opens
+// without a word, shows what it held and saves back the same bytes.
+TEST_F(ParameterFileTest, ACodeTheDefinitionLacksKeepsTheDecimalsOfItsFile) {
+  const std::string sample = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const struct {
+    const char* line;
+    int decimals;
+    double value, step;
+    const char* saved;  // the line's numbers as a save writes them
+  } cases[] = {
+      {"S08,    7,   8,    1.80,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      -,    0,   5\r\n", 2, 1.8, 0.01,
+       "S08,    7,   8,    1.80,    1.80,   99.99,    0.00,    0.01,"},
+      // Decimals in the step alone: the value is written with them too.
+      {"S09,    7,   9,       2,       1,      10,       0,     0.5, 0, 0, 1, 0, 0,      -,    0,   5\r\n", 1, 2, 0.5,
+       "S09,    7,   9,     2.0,     1.0,    10.0,     0.0,     0.5,"},
+      // Whole numbers stay whole.
+      {"E10,    1,  10,      12,       0,      99,       0,       1, 0, 1, 1, 0, 0,      -,    0,   1\r\n", 0, 12, 1,
+       "E10,    1,  10,      12,       0,      99,       0,       1,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string name = std::string(c.line, 3);
+    std::string text = sample;
+    text.insert(text.find("[FNC_END]"), c.line);
+    WriteFile(dir.file("lacks.FNC2"), text);
+    std::string first;
+    for (const char* file : {"lacks.FNC2", "saved.FNC2"}) {
+      SCOPED_TRACE(file);
+      SetPtr back = NewSet();
+      ASSERT_EQ(srvPrd_Para_Rd(dir.file(file).c_str(), 0, back.get(), 0), 0);
+      char names[100] = "";
+      EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+      const stParaEntry& e = Entry(*back, name.c_str());
+      EXPECT_EQ(DisplayDecimals(e.displayWord), c.decimals);
+      EXPECT_DOUBLE_EQ(double{e.value}, c.value);
+      EXPECT_DOUBLE_EQ(double{e.resolution}, c.step);
+      ASSERT_EQ(srvPrd_Para_Wt(dir.file("saved.FNC2").c_str(), back.get()), 0);
+      const std::string saved = ReadFile(dir.file("saved.FNC2"));
+      EXPECT_NE(saved.find(std::string("\n") + c.saved), std::string::npos) << saved.substr(saved.find("\n" + name));
+      if (first.empty()) first = saved;
+      else EXPECT_TRUE(saved == first) << "saved again, it is the same file";
+    }
+  }
+}
+
 // A save to a ".FNC" name has always written the ".FNC2" layout: such a
 // file opens again, as the layout its header line has.
 TEST_F(ParameterFileTest, TheHeaderLineDecidesTheLayoutWhereTheNameSaysOtherwise) {

@@ -528,6 +528,34 @@ TEST_F(WholeSetTest, FilesAreWrittenByTheirKind) {
   EXPECT_EQ(hubvox.DataMessages(), 0);
 }
 
+// The drive's codes that the definition lacks (S08 holds 1.80 in
+// hundredths) are saved with their decimals and open again without a word,
+// as they were read, saving back the same file.
+TEST_F(WholeSetTest, ASetReadFromTheDriveIsSavedAndOpensAsItWasRead) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(ReadDrive(), 0);
+  paramtest::SetPtr definition = paramtest::NewSet();
+  ASSERT_EQ(srvPrd_ParaIni_XRd(kParaSetTypeRavo, definition.get(), 1, paramtest::SampleDefinition().c_str()), 0);
+  ASSERT_LE(srvPrd_Func_Get(definition.get(), "S08"), 0) << "the definition lacks S08";
+  ASSERT_EQ(srvPrd_Para_Wt(dir.file("drive.FNC2").c_str(), set.get()), 0);
+  const std::string saved = testsupport::ReadFile(dir.file("drive.FNC2"));
+  EXPECT_NE(saved.find("\nS08,    7,   8,    1.80,    1.80,   99.99,    0.00,    0.01,"), std::string::npos);
+  paramtest::SetPtr back = paramtest::NewSet();
+  paramtest::GroupTable groups;
+  back->groupTable = groups.data();
+  ASSERT_EQ(srvPrd_Para_Rd(dir.file("drive.FNC2").c_str(), 0, back.get(), 0), 0);
+  char names[200] = "";
+  EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+  for (const char* name : {"S08", "S09"}) {
+    SCOPED_TRACE(name);
+    EXPECT_DOUBLE_EQ(double{Entry(*back, name).value}, double{Entry(*set, name).value});
+    EXPECT_DOUBLE_EQ(double{Entry(*back, name).resolution}, 0.01);
+    EXPECT_EQ(DisplayDecimals(Entry(*back, name).displayWord), 2);
+  }
+  ASSERT_EQ(srvPrd_Para_Wt(dir.file("again.FNC2").c_str(), back.get()), 0);
+  EXPECT_TRUE(testsupport::ReadFile(dir.file("again.FNC2")) == saved) << "saved again, it is the same file";
+}
+
 // With the line's own timing the drive takes long enough to be stopped
 // half-way from another thread.
 class TimedWholeSetTest : public WholeSetTest {
