@@ -2,16 +2,11 @@
 // spans come from files and drives and may lie anywhere.
 #pragma once
 
-#include <cmath>
+#include "wholenumber.h"
 
 namespace trace {
 
 // Truncated toward zero, saturated at the int range; NaN gives 0.
-inline int InIntRange(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+inline int InIntRange(double v) { return platform::WholeWithin<int>(v); }
 
 }  // namespace trace
