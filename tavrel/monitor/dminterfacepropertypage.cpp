@@ -54,10 +54,11 @@ void CDMInterfacePropertyPage::AskAfterFailedRead(const monitor::PageReading& re
   // The messages stand over the status that tells the failure, never over
   // the last good read's.
   m_pSheet->ShowStatusOf(reading.result);
-  if (reading.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
-  int connection = reading.connection;
-  if (MsgBoxId(monitor::kTxtReadFailedRetry, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL) {
-    m_pSheet->ResetState(connection);
-    m_pSheet->WriteConnections();
-  }
+  m_pSheet->AskAfterFailedRead(reading.connection, m_pSheet->ShownUpdateStart(), monitor::kTxtReadFailedRetry, {},
+                               reading.shortReply);
+}
+
+void CDMInterfacePropertyPage::ClearSheetValues() {
+  if (m_pSheet) m_pSheet->ClearPageValues();
+  else ClearValues();
 }

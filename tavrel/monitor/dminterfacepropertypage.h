@@ -36,8 +36,9 @@ class CDMInterfacePropertyPage : public wxPanel {
   // The sheet's page changes.
   virtual void OnSetActive() {}
   virtual void OnKillActive();
-  // The sheet now shows another connection.
-  virtual void OnStationChanged() {}
+  // The drive's values shown go: it stopped answering, or another station
+  // is chosen. The next good read fills the page again.
+  virtual void ClearValues() {}
   // The window closes (not the page's destruction): a page keeps what the
   // user chose here, where it can still say that it could not.
   virtual void OnClosing() {}
@@ -47,21 +48,25 @@ class CDMInterfacePropertyPage : public wxPanel {
 
  protected:
   virtual void OnInitDialog() {}
-  // The question after a failed read (Retry/Cancel); Cancel marks the
-  // station not connected in the connection file.
+  // The question after a failed read (Retry/Cancel), asked through the
+  // sheet; Cancel marks the station not connected in the connection file.
   void AskAfterFailedRead(const monitor::PageReading& reading);
   // OnSetActive of a page whose values are read once on the first showing
   // rather than waiting for the sheet's next period.
   void ShowWithFirstRead();
   // ShowUpdate of a reading page: show() with the page's own reading after
-  // a good read, the question after a failed one; the update's result.
+  // a good read; otherwise the pages show no values, and a failed read
+  // asks. The update's result.
   template <class Reading, class Show>
   int ShowReading(const monitor::PageReading& reading, Show show) {
     auto* own = dynamic_cast<const Reading*>(&reading);
     if (own && reading.result == monitor::kUpdateRead) show(*own);
+    else ClearSheetValues();
     AskAfterFailedRead(reading);
     return reading.result;
   }
+  // ClearValues of every page of the sheet (this page's alone without one).
+  void ClearSheetValues();
 
   CDriveMonitorPropSheet* m_pSheet = nullptr;
 

@@ -130,6 +130,20 @@ void CDriveBreakDownMntPage::RefreshDisplay(const monitor::AlarmDisplay& display
   m_itemTable->SetRedraw(true);
 }
 
+void CDriveBreakDownMntPage::ClearValues() {
+  if (!m_shown.read) return;
+  monitor::AlarmDisplay cleared = m_shown;
+  cleared.read = false;
+  for (monitor::AlarmRow& row : cleared.current) row.value.clear();
+  for (monitor::AlarmRow& row : cleared.history) row.value.clear();
+  cleared.alarmCount.clear();
+  for (monitor::AlarmItemRow& item : cleared.items) {
+    item.value.clear();
+    item.unit.clear();
+  }
+  RefreshDisplay(cleared);
+}
+
 int CDriveBreakDownMntPage::CancelUpdate() { return m_data->CancelAndWait(); }
 
 void CDriveBreakDownMntPage::OnSetActive() {

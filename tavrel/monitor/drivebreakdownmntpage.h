@@ -31,6 +31,9 @@ class CDriveBreakDownMntPage : public CDMInterfacePropertyPage {
   int ShowUpdate(const monitor::PageReading& reading) override;
   int CancelUpdate() override;
   void OnSetActive() override;
+  // The alarms, the count, the data items' values and the history go; the
+  // data items' names stay. Nothing is then printed.
+  void ClearValues() override;
 
   // The commands.
   void OnResetAlarm();

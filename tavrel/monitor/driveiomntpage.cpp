@@ -3,6 +3,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "controls/coloredit.h"
 #include "dialogs.h"
 #include "monitor/drivemonitorpropsheet.h"
@@ -97,6 +100,18 @@ void CDriveIOMntPage::RefreshDisplay(const monitor::IoDisplay& display) {
     m_litY[i] = i < static_cast<int>(display.y.size()) && display.y[i].lampKnown && display.y[i].lampLit;
   }
   Layout();
+}
+
+void CDriveIOMntPage::ClearValues() {
+  auto clear = [this](ItemControls& controls) {
+    if (controls.lamp && controls.lamp->IsShown()) controls.lamp->SetBitmap(m_lampNone);
+    for (CColorEdit* edit : {controls.function, controls.contact})
+      if (edit && !edit->GetValue().empty()) edit->ChangeValue(wxString());
+  };
+  for (ItemControls& controls : m_x) clear(controls);
+  for (ItemControls& controls : m_y) clear(controls);
+  std::fill(std::begin(m_litX), std::end(m_litX), false);
+  std::fill(std::begin(m_litY), std::end(m_litY), false);
 }
 
 int CDriveIOMntPage::CancelUpdate() { return m_data->CancelAndWait(); }

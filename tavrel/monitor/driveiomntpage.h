@@ -23,6 +23,9 @@ class CDriveIOMntPage : public CDMInterfacePropertyPage {
   int ShowUpdate(const monitor::PageReading& reading) override;
   int CancelUpdate() override;
   void OnSetActive() override;
+  // The terminals stay with their captions; their lamps show no state and
+  // their functions and contacts are emptied.
+  void ClearValues() override;
 
   // The controls of a terminal (side 0 X, 1 Y; index from 0).
   struct ItemControls {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
@@ -176,8 +177,11 @@ void CDriveMonitorPropSheet::ChooseConnection(int connection, int index) {
   const bool changed = connection != m_connectionNo;
   m_connectionNo = connection;
   m_stationIndex = index;
-  if (changed)
-    for (CDMInterfacePropertyPage* page : m_pages) page->OnStationChanged();
+  if (changed) ClearPageValues();
+}
+
+void CDriveMonitorPropSheet::ClearPageValues() {
+  for (CDMInterfacePropertyPage* page : m_pages) page->ClearValues();
 }
 
 void CDriveMonitorPropSheet::ClosePages() {
@@ -221,6 +225,7 @@ std::string CDriveMonitorPropSheet::ReadFailedQuestion(int connection) {
 int CDriveMonitorPropSheet::GetStateOf(int connection) {
   stConnectedSet record{};
   if (m_connections.getInformation(connection, &record) != 0) return 0;
+  if (m_retried[connection - 1]) return kConnectionConnected;
   // A state the file does not know is the one this sheet learned for the
   // same station.
   if (record.nState == kConnectionUnknown && m_learnedStations[connection - 1] == record.stationNo)
@@ -233,10 +238,39 @@ void CDriveMonitorPropSheet::ResetState(int connection) {
   if (connection >= 1 && connection <= kConnectionCount) {
     m_learnedStations[connection - 1] = GetStationOf(connection);
     m_learnedStates[connection - 1] = kConnectionNotConnected;
+    m_retried[connection - 1] = 0;
   }
 }
 
-int CDriveMonitorPropSheet::WriteConnections() { return m_connections.writeData(); }
+bool CDriveMonitorPropSheet::AskAfterFailedRead(int connection, uint64_t startedAt, uint32_t textId,
+                                                const std::string& text, bool shortReply) {
+  if (m_asking || m_stopped || startedAt != m_answerCount) return false;
+  m_asking = true;
+  if (shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
+  const UINT type = MB_RETRYCANCEL | MB_ICONWARNING;
+  const int answer = text.empty() ? MsgBoxId(textId, type) : MsgBoxIdText(textId, text, type);
+  m_asking = false;
+  ++m_answerCount;
+  const uint64_t noted = monitor::DriveAnswers::Instance().Note(connection);
+  if (answer == IDCANCEL) {
+    ResetState(connection);
+    monitor::StoreConnectionState(m_connections, connection, kConnectionNotConnected);
+  } else if (connection >= 1 && connection <= kConnectionCount) {
+    m_retried[connection - 1] = noted;
+  }
+  return true;
+}
+
+// The window reads on after its Retry until its own Cancel; when another
+// window's answer came after that Retry, the list keeps that answer's state.
+void CDriveMonitorPropSheet::ReadAnswered(int connection) {
+  stConnectedSet record{};
+  if (m_connections.getInformation(connection, &record) != 0 || !m_retried[connection - 1]) return;
+  if (record.nState == kConnectionConnected ||
+      !monitor::DriveAnswers::Instance().IsLast(connection, m_retried[connection - 1]))
+    return;
+  monitor::StoreConnectionState(m_connections, connection, kConnectionConnected);
+}
 
 int CDriveMonitorPropSheet::GetCurrentStation() { return m_connections.getConnectionKNo(); }
 
@@ -274,6 +308,7 @@ bool CDriveMonitorPropSheet::PrepareUpdate() {
   m_job->pageIndex = GetActiveIndex();
   m_job->task = std::move(task);
   m_job->request = request;
+  m_job->answers = m_answerCount;
   return true;
 }
 
@@ -287,6 +322,7 @@ CDriveMonitorPropSheet::Outcome CDriveMonitorPropSheet::RunUpdate(const std::sha
     task = job->task;
     request = job->request;
     outcome.pageIndex = job->pageIndex;
+    outcome.answers = job->answers;
   }
   outcome.reading = task(request);
   return outcome;
@@ -296,7 +332,9 @@ CDriveMonitorPropSheet::Outcome CDriveMonitorPropSheet::RunUpdate(const std::sha
 // status text and ends the cycle when the page is gone.
 void CDriveMonitorPropSheet::ShowOutcome(Outcome outcome) {
   CDMInterfacePropertyPage* page = GetPage(outcome.pageIndex);
+  m_shownUpdateStart = outcome.answers;
   int result = page && outcome.reading ? page->ShowUpdate(*outcome.reading) : monitor::kUpdatePageGone;
+  if (result == monitor::kUpdateRead) ReadAnswered(outcome.reading->connection);
   ShowResult(result);
 }
 

@@ -6,6 +6,10 @@
 //
 // The sheet keeps its own copy of the connection list. A worker never
 // reads it: the window thread hands each worker the station it reads.
+//
+// A failed read of any page, the meters' included, is asked about once for
+// the window (AskAfterFailedRead); while the drive does not answer, no page
+// shows values as the drive's (ClearPageValues).
 #pragma once
 
 #include <wx/panel.h>
@@ -18,6 +22,7 @@
 
 #include "monitor/core/pageupdate.h"
 #include "parvio/connectedset.h"
+#include "shell/core/connectionrows.h"
 #include "shell/periodicworker.h"
 #include "wintypes.h"
 
@@ -48,12 +53,33 @@ class CDriveMonitorPropSheet : public wxPanel {
   // For the pages.
   int GetConnectionNo() const { return m_connectionNo; }
   int GetStationOf(int connection);
+  // The state a page reads the connection by: connected after this
+  // window's Retry, whatever the connection list says.
   int GetStateOf(int connection);
   // The read-failed question about a connection, naming it and its station.
   std::string ReadFailedQuestion(int connection);
   void ResetState(int connection);
-  int WriteConnections();
   int GetCurrentStation();
+
+  // The question after a failed read of connection, for a read that began
+  // when AnswerCount() was startedAt: textId, with text when it names the
+  // station. It is asked once for the window: not while a question is open
+  // and not for a read that began before the last answer, which answers it
+  // too. Retry reads the connection again whatever the connection list
+  // says; Cancel marks it not connected there. Whether it asked.
+  bool AskAfterFailedRead(int connection, uint64_t startedAt, uint32_t textId, const std::string& text,
+                          bool shortReply);
+  // The answers given to the window's questions so far.
+  uint64_t AnswerCount() const { return m_answerCount; }
+  // AnswerCount() when the update being shown began.
+  uint64_t ShownUpdateStart() const { return m_shownUpdateStart; }
+  bool IsAsking() const { return m_asking; }
+  // A read of connection succeeded: after this window's Retry the list
+  // says connected again, unless the user answered otherwise since.
+  void ReadAnswered(int connection);
+  // The drive does not answer (or another station is chosen): no page
+  // shows values as the drive's until its next good read.
+  void ClearPageValues();
   BOOL IsBusy() const;
   void SetBusy(BOOL busy) { m_busy = busy ? 1 : 0; }
   void ShowStatus(BOOL show) { m_statusShown = show ? 1 : 0; }
@@ -88,10 +114,12 @@ class CDriveMonitorPropSheet : public wxPanel {
     int pageIndex = -1;
     monitor::PageUpdateTask task;
     monitor::StationRequest request;
+    uint64_t answers = 0;
   };
   struct Outcome {
     int pageIndex = -1;
     monitor::PageReadingPtr reading;
+    uint64_t answers = 0;  // AnswerCount() when the update began
   };
 
   void Construct(UINT firstPage);
@@ -126,12 +154,18 @@ class CDriveMonitorPropSheet : public wxPanel {
   wxChoice* m_stationList = nullptr;
   wxStaticText* m_stationLabel = nullptr;
   int m_stationIndex = -1;
-  CConnectedSetData m_connections;
+  CConnectionList m_connections;
   // States this sheet learned (its own check, a Cancel after a failed
   // read), kept for a station whose state the file does not know.
   int m_learnedStates[kConnectionCount] = {};
   int m_learnedStations[kConnectionCount] = {};
   int m_statusShown = 1;
+  bool m_asking = false;
+  uint64_t m_answerCount = 0;
+  uint64_t m_shownUpdateStart = 0;
+  // Per connection, this window's Retry (its place among all answers) while
+  // it reads the connection whatever the list says; 0 for none.
+  uint64_t m_retried[kConnectionCount] = {};
   wxNotebook* m_notebook = nullptr;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();
   bool m_stopped = false;

@@ -49,6 +49,13 @@ void CDriveSystemMntPage::RefreshDisplay(const monitor::SystemDisplay& display) 
   }
 }
 
+// The entries' names stay; their values go.
+void CDriveSystemMntPage::ClearValues() {
+  for (size_t row = 0; row < m_shown.rows.size() && row < monitor::kSystemRows; ++row)
+    if (m_values[row] && !m_values[row]->GetLabel().empty()) m_values[row]->SetLabel(wxString());
+  m_shown = monitor::SystemDisplay();
+}
+
 int CDriveSystemMntPage::CancelUpdate() { return m_data->CancelAndWait(); }
 
 void CDriveSystemMntPage::OnSetActive() {

@@ -20,6 +20,7 @@ class CDriveSystemMntPage : public CDMInterfacePropertyPage {
   int ShowUpdate(const monitor::PageReading& reading) override;
   int CancelUpdate() override;
   void OnSetActive() override;
+  void ClearValues() override;
 
   // What the page shows now (tests and screenshots read it).
   const monitor::SystemDisplay& Shown() const { return m_shown; }

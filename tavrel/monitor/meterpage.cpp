@@ -11,7 +11,6 @@
 #include "dialogs.h"
 #include "monitor/core/metersettings.h"
 #include "monitor/core/monitorids.h"
-#include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
 #include "monitor/drivemonitorpropsheet.h"
 #include "monitor/metersetdlg.h"
@@ -61,6 +60,7 @@ CMeterPage::CMeterPage(CDriveMonitorPropSheet* sheet, DriveAccess* access)
                     request = job->request;
                     station = job->station;
                     reading.connection = job->connection;
+                    reading.answers = job->answers;
                   }
                   reading.read = data->Read(station, request);
                   if (reading.read == 0) reading.converted = ConvertMeterReply(request, &reading.left, &reading.right);
@@ -183,6 +183,8 @@ bool CMeterPage::OnTick() {
   if (m_shownConnection != 0 && connection != m_shownConnection) ClearValues();
   const StationAction action = ActionFor(state);
   if (action != StationAction::Read) {
+    // No page shows a station that is not read as if it answered.
+    m_pSheet->ClearPageValues();
     // Not the meters' to say while another page is in front.
     if (IsShownOnScreen()) SetStatus(action == StationAction::AnswerFailed ? kTxtStatusFailed : kTxtStatusOtherState);
     return false;
@@ -192,6 +194,7 @@ bool CMeterPage::OnTick() {
   m_job->request = m_data->Request();
   m_job->station = static_cast<int16_t>(station);
   m_job->connection = connection;
+  m_job->answers = m_pSheet->AnswerCount();
   return true;
 }
 
@@ -202,17 +205,15 @@ void CMeterPage::ShowReading(const Reading& reading) {
   const bool inFront = IsShownOnScreen();
   if (reading.read != 0) {
     // Whatever the answer, the values shown are no longer the drive's.
-    ClearValues();
+    if (!m_pSheet) return ClearValues();
+    m_pSheet->ClearPageValues();
     if (inFront) SetStatus(0);
     const int connection = reading.connection;
-    const std::string question = m_pSheet ? m_pSheet->ReadFailedQuestion(connection)
-                                          : monitor::ReadFailedQuestion(connection, stConnectedSet{});
-    if (MsgBoxIdText(kTxtMeterReadFailedRetry, question, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL && m_pSheet) {
-      m_pSheet->ResetState(connection);
-      m_pSheet->WriteConnections();
-    }
+    m_pSheet->AskAfterFailedRead(connection, reading.answers, kTxtMeterReadFailedRetry,
+                                 m_pSheet->ReadFailedQuestion(connection), false);
     return;
   }
+  if (m_pSheet) m_pSheet->ReadAnswered(reading.connection);
   if (reading.converted == 0) {
     m_shownConnection = reading.connection;
     const double values[kMeterSides] = {reading.left, reading.right};
@@ -235,8 +236,6 @@ void CMeterPage::ClearValues() {
     if (Meter(side).SetValues(0, 0)) RefreshRect(Meter(side).GetRect(), false);
   }
 }
-
-void CMeterPage::OnStationChanged() { ClearValues(); }
 
 void CMeterPage::OnClosing() {
   if (m_closed) return;

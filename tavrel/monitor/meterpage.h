@@ -7,9 +7,10 @@
 // sets each meter's shown range, decimals, alert zone and peak needle.
 //
 // The needles and digits only ever show values read from the station the
-// sheet shows now: a station change or a failed read brings them back to
-// zero, as before the first read. The user's choices are written when the
-// window closes.
+// sheet shows now: a station change, a failed read (the meters' or a
+// page's) or a station not connected brings them back to zero, as before
+// the first read. A failed read is asked about through the sheet, once for
+// the window. The user's choices are written when the window closes.
 //
 // The sheet's update cycle leaves this page alone (its task is empty).
 #pragma once
@@ -37,7 +38,9 @@ class CMeterPage : public CDMInterfacePropertyPage {
   ~CMeterPage() override;
 
   void OnSetActive() override;
-  void OnStationChanged() override;
+  // Both meters back to zero, as before the first read; the next good read
+  // sets the peaks.
+  void ClearValues() override;
   void OnClosing() override;
 
   bool IsRunning() const { return m_running != 0; }
@@ -57,20 +60,19 @@ class CMeterPage : public CDMInterfacePropertyPage {
     double left = 0;
     double right = 0;
     int connection = 0;
+    uint64_t answers = 0;  // the sheet's AnswerCount() when the read began
   };
   struct Job {
     std::mutex lock;
     monitor::MeterRequest request;
     int16_t station = 0;
     int connection = 0;
+    uint64_t answers = 0;
   };
 
   bool OnTick();
   void ShowReading(const Reading& reading);
   void ApplyMeters();
-  // Both meters back to zero, as before the first read; the next good
-  // read sets the peaks.
-  void ClearValues();
   void PaintMeters();
   void SideChanged(int side);
   void SetStatus(uint32_t textId);

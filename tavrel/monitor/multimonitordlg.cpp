@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "monitor/core/dminterface.h"
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/multimonitoritemdlg.h"
 #include "shell/core/messages.h"
@@ -127,6 +128,7 @@ bool CMultiMonitorDlg::PrepareRefresh() {
   for (int n = 1; n <= monitor::kMultiRows; ++n) {
     stConnectedSet& record = refresh.records[n - 1];
     if (m_connections.getInformation(n, &record) != 0) record = stConnectedSet{};
+    if (m_retried[n - 1]) record.nState = kConnectionConnected;
     char text[16] = {};
     m_connections.getStringOfIDNumber(record.stationNo, text);
     refresh.stationTexts[n - 1] = text;
@@ -143,6 +145,8 @@ void CMultiMonitorDlg::ShowRows(std::vector<monitor::RowUpdate> rows) {
   for (const monitor::RowUpdate& row : rows) ShowRow(row);
   m_grid->SetRedraw(true);
   m_grid->SetTopRow(top);
+  for (const monitor::RowUpdate& row : rows)
+    if (row.read) RowAnswered(row.connection);
   const bool retry = !rows.empty() && rows.back().readFailed && AskAboutFailedRow(rows.back());
   m_nextRow = monitor::NextFirstRow(rows, retry);
 }
@@ -171,11 +175,22 @@ bool CMultiMonitorDlg::AskAboutFailedRow(const monitor::RowUpdate& row) {
   const std::string question = monitor::ReadFailedQuestion(row.connection, row.name, row.stationText);
   const bool retry = MsgBoxIdText(monitor::kTxtMultiReadFailedRetry, question, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
   m_asking = false;
-  if (!retry && !m_stopped) {
-    m_connections.resetnState(row.connection);
-    m_connections.writeData();
-  }
+  if (m_stopped) return false;
+  const uint64_t noted = monitor::DriveAnswers::Instance().Note(row.connection);
+  m_retried[row.connection - 1] = retry ? noted : 0;
+  if (!retry) monitor::StoreConnectionState(m_connections, row.connection, kConnectionNotConnected);
   return retry;
+}
+
+// The row is read on after its Retry until its own Cancel; when another
+// window's answer came after that Retry, the list keeps that answer's state.
+void CMultiMonitorDlg::RowAnswered(int connection) {
+  stConnectedSet record{};
+  const uint64_t retried = m_retried[connection - 1];
+  if (!retried || m_connections.getInformation(connection, &record) != 0 || record.nState == kConnectionConnected ||
+      !monitor::DriveAnswers::Instance().IsLast(connection, retried))
+    return;
+  monitor::StoreConnectionState(m_connections, connection, kConnectionConnected);
 }
 
 BOOL CMultiMonitorDlg::IsBusy() const { return m_worker.IsWorking() ? TRUE : FALSE; }

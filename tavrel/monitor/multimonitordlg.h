@@ -4,7 +4,9 @@
 // by value and the window writes them into the grid. A refresh ends at the
 // first row whose read failed: the window shows it emptied and asks about
 // it at once, and the next refresh goes on from there, with that row again
-// after Retry.
+// after Retry. A row retried is read whatever another window answered
+// meanwhile; once it answers, the connection list says connected again
+// unless the user answered otherwise since.
 #pragma once
 
 #include <wx/panel.h>
@@ -16,6 +18,7 @@
 
 #include "monitor/core/multimonitordata.h"
 #include "parvio/connectedset.h"
+#include "shell/core/connectionrows.h"
 #include "shell/periodicworker.h"
 
 namespace platform::ui {
@@ -33,6 +36,8 @@ class CMultiMonitorDlg : public wxPanel {
   int Create(wxWindow* parent);
 
   BOOL IsBusy() const;
+  // A failed row's question is open.
+  bool IsAsking() const { return m_asking; }
   int CancelAndWait();
   // Closes frame once the running refresh has ended.
   void CloseWhenIdle(wxWindow* frame);
@@ -56,6 +61,8 @@ class CMultiMonitorDlg : public wxPanel {
   void ShowRow(const monitor::RowUpdate& row);
   // Whether the user chose Retry.
   bool AskAboutFailedRow(const monitor::RowUpdate& row);
+  // A row's values were read (after a Retry, the list learns it).
+  void RowAnswered(int connection);
 
   void OnSelectItems(wxCommandEvent& event);
   void OnCloseButton(wxCommandEvent& event);
@@ -63,7 +70,7 @@ class CMultiMonitorDlg : public wxPanel {
   void OnCloseRetry(wxTimerEvent& event);
 
   platform::ui::FlexGrid* m_grid = nullptr;
-  CConnectedSetData m_connections;
+  CConnectionList m_connections;
   int m_usedCols = 1;
   std::vector<monitor::MultiMonitorItem> m_items;
   std::shared_ptr<CDMInterface> m_gate;
@@ -71,6 +78,9 @@ class CMultiMonitorDlg : public wxPanel {
   bool m_stopped = false;
   bool m_asking = false;  // a failed row's question is open: no refresh starts
   int m_nextRow = 1;      // the connection the next refresh starts with
+  // Per row, its Retry (its place among all answers) while the row is read
+  // whatever the list says; 0 for none.
+  uint64_t m_retried[monitor::kMultiRows] = {};
   wxTimer m_closeRetry;
   wxWindow* m_closingFrame = nullptr;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();

@@ -218,19 +218,7 @@ class MetersUnderQuestion : public CScriptedMessageService {
   std::vector<Seen> seen;
 };
 
-// Installs a message service for the object's life.
-template <class Service>
-class ScopedService {
- public:
-  ScopedService() : service_(new Service) { previous_ = SetMessageService(std::unique_ptr<CMessageService>(service_)); }
-  ~ScopedService() { SetMessageService(std::move(previous_)); }
-  Service* operator->() { return service_; }
-  Service& operator*() { return *service_; }
-
- private:
-  Service* service_;
-  std::unique_ptr<CMessageService> previous_;
-};
+using monitortest::ScopedService;
 
 // The drive-monitor window as the main window opens it, on its meters tab.
 class MeterWindowTest : public monitortest::MainWindowTest {

@@ -1,10 +1,13 @@
 // The pages of the drive-monitor sheet against hubvox's simulated drive:
 // I/O lamps and functions, system entries, the alarm history with its
-// reset, clear, CSV file and printout; pictures of the three pages; and
-// closing the window while a slow read is in flight.
+// reset, clear, CSV file and printout; pictures of the three pages;
+// closing the window while a slow read is in flight; every page emptied
+// while its drive does not answer; and one link failure met by the drive
+// monitor, its meters and the multi-monitor at once.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/mdi.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/statbmp.h>
@@ -13,9 +16,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "connectionfile.h"
 #include "controls/coloredit.h"
@@ -32,9 +38,13 @@
 #include "monitor/driveiomntpage.h"
 #include "monitor/drivemonitorpropsheet.h"
 #include "monitor/drivesystemmntpage.h"
+#include "monitor/core/metermntdata.h"
 #include "monitor/meterpage.h"
 #include "monitor/mnt2doc.h"
 #include "monitor/monitor2view.h"
+#include "monitor/multimonitordlg.h"
+#include "monitor/multimonitordoc.h"
+#include "monitor/multimonitorview.h"
 #include "shell/core/shellids.h"
 #include "shell/core/transfergate.h"
 #include "shell/doctemplate.h"
@@ -454,5 +464,430 @@ TEST_F(MonitorCloseTest, AnAlarmTheMainWindowReportsIsResetOnTheAlarmPage) {
   EXPECT_TRUE(shelltest::PumpUntil([&] { return !polling.AlarmShown(1); }, 8000)) << "the main window sees the reset";
   EXPECT_TRUE(shelltest::PumpUntil([&] { return page->Shown().current[0].value == "---"; }));
 }
+
+// ---- a drive that stops answering --------------------------------------------
+
+// What the window's pages show of the simulator's drive; every page that
+// reads through the sheet.
+class DrivePages {
+ public:
+  explicit DrivePages(CDriveMonitorPropSheet* sheet) : sheet_(sheet) {}
+  CDriveIOMntPage* Io() const { return dynamic_cast<CDriveIOMntPage*>(sheet_->GetPage(monitor::kPageIo)); }
+  CDriveSystemMntPage* System() const {
+    return dynamic_cast<CDriveSystemMntPage*>(sheet_->GetPage(monitor::kPageSystem));
+  }
+  CDriveBreakDownMntPage* Alarm() const {
+    return dynamic_cast<CDriveBreakDownMntPage*>(sheet_->GetPage(monitor::kPageAlarm));
+  }
+  CMeterPage* Meter() const { return dynamic_cast<CMeterPage*>(sheet_->GetPage(monitor::kPageMeter)); }
+  wxString Status() const {
+    return dynamic_cast<wxStaticText*>(sheet_->FindWindow(monitor::kCtlStatusText))->GetLabel();
+  }
+  static wxString Text(wxWindow* page, int id) {
+    wxWindow* control = page->FindWindow(id);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) return edit->GetValue();
+    return control ? control->GetLabel() : wxString("(missing)");
+  }
+
+  // The drive's values as hubvox was given them (DriveValues below).
+  bool ShowsValues(int page) const {
+    switch (page) {
+      case monitor::kPageIo:
+        return Io()->IsLampLit(monitor::kIoSideX, 0) && Io()->IsLampLit(monitor::kIoSideX, 2) &&
+               Io()->Controls(monitor::kIoSideX, 1).function->GetValue() == "Coast to stop BX" &&
+               Io()->Controls(monitor::kIoSideX, 1).contact->GetValue() == "Close";
+      case monitor::kPageSystem:
+        return Text(System(), 12260) == "3100" && Text(System(), 12285) == "31.25";
+      case monitor::kPageAlarm:
+        return Text(Alarm(), monitor::kCtlCurrentValueFirst) == "OV2 Overvoltage (decelerating)" &&
+               Alarm()->ItemTable()->GetTextMatrix(1, 2) == "31.25" && !Text(Alarm(), monitor::kCtlAlarmCount).empty();
+      default:
+        return Meter()->Meter(monitor::kMeterLeft).Value() == 31.25;
+    }
+  }
+  // Nothing of the drive: lamps without state, no function or contact, no
+  // entry's value, no alarm, count, recorded value or history, the meters
+  // at zero. Names and captions stay.
+  bool ShowsNoValues(int page) const {
+    switch (page) {
+      case monitor::kPageIo:
+        for (int side : {monitor::kIoSideX, monitor::kIoSideY})
+          for (int i = 0; i < (side == monitor::kIoSideX ? monitor::kIoItemsX : monitor::kIoItemsY); ++i) {
+            const CDriveIOMntPage::ItemControls& item = Io()->Controls(side, i);
+            if (Io()->IsLampLit(side, i) || !item.function->GetValue().empty() || !item.contact->GetValue().empty())
+              return false;
+          }
+        return !Io()->Controls(monitor::kIoSideX, 1).caption->IsShown() ||
+               Io()->Controls(monitor::kIoSideX, 1).caption->GetLabel() == "X2";
+      case monitor::kPageSystem:
+        for (const monitor::SystemMonitorRow& row : monitor::kSystemMonitorTable)
+          if (!Text(System(), row.value).empty()) return false;
+        return true;
+      case monitor::kPageAlarm: {
+        for (int r = 0; r < monitor::kAlarmCurrentRows; ++r)
+          if (!Text(Alarm(), monitor::kCtlCurrentValueFirst + r).empty()) return false;
+        for (int r = 0; r < monitor::kAlarmHistoryRows; ++r)
+          if (!Text(Alarm(), monitor::kCtlHistoryValueFirst + r).empty()) return false;
+        platform::ui::FlexGrid* table = Alarm()->ItemTable();
+        for (int r = 1; r < table->GetRows(); ++r)
+          if (!table->GetTextMatrix(r, 2).empty() || !table->GetTextMatrix(r, 3).empty()) return false;
+        return Text(Alarm(), monitor::kCtlAlarmCount).empty() &&
+               (table->GetRows() == 1 || table->GetTextMatrix(1, 1) == "Output frequency");
+      }
+      default:
+        return Meter()->Meter(monitor::kMeterLeft).Value() == 0 && Meter()->Meter(monitor::kMeterRight).Value() == 0;
+    }
+  }
+
+ private:
+  CDriveMonitorPropSheet* sheet_;
+};
+
+// The values the pages show: X1 and X3 on, X2 a normally closed BX, the
+// system entries, OV2 with its data, and the meters' output frequency.
+void DriveValues(const testsupport::HubvoxProcess& hubvox, int station) {
+  hubvox.SetCode(station, "W40", 5);
+  hubvox.SetCode(station, "E02", 1005);
+  hubvox.SetCode(station, "M09", 3125);
+  hubvox.SetCode(station, "M36", 3125);
+  hubvox.Must("alarm " + std::to_string(station) + " 5 7");
+}
+
+// A hubvox on the port of one that was killed, as a person starts the
+// manager again.
+std::unique_ptr<testsupport::HubvoxProcess> RestartHubvox(int port) {
+  testsupport::HubvoxOptions options;
+  options.lineTiming = true;
+  options.extraArgs = {"--port", std::to_string(port)};
+  return std::make_unique<testsupport::HubvoxProcess>(options);
+}
+
+int ListState(int connection) {
+  CConnectedSetData connections;
+  stConnectedSet record{};
+  if (connections.readData() != 0 || connections.getInformation(connection, &record) != 0) return -1;
+  return record.nState;
+}
+
+// Runs the test's step for a message, if any, and records what the window
+// shows at each, before the message is answered from the queue.
+class PagesUnderQuestions : public CScriptedMessageService {
+ public:
+  int ShowMessage(const MessageRequest& request) override {
+    const size_t index = Messages().size();
+    emptied.push_back(pages && pages->ShowsNoValues(page));
+    statuses.push_back(pages ? pages->Status() : wxString());
+    if (index < steps.size() && steps[index]) steps[index]();
+    return CScriptedMessageService::ShowMessage(request);
+  }
+  const DrivePages* pages = nullptr;
+  int page = 0;
+  std::vector<std::function<void()>> steps;
+  std::vector<bool> emptied;
+  std::vector<wxString> statuses;
+};
+
+enum class Silence { kMute, kKill };
+struct SilentDriveCase {
+  const char* name;
+  int page;  // in front
+  Silence silence;
+  int answer;
+};
+void PrintTo(const SilentDriveCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentDriveTest : public monitortest::MainWindowTest, public testing::WithParamInterface<SilentDriveCase> {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator"}}, 1);
+    // Short time-outs: a silent drive is told within a second or two.
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+    hubvox_.Must("timing on");
+    DriveValues(hubvox_, kSim);
+    WriteSetting(monitor::kMeterSection, "CurSelectCmbItemLeft", "0");  // output frequency
+  }
+};
+
+// The page in front shows the drive's values; the drive stops answering
+// (muted, or its manager killed). From the question on, the page shows
+// none of them under "Not connected". Retry, with the drive answering
+// again by then, fills it again; after Cancel it stays empty, as does every
+// other page, while the list says not connected.
+TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
+  const SilentDriveCase& c = GetParam();
+  CDriveMonitorPropSheet* sheet = StartWithDriveMonitor();
+  ASSERT_NE(sheet, nullptr);
+  DrivePages pages(sheet);
+  sheet->GetTabControl()->SetSelection(c.page);
+  const wxString connected = platform::ui::LoadText(monitor::kTxtStatusRead);
+  const wxString notConnected = platform::ui::LoadText(monitor::kTxtStatusFailed);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return pages.ShowsValues(c.page) && pages.Status() == connected; }, 8000));
+
+  monitortest::ScopedService<PagesUnderQuestions> questions;
+  questions->pages = &pages;
+  questions->page = c.page;
+  questions->QueueAnswer(c.answer);
+  std::unique_ptr<testsupport::HubvoxProcess> restarted;
+  if (c.answer == IDRETRY)
+    questions->steps = {[&] {
+      if (c.silence == Silence::kMute) return hubvox_.ClearFaults();
+      restarted = RestartHubvox(hubvox_.port());
+      DriveValues(*restarted, kSim);
+    }};
+  const int port = hubvox_.port();
+  if (c.silence == Silence::kMute) hubvox_.Fault("station=256", "mute");
+  else hubvox_.Kill();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !questions->Messages().empty(); }, 15000));
+  EXPECT_EQ(questions->Messages()[0].request.textId, monitor::kTxtReadFailedRetry);
+  EXPECT_TRUE(questions->emptied[0]) << "the question stands over a page without the drive's values";
+  EXPECT_EQ(questions->statuses[0], notConnected);
+
+  if (c.answer == IDRETRY) {
+    ASSERT_EQ(hubvox_.port(), port);
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return pages.ShowsValues(c.page) && pages.Status() == connected; }, 8000))
+        << "the next good read fills the page again";
+    EXPECT_EQ(questions->Messages().size(), 1u);
+    return;
+  }
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return ListState(1) == kConnectionNotConnected; }));
+  hubvox_.ClearFaults();
+  shelltest::Pump(2 * monitor::kUpdatePeriodMs + 200);
+  EXPECT_EQ(pages.Status(), notConnected);
+  for (int page : {monitor::kPageIo, monitor::kPageSystem, monitor::kPageAlarm}) {
+    sheet->GetTabControl()->SetSelection(page);
+    shelltest::Pump(monitor::kUpdatePeriodMs + 200);
+    EXPECT_TRUE(pages.ShowsNoValues(page)) << "page " << page;
+    EXPECT_EQ(pages.Status(), notConnected) << "page " << page;
+  }
+  if (c.page == monitor::kPageAlarm) {
+    testsupport::TempDir dir;
+    EXPECT_FALSE(pages.Alarm()->PrintToFile(wxString::FromUTF8(dir.file("alarms.ps"))));
+    EXPECT_TRUE(questions->Saw(monitor::kTxtNothingToPrint)) << "nothing of the drive is printed";
+  }
+  sheet->GetTabControl()->SetSelection(c.page);
+  if (auto* host = dynamic_cast<wxScrolledWindow*>(sheet->GetParent())) host->Scroll(0, host->GetVirtualSize().y);
+  shelltest::Pump(200);
+  shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                               testsupport::ArtifactFolder() + "monitor-silent-drive-" + std::string(c.name) + ".png");
+  const std::vector<uint32_t> ids = questions->TextIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), monitor::kTxtReadFailedRetry), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SilentDriveTest,
+    testing::Values(SilentDriveCase{"IoMutedRetry", monitor::kPageIo, Silence::kMute, IDRETRY},
+                    SilentDriveCase{"IoKilledRetry", monitor::kPageIo, Silence::kKill, IDRETRY},
+                    SilentDriveCase{"IoMutedCancel", monitor::kPageIo, Silence::kMute, IDCANCEL},
+                    SilentDriveCase{"SystemMutedRetry", monitor::kPageSystem, Silence::kMute, IDRETRY},
+                    SilentDriveCase{"SystemKilledRetry", monitor::kPageSystem, Silence::kKill, IDRETRY},
+                    SilentDriveCase{"SystemMutedCancel", monitor::kPageSystem, Silence::kMute, IDCANCEL},
+                    SilentDriveCase{"AlarmMutedRetry", monitor::kPageAlarm, Silence::kMute, IDRETRY},
+                    SilentDriveCase{"AlarmKilledRetry", monitor::kPageAlarm, Silence::kKill, IDRETRY},
+                    SilentDriveCase{"AlarmMutedCancel", monitor::kPageAlarm, Silence::kMute, IDCANCEL}),
+    [](const testing::TestParamInfo<SilentDriveCase>& info) { return std::string(info.param.name); });
+
+// ---- one link failure, three windows that read the drive ----------------------
+
+// Which window answers last: the multi-monitor's Cancel first and the
+// drive monitor's Retry last, or the other way round. Nested questions are
+// answered as a person must answer them: the one on top first.
+enum class LastAnswer { kRetry, kCancel };
+
+// Answers the drive monitor's and the multi-monitor's questions about one
+// failure as a person who started the manager again meanwhile: the window
+// whose answer comes last holds its question open until the other window
+// has asked on top of it and been answered. A window that asks while the
+// other has not yet asked is told Retry, so that it asks again later.
+class TwoWindowQuestions : public CScriptedMessageService {
+ public:
+  struct Asked {
+    char window;  // 'S' the drive monitor, 'M' the multi-monitor, '?' neither
+    uint32_t textId;
+    bool emptied;  // the drive monitor's page in front showed no values
+  };
+  int ShowMessage(const MessageRequest& request) override {
+    const bool multiNew = multi->IsAsking() && !Holds('M');
+    const bool sheetNew = sheet->IsAsking() && !Holds('S');
+    const char window = multiNew ? 'M' : sheetNew ? 'S' : '?';
+    asked.push_back({window, request.textId, pages->ShowsNoValues(page)});
+    stack.push_back(window);
+    const int answer = Decide(window);
+    stack.pop_back();
+    QueueAnswer(answer);
+    return CScriptedMessageService::ShowMessage(request);
+  }
+  int Count(char window) const {
+    return static_cast<int>(std::count_if(asked.begin(), asked.end(), [&](const Asked& a) { return a.window == window; }));
+  }
+
+  LastAnswer last = LastAnswer::kRetry;
+  CDriveMonitorPropSheet* sheet = nullptr;
+  CMultiMonitorDlg* multi = nullptr;
+  const DrivePages* pages = nullptr;
+  int page = 0;
+  std::function<void()> restart;
+  std::function<bool()> driveMonitorLive;
+  std::vector<Asked> asked;
+  bool done = false;
+
+ private:
+  bool Holds(char window) const { return std::find(stack.begin(), stack.end(), window) != stack.end(); }
+  int Decide(char window) {
+    if (done || window == '?') return IDRETRY;
+    const char held = last == LastAnswer::kRetry ? 'S' : 'M';
+    if (window != held) {
+      if (!Holds(held)) return IDRETRY;  // asked before the other: asks again
+      if (window == 'M') return IDCANCEL;
+      restart();  // the drive monitor's Retry, on top of the multi-monitor's question
+      return IDRETRY;
+    }
+    const char other = held == 'S' ? 'M' : 'S';
+    const int before = Count(other);
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return Count(other) > before && !Holds(other); }, 30000));
+    if (held == 'S') {
+      // The meters and the page go on failing under the open question: it
+      // stays the drive monitor's only one.
+      shelltest::Pump(1500);
+      restart();
+      done = true;
+      return IDRETRY;
+    }
+    EXPECT_TRUE(shelltest::PumpUntil(driveMonitorLive, 15000)) << "the drive monitor reads again after its Retry";
+    done = true;
+    return IDCANCEL;
+  }
+  std::vector<char> stack;
+};
+
+struct OneFailureCase {
+  const char* name;
+  int page;  // in front
+  LastAnswer last;
+};
+void PrintTo(const OneFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class OneFailureTest : public monitortest::MainWindowTest, public testing::WithParamInterface<OneFailureCase> {
+ protected:
+  static constexpr int kCarB = 3;      // the connection
+  static constexpr int kStation = 2;   // its station
+  static constexpr int kStatusCol = 3;  // the multi-monitor's "Status"
+
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    platform::Profile::Write(program_.file("Kemrin.INI"), monitor::kMeterSection, "Elapse", "200");
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{kCarB, 1, kStation, "Car B"}}, kCarB);
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+    WriteSetting(monitor::kMeterSection, "CurSelectCmbItemLeft", "0");  // output frequency
+    WriteSetting(monitor::kMeterSection, "CurMaxValLeft", "60");
+    hubvox_.Must("timing on");
+    DriveValues(hubvox_, kStation);
+  }
+  static CMultiMonitorView* MultiView() {
+    for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
+      if (dynamic_cast<CMultiMonitorDoc*>(doc)) return dynamic_cast<CMultiMonitorView*>(doc->GetFirstView());
+    return nullptr;
+  }
+  static void Click(wxWindow* parent, int id) {
+    wxWindow* button = parent->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+  }
+
+  testsupport::ProgramFolderCopy program_;
+};
+
+// The drive monitor on Car B with its meters started earlier and a page in
+// front, the multi-monitor open; the manager is killed and started again
+// while the questions are open. The drive monitor asks once, whatever its
+// page and its meters meet; its Retry brings it back live whatever the
+// multi-monitor answered; the list keeps the state of the answer given last.
+TEST_P(OneFailureTest, OneQuestionPerWindowAndTheLastAnswerHolds) {
+  const OneFailureCase& c = GetParam();
+  CDriveMonitorPropSheet* sheet = StartWithDriveMonitor();
+  ASSERT_NE(sheet, nullptr);
+  DrivePages pages(sheet);
+  sheet->GetTabControl()->SetSelection(monitor::kPageMeter);
+  ASSERT_NO_FATAL_FAILURE(Click(pages.Meter(), monitor::kCtlMeterStartStop));
+  ASSERT_TRUE(pages.Meter()->IsRunning());
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return pages.ShowsValues(monitor::kPageMeter); }, 8000));
+  sheet->GetTabControl()->SetSelection(c.page);
+  const wxString connected = platform::ui::LoadText(monitor::kTxtStatusRead);
+  auto live = [&] {
+    return pages.ShowsValues(c.page) && pages.ShowsValues(monitor::kPageMeter) && pages.Status() == connected;
+  };
+  ASSERT_TRUE(shelltest::PumpUntil(live, 8000));
+
+  shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdMultiMonitor);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return MultiView() != nullptr; }));
+  CMultiMonitorDlg* multi = MultiView()->GetDialog();
+  auto rowShown = [&] { return !multi->Grid()->GetTextMatrix(kCarB, kStatusCol).empty(); };
+  ASSERT_TRUE(shelltest::PumpUntil(rowShown, 8000));
+
+  std::unique_ptr<testsupport::HubvoxProcess> restarted;
+  monitortest::ScopedService<TwoWindowQuestions> questions;
+  questions->last = c.last;
+  questions->sheet = sheet;
+  questions->multi = multi;
+  questions->pages = &pages;
+  questions->page = c.page;
+  questions->driveMonitorLive = live;
+  questions->restart = [&] {
+    restarted = RestartHubvox(hubvox_.port());
+    DriveValues(*restarted, kStation);
+  };
+  hubvox_.Kill();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return questions->done; }, 90000));
+  EXPECT_TRUE(shelltest::PumpUntil(live, 8000)) << "the Retry the drive answered brings the drive monitor back";
+
+  const std::vector<TwoWindowQuestions::Asked> asked = questions->asked;
+  // A second question of the drive monitor while its first is open would
+  // count here, as any other message.
+  EXPECT_EQ(questions->Count('?'), 0) << "no other message";
+  for (const TwoWindowQuestions::Asked& a : asked) {
+    if (a.window == 'M') {
+      EXPECT_EQ(a.textId, monitor::kTxtMultiReadFailedRetry);
+    }
+    if (a.window != 'S') continue;
+    EXPECT_TRUE(a.textId == monitor::kTxtReadFailedRetry || a.textId == monitor::kTxtMeterReadFailedRetry) << a.textId;
+    EXPECT_TRUE(a.emptied) << "the drive monitor asks over a page without values";
+  }
+  // Held open until the end, the drive monitor's question is its only one.
+  // Told Retry while the manager is still gone, it asks again at its next
+  // failed read.
+  if (c.last == LastAnswer::kRetry) {
+    EXPECT_EQ(questions->Count('S'), 1);
+  }
+
+  const int last = c.last == LastAnswer::kRetry ? kConnectionConnected : kConnectionNotConnected;
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return ListState(kCarB) == last; }, 5000)) << ListState(kCarB);
+  shelltest::Pump(2 * monitor::kMultiPeriodMs + 500);
+  EXPECT_EQ(ListState(kCarB), last) << "the answer given last holds";
+  EXPECT_TRUE(live()) << "the drive monitor reads on";
+  if (c.last == LastAnswer::kRetry) {
+    EXPECT_TRUE(rowShown()) << "the multi-monitor reads the station again";
+  } else {
+    EXPECT_FALSE(rowShown()) << "the multi-monitor shows the station as not connected";
+  }
+  EXPECT_EQ(questions->asked.size(), asked.size()) << "nothing more is asked";
+  const std::string picture = testsupport::ArtifactFolder() + "monitor-one-failure-" + std::string(c.name);
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), picture + "-multimonitor.png");
+  if (auto* frame = dynamic_cast<wxMDIChildFrame*>(FirstView()->GetFrame())) frame->Activate();
+  shelltest::Pump(monitor::kUpdatePeriodMs + 200);
+  EXPECT_TRUE(live());
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), picture + "-drivemonitor.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, OneFailureTest,
+    testing::Values(OneFailureCase{"IoRetryLast", monitor::kPageIo, LastAnswer::kRetry},
+                    OneFailureCase{"SystemRetryLast", monitor::kPageSystem, LastAnswer::kRetry},
+                    OneFailureCase{"AlarmRetryLast", monitor::kPageAlarm, LastAnswer::kRetry},
+                    OneFailureCase{"MetersRetryLast", monitor::kPageMeter, LastAnswer::kRetry},
+                    OneFailureCase{"SystemCancelLast", monitor::kPageSystem, LastAnswer::kCancel},
+                    OneFailureCase{"MetersCancelLast", monitor::kPageMeter, LastAnswer::kCancel}),
+    [](const testing::TestParamInfo<OneFailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

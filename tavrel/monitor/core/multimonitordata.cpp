@@ -222,6 +222,7 @@ RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int 
   const RowReadResult result = ReadRow(gate, static_cast<int16_t>(record.stationNo), request, reply);
   if (result == RowReadResult::Ok) {
     row.cells = FillRow(refresh.items, request, reply, record.name, stationText, statusNames);
+    row.read = true;
     return row;
   }
   row.cells = FixedCells(refresh.items, record.name, stationText);

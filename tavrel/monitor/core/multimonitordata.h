@@ -124,6 +124,7 @@ struct RowUpdate {
   std::string number;
   bool inUse = false;  // false: only the number shows, every other cell is emptied
   RowCells cells;
+  bool read = false;        // its values were read
   bool readFailed = false;  // ask whether to retry
   bool shortReply = false;
   std::string name;         // the connection's, for the question

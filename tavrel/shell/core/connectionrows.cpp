@@ -29,6 +29,12 @@ bool CConnectionList::StoreSimulatorRow(int n, const stConnectedSet& record) {
   return true;
 }
 
+bool CConnectionList::SetState(int n, int32_t state) {
+  if (n < 1 || n > kConnectionCount) return false;
+  records[n - 1].nState = state;
+  return true;
+}
+
 namespace shell {
 
 std::string FitConnectionName(const std::string& name) { return platform::CutUtf8(name, kConnectionNameChars); }
