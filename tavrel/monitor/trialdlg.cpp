@@ -14,6 +14,7 @@
 
 #include "controls/sevensegdisplay.h"
 #include "dialogs.h"
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
@@ -126,7 +127,7 @@ int CTrialDlg::CreateTrialDialog(wxWindow* parent) {
   if (!platform::ui::LoadPanel(this, parent, kIddTrialRun) || !FindControls()) return -1;
   m_connections.readData();
   InitControls();
-  m_data->LoadDriveTables();
+  LoadTables();
   Show();
   short word = 0;
   m_data->ReadOperationWord(&word, TRUE);
@@ -253,6 +254,7 @@ void CTrialDlg::ChooseConnection(int connection) {
   if (connection != m_connection) {
     m_everConnected = false;
     m_connected = false;
+    m_terminalsLive = false;
   }
   m_connection = connection;
   m_connections.setConnectionNo(connection);
@@ -345,18 +347,25 @@ bool CTrialDlg::PrepareRead() {
 void CTrialDlg::ShowReading(TrialReading reading) {
   if (m_stopped) return;
   m_data->ApplyReading(reading);
+  const bool read = m_data->IsReadOk();
+  const int state = StateOf(m_connection);
+  // The drive answers again after its terminals could not be read: the
+  // window comes back whole.
+  if (read && !m_terminalsLive && state == kConnectionConnected) {
+    LoadTables();
+    RefreshIO(false);
+  }
   wxString status;
-  if (m_data->IsReadOk()) {
+  if (read) {
     UpdateEnables();
     RefreshDisplay();
-    status = platform::ui::LoadText(kTxtStatusRead);
     m_connected = true;
     m_everConnected = true;
-  } else {
-    const int state = StateOf(m_connection);
-    if (state != kConnectionConnected)
-      status = platform::ui::LoadText(state == kConnectionNotConnected ? kTxtStatusFailed : kTxtStatusOtherState);
   }
+  if (read && m_terminalsLive)
+    status = platform::ui::LoadText(kTxtStatusRead);
+  else if (state != kConnectionConnected)
+    status = platform::ui::LoadText(state == kConnectionNotConnected ? kTxtStatusFailed : kTxtStatusOtherState);
   ShowStatus(status);
 }
 
@@ -389,36 +398,45 @@ void CTrialDlg::RefreshDisplay() {
   m_sevenSeg->SetText(m_shown.operationText);
   m_operationUnit->SetLabel(wxString::FromUTF8(m_shown.operationUnit));
   for (int k = 0; k < 3; ++k) m_monitorValues[k]->SetLabel(wxString::FromUTF8(m_shown.monitorTexts[k]));
-  for (int n = 1; n <= kTrialItemToggles; ++n) {
-    const bool shown = n <= m_data->OperationItemCount() && m_data->OperationItem(n).shown;
-    const bool operable = n <= m_data->OperationItemCount() && m_data->OperationItem(n).Operable();
-    Toggle(kCtlTrialItemToggle[n - 1])->Enable(operable && m_operationAllowed);
-    m_functionLabels[n - 1]->Enable(shown);
-    m_contactLabels[n - 1]->Enable(shown);
-    if (!shown) {
-      m_functionLabels[n - 1]->SetLabel(wxString());
-      m_contactLabels[n - 1]->SetLabel(wxString());
-    }
-  }
+  ShowTerminals();
 }
 
-void CTrialDlg::RefreshIO(bool withOperationWord) {
-  if (StateOf(m_connection) != kConnectionConnected) return;
-  m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
-  m_data->ReadIO(withOperationWord ? TRUE : FALSE);
+void CTrialDlg::LoadTables() {
+  m_data->LoadDriveTables();
+  m_terminalsLive = false;
+}
+
+bool CTrialDlg::RefreshIO(bool withOperationWord) {
+  if (StateOf(m_connection) == kConnectionConnected) {
+    m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+    m_terminalsLive = m_data->ReadIO(withOperationWord ? TRUE : FALSE) == 0;
+  }
+  ShowTerminals();
+  return m_terminalsLive;
+}
+
+bool CTrialDlg::ItemShown(int n) const {
+  return m_terminalsLive && n <= m_data->OperationItemCount() && m_data->OperationItem(n).shown;
+}
+
+void CTrialDlg::ShowTerminals() {
   for (int n = 1; n <= kTrialItemToggles; ++n) {
-    const bool shown = n <= m_data->OperationItemCount() && m_data->OperationItem(n).shown;
-    const bool operable = n <= m_data->OperationItemCount() && m_data->OperationItem(n).Operable();
+    const bool shown = ItemShown(n);
+    const bool operable = shown && m_data->OperationItem(n).Operable();
     Toggle(kCtlTrialItemToggle[n - 1])->Enable(operable && m_operationAllowed);
     m_functionLabels[n - 1]->Enable(shown);
     m_contactLabels[n - 1]->Enable(shown);
     uint16_t value = 0;
-    if (!shown || !m_data->OperationItemValue(n, value)) continue;
-    const TerminalFunction function = TerminalFunctionOf(value);
-    m_functionLabels[n - 1]->SetLabel(wxString::FromUTF8(m_data->GetValueName(kIoSideX, function.number)));
-    std::string contact;
-    CDriveIOMntData::OpenCloseText(function.closed ? 1 : 0, contact);
-    m_contactLabels[n - 1]->SetLabel(contact);
+    wxString function, contact;
+    if (shown && m_data->OperationItemValue(n, value)) {
+      const TerminalFunction terminal = TerminalFunctionOf(value);
+      function = wxString::FromUTF8(m_data->GetValueName(kIoSideX, terminal.number));
+      std::string text;
+      CDriveIOMntData::OpenCloseText(terminal.closed ? 1 : 0, text);
+      contact = wxString::FromUTF8(text);
+    }
+    if (m_functionLabels[n - 1]->GetLabel() != function) m_functionLabels[n - 1]->SetLabel(function);
+    if (m_contactLabels[n - 1]->GetLabel() != contact) m_contactLabels[n - 1]->SetLabel(contact);
   }
 }
 
@@ -613,11 +631,16 @@ void CTrialDlg::OnSpin(wxSpinEvent& event) {
 
 // ---- reconnect and close -----------------------------------------------------
 
+// Reconnect brings the whole window back, terminals included, or says
+// that it could not: the question whether to retry, whose Cancel marks the
+// connection not connected. A drive that answers is marked connected in the
+// connection list, the simulator's connection included.
 void CTrialDlg::OnReconnect(wxCommandEvent&) {
+  if (!m_connection) return;
   for (;;) {
     wxBusyCursor wait;
     m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
-    m_data->LoadDriveTables();
+    LoadTables();
     RefreshIO(false);
     const TrialDisplay shown = m_data->Display();
     if (shown.operationWordRead) {
@@ -627,24 +650,23 @@ void CTrialDlg::OnReconnect(wxCommandEvent&) {
     m_edits[0]->ChangeValue(wxString::FromUTF8(shown.speedText));
     m_edits[1]->ChangeValue(m_data->AccDecWritable() ? wxString::FromUTF8(shown.accelerationText) : wxString(kZeroText));
     m_edits[2]->ChangeValue(m_data->AccDecWritable() ? wxString::FromUTF8(shown.decelerationText) : wxString(kZeroText));
-    if (StateOf(m_connection) != kConnectionConnected) {
+    bool answered = StateOf(m_connection) == kConnectionConnected;
+    if (!answered) {
       short value = 0, status = 0;
-      if (srvPrd_Para_OneFuncComRd(static_cast<int16_t>(StationOf(m_connection)), kCodeF00.code, kCodeF00.group, &value,
-                                   &status) == 0) {
-        stConnectedSet record{};
-        m_connections.getInformation(m_connection, &record);
-        record.nState = kConnectionConnected;
-        m_connections.setConntectionInf(m_connection, &record);
-        m_connections.writeData();
-      } else if (MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(), MB_RETRYCANCEL | MB_ICONWARNING) ==
-                 IDRETRY) {
-        continue;
-      } else {
-        m_connections.resetnState(m_connection);
-        m_connections.writeData();
+      answered = srvPrd_Para_OneFuncComRd(static_cast<int16_t>(StationOf(m_connection)), kCodeF00.code, kCodeF00.group,
+                                          &value, &status) == 0;
+      if (answered) {
+        DriveAnswers::Instance().Note(m_connection);
+        StoreConnectionState(m_connections, m_connection, kConnectionConnected);
       }
     }
-    RefreshIO(false);
+    if (answered && RefreshIO(false)) return;
+    const bool retry =
+        MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(), MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
+    DriveAnswers::Instance().Note(m_connection);
+    if (retry) continue;
+    StoreConnectionState(m_connections, m_connection, kConnectionNotConnected);
+    ShowStatus(platform::ui::LoadText(kTxtStatusFailed));
     return;
   }
 }

@@ -6,7 +6,11 @@
 // Timer 200 starts one monitor read at a time on the shell's periodic
 // worker; its reading comes back by value and is shown here. Commands go
 // out on the window thread with the data object's gate closed, and only
-// once a read of the chosen station has succeeded. Toggles behave the same
+// once a read of the chosen station has succeeded. The status says
+// "Connected" only while the terminals, too, are read from the drive: a
+// drive that answers again after they could not be read has them read
+// again, and Reconnect either brings them back or asks whether to retry.
+// Toggles behave the same
 // whichever way they changed (a click, or the window setting them), as
 // GTK's toggle buttons report only clicks. Closing the window in any way
 // stops the drive: command word 0, speed 0 (and the times) and switch 0.
@@ -23,6 +27,7 @@
 #include "monitor/core/trialcommands.h"
 #include "monitor/core/trialdata.h"
 #include "parvio/connectedset.h"
+#include "shell/core/connectionrows.h"
 #include "shell/periodicworker.h"
 
 class CSevenSegDisplay;
@@ -51,6 +56,8 @@ class CTrialDlg : public wxPanel {
   // For the view's close and for tests.
   CTrialData& Data() { return *m_data; }
   bool IsConnected() const { return m_connected; }
+  // The terminals shown were read from the chosen station's drive.
+  bool TerminalsLive() const { return m_terminalsLive; }
   int ChosenConnection() const { return m_connection; }
   uint16_t CommandWord() const { return m_commandWord; }
   wxToggleButton* Toggle(int id) const;
@@ -82,7 +89,15 @@ class CTrialDlg : public wxPanel {
   void ShowReading(monitor::TrialReading reading);
   void UpdateEnables();
   void RefreshDisplay();
-  void RefreshIO(bool withOperationWord);
+  // The drive's tables again; the terminals are not live until read.
+  void LoadTables();
+  // Reads the terminals when the chosen connection is connected; whether
+  // they are live.
+  bool RefreshIO(bool withOperationWord);
+  // The terminals as the last terminal read has them, none while they are
+  // not live.
+  void ShowTerminals();
+  bool ItemShown(int n) const;
   void ShowOperationWord(uint16_t word);
   void ShowStatus(const wxString& text);
 
@@ -117,7 +132,7 @@ class CTrialDlg : public wxPanel {
   void OnCloseRetry(wxTimerEvent& event);
 
   std::shared_ptr<CTrialData> m_data;
-  CConnectedSetData m_connections;
+  CConnectionList m_connections;
   int m_connection = 0;  // the chosen connection, 0 for none
   int m_stationIndex = -1;
   uint16_t m_commandWord = 0;
@@ -125,6 +140,7 @@ class CTrialDlg : public wxPanel {
   bool m_settingAllowed = false;
   bool m_connected = false;
   bool m_everConnected = false;  // the chosen station answered since it was chosen
+  bool m_terminalsLive = false;  // the terminals were read since the tables were loaded
   bool m_writeOk = true;
   bool m_switchOk = true;
   bool m_showingWord = false;  // toggles follow a word: their changes send nothing

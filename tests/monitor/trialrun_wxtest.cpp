@@ -1,13 +1,18 @@
 // The trial-run window as the main window opens it, through hubvox's
 // simulated drive: the direction toggles and stop as they reach the drive,
 // a failed send, the bit-0 terminal, no command before the drive answered,
-// and the zeros every close writes.
+// the zeros every close writes, and Reconnect after a silent drive on the
+// simulator's connection and on a station's.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include "hubvoxfixture.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/trialdlg.h"
+#include "monitorwindows.h"
 #include "monitor/trialdoc.h"
 #include "monitor/trialview.h"
 #include "shell/core/shellids.h"
@@ -23,6 +29,7 @@
 #include "shell/tavrelapp.h"
 #include "shelltest.h"
 #include "testsupport.h"
+#include "wxresources.h"
 
 namespace {
 
@@ -273,5 +280,154 @@ TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {
   hubvox_.Must("clear");
   EXPECT_EQ(Code("S06"), 0);
 }
+
+// ---- Reconnect after a silent drive ------------------------------------------
+
+// Runs the test's step for a message, if any, before it is answered from
+// the queue.
+class StepsAtMessages : public CScriptedMessageService {
+ public:
+  int ShowMessage(const MessageRequest& request) override {
+    const size_t index = Messages().size();
+    if (index < steps.size() && steps[index]) steps[index]();
+    return CScriptedMessageService::ShowMessage(request);
+  }
+  std::vector<std::function<void()>> steps;  // by message, from 0
+};
+
+struct ReconnectCase {
+  const char* name;
+  int station;
+  int answer;  // to the question of the Reconnect made while the drive is silent
+};
+void PrintTo(const ReconnectCase& c, std::ostream* os) { *os << c.name; }
+
+class TrialReconnectTest : public TrialRunTest, public testing::WithParamInterface<ReconnectCase> {
+ protected:
+  void SetUp() override {
+    TrialRunTest::SetUp();
+    const ReconnectCase& c = GetParam();
+    hubvox_.SetCode(c.station, "y99", 3);
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, c.station, "Car A"}}, 1);
+    // Short time-outs: a silent drive is told within a second or two.
+    testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+    hubvox_.Must("timing on");
+  }
+  static int ListState() {
+    CConnectedSetData connections;
+    stConnectedSet record{};
+    if (connections.readData() != 0 || connections.getInformation(1, &record) != 0) return -1;
+    return record.nState;
+  }
+  static wxString Label(CTrialDlg* dialog, int id) {
+    auto* label = dynamic_cast<wxStaticText*>(dialog->FindWindow(id));
+    return label ? label->GetLabel() : wxString("(missing)");
+  }
+  static wxString Status(CTrialDlg* dialog) { return Label(dialog, monitor::kCtlTrialStatusText); }
+  // The terminals X1 to X6 as the drive has them: a function name and
+  // "Open" or "Close" each, X1's toggle operable.
+  static bool TerminalsShown(CTrialDlg* dialog) {
+    for (int n = 0; n < 6; ++n)
+      if (Label(dialog, monitor::kCtlTrialItemFunction[n]).empty() ||
+          (Label(dialog, monitor::kCtlTrialItemContact[n]) != "Open" &&
+           Label(dialog, monitor::kCtlTrialItemContact[n]) != "Close"))
+        return false;
+    return dialog->Toggle(monitor::kCtlTrialItemToggle[0])->IsEnabled();
+  }
+  static std::string Dump(CTrialDlg* dialog) {
+    std::string out = Status(dialog).utf8_string() + "|";
+    for (int n = 0; n < monitor::kTrialItemToggles; ++n)
+      out += Label(dialog, monitor::kCtlTrialItemFunction[n]).utf8_string() + "/" +
+             Label(dialog, monitor::kCtlTrialItemContact[n]).utf8_string() + "/" +
+             (dialog->Toggle(monitor::kCtlTrialItemToggle[n])->IsEnabled() ? "on" : "off") + " ";
+    return out;
+  }
+  static bool NoTerminalsShown(CTrialDlg* dialog) {
+    for (int n = 0; n < monitor::kTrialItemToggles; ++n)
+      if (!Label(dialog, monitor::kCtlTrialItemFunction[n]).empty() ||
+          !Label(dialog, monitor::kCtlTrialItemContact[n]).empty() ||
+          dialog->Toggle(monitor::kCtlTrialItemToggle[n])->IsEnabled())
+        return false;
+    return true;
+  }
+  static void ClickReconnect(CTrialDlg* dialog) {
+    wxWindow* button = dialog->FindWindow(monitor::kCtlTrialReconnect);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+  }
+};
+
+// The drive falls silent; Reconnect cannot reach it and asks. Cancel marks
+// the connection not connected: no terminals and no "Connected", also once
+// the drive answers again, until Reconnect brings the whole window back and
+// the list says connected. Retry, with the drive answering by then, does
+// the same at once. The simulator's connection as any station's.
+TEST_P(TrialReconnectTest, ReconnectBringsTheWholeWindowBackOrSaysItCouldNot) {
+  const ReconnectCase& c = GetParam();
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  const wxString connected = platform::ui::LoadText(monitor::kTxtStatusRead);
+  const wxString notConnected = platform::ui::LoadText(monitor::kTxtStatusFailed);
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return TerminalsShown(dialog) && Status(dialog) == connected; }, 8000)) << Dump(dialog);
+  EXPECT_EQ(ListState(), kConnectionConnected);
+
+  const std::string silent = "station=" + std::to_string(c.station);
+  hubvox_.Fault(silent, "mute");
+  monitortest::ScopedService<StepsAtMessages> service;
+  StepsAtMessages& messages = *service;
+  messages.QueueAnswer(c.answer);
+  if (c.answer == IDRETRY) {
+    messages.QueueAnswer(IDRETRY);
+    messages.steps = {nullptr, [&] { hubvox_.ClearFaults(); }};
+  }
+  ClickReconnect(dialog);
+  ASSERT_FALSE(messages.Messages().empty()) << "Reconnect says that it could not";
+  const CScriptedMessageService::Shown& asked = messages.Messages()[0];
+  EXPECT_EQ(asked.request.textId, monitor::kTxtTrialReadFailedRetry);
+  EXPECT_NE(asked.request.text.find("No.1 \"Car A\""), std::string::npos) << asked.request.text;
+
+  if (c.answer == IDCANCEL) {
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(ListState(), kConnectionNotConnected);
+    EXPECT_EQ(Status(dialog), notConnected);
+    EXPECT_TRUE(NoTerminalsShown(dialog));
+    // The drive answers again: the reads go on, yet the window is not
+    // called connected while its terminals are not read.
+    hubvox_.ClearFaults();
+    const int before = hubvox_.DataMessages(silent);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox_.DataMessages(silent) > before + 4; }, 8000));
+    shelltest::Pump(300);
+    EXPECT_EQ(Status(dialog), notConnected);
+    EXPECT_TRUE(NoTerminalsShown(dialog));
+    EXPECT_EQ(ListState(), kConnectionNotConnected);
+    ClickReconnect(dialog);
+    EXPECT_EQ(messages.Messages().size(), 1u) << "the drive answers: nothing to ask";
+  } else {
+    // Asked again while the drive is still silent; it answers before the
+    // second Retry.
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].request.textId, monitor::kTxtTrialReadFailedRetry);
+  }
+  EXPECT_EQ(ListState(), kConnectionConnected);
+  EXPECT_TRUE(dialog->TerminalsLive());
+  EXPECT_TRUE(TerminalsShown(dialog));
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return Status(dialog) == connected; }, 8000));
+  EXPECT_TRUE(TerminalsShown(dialog));
+  // At the first size the terminals lie right of the fold: scrolled to, as a user does.
+  if (auto* host = dynamic_cast<wxScrolledWindow*>(dialog->GetParent())) host->Scroll(host->GetVirtualSize().x, 0);
+  shelltest::Pump(150);
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "monitor-trialrun-reconnected-" +
+                                                           std::string(c.name) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, TrialReconnectTest,
+                         testing::Values(ReconnectCase{"SimulatorCancel", kSim, IDCANCEL},
+                                         ReconnectCase{"StationCancel", 1, IDCANCEL},
+                                         ReconnectCase{"SimulatorRetry", kSim, IDRETRY}),
+                         [](const testing::TestParamInfo<ReconnectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
