@@ -31,6 +31,7 @@
 #include "parvio/initdata.h"
 #include "parvio/models.h"
 #include "parvio/valuechange.h"
+#include "decimalnumber.h"
 #include "paths.h"
 
 namespace parvio {
@@ -292,17 +293,11 @@ bool DamagedByFieldCount(const std::string& line, FieldCount count) {
 // A number field as a file holds it: the whole field one finite number that
 // a code can hold, in the decimal form the writer gives every value
 // (hexadecimal codes too are written as decimal integers, so "0x10" is no
-// form of any value).
+// form of any value, and no value is written with an exponent). A cell of
+// the table takes the same form.
 std::optional<double> FileNumber(const std::string& field) {
-  size_t start = field.find_first_not_of(" \t");
-  size_t end = field.find_last_not_of(" \t");
-  if (start == std::string::npos) return std::nullopt;
-  std::string text = field.substr(start, end - start + 1);
-  const char* p = text.c_str();
-  if (*p == '+') ++p;
-  double value = 0.0;
-  const std::from_chars_result read = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
-  if (read.ec != std::errc() || *read.ptr != '\0' || !(std::fabs(value) <= kMostAnyCodeHolds)) return std::nullopt;
+  const std::optional<double> value = platform::DecimalNumber(field);
+  if (!value || !(std::fabs(*value) <= kMostAnyCodeHolds)) return std::nullopt;
   return value;
 }
 

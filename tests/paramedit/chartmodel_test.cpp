@@ -127,6 +127,10 @@ TEST_F(ChartModelTest, TypedValuesAreCheckedAgainstTheCodesRules) {
   const Case cases[] = {
       {"3.5", true, 3.5}, {" 3.456 ", true, 3.46}, {"99.99", true, 99.99}, {"100", false, 0},
       {"abc", false, 0},  {"3.5x", false, 0},      {"", false, 0},         {"999", false, 0},
+      // The decimal form alone, as a file holds its values: no exponent
+      // (1e1 would be 10), no hexadecimal number (0x1A would be 26).
+      {"1e1", false, 0},  {"2.5e0", false, 0},     {"0x1A", false, 0},     {"inf", false, 0},
+      {"+2.5", true, 2.5}, {".5", true, 0.5},      {"2,5", false, 0},
   };
   for (const Case& c : cases) {
     const EnteredValue v = ParseEnteredValue(f07, c.text, basis);

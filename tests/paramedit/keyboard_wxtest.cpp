@@ -413,6 +413,10 @@ TEST_F(ParamKeyboardTest, NoKeyEndsTheProgramInANumberAListOrARefusingCell) {
       {"F07", kChartValueColumn, {{'3', kNone}, {WXK_RETURN, kNone}}, 3.0, false},
       {"F07", kChartValueColumn, {{'a', kNone}, {WXK_RETURN, kNone}}, 2.5, true},
       {"F07", kChartValueColumn, {{WXK_SPACE, kNone}, {WXK_RETURN, kNone}}, 2.5, true},
+      // The decimal form a file holds alone: 1e1 is no 10, 0x1A no 26.
+      {"F07", kChartValueColumn, {{'1', kNone}, {'e', kNone}, {'1', kNone}, {WXK_RETURN, kNone}}, 2.5, true},
+      {"F07", kChartValueColumn, {{'0', kNone}, {'x', kNone}, {'1', kNone}, {'A', wxMOD_SHIFT}, {WXK_RETURN, kNone}},
+       2.5, true},
       {"F07", kChartValueColumn, {{WXK_BACK, kNone}, {'4', kNone}, {WXK_RETURN, kNone}}, 4.0, false},
       {"F07", kChartValueColumn, {{WXK_DELETE, kNone}, {'5', kNone}, {WXK_RETURN, kNone}}, 5.0, false},
       {"F07", kChartValueColumn, {{'3', kNone}, {WXK_LEFT, kNone}, {'1', kNone}, {WXK_RETURN, kNone}}, 13.0, false},

@@ -431,8 +431,8 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
 
 // A value field that is no finite number, or a value the code cannot
 // hold, gives the code its factory setting and is told by naming the code,
-// in the new and the old layout; a number with an exponent reads whole,
-// never as the digits before its "e".
+// in the new and the old layout. Files hold numbers in decimal form: one
+// with an exponent is none, neither 10 nor the digits before its "e".
 TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
   const std::string f07 = "F07,    0,   7,    2.50,";
@@ -443,7 +443,8 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
     double value;
   } cases[] = {{"1e999", factory}, {"-1e999", factory}, {"nan", factory},       {"-inf", factory},
                {"abc", factory},   {"12abc", factory},  {"1e308", factory},     {std::string(400, '9'), factory},
-               {"100.00", factory}, {"1e1", 10.0},       {"2.5e0", 2.5},         {"0x3", factory}};
+               {"100.00", factory}, {"1e1", factory},   {"2.5e0", factory},     {"0x3", factory},
+               {"+2.40", 2.4},      {" 2.4 ", 2.4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field.substr(0, 20));
     std::string text = whole;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "decimalnumber.h"
 #include "parvio/attributes.h"
 #include "wholenumber.h"
 
@@ -70,12 +71,11 @@ bool ParseNumber(const std::string& text, bool hex, double* value) {
     *value = static_cast<double>(parsed);
     return true;
   }
-  char* end = nullptr;
-  const double parsed = std::strtod(text.c_str(), &end);
-  if (end == text.c_str()) return false;
-  while (*end == ' ') ++end;
-  if (*end != '\0') return false;
-  *value = parsed;
+  // The decimal form a parameter file holds its values in: no exponent,
+  // no hexadecimal number, so that a cell takes what a file would.
+  const std::optional<double> parsed = platform::DecimalNumber(text);
+  if (!parsed) return false;
+  *value = *parsed;
   return true;
 }
 
