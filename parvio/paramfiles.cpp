@@ -810,8 +810,7 @@ int CheckParameterFile(const char* path, int& kind, int& type, char (&definition
   }
   const bool otherTypeWord = check == kPrdWrongKind && definition[0] != '\0';
   if (check != kPrdOk && !otherTypeWord) return check;
-  // An empty file passes the check, but holds no parameter header.
-  if (!definition[0]) return kPrdWrongKind;
+  // An empty file passes the check and names no definition.
   if (type != kParaSetTypeRavo) type = 0;
   return kPrdOk;
 }
@@ -928,6 +927,8 @@ extern "C" int ParaFileComplete(const char* path) {
   int kind = -1, type = 0;
   char definition[MAX_PATH] = "";
   if (int status = CheckParameterFile(path, kind, type, definition)) return status;
+  // An empty file holds no parameter header (its read finds no definition).
+  if (!definition[0]) return kPrdWrongKind;
   // A file whose definition is missing cannot be read, whole or not.
   if (!platform::FileExists(platform::NativePath(definition))) return kPrdOpenError;
   std::optional<TextLines> lines = TextLines::FromFile(path);

@@ -29,7 +29,8 @@ TAVREL_EXPORT int srvPrd_Para_CancelFlgConvert(int value);
 // Reads a parameter file into the set after rebuilding it from the
 // definition file the parameter file names; with useKept 1 only rebuilds
 // the set from its kept definition (definitionFilePath). 0 or the status of
-// the first step that fails.
+// the first step that fails (-3 for an empty file, which passes the file
+// check and names no definition).
 TAVREL_EXPORT int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept);
 
 // Whether the parameter file at path holds its whole code list: 1 when a

@@ -213,9 +213,14 @@ TEST_F(ParameterFileTest, PathsAndFailures) {
   WriteFile(dir.file("escape.FNC2"), "INVERTER,RAVO, 1,s,0,0,0,../../etc/fnc_vx3t_1203a.csv\r\n");
   EXPECT_EQ(srvPrd_File_Chk(dir.file("escape.FNC2").c_str(), &k, &type, setName, definition), 0);
   EXPECT_EQ(std::string(definition), SampleDefinition());
-  WriteFile(dir.file("empty.FNC2"), "");  // no parameter header
-  EXPECT_EQ(srvPrd_Para_Rd(dir.file("empty.FNC2").c_str(), 0, set.get(), 0), -5);
-  EXPECT_EQ(ParaFileComplete(dir.file("empty.FNC2").c_str()), -5);
+  // An empty file passes the file check, then names no definition that
+  // exists; asked whether it is whole, it holds no parameter header.
+  for (const char* name : {"empty.FNC2", "empty.FNC"}) {
+    SCOPED_TRACE(name);
+    WriteFile(dir.file(name), "");
+    EXPECT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), -3);
+    EXPECT_EQ(ParaFileComplete(dir.file(name).c_str()), -5);
+  }
   WriteFile(dir.file("x.SET"), "INVERTER,RAVO\r\n");
   EXPECT_EQ(srvPrd_Para_Rd(dir.file("x.SET").c_str(), 0, set.get(), 0), -5);
 }
