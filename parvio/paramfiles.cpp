@@ -274,13 +274,18 @@ FieldCount CodeLineFieldCount(const std::string& line, int fields, int unitField
   return f.More() ? FieldCount::More : FieldCount::Whole;
 }
 
-constexpr int kFnc2CodeFields = 16, kFnc2UnitField = 13;
-constexpr int kFncCodeFields = 13, kFncUnitField = 11;
+// Where a layout's code line holds its fields, by place from 0.
+struct CodeLayout {
+  int fields, unitField, valueField;
+};
+constexpr CodeLayout kFnc2Layout{16, 13, 3};
+constexpr CodeLayout kFncLayout{13, 11, 1};
 
-FieldCount Fnc2FieldCount(const std::string& line) {
-  return CodeLineFieldCount(line, kFnc2CodeFields, kFnc2UnitField);
+FieldCount FieldCountIn(const std::string& line, const CodeLayout& layout) {
+  return CodeLineFieldCount(line, layout.fields, layout.unitField);
 }
-FieldCount FncFieldCount(const std::string& line) { return CodeLineFieldCount(line, kFncCodeFields, kFncUnitField); }
+FieldCount Fnc2FieldCount(const std::string& line) { return FieldCountIn(line, kFnc2Layout); }
+FieldCount FncFieldCount(const std::string& line) { return FieldCountIn(line, kFncLayout); }
 
 bool EndsWithLineBreak(const std::string& line) { return !line.empty() && line.back() == '\n'; }
 
@@ -352,9 +357,29 @@ SetPtr CopyOfSet(const stParaSet& set) {
   return copy;
 }
 
+// The variant a u97 value gives: one the definition has.
+std::optional<int> VariantOfU97(double value) {
+  if (value == std::trunc(value) && value >= 0 && value <= kVariantMax) return static_cast<int>(value);
+  return std::nullopt;
+}
+
+// The variant a type word names: its region (bits 4 to 7), less one, where
+// it names a region whose variant the definition has. The drive's type
+// word u96 holds the region; a header whose model word holds the drive
+// type alone (as the program writes it) names none.
+std::optional<int> VariantOfTypeWord(double word) {
+  if (word != std::trunc(word) || word < 0 || word > 0xFFFF) return std::nullopt;
+  const int region = (static_cast<int>(word) >> 4) & 0xF;
+  if (region < 1 || region > kVariantMax + 1) return std::nullopt;
+  return region - 1;
+}
+
 // What a file says of the set its codes belong to, beside the codes.
 struct FileFacts {
-  std::optional<int> variant;  // u97, when the file gives a variant the definition has
+  std::optional<int> variant;      // u97, when the file gives a variant the definition has
+  std::optional<int> typeVariant;  // the region of the file's u96, where no u97 gives the variant
+  std::optional<int> headerVariant;  // the region of the header's type word
+  std::optional<int> factoryVariant;  // the variant whose factory settings the codes hold
   WORD voltageCode = 0, capacityCode = 0;
   struct Basis {
     const char* name;
@@ -362,12 +387,17 @@ struct FileFacts {
   } basis[4] = {{"P01", {}}, {"F03", {}}, {"L31", {}}, {"C21", {}}};
   void Take(const stParaEntry& e, bool valueRead) {
     if (!valueRead) return;
-    if (std::strcmp(e.name, "u97") == 0) {
-      const double v = e.value;
-      if (v == std::trunc(v) && v >= 0 && v <= kVariantMax) variant = static_cast<int>(v);
-    }
+    const double v = e.value;  // a copy: the field is packed
+    if (std::strcmp(e.name, "u97") == 0 && !variant) variant = VariantOfU97(v);
+    if (std::strcmp(e.name, "u96") == 0 && !typeVariant) typeVariant = VariantOfTypeWord(v);
     for (Basis& b : basis)
-      if (std::strcmp(e.name, b.name) == 0) b.value = double{e.value};  // a copy: the field is packed
+      if (std::strcmp(e.name, b.name) == 0) b.value = v;
+  }
+  // The file's variant: its u97 line's, else the region its type word
+  // names (the u96 line's, then the header's), else the one its factory
+  // settings show, else the definition's own.
+  int Variant(int definitionVariant) const {
+    return variant.value_or(typeVariant.value_or(headerVariant.value_or(factoryVariant.value_or(definitionVariant))));
   }
 };
 
@@ -384,7 +414,7 @@ struct Reference {
 
 Reference ReferenceFor(const stParaSet& definition, const FileFacts& facts) {
   Reference r{CopyOfSet(definition), SetPtr(nullptr, DeleteParaSet)};
-  srvPrd_Para_ChangeInitSet(r.plain.get(), facts.variant.value_or(int32_t{definition.u97Value}), 0);
+  srvPrd_Para_ChangeInitSet(r.plain.get(), facts.Variant(int32_t{definition.u97Value}), 0);
   r.fitted = CopyOfSet(*r.plain);
   stParaSet& fitted = *r.fitted;
   SetModelKey(&fitted);
@@ -602,27 +632,60 @@ void SetU97FromEntries(stParaSet& set) {
   if (int u97 = srvPrd_Func_Get(&set, "u97"); u97 > 0) set.u97Value = U97Value(set.entries[u97 - 1].value);
 }
 
-// The variant a whole u97 code line after the break gives, where the list
-// broke off before its own: the codes after the break take their settings
-// from it. The lines stay unread.
-std::optional<int> VariantAfterBreak(TextLines& lines) {
+// What the whole code lines after a break say of the variant, where the
+// lines before it did not: the u97 line, else the u96 line's region. The
+// codes after the break take their settings from it. The lines stay
+// unread.
+void VariantAfterBreak(TextLines& lines, const CodeLayout& layout, FileFacts& facts) {
   const size_t at = lines.Position();
-  std::optional<int> variant;
-  while (std::optional<std::string> line = NextCodeLine(lines)) {
-    if (WithoutLineBreak(*line) == kFncEndMarker) break;
-    if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || Fnc2FieldCount(*line) != FieldCount::Whole) continue;
+  while (!facts.variant) {
+    std::optional<std::string> line = NextCodeLine(lines);
+    if (!line) break;
+    const std::string_view body = WithoutLineBreak(*line);
+    if (body == kFncEndMarker || FieldCursor(line->c_str()).Short() == kGroupStartMarker) break;
+    if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || FieldCountIn(*line, layout) != FieldCount::Whole) continue;
     FieldCursor f(line->c_str());
-    if (Trimmed(f.Short()) != "u97") continue;
-    f.Short();  // group
-    f.Short();  // code
+    const std::string name = Trimmed(f.Short());
+    if (name != "u97" && name != "u96") continue;
+    for (int field = 1; field < layout.valueField; ++field) f.Short();
     const std::optional<double> value = FileNumber(f.Short());
-    if (value && *value == std::trunc(*value) && *value >= 0 && *value <= kVariantMax) {
-      variant = static_cast<int>(*value);
-      break;
-    }
+    if (!value) continue;
+    if (name == "u97") facts.variant = VariantOfU97(*value);
+    else if (!facts.typeVariant) facts.typeVariant = VariantOfTypeWord(*value);
   }
   lines.Seek(at);
-  return variant;
+}
+
+// Where nothing the file says names its variant (a file cut before its u97
+// and u96 lines, its header's model word the drive type alone), its codes
+// still hold the factory settings of its variant, as the program writes
+// them: the variant whose settings differ from the fewest of theirs (the
+// definition's own where it fits as well as another), so that the codes
+// before the break keep what they hold and the codes after it agree with
+// them.
+void FindVariantOfFactorySettings(const stParaSet& definition, const stParaEntry* read, int count,
+                                  const std::vector<LineOddities>& odd, FileFacts& facts) {
+  if (facts.variant || facts.typeVariant || facts.headerVariant || count == 0) return;
+  const int own = definition.u97Value;
+  int fewest = count + 1;
+  for (int variant : {own, 0, 1, 2, 3, 4, 5}) {
+    if (variant < 0 || variant > kVariantMax) continue;
+    FileFacts as = facts;
+    as.variant = variant;
+    const Reference ref = ReferenceFor(definition, as);
+    int differ = 0;
+    for (int i = 0; i < count && i < static_cast<int>(odd.size()); ++i) {
+      if (odd[i].oddField) continue;
+      const int known = srvPrd_Func_Get(ref.fitted.get(), read[i].name);
+      if (known <= 0) continue;
+      const stParaEntry& f = ref.fitted->entries[known - 1];
+      if (FileValueText(f, f.factoryDefault) != FileValueText(f, read[i].factoryDefault)) ++differ;
+    }
+    if (differ < fewest) {
+      fewest = differ;
+      facts.factoryVariant = variant;
+    }
+  }
 }
 
 // Each code read from a file checked against its reference entries (by
@@ -642,6 +705,68 @@ void CheckReadCodes(stParaEntry* entries, int count, const std::vector<LineOddit
     const stParaEntry* inUnit = otherUnit && plain && FollowsSpeedUnit(*plain) ? fitted : nullptr;
     KeepHoldable(e, odd[i], plain, fitted, inUnit, f03, u98, report);
   }
+}
+
+// The fields of a ".FNC2" code line after its name, laid over e. A code the
+// definition lacks (known false) has no display word but the one its file
+// gives it: the decimals its numbers are written with, which the writer
+// gives every number of a code alike. Without them a fraction the program
+// saved would be told as damage and saved back cut whole.
+LineOddities ReadFnc2Fields(CodeLineFields& f, stParaEntry& e, bool known) {
+  LineOddities odd;
+  e.groupNo = f.Integer(e.groupNo);
+  if (std::optional<std::string> code = f.Short()) e.codeNo = std::atoi(code->c_str());
+  bool valueOdd = false;
+  int written = 0;
+  int* decimals = known ? nullptr : &written;
+  e.value = NumberField(f, e.value, valueOdd, decimals);
+  odd.valueRead = !valueOdd;
+  e.referenceValue = e.value;
+  e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField, decimals);
+  e.maxValue = NumberField(f, e.maxValue, odd.oddField, decimals);
+  e.minValue = NumberField(f, e.minValue, odd.oddField, decimals);
+  e.resolution = NumberField(f, e.resolution, odd.oddField, decimals);
+  if (!known) e.displayWord = static_cast<WORD>(written << kDisplayDecimalShift);
+  e.status = f.Integer(e.status);
+  e.changed = f.Integer(e.changed);
+  e.shown = f.Integer(e.shown);
+  e.runLock = f.Integer(e.runLock);
+  e.protect = f.Integer(e.protect);
+  ReadUnit(f, e);
+  e.cancelFlags = f.Integer(e.cancelFlags);
+  e.attribute = f.Integer(e.attribute);
+  return odd;
+}
+
+// The fields of a ".FNC" code line after its name, laid over e; false when
+// the line holds no value field.
+bool ReadFncFields(CodeLineFields& f, stParaEntry& e, LineOddities& odd) {
+  std::optional<std::string> value = f.Short();
+  if (!value || value->empty()) return false;
+  odd = LineOddities();
+  std::optional<double> number = FileNumber(*value);
+  if (number) e.value = *number;
+  odd.valueRead = number.has_value();
+  e.referenceValue = e.value;
+  e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField);
+  e.maxValue = NumberField(f, e.maxValue, odd.oddField);
+  e.minValue = NumberField(f, e.minValue, odd.oddField);
+  e.status = f.Integer(e.status);
+  e.changed = f.Integer(e.changed);
+  f.Short();
+  e.shown = f.Integer(e.shown);
+  e.runLock = f.Integer(e.runLock);
+  e.protect = f.Integer(e.protect);
+  ReadUnit(f, e);
+  if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
+  return true;
+}
+
+// A file's last line that the file cuts off before its fields end: the
+// fields it no longer holds are those of the code's definition entry as it
+// stands for the file, known only once every line was read.
+bool CutOff(const std::string& line, FieldCount count) {
+  return !EndsWithLineBreak(line) && count == FieldCount::Fewer;
 }
 
 // The code lines are read into entries of their own, since they look up the
@@ -664,9 +789,11 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
   if (header) {
     facts.voltageCode = header->voltageCode;
     facts.capacityCode = header->capacityCode;
+    facts.headerVariant = VariantOfTypeWord(header->typeWord);
   }
   int count = 0;
   bool ended = false;
+  std::optional<std::string> cutLine;
   while (std::optional<std::string> line = NextCodeLine(lines)) {
     if (WithoutLineBreak(*line) == kFncEndMarker) {
       ended = true;
@@ -691,39 +818,25 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
       BuildUnknownEntry(set, *name, read.back());
     }
     stParaEntry& e = read.back();
-    LineOddities odd;
     e.lineNo = ++count;
-    e.groupNo = f.Integer(e.groupNo);
-    if (std::optional<std::string> code = f.Short()) e.codeNo = std::atoi(code->c_str());
-    bool valueOdd = false;
-    // A code the definition lacks has no display word but the one its
-    // file gives it: the decimals its numbers are written with, which the
-    // writer gives every number of a code alike. Without them a fraction
-    // the program saved would be told as damage and saved back cut whole.
-    int written = 0;
-    int* decimals = known > 0 ? nullptr : &written;
-    e.value = NumberField(f, e.value, valueOdd, decimals);
-    odd.valueRead = !valueOdd;
-    e.referenceValue = e.value;
-    e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField, decimals);
-    e.maxValue = NumberField(f, e.maxValue, odd.oddField, decimals);
-    e.minValue = NumberField(f, e.minValue, odd.oddField, decimals);
-    e.resolution = NumberField(f, e.resolution, odd.oddField, decimals);
-    if (known <= 0) e.displayWord = static_cast<WORD>(written << kDisplayDecimalShift);
-    e.status = f.Integer(e.status);
-    e.changed = f.Integer(e.changed);
-    e.shown = f.Integer(e.shown);
-    e.runLock = f.Integer(e.runLock);
-    e.protect = f.Integer(e.protect);
-    ReadUnit(f, e);
-    e.cancelFlags = f.Integer(e.cancelFlags);
-    e.attribute = f.Integer(e.attribute);
+    const LineOddities odd = ReadFnc2Fields(f, e, known > 0);
+    if (CutOff(*line, fields)) cutLine = line;
     oddities.push_back(odd);
     facts.Take(e, odd.valueRead);
     if (Stopped(set)) return kPrdStopped;
   }
-  if (!ended && !facts.variant) facts.variant = VariantAfterBreak(lines);
+  if (!ended) VariantAfterBreak(lines, kFnc2Layout, facts);
+  FindVariantOfFactorySettings(set, read.data(), static_cast<int>(read.size()), oddities, facts);
   const Reference ref = ReferenceFor(set, facts);
+  if (cutLine) {
+    stParaEntry& e = read.back();
+    const int lineNo = e.lineNo;
+    e = ref.fitted->entries[srvPrd_Func_Get(ref.fitted.get(), e.name) - 1];
+    e.lineNo = lineNo;
+    CodeLineFields f(*cutLine);
+    f.Short();  // name
+    ReadFnc2Fields(f, e, true);
+  }
   CheckReadCodes(read.data(), static_cast<int>(read.size()), oddities, ref, report);
   if (!ended) {
     const stParaSet& fitted = *ref.fitted;
@@ -777,7 +890,9 @@ int FncCodeLineCount(TextLines& lines, int entryCount) {
   int count = 0;
   for (; count < entryCount; ++count) {
     std::optional<std::string> line = NextCodeLine(lines);
-    if (!line || HoldsBinary(*line) || DamagedByFieldCount(*line, FncFieldCount(*line))) break;
+    if (!line || HoldsBinary(*line)) break;
+    const FieldCount fields = FncFieldCount(*line);
+    if (DamagedByFieldCount(*line, fields) || CutOff(*line, fields)) break;
     CodeLineFields f(*line);
     f.Short();  // name
     std::optional<std::string> value = f.Short();
@@ -815,6 +930,39 @@ int CheckParameterFile(const char* path, int& kind, int& type, char (&definition
   return kPrdOk;
 }
 
+// Where an old file's code list ends after a break, from the break line on:
+// before its group block, or, in a file without one, after the line of the
+// definition's last code (and the rest of that line where a break split it
+// in two). False where the file ends first: it then holds no groups and no
+// comment, as a ".FNC2" without its end line does.
+bool SkipRestOfOldList(TextLines& lines, const std::string& lastName) {
+  while (true) {
+    const size_t at = lines.Position();
+    std::optional<std::string> line = NextCodeLine(lines);
+    if (!line) return false;
+    const std::string first = Trimmed(FieldCursor(line->c_str()).Short());
+    if (first == kGroupStartMarker) {
+      lines.Seek(at);
+      return true;
+    }
+    if (lastName.empty() || first != lastName) continue;
+    if (FncFieldCount(*line) == FieldCount::Fewer && EndsWithLineBreak(*line)) {
+      const size_t after = lines.Position();
+      std::optional<std::string> rest = NextCodeLine(lines);
+      const bool split = rest && FieldCursor(rest->c_str()).Short() != kGroupStartMarker &&
+                         FncFieldCount(std::string(WithoutLineBreak(*line)) + *rest) == FieldCount::Whole;
+      if (!split) lines.Seek(after);
+    }
+    return true;
+  }
+}
+
+// An old file's code lines fill the definition's entries in their order. A
+// list that breaks off is read as a ".FNC2" one is: the codes before the
+// break keep the file's fields, the codes after it take the definition as it
+// stands for the file's variant (its u97 line, found after the break too)
+// and model, and the group block and the comment after the code lines stay
+// the file's.
 int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   const SetPtr definition = CopyOfSet(set);
   FileFacts facts;
@@ -823,39 +971,45 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     ApplyHeader(h, set);
     facts.voltageCode = h.voltageCode;
     facts.capacityCode = h.capacityCode;
+    facts.headerVariant = VariantOfTypeWord(h.typeWord);
   }
   lines.Next();  // heading
   std::vector<LineOddities> oddities;
   int i = 0;
-  for (; i < ParaSetEntryLimit(&set); ++i) {
+  size_t breakLine = lines.Position();
+  std::optional<std::string> cutLine;
+  for (; i < ParaSetEntryLimit(&set) && !cutLine; ++i) {
+    breakLine = lines.Position();
     std::optional<std::string> line = NextCodeLine(lines);
-    if (!line || HoldsBinary(*line) || DamagedByFieldCount(*line, FncFieldCount(*line))) break;
+    if (!line || HoldsBinary(*line)) break;
+    const FieldCount fields = FncFieldCount(*line);
+    if (DamagedByFieldCount(*line, fields)) break;
     CodeLineFields f(*line);
     f.Short();  // the name is not compared
-    std::optional<std::string> value = f.Short();
-    if (!value || value->empty()) break;
     stParaEntry& e = set.entries[i];
     LineOddities odd;
-    std::optional<double> number = FileNumber(*value);
-    if (number) e.value = *number;
-    odd.valueRead = number.has_value();
-    e.referenceValue = e.value;
-    e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField);
-    e.maxValue = NumberField(f, e.maxValue, odd.oddField);
-    e.minValue = NumberField(f, e.minValue, odd.oddField);
-    e.status = f.Integer(e.status);
-    e.changed = f.Integer(e.changed);
-    f.Short();
-    e.shown = f.Integer(e.shown);
-    e.runLock = f.Integer(e.runLock);
-    e.protect = f.Integer(e.protect);
-    ReadUnit(f, e);
-    if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
+    if (!ReadFncFields(f, e, odd)) break;
+    if (CutOff(*line, fields)) cutLine = line;
     oddities.push_back(odd);
     facts.Take(e, odd.valueRead);
     if (Stopped(set)) return kPrdStopped;
   }
+  // A list that breaks off, or ends in a line the file cuts off.
+  const bool broke = i < ParaSetEntryLimit(&set) || cutLine;
+  if (broke) {
+    lines.Seek(breakLine);
+    VariantAfterBreak(lines, kFncLayout, facts);
+  }
+  FindVariantOfFactorySettings(*definition, set.entries, i, oddities, facts);
   const Reference ref = ReferenceFor(*definition, facts);
+  if (cutLine) {
+    stParaEntry& e = set.entries[i - 1];
+    e = ref.fitted->entries[i - 1];
+    CodeLineFields f(*cutLine);
+    f.Short();  // name
+    LineOddities odd;
+    ReadFncFields(f, e, odd);
+  }
   CheckReadCodes(set.entries, i, oddities, ref, report);
   // The codes it did not reach take the definition as it stands for the
   // file (its entries are those of the definition, in its order).
@@ -863,10 +1017,10 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     set.entries[rest] = ref.fitted->entries[rest];
   // Old files name the factory-setting variant by their u97 code as well.
   SetU97FromEntries(set);
-  if (i < ParaSetEntryLimit(&set)) {
-    // What follows the break is no comment.
-    return kPrdOk;
-  }
+  const int count = ParaSetEntryLimit(definition.get());
+  const char* last = count > 0 ? definition->entries[count - 1].name : "";
+  const std::string lastName(last, strnlen(last, sizeof definition->entries[0].name));
+  if (cutLine || (broke && !SkipRestOfOldList(lines, lastName))) return kPrdOk;
   ReadGroupsAndComment(lines, set);
   return kPrdOk;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "damagedfiles.h"
 #include "oldlayout.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
@@ -242,6 +243,83 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
   EXPECT_EQ(OpenThroughTheMenu(empty), nullptr);
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].request.text, LangText(23005));
+}
+
+// What a save writes after the code list: the group block and the comment.
+std::string AfterCodes(const std::string& text) {
+  const size_t end = text.find("[FNC_END]");
+  return end == std::string::npos ? std::string() : text.substr(end);
+}
+
+// An old ".FNC" file opens as the same ".FNC2" does, clean or damaged at
+// its start, middle or end in any of the ways files from others are: the
+// clean file saves back the sample's bytes; a damaged one is told once as
+// cut short or damaged, and its save holds the sample's codes before the
+// damaged line, the definition's for the file's variant (u97 2, found after
+// the break too, or shown by H30's factory setting 3 before it) from there
+// on, and the file's user list and two-line comment. A file cut inside
+// its code lines has neither; cut in its first line, it names no variant
+// but the definition's own.
+TEST_F(ParameterFileWindowTest, AnOldFileOpensAsTheNewLayoutDoesCleanOrDamaged) {
+  using testsupport::Damage;
+  const std::string old = testsupport::OldLayoutOf(sample_);
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string code;  // the damaged line's; "" for the clean file
+    bool cut;
+    int variant;
+  };
+  std::vector<Case> cases = {{"clean.FNC2", sample_, "", false, 2}, {"clean.FNC", old, "", false, 2}};
+  for (const char* code : {"C21", "H67", "n00"}) {
+    for (Damage d : {Damage::kNul, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit, Damage::kCut}) {
+      const bool cut = d == Damage::kCut;
+      const int variant = cut && code == std::string("C21") ? 0 : 2;
+      const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
+      cases.push_back({name + ".FNC2", testsupport::WithDamage(sample_, code, d, 3), code, cut, variant});
+      cases.push_back({name + ".FNC", testsupport::WithDamage(old, code, d, 1), code, cut, variant});
+    }
+  }
+  // The groups a set holds without a file's: the definition's.
+  const std::string definitionGroups = "[FNC_END]\r\n[GRP_START]\r\n1,1,Function code lists\r\n[GRP_END]\r\n";
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    const std::string path = files.file(c.name);
+    testsupport::WriteFile(path, c.text);
+    CPrmEditDoc* doc = OpenThroughTheMenu(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(messages_->TextIds(),
+              c.code.empty() ? std::vector<uint32_t>{} : std::vector<uint32_t>{paramedit::kTxtFileCutShort});
+    const int32_t variant = doc->GetPrmDataSet()->Set().u97Value;  // a copy: the field is packed
+    EXPECT_EQ(variant, c.variant);
+    if (c.name == "H67-comma.FNC") {
+      CPrmEditView* view = ViewOf(doc);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+      CPrmChartEditPage* chart = view->GetChartPage();
+      ASSERT_NE(chart, nullptr);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+      chart->GetGrid()->SetTopRow(Index(doc, "H30"));
+      shelltest::Pump(100);
+      EXPECT_TRUE(shelltest::SaveWindowPicture(view->GetFrame(),
+                                               testsupport::ArtifactFolder() + "paramedit-damaged-old-file.png"));
+    }
+
+    const std::string copy = files.file("saved-" + std::to_string(n) + ".FNC2");
+    ASSERT_TRUE(SaveThroughTheMenu(doc, copy, kStockSaveAs));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
+    const std::string saved = testsupport::ReadFile(copy);
+    if (c.code.empty()) {
+      EXPECT_TRUE(saved == sample_) << "a clean file saves back the sample's bytes";
+    } else {
+      ExpectSameCodes(saved, ExpectedFile(c.code, {}, c.variant));
+      EXPECT_EQ(AfterCodes(saved), c.cut ? definitionGroups : AfterCodes(sample_));
+    }
+    Discard(doc);
+    ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
+    shelltest::Pump(100);
+  }
 }
 
 // Values no code can hold never reach the drive: those of a file are told

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "damagedfiles.h"
 #include "oldlayout.h"
 #include "paramtestutil.h"
 #include <filesystem>
@@ -562,47 +563,105 @@ TEST_F(ParameterFileTest, FilesTheProgramSavesOpenWithoutAWord) {
   }
 }
 
-// A code line that its line break ends before its fields (a name and a
-// text of 200,000 characters, a known code without its values), or that
-// holds a field more than its layout (a decimal comma), is damage, told as
-// a cut file is: no code is made of it, none of its fields is taken. The codes after the break
-// take the definition as it stands for the file's variant, which its u97
-// line gives even after the break; a file cut before its u97 has none but
-// the definition's.
-TEST_F(ParameterFileTest, ALineWithoutItsFieldsIsDamageAndTheCodesAfterItFollowTheFilesVariant) {
-  const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
-  const size_t f44 = whole.find("F44,");
-  const size_t e98 = whole.find("E98,");
-  const struct {
-    const char* name;
-    std::string text;
-    int variant;
-  } cases[] = {
-      {"long.FNC2", whole.substr(0, f44) + "F99," + std::string(200000, 'A') + "\r\n" + whole.substr(f44), 2},
-      {"bare.FNC2", whole.substr(0, f44) + "F44,    0,  44\r\n" + whole.substr(whole.find('\n', f44) + 1), 2},
-      {"binary.FNC2", whole.substr(0, e98) + std::string("E98,\x01\x02\r\n") + whole.substr(whole.find('\n', e98) + 1), 2},
-      {"cut.FNC2", whole.substr(0, e98 + 10), 0},
-      // A decimal comma: one field more, every field after it shifted.
-      {"comma.FNC2", whole.substr(0, f44) + "F44,    0,  44,       2,00," + whole.substr(whole.find("     200,", f44 + 20)), 2},
+// A code line damaged as files received from others are (a NUL or another
+// control byte, a decimal comma, a field too many or too few, the line
+// split in two, the file cut inside it, a name and a text of 200,000
+// characters over it) breaks the code list off, in either layout alike:
+// the codes before it keep every field the file holds, none is made of the
+// line, the codes after it take the definition as it stands for the file's
+// variant and model, and the group block and comment after the code lines
+// stay the file's. The variant is the file's u97 line's, found after the
+// break too, else the region its type word names (the u96 line's, the
+// header's model word where it holds the whole word), else the one whose
+// factory settings its codes hold (H30's 3 before H67). The sample's header
+// holds the drive type alone: cut in its first line, it names no variant
+// but the definition's own.
+TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
+  using testsupport::Damage;
+  const std::string fnc2 = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const std::string fnc = testsupport::OldLayoutOf(fnc2);
+  SetPtr clean = NewSet();
+  GroupTable cleanGroups;
+  clean->groupTable = cleanGroups.data();
+  ASSERT_EQ(srvPrd_Para_Rd(testsupport::InstalledProgramFolder().append("samples/SampleDrive.FNC2").c_str(), 0,
+                           clean.get(), 0), 0);
+  GroupTable definitionGroups;
+  SetPtr definitionOnly = NewSet();
+  definitionOnly->groupTable = definitionGroups.data();
+  ASSERT_EQ(srvPrd_ParaIni_XRd(4, definitionOnly.get(), 1, SampleDefinition().c_str()), 0);
+  // The definition as it stands for a variant and the sample's model.
+  const auto reference = [&](int variant) {
+    SetPtr r = NewSet();
+    EXPECT_EQ(srvPrd_ParaIni_XRd(4, r.get(), 1, SampleDefinition().c_str()), 0);
+    EXPECT_EQ(srvPrd_Para_ChangeInitSet(r.get(), variant, 0), 0);
+    srvPrd_searchBaseCapaIniFileName(0, r->modelName);
+    EXPECT_EQ(srvPrd_Para_ChangeVoltCapa(r.get(), 1, clean->voltageCode, clean->capacityCode), 0);
+    return r;
   };
-  SetPtr reference = NewSet();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile(dir.file(c.name), c.text);
-    EXPECT_EQ(ParaFileComplete(dir.file(c.name).c_str()), 0);
-    ASSERT_EQ(srvPrd_Para_Rd(dir.file(c.name).c_str(), 0, set.get(), 0), 0);
-    EXPECT_LT(srvPrd_Func_Get(set.get(), "F99"), 1);
-    ASSERT_EQ(srvPrd_ParaIni_XRd(4, reference.get(), 1, SampleDefinition().c_str()), 0);
-    ASSERT_EQ(srvPrd_Para_ChangeInitSet(reference.get(), c.variant, 0), 0);
-    for (const char* name : {"F44", "u97", "H30", "L31", "y21", "y33"}) {
-      SCOPED_TRACE(name);
-      const stParaEntry& got = Entry(*set, name);
-      const stParaEntry& want = Entry(*reference, name);
-      EXPECT_DOUBLE_EQ(+got.value, +want.value);
-      EXPECT_DOUBLE_EQ(+got.maxValue, +want.maxValue);
-      EXPECT_EQ(+got.shown, +want.shown);
+  const SetPtr variant0 = reference(0), variant2 = reference(2);
+  const auto wholeTypeWord = [](std::string text) { return text.replace(text.find(",000E,"), 6, ",E034,"); };
+
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string code;  // the damaged line's
+    bool cut;          // the file ends in it: no groups, no comment
+    int variant;
+  };
+  std::vector<Case> cases;
+  for (const char* code : {"C21", "H67", "u97", "n00"}) {
+    for (Damage d : {Damage::kNul, Damage::kControl, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit,
+                     Damage::kCut, Damage::kLong}) {
+      const bool cut = d == Damage::kCut;
+      const int variant = cut && code == std::string("C21") ? 0 : 2;
+      const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
+      cases.push_back({name + ".FNC2", testsupport::WithDamage(fnc2, code, d, 3), code, cut, variant});
+      cases.push_back({name + ".FNC", testsupport::WithDamage(fnc, code, d, 1), code, cut, variant});
     }
-    EXPECT_EQ(+set->u97Value, c.variant);
+  }
+  // A header whose model word holds the whole type word names the region.
+  cases.push_back({"typeword.FNC2", wholeTypeWord(testsupport::WithDamage(fnc2, "C21", Damage::kCut, 3)), "C21", true, 2});
+  cases.push_back({"typeword.FNC", wholeTypeWord(testsupport::WithDamage(fnc, "C21", Damage::kCut, 1)), "C21", true, 2});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    WriteFile(path, c.text);
+    EXPECT_EQ(ParaFileComplete(path.c_str()), 0);
+    SetPtr back = NewSet();
+    GroupTable backGroups;
+    back->groupTable = backGroups.data();
+    ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+    char told[200] = "";
+    EXPECT_EQ(ParaFileOddValues(told, sizeof told), 0) << told;
+    EXPECT_EQ(+back->u97Value, c.variant);
+    const stParaSet& after = c.variant == 2 ? *variant2 : *variant0;
+    ASSERT_EQ(+back->entryCount, +clean->entryCount);
+    bool damaged = false;
+    for (int i = 0; i < back->entryCount; ++i) {
+      const stParaEntry& got = back->entries[i];
+      damaged = damaged || c.code == clean->entries[i].name;
+      const stParaEntry& want = damaged ? Entry(const_cast<stParaSet&>(after), clean->entries[i].name) : clean->entries[i];
+      SCOPED_TRACE(clean->entries[i].name);
+      ASSERT_STREQ(got.name, clean->entries[i].name);
+      EXPECT_DOUBLE_EQ(+got.value, +want.value);
+      EXPECT_DOUBLE_EQ(+got.factoryDefault, +want.factoryDefault);
+      EXPECT_DOUBLE_EQ(+got.maxValue, +want.maxValue);
+      EXPECT_DOUBLE_EQ(+got.minValue, +want.minValue);
+      EXPECT_EQ(got.shown, want.shown);
+      EXPECT_EQ(+got.changed, +want.changed);
+      EXPECT_STREQ(got.unit, want.unit);
+    }
+    // The group block and the comment after the code lines; a file cut
+    // inside its code lines has none, and keeps the definition's groups.
+    const GroupTable& groups = c.cut ? definitionGroups : cleanGroups;
+    for (int g = 0; g < 4; ++g) {
+      SCOPED_TRACE(g);
+      EXPECT_EQ(backGroups.records[g].first, groups.records[g].first);
+      EXPECT_EQ(backGroups.records[g].second, groups.records[g].second);
+      EXPECT_STREQ(backGroups.records[g].name, groups.records[g].name);
+    }
+    EXPECT_STREQ(back->comment, c.cut ? "" : clean->comment);
   }
 }
 
