@@ -140,9 +140,25 @@ class ParameterFileWindowTest : public ParamWindowTest {
   OwnedSet sampleSet_{NewParaSet()};
 };
 
+// What a save writes after the code list: the group block and the comment.
+std::string AfterCodes(const std::string& text) {
+  const size_t end = text.find("[FNC_END]");
+  return end == std::string::npos ? std::string() : text.substr(end);
+}
+
 // Each damaged or odd file is told once, opens (or not) as the user can
-// see, holds the codes it can and saves them with every field a code has.
+// see, holds the codes it can and saves them with every field a code has,
+// and the user lists and comment after its code lines. An old ".FNC" file
+// opens as the same ".FNC2" does, clean or damaged at its start, middle or
+// end in any of the ways files from others are: the clean one saves back
+// the sample's bytes; a damaged one holds the sample's codes before the
+// damaged line and the definition's for the file's variant (u97 2, found
+// after the break too, or shown by H30's factory setting 3 before it) from
+// there on. A file cut inside its code lines has no lists and no comment;
+// cut before any code whose factory setting shows the variant (in C21,
+// in E98), it names none but the definition's own.
 TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOfTheirCodes) {
+  using testsupport::Damage;
   // 200 bytes of noise without a line break, holding binary bytes.
   std::string noise(200, '\0');
   unsigned state = 63;
@@ -158,24 +174,26 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
   const size_t cutAt = sample_.find(e98Cut) + e98Cut.size();
 
   struct Case {
-    const char* name;
+    std::string name;
     std::string text;
     std::vector<uint32_t> told;  // the messages' texts, once each
     std::string toldCodes;       // the codes a message names
     std::string fromDefinition;  // the first code the set takes from the definition
     std::set<std::string> factory;
     int variant;  // of the definition's codes: the file's, where its u97 line says so even after a break
-  } cases[] = {
+    bool cut;     // the file ends inside its code lines: no user lists, no comment
+  };
+  std::vector<Case> cases = {
       {"binary2.FNC2", Replaced("F44,", "F44,", std::string("Q\0\xff\xfe\x01 binary\x80\r\n", 16)),
-       {paramedit::kTxtFileCutShort}, "", "F44", {}, 2},
+       {paramedit::kTxtFileCutShort}, "", "F44", {}, 2, false},
       {"binary.FNC2", sample_.substr(0, sample_.find(e98) + e98.size()) + noise + sample_.substr(sample_.find("C04,") + 10),
-       {paramedit::kTxtFileCutShort}, "", "E98", {}, 2},
-      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}, 0},
+       {paramedit::kTxtFileCutShort}, "", "E98", {}, 2, false},
+      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}, 0, true},
       {"nanvals.FNC2",
        Replaced("F07,    0,   7,    2.50", "F09,",
                 "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
                 "F08,    0,   8,   1e308,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
-       {paramedit::kTxtFileOddValues}, "F03, F05, F07, F08", "", {"F03", "F05", "F07", "F08"}, 2},
+       {paramedit::kTxtFileOddValues}, "F03, F05, F07, F08", "", {"F03", "F05", "F07", "F08"}, 2, false},
       // Limits and factory settings of the file's own that the definition
       // does not give its codes, a fraction in a whole-number code and a
       // hexadecimal text: the codes open with the definition's factory
@@ -185,18 +203,32 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
                 "F05,    0,   5,   70000,     400,   99999,     160,       1, 0, 0, 1, 1, 0,      V,    0,   1\r\n"
                 "F07,    0,   7,    2.50,  500.00,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
                 "F08,    0,   8,    2.20,    1.80,   99.99,   50.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
-       {paramedit::kTxtFileOddValues}, "F05, F07, F08, F42, F44", "", {"F05", "F07", "F08", "F42", "F44"}, 2},
+       {paramedit::kTxtFileOddValues}, "F05, F07, F08, F42, F44", "", {"F05", "F07", "F08", "F42", "F44"}, 2, false},
       // A line that its break ends after the name and one field of 200,000
       // characters.
       {"longline.FNC2", Replaced("F44,", "F44,", "F99," + std::string(200000, 'A') + "\r\n"),
-       {paramedit::kTxtFileCutShort}, "", "F44", {}, 2},
+       {paramedit::kTxtFileCutShort}, "", "F44", {}, 2, false},
       // A decimal comma: a field more than a code line has, each after it
       // shifted (F08 would be hidden, its unit "0", its attribute 0).
       {"comma.FNC2",
        Replaced("F08,", "F09,",
                 "F08,    0,   8,    2,20,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"),
-       {paramedit::kTxtFileCutShort}, "", "F08", {}, 2},
+       {paramedit::kTxtFileCutShort}, "", "F08", {}, 2, false},
+      {"clean.FNC2", sample_, {}, "", "", {}, 2, false},
+      {"clean.FNC", testsupport::OldLayoutOf(sample_), {}, "", "", {}, 2, false},
   };
+  for (const char* code : {"C21", "H67", "n00"}) {
+    for (Damage d : {Damage::kNul, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit, Damage::kCut}) {
+      const bool cut = d == Damage::kCut;
+      const int variant = cut && code == std::string("C21") ? 0 : 2;
+      const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
+      for (const bool old : {false, true}) {
+        const std::string text = old ? testsupport::OldLayoutOf(sample_) : sample_;
+        cases.push_back({name + (old ? ".FNC" : ".FNC2"), testsupport::WithDamage(text, code, d, old ? 1 : 3),
+                         {paramedit::kTxtFileCutShort}, "", code, {}, variant, cut});
+      }
+    }
+  }
   std::string& limits = cases[4].text;
   limits.replace(limits.find("F42,    0,  42,       0"), 23, "F42,    0,  42,     1.5");
   limits.replace(limits.find("F44,    0,  44,     200"), 23, "F44,    0,  44,    0xC8");
@@ -205,7 +237,9 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
   odd.replace(odd.find("    1500,    1500,    3600"), 8, "    -inf");
   odd.replace(odd.find("     400,     400,     500"), 8, " " + std::string(400, '9'));
 
-  for (Case& c : cases) {
+  // The user lists a set holds without a file's: the definition's.
+  const std::string definitionGroups = "[FNC_END]\r\n[GRP_START]\r\n1,1,Function code lists\r\n[GRP_END]\r\n";
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages_->Clear();
     const std::string path = files.file(c.name);
@@ -213,85 +247,6 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
     CPrmEditDoc* doc = OpenThroughTheMenu(path);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(messages_->TextIds(), c.told);
-    if (!c.toldCodes.empty()) {
-      ASSERT_EQ(messages_->Messages().size(), 1u);
-      EXPECT_NE(messages_->Messages()[0].request.text.find(c.toldCodes), std::string::npos)
-          << messages_->Messages()[0].request.text;
-    }
-    // The set: the sample's codes and the definition's, none made up.
-    stParaSet& set = doc->GetPrmDataSet()->Set();
-    ASSERT_EQ(+set.entryCount, +sampleSet_->entryCount);
-    for (int i = 0; i < set.entryCount; ++i) EXPECT_STREQ(set.entries[i].name, sampleSet_->entries[i].name);
-    for (const std::string& name : c.factory) EXPECT_DOUBLE_EQ(Find(set, name)->value, Find(set, name)->factoryDefault);
-
-    // Save asks for a name, and writes what the set holds.
-    const std::string copy = files.file(std::string("saved-") + c.name);
-    ASSERT_TRUE(SaveThroughTheMenu(doc, copy));
-    EXPECT_EQ(testsupport::ReadFile(path), c.text) << "the file itself stays as it was";
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
-    ExpectSameCodes(testsupport::ReadFile(copy), ExpectedFile(c.fromDefinition, c.factory, c.variant));
-    Discard(doc);
-    ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
-    shelltest::Pump(100);
-  }
-
-  // An empty file: one message, and no window (it is refused before one
-  // is made).
-  messages_->Clear();
-  const std::string empty = files.file("empty.FNC2");
-  testsupport::WriteFile(empty, "");
-  EXPECT_EQ(OpenThroughTheMenu(empty), nullptr);
-  ASSERT_EQ(messages_->Messages().size(), 1u);
-  EXPECT_EQ(messages_->Messages()[0].request.text, LangText(23005));
-}
-
-// What a save writes after the code list: the group block and the comment.
-std::string AfterCodes(const std::string& text) {
-  const size_t end = text.find("[FNC_END]");
-  return end == std::string::npos ? std::string() : text.substr(end);
-}
-
-// An old ".FNC" file opens as the same ".FNC2" does, clean or damaged at
-// its start, middle or end in any of the ways files from others are: the
-// clean file saves back the sample's bytes; a damaged one is told once as
-// cut short or damaged, and its save holds the sample's codes before the
-// damaged line, the definition's for the file's variant (u97 2, found after
-// the break too, or shown by H30's factory setting 3 before it) from there
-// on, and the file's user list and two-line comment. A file cut inside
-// its code lines has neither; cut in its first line, it names no variant
-// but the definition's own.
-TEST_F(ParameterFileWindowTest, AnOldFileOpensAsTheNewLayoutDoesCleanOrDamaged) {
-  using testsupport::Damage;
-  const std::string old = testsupport::OldLayoutOf(sample_);
-  struct Case {
-    std::string name;
-    std::string text;
-    std::string code;  // the damaged line's; "" for the clean file
-    bool cut;
-    int variant;
-  };
-  std::vector<Case> cases = {{"clean.FNC2", sample_, "", false, 2}, {"clean.FNC", old, "", false, 2}};
-  for (const char* code : {"C21", "H67", "n00"}) {
-    for (Damage d : {Damage::kNul, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit, Damage::kCut}) {
-      const bool cut = d == Damage::kCut;
-      const int variant = cut && code == std::string("C21") ? 0 : 2;
-      const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
-      cases.push_back({name + ".FNC2", testsupport::WithDamage(sample_, code, d, 3), code, cut, variant});
-      cases.push_back({name + ".FNC", testsupport::WithDamage(old, code, d, 1), code, cut, variant});
-    }
-  }
-  // The groups a set holds without a file's: the definition's.
-  const std::string definitionGroups = "[FNC_END]\r\n[GRP_START]\r\n1,1,Function code lists\r\n[GRP_END]\r\n";
-  for (size_t n = 0; n < cases.size(); ++n) {
-    const Case& c = cases[n];
-    SCOPED_TRACE(c.name);
-    messages_->Clear();
-    const std::string path = files.file(c.name);
-    testsupport::WriteFile(path, c.text);
-    CPrmEditDoc* doc = OpenThroughTheMenu(path);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(messages_->TextIds(),
-              c.code.empty() ? std::vector<uint32_t>{} : std::vector<uint32_t>{paramedit::kTxtFileCutShort});
     const int32_t variant = doc->GetPrmDataSet()->Set().u97Value;  // a copy: the field is packed
     EXPECT_EQ(variant, c.variant);
     if (c.name == "H67-comma.FNC") {
@@ -305,21 +260,43 @@ TEST_F(ParameterFileWindowTest, AnOldFileOpensAsTheNewLayoutDoesCleanOrDamaged) 
       EXPECT_TRUE(shelltest::SaveWindowPicture(view->GetFrame(),
                                                testsupport::ArtifactFolder() + "paramedit-damaged-old-file.png"));
     }
+    if (!c.toldCodes.empty()) {
+      ASSERT_EQ(messages_->Messages().size(), 1u);
+      EXPECT_NE(messages_->Messages()[0].request.text.find(c.toldCodes), std::string::npos)
+          << messages_->Messages()[0].request.text;
+    }
+    // The set: the sample's codes and the definition's, none made up.
+    stParaSet& set = doc->GetPrmDataSet()->Set();
+    ASSERT_EQ(+set.entryCount, +sampleSet_->entryCount);
+    for (int i = 0; i < set.entryCount; ++i) EXPECT_STREQ(set.entries[i].name, sampleSet_->entries[i].name);
+    for (const std::string& name : c.factory) EXPECT_DOUBLE_EQ(Find(set, name)->value, Find(set, name)->factoryDefault);
 
-    const std::string copy = files.file("saved-" + std::to_string(n) + ".FNC2");
-    ASSERT_TRUE(SaveThroughTheMenu(doc, copy, kStockSaveAs));
+    // Save asks for a name where the file is not whole, and writes what the
+    // set holds; a whole file is saved under another name with Save As.
+    const std::string copy = files.file("saved-" + c.name + (c.name.back() == '2' ? "" : "2"));
+    ASSERT_TRUE(SaveThroughTheMenu(doc, copy, c.told.empty() ? kStockSaveAs : kStockSave));
+    EXPECT_EQ(testsupport::ReadFile(path), c.text) << "the file itself stays as it was";
     ASSERT_TRUE(shelltest::PumpUntil([&] { return ParaFileComplete(copy.c_str()) == 1; }));
     const std::string saved = testsupport::ReadFile(copy);
-    if (c.code.empty()) {
+    if (c.told.empty()) {
       EXPECT_TRUE(saved == sample_) << "a clean file saves back the sample's bytes";
     } else {
-      ExpectSameCodes(saved, ExpectedFile(c.code, {}, c.variant));
+      ExpectSameCodes(saved, ExpectedFile(c.fromDefinition, c.factory, c.variant));
       EXPECT_EQ(AfterCodes(saved), c.cut ? definitionGroups : AfterCodes(sample_));
     }
     Discard(doc);
     ASSERT_TRUE(App().GetDocManager()->CloseDocument(doc, true));
     shelltest::Pump(100);
   }
+
+  // An empty file: one message, and no window (it is refused before one
+  // is made).
+  messages_->Clear();
+  const std::string empty = files.file("empty.FNC2");
+  testsupport::WriteFile(empty, "");
+  EXPECT_EQ(OpenThroughTheMenu(empty), nullptr);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].request.text, LangText(23005));
 }
 
 // Values no code can hold never reach the drive: those of a file are told

@@ -32,6 +32,16 @@ class ParameterFileTest : public ::testing::Test {
   SetPtr set = NewSet();
 };
 
+// A file read into a new set with the given group table; no code of it told.
+SetPtr ReadQuietly(const std::string& path, GroupTable& groups) {
+  SetPtr back = NewSet();
+  back->groupTable = groups.data();
+  EXPECT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0) << path;
+  char names[200] = "";
+  EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+  return back;
+}
+
 void ExpectSameEntry(const stParaEntry& a, const stParaEntry& b) {
   SCOPED_TRACE(a.name);
   EXPECT_STREQ(a.name, b.name);
@@ -550,12 +560,8 @@ TEST_F(ParameterFileTest, FilesTheProgramSavesOpenWithoutAWord) {
     if (unit == 1.0) change("F03", 900);  // in m/min the speed codes follow F03
     const std::string path = dir.file("saved.FNC2");
     ASSERT_EQ(srvPrd_Para_Wt(path.c_str(), set.get()), 0);
-    SetPtr back = NewSet();
     GroupTable backGroups;
-    back->groupTable = backGroups.data();
-    ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
-    char names[200] = "";
-    EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+    const SetPtr back = ReadQuietly(path, backGroups);
     // Saved again, it is the same file.
     const std::string again = dir.file("again.FNC2");
     ASSERT_EQ(srvPrd_Para_Wt(again.c_str(), back.get()), 0);
@@ -628,12 +634,8 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
     const std::string path = dir.file(c.name);
     WriteFile(path, c.text);
     EXPECT_EQ(ParaFileComplete(path.c_str()), 0);
-    SetPtr back = NewSet();
     GroupTable backGroups;
-    back->groupTable = backGroups.data();
-    ASSERT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
-    char told[200] = "";
-    EXPECT_EQ(ParaFileOddValues(told, sizeof told), 0) << told;
+    const SetPtr back = ReadQuietly(path, backGroups);
     EXPECT_EQ(+back->u97Value, c.variant);
     const stParaSet& after = c.variant == 2 ? *variant2 : *variant0;
     ASSERT_EQ(+back->entryCount, +clean->entryCount);
