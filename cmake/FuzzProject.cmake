@@ -8,7 +8,9 @@ if(NOT TAVREL_SOURCE_DIR)
   get_filename_component(TAVREL_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 endif()
 find_package(Threads REQUIRED)
-file(GLOB PLATFORM_SOURCES ${TAVREL_SOURCE_DIR}/platform/*.cpp)
+# Globbed at each build, so that a build tree configured before a platform
+# source was added still links it.
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${TAVREL_SOURCE_DIR}/platform/*.cpp)
 set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1)
 
 # A static library of reader sources compiled with coverage for the fuzzer.
