@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "conversion.h"
+#include "parvio/funcnames.h"
 
 namespace parvio {
 
@@ -330,6 +331,13 @@ extern "C" int srvPrd_Fnc_Dsp_XChg(stParaSet* set, int index) {
     set->u98Value = entry->value;
     RenewDisplayWords(set, kFormatCapacityU98, kFormatCapacityU98);
   }
+  return 0;
+}
+
+extern "C" int ParaSetFollowModelCodes(stParaSet* set) {
+  if (!set) return -1;
+  for (const char* name : {"F03", "u97", "u98"})
+    if (const int index = srvPrd_Func_Get(set, name); index > 0) srvPrd_Fnc_Dsp_XChg(set, index);
   return 0;
 }
 

@@ -1025,17 +1025,6 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   return kPrdOk;
 }
 
-// The codes whose decimals and step depend on F03 or u98, and the values
-// the set scales them by, follow the file's own F03 and u98 as an edit of
-// those codes sets them, not the definition's factory settings: a file
-// shows what it showed when it was saved, and saves back the same digits.
-// (Files carry no display words, and the step of an old file is none of
-// its fields.)
-void FollowFilesOwnBasis(stParaSet& set) {
-  const int count = ParaSetEntryLimit(&set);
-  for (int i = 1; i <= count; ++i) srvPrd_Fnc_Dsp_XChg(&set, i);
-}
-
 }  // namespace
 }  // namespace parvio
 
@@ -1065,7 +1054,12 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   if (!lines) return kPrdOpenError;
   const int status =
       kind == kFileKindFnc2 ? ReadFnc2Values(*lines, *set, t_lastRead) : ReadFncValues(*lines, *set, t_lastRead);
-  if (status == kPrdOk) FollowFilesOwnBasis(*set);
+  // A file shows what it showed when it was saved, and saves back the same
+  // digits: the codes whose decimals and step follow F03 and u98 take them
+  // from the file's own, not from the definition's factory settings. (Files
+  // carry no display words, and the step of an old file is none of its
+  // fields.)
+  if (status == kPrdOk) ParaSetFollowModelCodes(set);
   return status;
 }
 

@@ -54,6 +54,22 @@ bool StepListAccepts(double value) {
   return value == std::trunc(value) && value >= 1 && value <= kStepListMax;
 }
 
+// The variant's factory settings put u96 and u98 back as well: where that
+// moved the voltage class or the capacity, the codes that depend on them
+// take their settings and limits, as a change of u96 or u98 gives them, so
+// that no limit of the capacity left behind stays with the new one.
+void FollowVariantsModel(stParaSet& set) {
+  const int u96 = srvPrd_Func_Get(&set, "u96"), u98 = srvPrd_Func_Get(&set, "u98");
+  if (u96 <= 0 || u98 <= 0) return;
+  const stParaEntry& capacity = set.entries[u98 - 1];
+  const int voltage = static_cast<int>(IntegerPart(set.entries[u96 - 1].value) & 0xF);
+  const int capacityCode = EntryRaw(capacity, capacity.value, 0.0, 0.0, 0);
+  if (voltage == set.voltageCode && capacityCode == set.capacityCode) return;
+  if (srvPrd_Para_ChangeVoltCapa(&set, 1, voltage, capacityCode) != 0) return;
+  set.voltageCode = static_cast<WORD>(voltage);
+  set.capacityCode = static_cast<WORD>(capacityCode);
+}
+
 }  // namespace
 
 bool ValueWithinLimits(const stParaEntry& e, double value) {
@@ -95,6 +111,7 @@ extern "C" int srvPrd_Para_Dat_Chg(stParaSet* set, int index, double value) {
   if (Named(*e, "u97") && value != e->value) {
     long long variant = IntegerPart(value);
     result = srvPrd_Para_ChangeInitSet(set, variant < 0 || variant > kVariantMax ? -1 : static_cast<int>(variant), 0);
+    if (result == kPrdOk) FollowVariantsModel(*set);
   } else if (Named(*e, "u96")) {
     int voltage = static_cast<int>(IntegerPart(value) & 0xF);
     if (voltage != set->voltageCode) {

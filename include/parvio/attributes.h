@@ -47,4 +47,11 @@ TAVREL_EXPORT int srvPrd_Fnc_isInfluenceFunc(const char* name, int setType);
 // header and renews the display words and scales of the entries whose
 // format depends on it. 0, or -1 for an index outside 1..entryCount.
 TAVREL_EXPORT int srvPrd_Fnc_Dsp_XChg(stParaSet* set, int index);
+
+// The set's own F03, u97 and u98 (those of its entries, where it has them)
+// become the values its formats scale by, and every code whose display
+// follows them takes its display word and step from them: what a route
+// that changed those codes without the value change (a variant reset, a
+// re-target, a rebuild, a file read) leaves behind. 0, -1 without a set.
+TAVREL_EXPORT int ParaSetFollowModelCodes(stParaSet* set);
 }

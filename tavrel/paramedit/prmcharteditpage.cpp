@@ -541,8 +541,8 @@ void CPrmChartEditPage::ApplyValue(int row, double value) {
   Commit(row, value);
   const stParaEntry& e = set->entries[row - 1];
   if (srvPrd_Fnc_isInfluenceFunc(e.name, set->setType) == 1) {
-    // Other codes' formats depend on this one: every row and the tree again.
-    srvPrd_Fnc_Dsp_XChg(set, row);
+    // Other codes' formats depend on this one (the document's change has
+    // given them theirs): every row and the tree again.
     RebuildTreeKeepingSelection();
     ApplyView(m_view);
     MakeCurrent(row);

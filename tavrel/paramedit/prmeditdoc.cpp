@@ -60,6 +60,11 @@ int CPrmEditDoc::ChangeValue(int i, double value) {
   return status;
 }
 
+void CPrmEditDoc::UpdateAllViews(wxView* sender, wxObject* hint) {
+  m_pDataSet->FollowModelCodes();
+  CTavrelDoc::UpdateAllViews(sender, hint);
+}
+
 void CPrmEditDoc::RefreshFileType() { m_fileType = AppFileType(); }
 
 wxString CPrmEditDoc::TitleStem(const wxString& title) {

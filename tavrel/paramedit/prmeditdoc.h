@@ -57,6 +57,12 @@ class CPrmEditDoc : public CTavrelDoc {
   bool OnSaveDocument(const wxString& path) override;
   bool OnSaveModified() override;
   bool OnCloseDocument() override;
+  // Every route that changed the set ends by telling the views (a value
+  // typed or undone, a factory setting, a re-target or rebuild on the
+  // information page, a new set, a file or drive read): before they show
+  // it, the codes whose display follows F03, u97 and u98 take it from the
+  // set's own, so that the table, Save and a file opened again agree.
+  void UpdateAllViews(wxView* sender = nullptr, wxObject* hint = nullptr) override;
 
   // The name a save dialog offers for a file of this name: a ".FNC" name
   // gets ".FNC2", the layout every save writes, its stem cut where the name

@@ -111,7 +111,7 @@ void CPrmModelPage::OnRegionChanged() {
   if (chosen < 0) return;
   ApplyRegion(m_dataSet->Set(), chosen);
   m_regionPosition = chosen;
-  MarkModified();
+  TookNewModel();
   RefreshPage();
 }
 
@@ -136,7 +136,7 @@ void CPrmModelPage::OnVoltageChanged() {
     return;
   }
   m_voltagePosition = chosen;
-  MarkModified();
+  TookNewModel();
   FillCapacities(voltageName);
 }
 
@@ -150,7 +150,7 @@ void CPrmModelPage::OnCapacityChanged() {
     return;
   }
   m_capacityPosition = chosen;
-  MarkModified();
+  TookNewModel();
 }
 
 void CPrmModelPage::OnReadCsvDefinition() {
@@ -173,14 +173,8 @@ int CPrmModelPage::RebuildFrom(const std::string& path) {
   if (result.refused) InfoBoxId(kTxtVoltageRefused);
   else if (result.status != 0) ErrorBox(result.status);
   if (result.status != 0) return result.status;
-  MarkModified();
+  TookNewModel();
   RefreshPage();
-  // The codes may sit on other rows now, and the user lists name them by
-  // their new lines: the table's rows and views are built again.
-  if (CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr) {
-    CPrmUpdateHint whole(0);
-    doc->UpdateAllViews(nullptr, &whole);
-  }
   return 0;
 }
 
@@ -188,4 +182,16 @@ int CPrmModelPage::RebuildFrom(const std::string& path) {
 // offers itself, and the close asks before the change is lost.
 void CPrmModelPage::MarkModified() {
   if (CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr) doc->Modify(true);
+}
+
+void CPrmModelPage::TookNewModel() {
+  MarkModified();
+  // The codes whose display follows the capacity and F03 take the new
+  // setting's, and the table shows it at once; after a rebuild the codes
+  // may sit on other rows, and the user lists name them by their new lines:
+  // the table's rows and views are built again.
+  if (CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr) {
+    CPrmUpdateHint whole(0);
+    doc->UpdateAllViews(nullptr, &whole);
+  }
 }

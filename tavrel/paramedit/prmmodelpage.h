@@ -43,6 +43,9 @@ class CPrmModelPage : public CPrmCommentPage {
   void FillCapacities(const std::string& voltageName);
   std::string SelectedVoltageName();
   void MarkModified();
+  // A re-target or rebuild: the document is marked and its views are told
+  // of a new set.
+  void TookNewModel();
 
   CPrmEditView* m_view = nullptr;
   paramedit::CPrmDataSet* m_dataSet = nullptr;

@@ -9,6 +9,7 @@
 // CMakeLists.txt) and skip where that is not so.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -19,6 +20,8 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include <cstdlib>
 #include <string>
@@ -26,6 +29,7 @@
 
 #include "paramedit/core/chartmodel.h"
 #include "paramedit/core/drivechecks.h"
+#include "paramedit/core/modelchoices.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/fnccomparelistdlg.h"
 #include "paramedit/fnccomparepage.h"
@@ -40,6 +44,7 @@
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
+#include "stockids.h"
 #include "wxresources.h"
 #include "parvio.h"
 
@@ -561,6 +566,293 @@ TEST_F(ParamKeyboardTest, CtrlF4AndEscapeAskBeforeAChangedCodeTheDefinitionLacks
     shelltest::Pump(100);
   }
   doc = nullptr;
+}
+
+// Every route that changes F03, u97 or u98 gives the codes that follow them
+// the decimals, limits and step of the new setting: after each, 7.45 typed
+// into the motor's capacity P02 shows as the setting has it (two decimals
+// at u98 13 and below, one above), its rated current P03 has the limits of
+// the capacity the route ended at, Save writes what the table shows, and
+// the file opens again showing the same and saves back the same bytes.
+// The drive's line has its own pace.
+class ModelCodeRouteTest : public ParamKeyboardTest {
+ protected:
+  void SetUp() override {
+    hubvoxOptions.lineTiming = true;
+    // The drive is one of 7.5 kW: its capacity code, and the motor's
+    // capacity and current with the steps and limits of that capacity.
+    ASSERT_NO_FATAL_FAILURE(UseOwnDrive("Capacity13.ini", [](std::string& drive) {
+      const size_t codes = drive.find("[Codes]\n");
+      ASSERT_NE(codes, std::string::npos);
+      drive.insert(codes + 8,
+                   "u98 = 13, 13, 99, 0, 28, 0, 0x0007\n"
+                   "P02 = 750, 750, 5500, 10, 19, 11, 0x0007\n"
+                   "P03 = 1600, 1600, 3200, 160, 6, 5, 0x0007\n");
+    }));
+    ParamKeyboardTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(100);
+    doc = nullptr;
+  }
+
+  // The sample at another capacity, as the library saves it.
+  std::string SampleAt(int capacity) {
+    const std::string path = files.file("capacity" + std::to_string(capacity) + ".FNC2");
+    CPrmDataSet set(kParaSetTypeRavo);
+    EXPECT_EQ(set.ReadFile(SampleFile()), 0);
+    EXPECT_EQ(set.ChangeValue(srvPrd_Func_Get(&set.Set(), "u98"), capacity), 0);
+    EXPECT_EQ(set.WriteFile(path), 0);
+    return testsupport::ReadFile(path);
+  }
+  void TakeWindow() {
+    view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
+    chart = view->GetChartPage();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+    // The new window settles (its table takes its size and scrolls) before
+    // anyone clicks into it.
+    shelltest::Pump(300);
+  }
+  void OpenCopy(const std::string& text, const std::string& name) {
+    const std::string path = files.file(name);
+    testsupport::WriteFile(path, text);
+    doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  }
+  // Clicks the tab of a page of the window (once the toolkit has drawn
+  // the tabs: before, it finds none under any point).
+  void ClickTab(wxWindow* page) {
+    wxNotebook* tabs = view->GetSheet()->GetTabControl();
+    const int tab = tabs->FindPage(page);
+    ASSERT_GE(tab, 0);
+    wxPoint point(-1, -1);
+    auto find = [&] {
+      for (int y = 2; y < 40 && point.x < 0; y += 4)
+        for (int x = 2; x < tabs->GetClientSize().x && point.x < 0; x += 4)
+          if (tabs->HitTest(wxPoint(x, y)) == tab) point = wxPoint(x + 8, y + 4);
+      return point.x >= 0;
+    };
+    ASSERT_TRUE(shelltest::PumpUntil(find, 5000)) << "the tab is on the screen";
+    ClickAt(tabs, point);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return tabs->GetSelection() == tab; }));
+  }
+  // Chooses an entry of a drop-down list as a user does: a click opens it,
+  // the arrow keys walk to the entry, Return takes it.
+  void ChooseInList(int listId, const wxString& entry) {
+    auto* list = dynamic_cast<wxChoice*>(view->GetPageSlot(kSlotModel)->FindWindow(listId));
+    ASSERT_NE(list, nullptr);
+    const int target = list->FindString(entry);
+    ASSERT_GE(target, 0) << entry;
+    const int from = list->GetSelection();
+    ClickMiddle(list);
+    shelltest::Pump(300);
+    wxUIActionSimulator simulator;
+    for (int i = from; i != target; i += target > from ? 1 : -1) {
+      simulator.Char(target > from ? WXK_DOWN : WXK_UP);
+      shelltest::Pump(100);
+    }
+    simulator.Char(WXK_RETURN);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return list->GetStringSelection() == entry; }, 3000))
+        << list->GetStringSelection();
+    shelltest::Pump(200);
+  }
+  // What the table shows of a code: value, factory setting, limits, step.
+  std::vector<std::string> Shown(const char* code) {
+    const int row = Index(doc, code);
+    std::vector<std::string> texts;
+    for (int col : {kChartValueColumn, kChartFactoryColumn, kMinColumn, kMaxColumn, kStepColumn})
+      texts.push_back(chart->CellText(row, col).utf8_string());
+    return texts;
+  }
+  static std::string FileLine(const std::string& text, const char* code) {
+    const size_t at = text.find("\n" + std::string(code) + ",");
+    return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  }
+  void CloseWindow() {
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(100);
+    doc = nullptr;
+  }
+
+  static constexpr int kMinColumn = 9, kMaxColumn = 10, kStepColumn = 11;
+};
+
+TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndTheFileOpenedAgainAgree) {
+  const std::string big = testsupport::ReadFile(SampleFile());  // 18.5 kW, u98 16
+  const std::string small = SampleAt(13);                       // 7.5 kW
+  const std::string large = SampleAt(17);                       // 22 kW, which the 200V class lacks
+  const std::string older = testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv";
+  struct Case {
+    const char* route;
+    const std::string* start;  // null: a new set
+    std::function<void()> run;
+    const char* p02;     // P02 as the table shows 7.45 typed afterwards (to its step)
+    const char* p03Max;  // P03's upper limit afterwards (null: not looked at)
+  };
+  auto typeInto = [&](const char* code, const char* text) {
+    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
+    TypeText(text);
+  };
+  auto infoPage = [&] { ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel))); };
+  auto chartPage = [&] { ASSERT_NO_FATAL_FAILURE(ClickTab(chart)); };
+  const std::vector<Case> cases = {
+      {"information page: capacity", &big,
+       [&] {
+         infoPage();
+         messages_->QueueAnswer(IDOK);
+         ChooseInList(kIdInfoCapacity, "7.5kW");
+         chartPage();
+       },
+       "7.45", "32.00"},
+      {"information page: voltage class", &large,
+       [&] {
+         infoPage();
+         messages_->QueueAnswer(IDOK);
+         ChooseInList(kIdInfoVoltage, "200V");
+         chartPage();
+       },
+       "7.45", "7.60"},
+      {"information page: region", &small,
+       [&] {
+         infoPage();
+         messages_->QueueAnswer(IDOK);
+         ChooseInList(kIdInfoRegion, dynamic_cast<wxChoice*>(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoRegion))
+                                         ->GetString(0));
+         chartPage();
+       },
+       "7.5", "74.00"},
+      {"information page: rebuild", &small,
+       [&] {
+         infoPage();
+         messages_->QueueFile(older);
+         ClickMiddle(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoReadCsv));
+         chartPage();
+       },
+       "7.45", "32.00"},
+      {"table: u98", &big, [&] { typeInto("u98", "13\r"); }, "7.45", "32.00"},
+      {"value dialog: u98", &big,
+       [&] {
+         shelltest::ModalScript script;
+         script.Then([](wxDialog* d) {
+           ASSERT_NE(dynamic_cast<CPrmValueDlg*>(d), nullptr);
+           wxUIActionSimulator simulator;
+           simulator.Text("13");
+           shelltest::Pump(100);
+           ClickMiddle(d->FindWindow(wxID_OK));
+         });
+         ASSERT_NO_FATAL_FAILURE(ClickCell("u98"));
+         PauseBetweenClicks();
+         DoubleClickValue("u98");
+         ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
+       },
+       "7.45", "32.00"},
+      {"table: F03", &big, [&] { typeInto("F03", "1800\r"); }, "7.5", "74.00"},
+      {"table: u97", &small, [&] { typeInto("u97", "1\r"); }, "7.5", "74.00"},
+      {"undo of u98", &small,
+       [&] {
+         typeInto("u98", "16\r");
+         PressKeys({{'Z', wxMOD_CONTROL}});
+       },
+       "7.45", "32.00"},
+      {"undo of u97", &small,
+       [&] {
+         typeInto("u97", "1\r");
+         PressKeys({{'Z', wxMOD_CONTROL}});
+       },
+       "7.5", "74.00"},
+      {"factory setting of u98", &small,
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(ClickCell("u98"));
+         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), kCmdInitializeData));
+         shelltest::PostCommand(view->GetFrame(), kCmdInitializeData);
+         shelltest::Pump(200);
+       },
+       "7.5", "74.00"},
+      {"a new set", nullptr, [] {}, "7.5", nullptr},
+      {"a read from the drive", &big,
+       [&] {
+         shelltest::ModalScript script;
+         script.Then([](wxDialog* confirm) { ClickMiddle(confirm->FindWindow(wxID_OK)); }).Then([](wxDialog*) {});
+         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(kCmdReadDrive)));
+         shelltest::PostCommand(view->GetFrame(), kCmdReadDrive);
+         ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); },
+                                          60000));
+         shelltest::Pump(200);
+       },
+       "7.45", "32.00"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    messages_->Clear();
+    const std::string name = "route" + std::to_string(++n) + ".FNC2";
+    std::string path = files.file(name);
+    if (c.start) {
+      ASSERT_NO_FATAL_FAILURE(OpenCopy(*c.start, name));
+    } else {
+      shelltest::ModalScript script;
+      script.Then([](wxDialog* d) {
+        ClickMiddle(d->FindWindow(kIdSourceInitialData));
+        ClickMiddle(d->FindWindow(wxID_OK));
+      });
+      // File > New's key, in the main window that no parameter window covers.
+      shelltest::MainFrame()->Raise();
+      shelltest::MainFrame()->SetFocus();
+      shelltest::Pump(100);
+      wxUIActionSimulator().Char('N', wxMOD_CONTROL);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 5000));
+      const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
+      ASSERT_EQ(docs.size(), 1u);
+      doc = dynamic_cast<CPrmEditDoc*>(docs[0]);
+      ASSERT_NE(doc, nullptr);
+      ASSERT_NO_FATAL_FAILURE(TakeWindow());
+    }
+    ASSERT_NO_FATAL_FAILURE(c.run());
+    ASSERT_NO_FATAL_FAILURE(typeInto("P02", "7.45\r"));
+    const std::vector<std::string> shown = Shown("P02");
+    if (n == 1)
+      EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                               testsupport::ArtifactFolder() + "paramedit-capacity-route.png"));
+    EXPECT_EQ(shown[0], c.p02);
+    if (c.p03Max) EXPECT_EQ(Shown("P03")[3], c.p03Max);
+    // Nothing is told but the information page's questions.
+    std::vector<uint32_t> told = messages_->TextIds();
+    told.erase(std::remove_if(told.begin(), told.end(),
+                              [](uint32_t id) {
+                                return id == kTxtRegionQuestion || id == kTxtVoltageQuestion ||
+                                       id == kTxtCapacityQuestion;
+                              }),
+               told.end());
+    EXPECT_TRUE(told.empty()) << testing::PrintToString(told);
+    messages_->Clear();
+    if (!c.start) messages_->QueueFile(path);
+    PressKeys({{'S', wxMOD_CONTROL}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); })) << "saved";
+    const std::string saved = testsupport::ReadFile(path);
+    const std::string line = FileLine(saved, "P02");
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.find(", " + std::string(7 - std::min<size_t>(7, std::strlen(c.p02)), ' ') + c.p02 + ","),
+              std::string::npos)
+        << line;
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(saved, name));
+    EXPECT_TRUE(messages_->Messages().empty()) << messages_->Messages()[0].request.text;
+    EXPECT_EQ(Shown("P02"), shown) << "opened again, the table shows what it showed";
+    doc->Modify(true);
+    PressKeys({{'S', wxMOD_CONTROL}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+    EXPECT_TRUE(testsupport::ReadFile(path) == saved) << "saved again, it is the same file\n"
+                                                       << FileLine(testsupport::ReadFile(path), "P02");
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+  }
 }
 
 }  // namespace

@@ -26,6 +26,23 @@ void ParamWindowTest::TearDown() {
   ShutDown();
 }
 
+void ParamWindowTest::UseOwnDrive(const std::string& name, const std::function<void(std::string&)>& edit) {
+  const std::string program = testsupport::InstalledProgramFolder();
+  std::string drive = testsupport::ReadFile(program + "Hubvox/SimDrive.ini");
+  // The definition it names lies beside the installed drive's folder,
+  // reached from this one through the root.
+  const std::string definition = "File=..\\fnc_vx3t_1203a.csv";
+  const size_t file = drive.find(definition);
+  ASSERT_NE(file, std::string::npos);
+  std::string up;
+  for (char c : files.path().substr(1))
+    if (c == '/') up += "../";
+  drive.replace(file, definition.size(), "File=" + up + program.substr(1) + "fnc_vx3t_1203a.csv");
+  edit(drive);
+  hubvoxOptions.dataFile = files.file(name);
+  testsupport::WriteFile(hubvoxOptions.dataFile, drive);
+}
+
 CPrmEditDoc* ParamWindowTest::OpenSample() {
   const std::string path = files.file("SampleDrive.FNC2");
   testsupport::WriteFile(path, testsupport::ReadFile(SampleFile()));

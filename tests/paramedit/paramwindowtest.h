@@ -3,6 +3,7 @@
 // helpers that open the sample file and find the editing window's parts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class ParamWindowTest : public shelltest::ShellTest {
   // Whether a menu item of a window's menu bar is enabled as the menu
   // shows it when it opens.
   static bool MenuItemEnabled(wxWindow* frame, int id);
+
+  // A drive of the test's own: the installed sample drive's file, changed
+  // by edit, written into the test's folder (its definition still found),
+  // and set for hubvox to start with. Call before SetUp.
+  void UseOwnDrive(const std::string& name, const std::function<void(std::string&)>& edit);
 
   // Set before SetUp to start hubvox with a drive of the test's own.
   testsupport::HubvoxOptions hubvoxOptions;

@@ -134,22 +134,11 @@ TEST_F(AutoTuningTest, TheDriveIsCheckedBeforeTheCommandIsWritten) {
 class LongTuningTest : public AutoTuningTest {
  protected:
   void SetUp() override {
-    const std::string program = testsupport::InstalledProgramFolder();
-    std::string drive = testsupport::ReadFile(program + "Hubvox/SimDrive.ini");
-    const size_t at = drive.find("Time = 1500");
-    ASSERT_NE(at, std::string::npos);
-    drive.replace(at, 11, "Time = 600000");
-    // The definition it names lies beside the installed drive's folder,
-    // reached from this one through the root.
-    const std::string definition = "File=..\\fnc_vx3t_1203a.csv";
-    const size_t file = drive.find(definition);
-    ASSERT_NE(file, std::string::npos);
-    std::string up;
-    for (char c : files.path().substr(1))
-      if (c == '/') up += "../";
-    drive.replace(file, definition.size(), "File=" + up + program.substr(1) + "fnc_vx3t_1203a.csv");
-    hubvoxOptions.dataFile = files.file("LongTuning.ini");
-    testsupport::WriteFile(hubvoxOptions.dataFile, drive);
+    ASSERT_NO_FATAL_FAILURE(UseOwnDrive("LongTuning.ini", [](std::string& drive) {
+      const size_t at = drive.find("Time = 1500");
+      ASSERT_NE(at, std::string::npos);
+      drive.replace(at, 11, "Time = 600000");
+    }));
     AutoTuningTest::SetUp();
   }
 };

@@ -7,6 +7,7 @@
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/setfields.h"
+#include "parvio/attributes.h"
 #include "parvio/errors.h"
 #include "shell/core/messages.h"
 #include "parvio/paramfiles.h"
@@ -295,6 +296,10 @@ const stParaEntry* CPrmDataSet::GetEntry(int i) const {
 }
 
 int CPrmDataSet::ChangeValue(int i, double value) { return srvPrd_Para_Dat_Chg(&Set(), i, value); }
+
+void CPrmDataSet::FollowModelCodes() {
+  if (!IsTransferRunning()) ParaSetFollowModelCodes(&Set());
+}
 
 void CPrmDataSet::CopyFrom(const stParaSet& source) {
   stParaSet& set = Set();

@@ -70,6 +70,10 @@ class CPrmDataSet {
   stParaEntry* GetEntry(int i);
   const stParaEntry* GetEntry(int i) const;
   int ChangeValue(int i, double value);
+  // The codes whose display, decimals and step follow F03, u97 and u98
+  // take them from the set's own entries, whichever route changed those;
+  // nothing while a transfer may still write the set.
+  void FollowModelCodes();
   // Takes over the source's contents; this set keeps its own buffers.
   void CopyFrom(const stParaSet& source);
   void SetDefinitionPath(const std::string& path);
