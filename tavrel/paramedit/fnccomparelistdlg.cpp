@@ -51,7 +51,6 @@ bool CFncCompareListDlg::CreateFromTemplate(wxWindow* parent) {
 
 bool CFncCompareListDlg::RunCompare(CPrmDataSet* set, const std::string& path, int connection) {
   m_session.SetSides(set, path, connection);
-  if (m_sides) m_sides->SetLabel(FromUtf8(m_session.SidesText()));
   return Run();
 }
 
@@ -68,6 +67,7 @@ bool CFncCompareListDlg::Run() {
     wxBusyCursor wait;
     outcome = m_session.Run();
   }
+  if (m_sides) m_sides->SetLabel(FromUtf8(m_session.SidesText()));
   if (!outcome.ok) {
     // The status itself is not shown: the text says which side failed.
     if (outcome.contextText == kTxtCompareNoMemory) InfoBoxId(outcome.contextText);

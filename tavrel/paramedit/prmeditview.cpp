@@ -207,7 +207,7 @@ bool CPrmEditView::FillComparisonJob(ListingJob& job, int columns) {
   if (!compare) return false;
   compare->FillPrintBlock(*job.block, columns != 0);
   // The page names the document as the comparison's heading and exports
-  // do, also after a Save As that "Compare again" did not take up.
+  // do: as the last run found it.
   if (const std::string path = compare->ComparedSetPath(); !path.empty()) job.title = FileNameOf(path);
   return true;
 }

@@ -139,34 +139,44 @@ TEST_F(PrmModelPageTest, AfterSaveAsThePageAndAComparisonNameTheNewFile) {
   list->Hide();
 }
 
-// "Compare again" after Save As keeps the names the comparison began with:
-// its heading, its CSV column and its report name the document alike.
-TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentAlikeInHeadingExportsAndPrint) {
+// "Compare again" after Save As compares the document under its new name:
+// the heading, the report, the CSV column and the printed page all name
+// the new file, and none the name it had when the comparison began.
+TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentByItsNewNameInHeadingExportsAndPrint) {
+  std::string other = testsupport::ReadFile(SampleFile());
+  const size_t f07 = other.find("\nF07,");
+  ASSERT_NE(f07, std::string::npos);
+  other.replace(other.find("2.50", f07), 4, "3.10");
+  const std::string otherPath = files.file("B.FNC2");
+  testsupport::WriteFile(otherPath, other);
   CFncComparePage* compare = view->GetComparePage();
-  compare->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(SampleFile()));
+  compare->GetSourceDlg()->GetPathEdit()->SetValue(wxString::FromUTF8(otherPath));
   ASSERT_TRUE(compare->GetSourceDlg()->Compare());
   CFncCompareListDlg* list = compare->ExistingCompareList();
   ASSERT_NE(list, nullptr);
-  const wxString heading = list->GetSidesText();
-  ASSERT_EQ(heading, "Compared: SampleDrive.FNC2 with SampleDrive.FNC2");
+  ASSERT_EQ(list->GetSidesText(), "Compared: SampleDrive.FNC2 with B.FNC2");
+  ASSERT_EQ(list->GetRowCount(), 1);
 
-  messages_->QueueFile(files.file("Renamed.FNC2"));
+  wxFileName::Mkdir(files.file("sub"));
+  messages_->QueueFile(files.file("sub/Renamed.FNC2"));
   wxCommandEvent saveAs(wxEVT_MENU, wxID_SAVEAS);
   view->GetFrame()->ProcessWindowEvent(saveAs);
   ASSERT_EQ(wxFileName(doc->GetFilename()).GetFullName(), "Renamed.FNC2");
+  // The document changed since the first run: the run again shows it.
+  ASSERT_EQ(doc->ChangeValue(Index(doc, "F08"), 1.5), 0);
 
   shelltest::ClickButton(list, kIdCompareListAgain);
   shelltest::Pump(100);
-  EXPECT_EQ(list->GetSidesText(), heading);
+  EXPECT_EQ(list->GetSidesText(), "Compared: Renamed.FNC2 with B.FNC2");
+  EXPECT_EQ(list->GetRowCount(), 2);
   const std::string report = files.file("Again.cmp"), csv = files.file("Again.csv");
   messages_->QueueFile(report);
   shelltest::ClickButton(list, kIdCompareListExport);
   messages_->QueueFile(csv);
   shelltest::ClickButton(list, kIdCompareListExport);
-  EXPECT_EQ(testsupport::ReadFile(report).rfind("Comparison of: SampleDrive.FNC2\r\n", 0), 0u)
-      << testsupport::ReadFile(report).substr(0, 60);
-  EXPECT_EQ(testsupport::ReadFile(csv).rfind("Function code,Name,\"SampleDrive.FNC2\",\"SampleDrive.FNC2\"", 0), 0u)
-      << testsupport::ReadFile(csv).substr(0, 60);
+  const std::string reportText = testsupport::ReadFile(report), csvText = testsupport::ReadFile(csv);
+  EXPECT_EQ(reportText.rfind("Comparison of: Renamed.FNC2\r\n", 0), 0u) << reportText.substr(0, 60);
+  EXPECT_EQ(csvText.rfind("Function code,Name,\"Renamed.FNC2\",\"B.FNC2\"", 0), 0u) << csvText.substr(0, 60);
 
   // The printed comparison names the document as its heading and exports do.
   wxNotebook* tabs = view->GetSheet()->GetTabControl();
@@ -179,8 +189,12 @@ TEST_F(PrmModelPageTest, CompareAgainAfterSaveAsNamesTheDocumentAlikeInHeadingEx
   ASSERT_NE(printout, nullptr);
   const std::string printed = files.file("Again.ps");
   ASSERT_TRUE(PrintToPostScriptFile(*printout, printed));
-  EXPECT_NE(testsupport::ReadFile(printed).find("Comparison of: SampleDrive.FNC2"), std::string::npos);
+  const std::string page = testsupport::ReadFile(printed);
+  EXPECT_NE(page.find("Comparison of: Renamed.FNC2"), std::string::npos);
+  for (const std::string& text : {reportText, csvText, page, list->GetSidesText().utf8_string()})
+    EXPECT_EQ(text.find("SampleDrive"), std::string::npos) << "the old name is gone everywhere";
   list->Hide();
+  Discard(doc);
 }
 
 // Re-targeting the set, rebuilding it and typing its comment are changes

@@ -201,8 +201,7 @@ void CompareSession::SetSides(CPrmDataSet* set, const std::string& path, int con
   m_sourcePath = path;
   m_connection = connection;
   m_rows.clear();
-  m_setPath = set ? FieldText(set->Set().path) : std::string();
-  m_sourceName = m_setPath.empty() ? Text(kTxtCompareUntitled) : m_setPath;
+  NameDocumentSide();
   if (!path.empty()) {
     m_destName = path;
     return;
@@ -217,9 +216,17 @@ void CompareSession::SetSides(CPrmDataSet* set, const std::string& path, int con
   }
 }
 
+void CompareSession::NameDocumentSide() {
+  m_setPath = m_set ? FieldText(m_set->Set().path) : std::string();
+  m_sourceName = m_setPath.empty() ? Text(kTxtCompareUntitled) : m_setPath;
+}
+
 CompareSession::Outcome CompareSession::Run() {
   m_rows.clear();
   if (!m_set) return {false, 0, kPrdBadArgument};
+  // A run compares the document as it is now, under the name it has now
+  // (a Save As since the sides were set renamed it).
+  NameDocumentSide();
   std::unique_ptr<CPrmDataSet> other;
   try {
     other = std::make_unique<CPrmDataSet>(kCompareFileKind);

@@ -90,11 +90,11 @@ class CompareSession {
 
   // The sides: the document's set, and a file path or (empty path) the
   // drive of the connection. Names both sides; a drive's model name goes
-  // into the set header. The names hold for every run until the sides are
-  // set again: a set saved under another name meanwhile is still named as
-  // it was in the heading and in both exports.
+  // into the set header.
   void SetSides(CPrmDataSet* set, const std::string& path, int connection);
-  // Loads the other side and compares.
+  // Loads the other side and compares it with the document as it is now,
+  // named as it is now: a run again after Save As names the new file in
+  // the heading, both exports and the printed page.
   Outcome Run();
   void Clear() { m_rows.clear(); }
 
@@ -103,8 +103,8 @@ class CompareSession {
   const std::string& SourceName() const { return m_sourceName; }
   const std::string& DestName() const { return m_destName; }
   const std::string& SourcePath() const { return m_sourcePath; }
-  // The set's path as the sides were set: the name every output of this
-  // comparison gives the document.
+  // The set's path as the last run found it: the name every output of
+  // this comparison gives the document.
   const std::string& SetPath() const { return m_setPath; }
   int Connection() const { return m_connection; }
   // The line above the list (text 15390) and the result line (15469).
@@ -118,12 +118,13 @@ class CompareSession {
  private:
   int LoadDrive(CPrmDataSet& other);
   int LoadFile(CPrmDataSet& other);
+  void NameDocumentSide();
 
   CPrmDataSet* m_set = nullptr;
   std::string m_sourcePath;
   int m_connection = 0;
   std::string m_sourceName;
-  std::string m_setPath;  // the set's path as the sides were set
+  std::string m_setPath;  // the set's path as the last run found it
   std::string m_destName;
   std::vector<CompareRow> m_rows;
 };
