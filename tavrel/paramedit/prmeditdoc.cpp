@@ -174,6 +174,12 @@ wxString CPrmEditDoc::SaveName(const wxString& name) {
 
 wxString CPrmEditDoc::SaveAsProposal() const { return SaveName(GetFilename()); }
 
+wxString CPrmEditDoc::OwnSaveTarget() const {
+  const wxString path = GetFilename();
+  if (path.empty() || !GetDocumentSaved() || IsOldName(path)) return {};
+  return path;
+}
+
 bool CPrmEditDoc::OnSaveDocument(const wxString& path) {
   if (path.empty()) return false;
   if (IsOldName(path)) {
@@ -313,6 +319,9 @@ bool CPrmEditDoc::WriteOnClose(bool readBack) {
 }
 
 bool CPrmEditDoc::SaveOnClose(const wxString& name) {
+  // The close saves as Save does: to the document's own file where Save
+  // would write it without a question, else under a name the user gives.
+  if (const wxString own = OwnSaveTarget(); !own.empty()) return OnSaveDocument(own);
   auto* tmpl = dynamic_cast<CTavrelDocTemplate*>(GetDocumentTemplate());
   FileRequest request;
   request.save = true;

@@ -71,6 +71,10 @@ class CPrmEditDoc : public CTavrelDoc {
   // A ".FNC" name (any case): the older layout, which no save writes.
   static bool IsOldName(const wxString& name);
   wxString SaveAsProposal() const override;
+  // The file Save writes without asking for a name: the document's own,
+  // unless it has none, holds the older ".FNC" layout, or was opened cut
+  // short or damaged (empty then: Save asks). The close's save saves alike.
+  wxString OwnSaveTarget() const;
 
   // The name the save-modified dialog shows: the file name, or the title up
   // to its first blank.

@@ -459,8 +459,8 @@ int CPrmEditView::PollInitialization(int station, const stParaEntry& entry, int 
 void CPrmEditView::OnSave(wxCommandEvent& event) {
   CPrmEditDoc* doc = GetPrmDocument();
   if (!doc) return;
-  const wxString path = doc->GetFilename();
-  if (path.empty() || !doc->GetDocumentSaved() || path.Right(4).Upper() == ".FNC") {
+  const wxString path = doc->OwnSaveTarget();
+  if (path.empty()) {
     OnSaveAs(event);
     return;
   }

@@ -260,8 +260,9 @@ class DriveRouteTest : public ParamWindowTest {
     EXPECT_NE(testsupport::ReadFile(ps).find(name), std::string::npos);
   }
 
-  // The close asks to save (nothing is left to write); the file chosen
-  // then holds F05 and F09 as the table showed them.
+  // The close asks to save (nothing is left to write) and saves as Save
+  // does: a set with a file of its own to that file, a new one under the
+  // name chosen. The file then holds F05 and F09 as the table showed them.
   void CloseSavingTo(const std::string& path, int f05, double f09) {
     shelltest::ModalScript script;
     script.Then([](wxDialog* question) {
@@ -269,10 +270,14 @@ class DriveRouteTest : public ParamWindowTest {
       EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
       ClickMiddle(question->FindWindow(wxID_OK));
     });
-    messages_->QueueFile(path);
+    const bool asks = doc->OwnSaveTarget().empty();
+    EXPECT_EQ(asks, path != doc->GetFilename().utf8_string());
+    const size_t asked = messages_->FileRequests().size();
+    if (asks) messages_->QueueFile(path);
     view->GetFrame()->Close();
     ASSERT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }));
     EXPECT_EQ(script.Opened(), 1);
+    EXPECT_EQ(messages_->FileRequests().size(), asked + (asks ? 1 : 0));
     CPrmDataSet saved(4);
     ASSERT_EQ(saved.ReadFile(path), 0);
     EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F05"))->value, f05);
@@ -367,7 +372,6 @@ TEST_F(DriveRouteTest, TheCloseWithWriteAndSaveWritesReadsBackSavesAndCloses) {
         ClickMiddle(question->FindWindow(wxID_OK));
       })
       .Then(WatchProgress());
-  messages_->QueueFile(path);
   view->GetFrame()->Close();
   ASSERT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); },
                                    120000))
@@ -375,8 +379,7 @@ TEST_F(DriveRouteTest, TheCloseWithWriteAndSaveWritesReadsBackSavesAndCloses) {
   EXPECT_EQ(script.Opened(), 2);
   EXPECT_FALSE(endTextWhileRunning);
   EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
-  ASSERT_EQ(messages_->FileRequests().size(), 1u);
-  EXPECT_EQ(messages_->FileRequests()[0].fileName, "Renamed.FNC2");
+  EXPECT_TRUE(messages_->FileRequests().empty()) << "saved to its own file, as Save saves it";
   CPrmDataSet saved(4);
   ASSERT_EQ(saved.ReadFile(path), 0);
   EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F05"))->value, 395.0);

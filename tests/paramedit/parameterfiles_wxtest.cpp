@@ -615,18 +615,26 @@ TEST_F(ParameterFileWindowTest, AnOldFileOfTheLongestNameIsOfferedANameThatFits)
   }
 }
 
-// A save that cannot create its file names the file, on each route that
-// saves under a chosen name, and the document keeps its changes.
+// A save that cannot create its file names the file, under a chosen name
+// and, on the close, the document's own file (whose folder has gone since
+// it was opened), and the document keeps its changes.
 TEST_F(ParameterFileWindowTest, ASaveThatCannotCreateItsFileNamesIt) {
   const std::string path = files.file("no such folder/F07 changed.FNC2");
   for (bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "close" : "Save As");
     messages_->Clear();
-    CPrmEditDoc* doc = OpenSample();
+    CPrmEditDoc* doc = nullptr;
+    if (closing) {
+      std::filesystem::create_directories(files.file("no such folder"));
+      testsupport::WriteFile(path, sample_);
+      doc = OpenThroughTheMenu(path);
+      std::filesystem::remove_all(files.file("no such folder"));
+    } else {
+      doc = OpenSample();
+    }
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.0), 0);
     if (closing) {
-      messages_->QueueFile(path);
       shelltest::ModalScript script;
       script.Then([](wxDialog* dialog) {
         shelltest::Control<wxCheckBox>(dialog, kIdWriteToDrive)->SetValue(false);

@@ -9,9 +9,12 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "paramedit/core/paramids.h"
+#include "paramedit/newfncdatadlg.h"
+#include "paramedit/prmmodelpage.h"
 #include "paramedit/prmcharteditpage.h"
 #include "wxresources.h"
 #include "oldlayout.h"
@@ -19,6 +22,7 @@
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/core/messages.h"
+#include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
@@ -286,22 +290,83 @@ TEST_F(PrmEditDocTest, WriteToDriveWritesTheChangedCodesAndCloses) {
   EXPECT_TRUE(messages_->FileRequests().empty());
 }
 
-TEST_F(PrmEditDocTest, SaveToFileAsksForTheNameAndSaves) {
-  CPrmEditDoc* doc = OpenChanged();
-  ASSERT_NE(doc, nullptr);
-  const int before = hubvox->GetCode(256, "F07");
-  const std::string path = files.file("closing.FNC2");
-  messages_->QueueFile(path);
-  ModalScript script;
-  script.Then(Answer(false, true));
-  EXPECT_TRUE(CloseDocument(doc));
-  ASSERT_EQ(messages_->FileRequests().size(), 1u);
-  EXPECT_EQ(messages_->FileRequests()[0].fileName, "SampleDrive.FNC2");
-  EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
-  EXPECT_EQ(hubvox->GetCode(256, "F07"), before);
-  paramedit::CPrmDataSet saved(4);
-  ASSERT_EQ(saved.ReadFile(path), 0);
-  EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F07"))->value, 3.5);
+// The close's save saves as Save does: a document with a file of its own
+// (changed, or rebuilt from another definition) goes to that file without
+// a question; a set without a file, or an old ".FNC", asks for a name.
+TEST_F(PrmEditDocTest, TheClosesSaveSavesAsSaveDoes) {
+  struct Case {
+    const char* what;
+    std::function<CPrmEditDoc*()> open;
+    const char* asked;  // the name the save dialog offers; null: no dialog
+  };
+  const std::string old = files.file("Old.FNC");
+  testsupport::WriteFile(old, testsupport::OldLayoutOf(testsupport::ReadFile(SampleFile())));
+  const std::vector<Case> cases = {
+      {"a changed file", [&] { return OpenChanged(); }, nullptr},
+      {"a rebuilt file",
+       [&] {
+         CPrmEditDoc* doc = OpenChanged();
+         auto* page = doc ? dynamic_cast<CPrmModelPage*>(ViewOf(doc)->GetPageSlot(paramedit::kSlotModel)) : nullptr;
+         EXPECT_NE(page, nullptr);
+         if (page) EXPECT_EQ(page->RebuildFrom(testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv"), 0);
+         return doc;
+       },
+       nullptr},
+      {"an old file",
+       [&] {
+         auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(old)));
+         if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+         return doc;
+       },
+       "Old.FNC2"},
+      {"a new set",
+       [&] {
+         ModalScript script;
+         script.Then([](wxDialog* d) {
+           dynamic_cast<CNewFncDataDlg*>(d)->ChooseSource(paramedit::kIdSourceInitialData);
+           shelltest::ClickButton(d, wxID_OK);
+         });
+         wxCommandEvent event(wxEVT_MENU, shell::kCmdNewFncData);
+         shelltest::MainFrame()->ProcessWindowEvent(event);
+         shelltest::Pump(100);
+         const auto docs = App().GetDocManager()->GetDocumentsVector();
+         auto* doc = docs.empty() ? nullptr : dynamic_cast<CPrmEditDoc*>(docs.back());
+         if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+         return doc;
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_->Clear();
+    CPrmEditDoc* doc = c.open();
+    ASSERT_NE(doc, nullptr);
+    shelltest::Pump(100);
+    const std::string own = doc->GetFilename().utf8_string();
+    const std::string chosen = files.file("chosen.FNC2");
+    std::filesystem::remove(chosen);
+    const int before = hubvox->GetCode(256, "F07");
+    if (c.asked) messages_->QueueFile(chosen);
+    ModalScript script;
+    script.Then(Answer(false, true));
+    EXPECT_TRUE(CloseDocument(doc));
+    EXPECT_TRUE(App().GetDocManager()->GetDocumentsVector().empty());
+    EXPECT_EQ(hubvox->GetCode(256, "F07"), before);
+    const std::string saved = c.asked ? chosen : own;
+    if (c.asked) {
+      ASSERT_EQ(messages_->FileRequests().size(), 1u);
+      EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
+      if (*c.asked) EXPECT_EQ(messages_->FileRequests()[0].fileName, c.asked);
+    } else {
+      EXPECT_TRUE(messages_->FileRequests().empty()) << "no name asked, no replace question";
+    }
+    EXPECT_TRUE(messages_->Messages().empty());
+    paramedit::CPrmDataSet reread(4);
+    ASSERT_EQ(reread.ReadFile(saved), 0);
+    EXPECT_DOUBLE_EQ(reread.GetEntry(srvPrd_Func_Get(&reread.Set(), "F07"))->value, 3.5);
+  }
+  EXPECT_EQ(testsupport::ReadFile(old), testsupport::OldLayoutOf(testsupport::ReadFile(SampleFile())))
+      << "an old file is never written over";
 }
 
 TEST_F(PrmEditDocTest, AWriteThatFailsKeepsTheDocumentOpen) {

@@ -72,18 +72,6 @@ TEST_F(SaveFolderTest, EverySaveDialogStartsInTheFolderOfTheOpenFile) {
          shelltest::PostCommand(view->GetFrame(), kStockSaveAs);
          shelltest::Pump(100);
        }},
-      {"the close, save to a file",
-       [&] {
-         ASSERT_EQ(doc->ChangeValue(Index(doc, "F05"), 395), 0);
-         ModalScript script;
-         script.Then([](wxDialog* question) {
-           shelltest::Control<wxCheckBox>(question, paramedit::kIdWriteToDrive)->SetValue(false);
-           shelltest::Control<wxCheckBox>(question, paramedit::kIdSaveToFile)->SetValue(true);
-           shelltest::ClickButton(question, wxID_OK);
-         });
-         EXPECT_FALSE(App().GetDocManager()->CloseDocument(doc, false)) << "a cancelled save keeps the window";
-         shelltest::Pump(100);
-       }},
       {"the comparison's Export",
        [&] {
          CFncComparePage* compare = view->GetComparePage();
@@ -116,8 +104,8 @@ TEST_F(SaveFolderTest, EverySaveDialogStartsInTheFolderOfTheOpenFile) {
         << printed;
   }
 
-  // A new set read from the drive has no file: File > Save starts where the
-  // last parameter file was.
+  // A new set read from the drive has no file: File > Save, and the save
+  // of its close, start where the last parameter file was.
   ASSERT_EQ(shelltest::MainFrame()->NewFncFromDrive(1, ".FNC2"), 0);
   CPrmEditDoc* fresh = nullptr;
   for (wxDocument* d : App().GetDocManager()->GetDocumentsVector())
@@ -127,6 +115,17 @@ TEST_F(SaveFolderTest, EverySaveDialogStartsInTheFolderOfTheOpenFile) {
   messages_->Clear();
   shelltest::PostCommand(ViewOf(fresh)->GetFrame(), kStockSave);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->FileRequests().empty(); }));
+  EXPECT_EQ(LastDialogFolder(), folder);
+  messages_->Clear();
+  ModalScript script;
+  script.Then([](wxDialog* question) {
+    shelltest::Control<wxCheckBox>(question, paramedit::kIdWriteToDrive)->SetValue(false);
+    shelltest::Control<wxCheckBox>(question, paramedit::kIdSaveToFile)->SetValue(true);
+    shelltest::ClickButton(question, wxID_OK);
+  });
+  EXPECT_FALSE(App().GetDocManager()->CloseDocument(fresh, false)) << "a cancelled save keeps the window";
+  shelltest::Pump(100);
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
   EXPECT_EQ(LastDialogFolder(), folder);
 }
 
