@@ -115,14 +115,7 @@ class DriveRouteTest : public ParamWindowTest {
     ASSERT_NE(doc, nullptr);
     ASSERT_NO_FATAL_FAILURE(TakeWindow());
   }
-  void TakeWindow() {
-    view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
-    chart = view->GetChartPage();
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
-  }
+  void TakeWindow() { ASSERT_NO_FATAL_FAILURE(TableOf(doc, view, chart)); }
 
   static void ClickAt(wxWindow* window, const wxPoint& inWindow) {
     wxGetTopLevelParent(window)->Raise();

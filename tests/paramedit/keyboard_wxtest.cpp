@@ -608,12 +608,7 @@ class ModelCodeRouteTest : public ParamKeyboardTest {
     return testsupport::ReadFile(path);
   }
   void TakeWindow() {
-    view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
-    chart = view->GetChartPage();
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(TableOf(doc, view, chart));
     // The new window settles (its table takes its size and scrolls) before
     // anyone clicks into it.
     shelltest::Pump(300);

@@ -66,7 +66,15 @@ void ParamWindowTest::OpenSampleView(CPrmEditDoc*& doc, CPrmEditView*& view) {
 }
 
 void ParamWindowTest::OpenSampleChart(CPrmEditDoc*& doc, CPrmEditView*& view, CPrmChartEditPage*& chart) {
-  ASSERT_NO_FATAL_FAILURE(OpenSampleView(doc, view));
+  doc = OpenSample();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TableOf(doc, view, chart));
+}
+
+void ParamWindowTest::TableOf(CPrmEditDoc* doc, CPrmEditView*& view, CPrmChartEditPage*& chart) {
+  view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return view->IsPlaced(); }));
   chart = view->GetChartPage();
   ASSERT_NE(chart, nullptr);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));

@@ -34,6 +34,9 @@ class ParamWindowTest : public shelltest::ShellTest {
   void OpenSampleView(CPrmEditDoc*& doc, CPrmEditView*& view);
   // The same, once the view's table shows its rows.
   void OpenSampleChart(CPrmEditDoc*& doc, CPrmEditView*& view, CPrmChartEditPage*& chart);
+  // The view and table of a document's window, once the table shows its
+  // rows (use inside ASSERT_NO_FATAL_FAILURE).
+  void TableOf(CPrmEditDoc* doc, CPrmEditView*& view, CPrmChartEditPage*& chart);
   // Entry of a code by name.
   stParaEntry& Entry(CPrmEditDoc* doc, const char* name) const;
   int Index(CPrmEditDoc* doc, const char* name) const;
