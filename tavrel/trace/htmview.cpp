@@ -117,6 +117,8 @@ bool CHtmView::OnCreate(wxDocument*, long) {
   ShowChannelNames();
   m_viewBar->SetScrollbar(0, 1, 101, 10);
   m_viewBar->Disable();
+  // Nothing to measure until a trace is read or opened.
+  m_cursorBar->Disable();
   if (GetModeTraceArea(kModeHistorical)->count == 0) ShowEmptyGraph();
   int32_t interval = 0;
   m_autoSaveFile = m_tables.setting.ReadAutoTrace(kModeHistorical, &m_autoTraceOn, &interval, &m_autoSaveOn);
@@ -544,6 +546,7 @@ void CHtmView::StopRead() {
   }
   m_read.FinishRead(false);
   DropStoppedTrace();
+  SetStatus(kTextHtmReadStopped);
 }
 
 // A stopped read's evaluation does nothing, so what arrived before the stop
@@ -564,6 +567,7 @@ void CHtmView::DropStoppedTrace() {
   m_viewBar->Disable();
   m_viewPos = 0;
   m_cursorBar->SetScrollbar(0, 1, 1, 1);
+  m_cursorBar->Disable();
   m_cursorPos = 0;
   SetViewStart(0, 0);
   UpdateMeasuredValues(0);
@@ -614,11 +618,13 @@ void CHtmView::FinishRead() {
 void CHtmView::SetBars(uint32_t n, bool cursorsToEnd) {
   if (n == 0) {
     m_viewBar->Disable();
+    m_cursorBar->Disable();
     return;
   }
   m_viewBar->Enable();
   m_viewBar->SetScrollbar(0, 1, static_cast<int>(n), 10);
   m_viewPos = 0;
+  m_cursorBar->Enable();
   m_cursorBar->SetScrollbar(0, 1, static_cast<int>(n), 10);
   SetTimeCursorScrollPos(cursorsToEnd ? static_cast<int>(n) - 1 : 0);
   SetLevelScrollPos(0);
@@ -886,6 +892,7 @@ void CHtmView::ShowLoadedTrace() {
   m_viewBar->Enable();
   m_viewBar->SetScrollbar(0, 1, static_cast<int>(std::max<uint32_t>(n, 1)), 10);
   m_viewPos = 0;
+  m_cursorBar->Enable();
   m_cursorBar->SetScrollbar(0, 1, static_cast<int>(std::max<uint32_t>(n, 1)), 10);
   m_cursorPos = 0;
   InitGraphProperties();

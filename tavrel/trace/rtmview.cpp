@@ -923,7 +923,7 @@ void CRtmView::FillGraph(int keepBank, int quiet) {
       SetGraphLong(m_graph, "YDim", n, 0);
     }
   }
-  m_graph.SetTraceDatRFlsh(BufferMethod() ? 10 : 5);
+  m_graph.SetTraceDatRFlsh(RefreshStep());
   m_graph.SetBnCkFnc(TRUE);
   m_graph.SetBnCkSet(2);
   if (m_lentBank.handle() != 0) m_graph.SetTraceStatus(m_lentBank.property());
@@ -1264,7 +1264,23 @@ void CRtmView::ScrollView(int code, int pos) {
   }
 }
 
+// The graph takes the samples the worker stored after the last tick, with
+// its window moved on to the newest as while recording: a trace that ended
+// is drawn whole, and so are its fits, copies and prints.
+void CRtmView::TakeLastSamples() {
+  if (m_freshStart) RefreshGraph();
+  m_graph.SetTraceSTCnt(static_cast<int32_t>(GetTraceSampleCount(kMode)));
+  m_graph.SetTraceDatRFlsh(1);
+  {
+    AreaReadLock lock;
+    m_graph.FuncGrpRealRflash();
+  }
+  m_graph.SetTraceDatRFlsh(RefreshStep());
+  SetViewStart(m_graph.GetAxisXOffset() / std::max<int>(Info().nSampleMs, 1), 0);
+}
+
 void CRtmView::EnableReview() {
+  TakeLastSamples();
   m_lastIndex = static_cast<int>(GetTraceSampleCount(kMode)) - 1;
   const int last = std::max(m_lastIndex, 0);
   m_viewBar->Enable(true);

@@ -124,6 +124,9 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void ShowEmptyGraph();
   void ShowLoadedTrace();
   void EnableReview();
+  void TakeLastSamples();
+  // New samples the live graph waits for before it draws them.
+  int RefreshStep() const { return BufferMethod() ? 10 : 5; }
   void SetDigitalLanes(int n, int quiet);
   void SetChannelScale(int n, int reduce);
   void MoveCursors(int position);

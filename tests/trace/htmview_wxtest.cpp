@@ -285,7 +285,7 @@ TEST_F(HtmViewTest, AStopDuringTheReadEndsItWithTheLinkClosed) {
   EXPECT_FALSE(view_->IsReading());
   EXPECT_FALSE(view_->Reader().LinkOpen());
   EXPECT_FALSE(LockTakenSeenFromAnotherProcess());
-  EXPECT_EQ(view_->StatusText(), LangText(kTextStopped));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmReadStopped));
   EXPECT_FALSE(messages_->Saw(kTextHtmStopFailed));
   shelltest::Pump(200);  // nothing of the stopped read arrives later
   EXPECT_EQ(nHistReadState.load(), kTraceIdle);
@@ -312,17 +312,21 @@ TEST_F(HtmViewTest, SettingsCannotBeAppliedWhileAReadRuns) {
   EXPECT_TRUE(view_->Reader().LinkOpen());
 }
 
-// Read/Stop pressed in the middle of a read: a stopped read is no trace.
-// The window then holds none, as a new window does: its range text, its
-// bars and its status say so, the read before it is gone too, and no
-// route of Save finds anything to write; closing it asks nothing.
+// Read/Stop pressed (Alt+R) in the middle of a read: a stopped read is no
+// trace. The window then holds none, as a new window does: its range text
+// and its bars (both disabled) say so, its status says the read was stopped
+// and nothing kept, the read before it is gone too, and no route of Save
+// finds anything to write; closing it asks nothing.
 TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
   shelltest::MainFrame()->SetSize(800, 600);
   hubvox_.Must("timing on");
   wxWindow* form = view_->Form();
   auto range = [&] { return shelltest::Control<wxTextCtrl>(form, kCtlViewRange)->GetValue().utf8_string(); };
   wxScrollBar* viewBar = tracewin::Bar(form, kCtlHtmViewBar);
+  wxScrollBar* cursorBar = tracewin::Bar(form, kCtlHtmCursorBar);
   ASSERT_NE(viewBar, nullptr);
+  ASSERT_NE(cursorBar, nullptr);
+  EXPECT_FALSE(cursorBar->IsEnabled()) << "a new window has nothing to measure";
   // What a window without a trace shows: the first span of its settings.
   const std::string freshRange = "0 ms - " + std::to_string(GetTraceSpanMs(kModeHistorical)) + " ms";
   shelltest::ClickButton(form, kCmdHtmRead);
@@ -336,11 +340,14 @@ TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
   shelltest::ClickButton(form, kCmdHtmRead);
   ASSERT_EQ(nHistReadState.load(), kTraceRunning) << ::testing::PrintToString(messages_->TextIds());
   ASSERT_TRUE(shelltest::PumpUntil([&] { return BlocksRead() >= before + 8; }, 20000));
-  shelltest::ClickButton(form, kCmdHtmRead);  // Read/Stop
+  EXPECT_TRUE(cursorBar->IsEnabled()) << "the whole read before";
+  shelltest::PressAltKey(shelltest::MainFrame(), 'r');  // Read/Stop
   ASSERT_TRUE(ReadEnded());
   shelltest::Pump(200);  // nothing of the stopped read arrives later
 
-  EXPECT_EQ(view_->StatusText(), LangText(kTextStopped));
+  EXPECT_EQ(view_->StatusText(), LangText(kTextHtmReadStopped));
+  EXPECT_FALSE(cursorBar->IsEnabled()) << "no cursor to move";
+  EXPECT_FALSE(viewBar->IsEnabled()) << "nothing to scroll";
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), 0u);
   EXPECT_EQ(GetTraceInfo(kModeHistorical)->nSampleCount, 0u);
   EXPECT_EQ(range(), freshRange) << "the range of a window without a trace";
@@ -350,6 +357,7 @@ TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
   EXPECT_LT(view_->GetGraph().GetTrgPntX(), 0) << "no trigger mark";
   EXPECT_FALSE(doc_->IsModified());
   shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "trace-htm-stopped.png");
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
 
   const std::string path = files_.file("stopped.HIM");
   const std::vector<std::pair<const char*, std::function<void()>>> saves = {

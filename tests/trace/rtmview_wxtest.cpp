@@ -359,4 +359,55 @@ TEST_F(RtmViewTest, ATraceCutShortByAHungManagerIsSavedWithTheSamplesThatArrived
   ExpectCsvHoldsTheTrace(SaveAs("cut.csv"));
 }
 
+// A trace that ends between two ticks of the poll (stopped by its button
+// or its Alt letter, or ended by a link that fails) is drawn whole: at the
+// main window's first size the plot reaches the newest sample the trace
+// holds, and still does after Fit vertically and Copy graph, their buttons
+// clicked.
+TEST_F(RtmViewTest, AnEndedTraceIsDrawnToItsNewestSample) {
+  struct Case {
+    const char* name;
+    int method;
+    int end;  // 0 Start / Stop clicked, 1 Alt+A, 2 the drive stops answering
+  };
+  const Case cases[] = {{"trace buffer, Start / Stop clicked", 1, 0},
+                        {"monitor polling, Alt+A", 0, 1},
+                        {"trace buffer, the link fails", 1, 2}};
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  shelltest::MainFrame()->SetSize(800, 600);
+  // The drive has samples at every read: the worker stores them back to
+  // back, many between two ticks of the poll.
+  hubvox_.Must("trace 256 clock=free");
+  wxWindow* form = view->GetForm();
+  CGrafel& graph = view->GetGraph();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hubvox_.Must("clear");
+    GetWaveSetting(kModeRealTime)->nRealMethod = c.method;
+    ASSERT_TRUE(tracewin::ClickWithMouse(form->FindWindow(kCtlStartStop)));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return Running(view); }, 10000))
+        << testing::PrintToString(messages_->TextIds());
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > 150; }, 15000));
+    if (c.end == 0) ASSERT_TRUE(tracewin::ClickWithMouse(form->FindWindow(kCtlStartStop)));
+    else if (c.end == 1) shelltest::PressAltKey(shelltest::MainFrame(), 'a');
+    else hubvox_.Fault("all", "noreply");
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !view->PollRunning() && nRealTraceState == kTraceIdle; }, 20000));
+    ASSERT_FALSE(WorkerFillsArea(kModeRealTime));
+    shelltest::Pump(100);
+    const int32_t n = static_cast<int32_t>(GetTraceSampleCount(kModeRealTime));
+    ASSERT_EQ(+GetTraceInfo(kModeRealTime)->nSampleCount, static_cast<uint32_t>(n));
+    EXPECT_EQ(graph.GetTraceDatOut(), n) << "the plot ends at the newest sample";
+    EXPECT_EQ(graph.GetCursolXdat(), (n - 1) * GetTraceInfo(kModeRealTime)->nSampleMs) << "the cursor stands on it";
+    if (c.end == 0)
+      shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "trace-rtm-ended-800.png");
+    ASSERT_TRUE(tracewin::ClickWithMouse(form->FindWindow(kCmdYAdjust)));
+    shelltest::Pump(200);
+    EXPECT_EQ(graph.GetTraceDatOut(), n) << "after Fit vertically";
+    ASSERT_TRUE(tracewin::ClickWithMouse(form->FindWindow(kCmdCopyGraph)));
+    shelltest::Pump(200);
+    EXPECT_EQ(graph.GetTraceDatOut(), n) << "after Copy graph";
+  }
+}
+
 }  // namespace

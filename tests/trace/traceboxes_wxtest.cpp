@@ -227,7 +227,8 @@ TEST_F(TraceBoxesTest, EveryBoxShowsItsWholeText) {
       auto* state = dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlHtmStatus));
       ASSERT_NE(state, nullptr);
       Box box{state, state->GetHandle(), state->GetValue(), {}};
-      for (uint32_t text : {kTextStopped, kTextTracing, kTextFromFile, kTextStartWaitTrigger, kTextWaitTrigger})
+      for (uint32_t text :
+           {kTextStopped, kTextTracing, kTextFromFile, kTextStartWaitTrigger, kTextWaitTrigger, kTextHtmReadStopped})
         box.entries.push_back(platform::ui::LoadText(text));
       ExpectWholeTexts(box, gtk);
     }

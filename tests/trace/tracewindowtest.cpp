@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,21 @@ void Scroll(wxScrollBar* bar, wxEventType type, int thumb) {
 void Drag(wxScrollBar* bar, int position) {
   Scroll(bar, wxEVT_SCROLL_THUMBTRACK, position);
   Scroll(bar, wxEVT_SCROLL_THUMBRELEASE, position);
+}
+
+bool ClickWithMouse(wxWindow* control) {
+  if (control == nullptr) return false;
+  wxGetTopLevelParent(control)->Raise();
+  shelltest::Pump(50);
+  const wxRect place = control->GetScreenRect();
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(place.GetPosition() + place.GetSize() / 2);
+  // A loaded X server moves the pointer late; a click sent before it
+  // arrives lands beside the control.
+  if (!shelltest::PumpUntil([&] { return place.Contains(wxGetMousePosition()); }, 20000)) return false;
+  mouse.MouseClick();
+  shelltest::Pump(0);
+  return true;
 }
 
 wxScrollBar* Bar(wxWindow* form, int id) { return form ? dynamic_cast<wxScrollBar*>(form->FindWindow(id)) : nullptr; }

@@ -24,6 +24,10 @@ void Scroll(wxScrollBar* bar, wxEventType type, int thumb = -1);
 void Drag(wxScrollBar* bar, int position);
 wxScrollBar* Bar(wxWindow* form, int id);
 
+// A click of the mouse in the middle of a control on the screen (the
+// pointer moved there first); false when the pointer did not get there.
+bool ClickWithMouse(wxWindow* control);
+
 // Opens a trace file as the user does, keeping the file's own station
 // texts (Cancel to the question about the stations connected now); the
 // document, null when it did not open.

@@ -259,6 +259,11 @@ bool CRealTimeTrace::FullAndStopping() const {
 
 void CRealTimeTrace::RecordTrace(int16_t driveMax) {
   stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  // The digital lanes (and their count, the trace's) take the samples the
+  // worker stored after the window's last separation.
+  if (info.stWave.nDigitalCh > 0)
+    TrgDigitalMemSeparation(GetModeTraceArea(kModeRealTime), kDigitalCarrier, GetDigitalArea1(kModeRealTime),
+                            GetDigitalArea2(kModeRealTime));
   info.nValid = 1;
   info.nTraceKind = 1;
   info.nSampleCount = GetTraceSampleCount(kModeRealTime);
