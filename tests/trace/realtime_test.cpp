@@ -13,10 +13,12 @@
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "trace/core/cursormeasure.h"
 #include "trace/core/graphwindow.h"
 #include "trace/core/livetrace.h"
 #include "trace/core/rtmpoll.h"
 #include "trace/core/rtmtrace.h"
+#include "trace/core/tracefile.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceparamblock.h"
 #include "trace/core/tracestate.h"
@@ -210,6 +212,7 @@ class RealTimeTraceTest : public ::testing::Test {
   }
 
   static constexpr int kSimulator = 256;
+  static constexpr int kElevatorDrive = 4;  // the inverter type of the sample installation's signal tables
   tracetest::TraceFixture fixture_{tracetest::SampleKemrin()};
   testsupport::HubvoxProcess hubvox_;
   TraceWindowTables tables_{kModeRealTime};
@@ -331,6 +334,89 @@ TEST_F(RealTimeTraceTest, ALinkFailureEndsTheWorkerAndLeavesNothingLocked) {
   int owner = 0;
   EXPECT_EQ(TrgTraceLock(&owner), 0);  // nobody holds the trace lock
   TrgTraceUnlock();
+}
+
+// An analog trigger fires where the window shows the channel's value reach
+// the level, whatever converts the channel's samples: a speed (Nmax/3000:
+// two drive steps a r/min), also at another maximum speed of the drive, a
+// frequency with two decimals, currents with one, signed and not, rising
+// and falling, on the drive's ramp (channel 1) and its sine (channel 2).
+// The trigger sample, behind the pre-trigger samples, shows the level
+// reached and the sample before it does not. The trace saved and opened
+// again, a search of it for the next crossing with the level the window
+// hands the library finds a crossing the window shows as well.
+TEST_F(RealTimeTraceTest, TheTriggerFiresWhereTheWindowShowsTheLevel) {
+  struct Case {
+    const char* name;
+    int slot;       // 0: the drive's ramp of 0 to 2,999; 1: its sine of +-1,000
+    int signal;     // list position
+    int condition;  // 1 rising, 2 falling
+    float level;    // as the window shows it
+    int f03;
+  };
+  const Case cases[] = {
+      {"speed reference rising", 0, 0, 1, 450.0f, 1500},
+      {"motor speed falling, maximum speed 1800", 1, 1, 2, 250.0f, 1800},
+      {"output frequency rising", 0, 2, 1, 12.34f, 1500},
+      {"output current rising", 0, 3, 1, 120.5f, 1500},
+      {"torque current falling below zero", 1, 6, 2, -25.5f, 1500},
+  };
+  constexpr int kPre = 20;
+  hubvox_.Must("trace 256 clock=real");
+  const stAnalogSignalDef* table = tables_.AnalogTable(kElevatorDrive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+    for (int s = 0; s < kSlotCount; ++s) w.nInvType[s] = kElevatorDrive;
+    w.bySignalSel[c.slot] = static_cast<uint8_t>(c.signal);
+    for (int s = 0; s < kAnalogCount; ++s) w.nTrgOn[s] = s == c.slot ? 1 : 0;
+    w.nTrgCond[c.slot] = static_cast<int16_t>(c.condition);
+    w.nTrgLevel[c.slot] = 30;
+    w.fTrgLevelValue[c.slot] = c.level;
+    w.nPreTrigger = kPre;
+    w.nSamplingIdx = 3;  // 10 ms
+    w.nRealMethod = 1;
+    w.nRecMode = 0;  // the whole trace is saved
+    hubvox_.SetCode(kSimulator, "F03", c.f03);
+    SignalInfo info;
+    ASSERT_TRUE(setting_.GetSignalInfo(table, kInitialDriveMax,
+                                       setting_.GetSignalByListIndex(table, c.signal, nullptr), &info));
+    const double factor = ParseConversion(info.formula).factor;
+    // The window's value of a sample, and whether it has reached the level.
+    auto reached = [&](int32_t sample) {
+      const double shown = sample * factor;
+      return c.condition == 1 ? shown >= c.level : shown <= c.level;
+    };
+    ASSERT_EQ(trace_.Start(true, false), StartOutcome::Started) << Said();
+    ASSERT_TRUE(WaitFor([] { return (ReadLiveTrace(kModeRealTime).trgFlags & tracvel::kTrgFound) != 0; }, 15000));
+    EXPECT_EQ(ReadLiveTrace(kModeRealTime).trgPosition, kPre);
+    // Long enough for the next crossing: the ramp rises every 3 s, the sine
+    // falls every 1 s.
+    const int32_t enough = kPre + (c.slot == 0 ? 330 : 130);
+    ASSERT_TRUE(WaitFor([&] { return ReadLiveTrace(kModeRealTime).areaCount > enough; }, 15000));
+    ASSERT_TRUE(trace_.Stop(true, 3000, kInitialDriveMax));
+    const int32_t* samples = GetModeTraceArea(kModeRealTime)->data[c.slot];
+    EXPECT_TRUE(reached(samples[kPre])) << samples[kPre] * factor << " at the trigger";
+    EXPECT_FALSE(reached(samples[kPre - 1])) << samples[kPre - 1] * factor << " before it";
+
+    const std::string file = fixture_.program.file("level.RTM");
+    ASSERT_EQ(SaveTraceFile(kModeRealTime, file, nullptr), SaveOutcome::Saved);
+    ASSERT_EQ(LoadTraceFile(kModeRealTime, file, command_.nBufferSize), LoadOutcome::Loaded);
+    TriggerSource search;
+    search.analogChannel = static_cast<int16_t>(c.slot + 1);
+    search.levelValue = c.level;
+    SetSearchLevel(search, command_, info.formula);
+    int found = 0;
+    short position = 0;
+    int value = 0;
+    ASSERT_TRUE(TrgAnalogueEdgeDetection(&command_, GetModeTraceArea(kModeRealTime), 0, 0, c.slot + 1, 1, 0, 0,
+                                         c.condition == 1 ? 0 : 1, &found, &position, &value, 0, search.searchLevel));
+    ASSERT_EQ(found, 1);
+    const int32_t* stored = GetModeTraceArea(kModeRealTime)->data[c.slot];
+    EXPECT_GT(position, kPre);
+    EXPECT_TRUE(reached(stored[position])) << stored[position] * factor << " at " << position;
+    EXPECT_FALSE(reached(stored[position - 1])) << stored[position - 1] * factor << " before it";
+  }
 }
 
 }  // namespace

@@ -410,4 +410,32 @@ TEST_F(RtmViewTest, AnEndedTraceIsDrawnToItsNewestSample) {
   }
 }
 
+// Channel 1, the speed reference, triggers rising at 450 r/min with no
+// sample before the trigger: the drive gets the level in its steps, and the
+// trace starts at 450 r/min in the window's figures and in its CSV export.
+TEST_F(RtmViewTest, ASpeedTriggerStartsTheTraceWhereTheWindowShowsItsLevel) {
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  shelltest::MainFrame()->SetSize(800, 600);
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  w.nTrgOn[0] = 1;
+  w.nTrgCond[0] = 1;
+  w.nTrgLevel[0] = 30;
+  w.fTrgLevelValue[0] = 450.0f;
+  w.nPreTrigger = 0;
+  wxWindow* startStop = view->GetForm()->FindWindow(kCtlStartStop);
+  ASSERT_TRUE(tracewin::ClickWithMouse(startStop));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Running(view); }, 10000)) << testing::PrintToString(messages_->TextIds());
+  EXPECT_EQ(tracewin::TriggerLevelSent(hubvox_.Must("trace 256")), 900) << "two steps a r/min";
+  ASSERT_TRUE(shelltest::PumpUntil(
+      [&] { return GetTraceInfo(kModeRealTime)->nTrgFound == 1 && GetTraceSampleCount(kModeRealTime) > 50; }, 15000));
+  ASSERT_TRUE(tracewin::ClickWithMouse(startStop));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return nRealTraceState == kTraceIdle; }, 10000));
+  EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nTrgPos, 0u);
+  EXPECT_EQ(FiguresAt(view, {0})[0][0], "450") << "the trigger sample";
+  const std::vector<std::string> rows = tracewin::CsvRows(platform::ReadWholeFile(SaveAs("level.csv")).value_or(""));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(tracewin::CsvColumn(rows[0], 1), "450");
+}
+
 }  // namespace

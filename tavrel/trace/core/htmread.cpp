@@ -168,13 +168,17 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
   if (!OpenDriveLink()) return ReadStart::Refused;
   const int triggerSlot = std::max(AnalogTriggerSlot(s), 0);
   const int type = std::max<int>(s.nInvType[triggerSlot], 0);
-  const TriggerSource source =
+  TriggerSource source =
       BuildTriggerSource(s, owner_.AnalogTable(type), setting_.GetAnalogSignalCount(type), SignalOfSlot(triggerSlot));
   if (source.analogChannel > 0) {
     const int slot = source.analogChannel - 1;
     SetTraceParamLevel(kModeHistorical,
                        setting_.TriggerLevelWord(owner_.AnalogTable(type), SignalOfSlot(slot), request_.nChDataFormat[slot],
                                                  request_.dDriveMax[slot], source.levelValue));
+    SignalInfo shown;
+    if (setting_.GetSignalInfo(owner_.AnalogTable(type), static_cast<uint16_t>(kInitialDriveMax), SignalOfSlot(slot),
+                               &shown))
+      SetSearchLevel(source, request_, shown.formula);
   }
   WriteTriggerSource(source);
   sentTriggerKind_ = GetTraceParamBlock(kModeHistorical)->b[kParamTrigger] & 0x03;

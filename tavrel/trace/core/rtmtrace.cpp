@@ -38,12 +38,17 @@ std::string FormattedText(uint32_t id, const char* fallback, const char* spec, a
 }  // namespace
 
 TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& w, CTraceSetting& traceSetting,
-                                         const TraceSheetOwner& tables) {
+                                         const TraceSheetOwner& tables, const stMultiInvTraceCommand& request) {
   const int slot = AnalogTriggerSlot(w);
   if (slot < 0) return BuildTriggerSource(w, nullptr, 0, 0);
   const stAnalogSignalDef* table = tables.AnalogTable(SlotTableType(w, slot));
   const int signal = traceSetting.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
-  const TriggerSource src = BuildTriggerSource(w, table, kAnalogSignals, signal);
+  TriggerSource src = BuildTriggerSource(w, table, kAnalogSignals, signal);
+  // The worker finds the trigger where the window shows the level, as a
+  // live trace shows its signals.
+  SignalInfo shown;
+  if (traceSetting.GetSignalInfo(table, static_cast<uint16_t>(kInitialDriveMax), signal, &shown))
+    SetSearchLevel(src, request, shown.formula);
   SetTraceParamLevel(kModeRealTime, static_cast<uint16_t>(static_cast<int32_t>(src.maxCommData) * src.levelPercent / 100));
   return src;
 }
@@ -211,7 +216,7 @@ StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std:
   if (!OpenLink(bufferMethod)) return StartOutcome::Refused;
   stWaveSetting& w = *GetWaveSetting(kModeRealTime);
   setWaveInfForPrintFileName(kModeRealTime, Services().Text(kTextPrintNoFile).c_str());
-  if (bufferMethod) WriteTriggerSource(BuildRealTimeTriggerSource(w, setting_, tables_));
+  if (bufferMethod) WriteTriggerSource(BuildRealTimeTriggerSource(w, setting_, tables_, command_));
   FillRequestChannels(command_, w, folder_.c_str(), GetTraceParamBlock(kModeRealTime));
   if (bufferMethod) {
     StartOutcome outcome = StartOutcome::Refused;

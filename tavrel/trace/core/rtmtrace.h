@@ -17,9 +17,10 @@
 namespace trace {
 
 // The trigger source of the real-time settings (the trigger slot's table
-// looked up); stores the raw trigger level in the real-time parameter block.
+// looked up), its search level for the request's conversion of the trigger
+// channel; stores the raw trigger level in the real-time parameter block.
 TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& setting, CTraceSetting& traceSetting,
-                                         const TraceSheetOwner& tables);
+                                         const TraceSheetOwner& tables, const stMultiInvTraceCommand& request);
 
 // 0, or text 14920 when the channel counts cannot be traced.
 uint32_t ChannelCountRefusal(const stWaveSetting& setting);

@@ -1,7 +1,10 @@
 #include "trace/core/triggersource.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "parvio/attributes.h"
+#include "trace/core/cursormeasure.h"
 #include "tracvel.h"
 
 namespace trace {
@@ -33,6 +36,7 @@ TriggerSource BuildTriggerSource(const stWaveSetting& w, const stAnalogSignalDef
     }
     src.levelPercent = w.nTrgLevel[slot];
     src.levelValue = w.fTrgLevelValue[slot];
+    src.searchLevel = src.levelValue;
     src.edge = w.nTrgCond[slot] == 1 ? 1 : 0;
   }
   for (int n = 0; n < w.nDigitalCh && analog + n < kSlotCount; ++n) {
@@ -46,8 +50,26 @@ TriggerSource BuildTriggerSource(const stWaveSetting& w, const stAnalogSignalDef
   return src;
 }
 
+float SearchLevel(double shownLevel, double shownFactor, int decimals) {
+  const double scale = shownFactor * std::pow(10.0, decimals);
+  // A conversion that shows every sample as 0 (or none) has no level of
+  // its own to take back.
+  if (!(scale > 0) || !std::isfinite(scale)) return static_cast<float>(shownLevel);
+  return static_cast<float>(shownLevel / scale);
+}
+
+void SetSearchLevel(TriggerSource& source, const stMultiInvTraceCommand& request, const std::string& shownFormula) {
+  if (source.analogChannel < 1 || source.analogChannel > kAnalogCount) return;
+  const int k = source.analogChannel - 1;
+  // Copies: the request is packed.
+  const WORD attribute = static_cast<WORD>(request.nChDataFormat[k]);
+  const double driveMax = request.dDriveMax[k];
+  source.searchLevel =
+      SearchLevel(source.levelValue, ParseConversion(shownFormula).factor, srvPrd_wDecimalPoint_XRd(attribute, driveMax));
+}
+
 void WriteTriggerSource(const TriggerSource& s) {
-  WriteSourceInf(s.analogChannel, s.maxCommData, s.sign, s.levelPercent, s.levelValue, s.edge, s.preTrigger,
+  WriteSourceInf(s.analogChannel, s.maxCommData, s.sign, s.levelPercent, s.searchLevel, s.edge, s.preTrigger,
                  s.digitalFlag, s.enables, s.codes);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "trace/core/tracerecords.h"
 #include "trace/core/tracesetting.h"
@@ -19,7 +20,8 @@ struct TriggerSource {
   int16_t maxCommData = 0;
   int16_t sign = 0;
   int16_t levelPercent = 0;
-  float levelValue = 0;
+  float levelValue = 0;        // as the window shows the trigger signal
+  float searchLevel = 0;       // the same level as the library's analog search compares it
   int16_t edge = -1;           // 1 rising, 0 falling, -1 no analog trigger
   int16_t preTrigger = 0;
   int16_t digitalFlag = 0;     // 4 with digital channels
@@ -34,6 +36,18 @@ int AnalogTriggerSlot(const stWaveSetting& setting);
 // one whose index is signal (the trigger signal's range and sign).
 TriggerSource BuildTriggerSource(const stWaveSetting& setting, const stAnalogSignalDef* table, int signalCount,
                                  int signal);
+// The level of an analog trigger in the unit the trace library's analog
+// search compares: a stored sample over ten to the power of its channel's
+// decimals. A window shows a sample times the factor of its signal's
+// conversion, which for a speed ("Nmax/3000") is no power of ten: a level
+// in shown units is taken back through that factor.
+float SearchLevel(double shownLevel, double shownFactor, int decimals);
+// The source's search level for its trigger channel: the decimals the
+// request converts that channel's samples with (its attribute and drive
+// maximum), the factor of shownFormula, the conversion the window shows the
+// channel's signal with.
+void SetSearchLevel(TriggerSource& source, const stMultiInvTraceCommand& request, const std::string& shownFormula);
+// WriteSourceInf with the source, its analog level the search level.
 void WriteTriggerSource(const TriggerSource& source);
 
 }  // namespace trace
