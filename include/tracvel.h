@@ -139,6 +139,13 @@ TAVREL_EXPORT int getAreaStatus(short kind, int* count, int* first, int* last);
 // again by the thread that holds it.
 TAVREL_EXPORT void TrgLockArea();
 TAVREL_EXPORT void TrgUnlockArea();
+// The time in ms between the samples of the last monitor-polling trace
+// (TrgRealTimeTrace1): the period it was given, or, when its first pass
+// over the stations took longer, a longer one chosen after that pass, which
+// the passes then keep (sample k is the pass that starts k periods after
+// the first; periods a slow answer let pass without one hold gap samples).
+// It is known before the trace's first sample is.
+TAVREL_EXPORT int getPollingPeriod();
 TAVREL_EXPORT unsigned short ResetOffRingBuffSts();
 TAVREL_EXPORT void setTraceStopFlg(short kind);
 TAVREL_EXPORT short setMonitorKind(short kind);

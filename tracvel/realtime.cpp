@@ -218,6 +218,26 @@ struct PolledItem {
   int entry = 0;
 };
 
+// The period the polling worker keeps when its first pass over the
+// stations took longer than the period it was given: that pass's time and
+// a quarter more, so that the passes after it fit in it as well.
+constexpr int kPassHeadroomPercent = 25;
+// The longest period: the samples' times are kept in 16-bit milliseconds.
+constexpr int64_t kLongestPollingPeriodMs = 32767;
+
+std::chrono::milliseconds PollingPeriod(int given, std::chrono::steady_clock::duration firstPass) {
+  const int64_t givenMs = std::max(given, 1);
+  const int64_t passUs = std::chrono::duration_cast<std::chrono::microseconds>(firstPass).count();
+  if (passUs <= givenMs * 1000) return std::chrono::milliseconds(givenMs);
+  const int64_t spareUs = passUs * (100 + kPassHeadroomPercent) / 100;
+  return std::chrono::milliseconds(std::min((spareUs + 999) / 1000, kLongestPollingPeriodMs));
+}
+
+// Sample k of a polled trace is the pass that starts in the k-th period
+// after the first pass: the samples are labelled with the period, so the
+// passes keep to it. A link slower than the period given is met with a
+// longer period, chosen after the first pass; a pass that starts whole
+// periods late (a slow answer) leaves gap samples for the periods it missed.
 void PollingWorker(RealTimeJob job) {
   CTraceAccess& t = Trace();
   stMultiInvTraceCommand& cmd = *job.cmd;
@@ -226,9 +246,31 @@ void PollingWorker(RealTimeJob job) {
   if (stations.empty()) return;
   const SampleConverter converter(cmd);
   const int main = MainEntryCount(cmd);
+  bool channels[4] = {};
+  for (const StationEntry& s : stations)
+    for (int k = 0; k < 4; ++k) channels[k] = channels[k] || s.channels[k];
   RawSample sample;  // channel values persist from pass to pass
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point firstPass = Clock::now();
+  std::chrono::milliseconds period{0};  // chosen after the first pass
+  int64_t slot = 0;                     // the period of the next sample
+  auto store = [&](bool gap) {
+    AreaLock lock(t.AreaMutex());
+    StoreSamples(area, channels, &sample, 1, gap, true, converter, true);
+    ManageRing(area, cmd);
+    t.PublishArea(kModeRealTime, area);
+  };
   for (;;) {
-    const auto passStart = std::chrono::steady_clock::now();
+    const Clock::time_point passStart = Clock::now();
+    if (period.count() > 0) {
+      for (const int64_t due = (passStart - firstPass) / period; slot < due; ++slot) {
+        if (t.AbortRequested() || StopRequested(t)) {
+          SetAreaState(area, kAreaStopped);
+          return;
+        }
+        store(true);
+      }
+    }
     for (size_t idx = 0; idx < stations.size(); ++idx) {
       const StationEntry& s = stations[idx];
       cmd.nServing = static_cast<int32_t>(idx);
@@ -264,23 +306,23 @@ void PollingWorker(RealTimeJob job) {
         const uint16_t mask = static_cast<uint16_t>(1u << bit);
         sample.channel[3] = static_cast<uint16_t>(on ? (sample.channel[3] | mask) : (sample.channel[3] & ~mask));
       }
-      {
-        AreaLock lock(t.AreaMutex());
-        StoreSamples(area, s.channels, &sample, 1, false, idx + 1 == stations.size(), converter, true);
-        ManageRing(area, cmd);
-        t.PublishArea(kModeRealTime, area);
-      }
-      if (StopRequested(t)) {
-        SetAreaState(area, kAreaStopped);
-        return;
-      }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - passStart;
-    const auto period = std::chrono::milliseconds(job.period);
-    if (elapsed < period) {
-      const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(period - elapsed);
-      t.WaitOrStop(kModeRealTime, static_cast<int>(rest.count()));
+    // The period is known before the first sample is: a caller that sees
+    // samples reads it.
+    if (period.count() == 0) {
+      period = PollingPeriod(job.period, Clock::now() - passStart);
+      t.period = static_cast<int32_t>(period.count());
     }
+    store(false);
+    ++slot;
+    if (StopRequested(t)) {
+      SetAreaState(area, kAreaStopped);
+      return;
+    }
+    const Clock::duration rest = firstPass + slot * period - Clock::now();
+    if (rest > Clock::duration::zero())
+      t.WaitOrStop(kModeRealTime,
+                   static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(rest).count()));
   }
 }
 

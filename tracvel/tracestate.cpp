@@ -35,6 +35,8 @@ unsigned short getTrgStatus(short* channel, short* position) {
   return t.trgFlags.load();
 }
 
+int getPollingPeriod() { return Trace().period.load(); }
+
 unsigned short ResetOffRingBuffSts() {
   CTraceAccess& t = Trace();
   t.ClearFlags(tracvel::kTrgShifted);

@@ -7,6 +7,7 @@
 #include "textformat.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
+#include "trace/core/tracestore.h"
 
 using namespace trace;
 
@@ -50,13 +51,23 @@ void CRtmOthers::OnTriggerMethod() {
   const bool on = m_method->GetValue();
   if (m_model) m_model->SetRealMethod(Work(), on);
   m_values.realMethod = on ? 1 : 0;
-  if (!on) {
-    m_values.sampling = kRealSamplingMonitor;
-    m_sampling->SetSelection(kRealSamplingMonitor);
-  }
+  if (!on) m_values.sampling = kRealSamplingMonitor;
+  ShowSampling();
   m_sampling->Enable(on);
   EnableTriggerGroup(on);
   EnableAutomatic(on && m_autoTrace->GetValue());
+}
+
+// Polled, the drives take the period their link allows: the box shows the
+// period of the polled trace the window holds, and nothing without one.
+void CRtmOthers::ShowSampling() {
+  while (static_cast<int>(m_sampling->GetCount()) > kSamplingChoices) m_sampling->Delete(kSamplingChoices);
+  if (m_values.realMethod) {
+    CTraceOthersPage::ShowSampling();
+    return;
+  }
+  const int ms = PolledTracePeriodMs();
+  m_sampling->SetSelection(ms > 0 ? m_sampling->Append(wxString::Format("%d ms", ms)) : wxNOT_FOUND);
 }
 
 bool CRtmOthers::StartArmed() const { return m_autoTrace->GetValue() && m_method->GetValue(); }
@@ -70,5 +81,7 @@ bool CRtmOthers::TakeControls() {
   }
   if (!CTraceOthersPage::TakeControls()) return false;
   m_values.realMethod = m_method->GetValue() ? 1 : 0;
+  // What the box shows when polled is the trace's, not a setting.
+  if (!m_values.realMethod) m_values.sampling = kRealSamplingMonitor;
   return true;
 }

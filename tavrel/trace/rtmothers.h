@@ -2,7 +2,8 @@
 // (template 10395): the trigger method (the drive's trace buffer) with its
 // sampling period, pre-trigger count and recording mode, and, only with the
 // trigger method, the automatic trace with its start and save file. In the
-// monitor-polling method the sampling is fixed at index 3.
+// monitor-polling method the sampling index is fixed at 3 (the fastest the
+// drives are polled at) and the box shows the period of the polled trace.
 #pragma once
 
 #include "trace/traceotherspage.h"
@@ -21,6 +22,7 @@ class CRtmOthers : public CTraceOthersPage {
   bool StartArmed() const override;
   bool AlwaysCheckName() const override { return true; }
   bool TakeControls() override;
+  void ShowSampling() override;
 
  private:
   void EnableTriggerGroup(bool on);

@@ -426,6 +426,7 @@ void CRtmView::OnSettings() {
     UpdateChannelNames();
     nRealTraceState = kTraceIdle;
     Info().nSampleCount = 0;
+    Info().nSampleMs = 0;  // a polled trace's period went with it
     GetModeTraceArea(kMode)->count = 0;
     GetDigitalArea1(kMode)->count = 0;
     m_graph.SetTraceRealCont(0);
@@ -661,6 +662,8 @@ void CRtmView::OnTimer(int timerId) {
     case PollAction::Refresh:
       break;
   }
+  // Before anything shows the samples' times.
+  if (!BufferMethod()) m_trace->TakePollingPeriod();
   stTraceInfo& info = Info();
   if (step.showTrigger) {
     SetStatus(kTextTracing);

@@ -23,8 +23,6 @@ using namespace trace;
 
 namespace {
 
-constexpr int kSamplingIndexes = 8;
-
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace
@@ -49,7 +47,7 @@ bool CTraceOthersPage::FindControls() {
                      Find<wxButton>(kCtlBrowse) && Find<wxButton>(kCtlGridLineStyle);
   if (!found) return false;
   m_sampling->Clear();
-  for (int i = 0; i < kSamplingIndexes; ++i) m_sampling->Append(wxString::Format("%d ms", SamplingMsOfIndex(i)));
+  for (int i = 0; i < kSamplingChoices; ++i) m_sampling->Append(wxString::Format("%d ms", SamplingMsOfIndex(i)));
   m_slider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { MoveSlider(m_slider->GetValue()); });
   m_count->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
     LeaveCount();
@@ -75,9 +73,13 @@ void CTraceOthersPage::OnInitDialog() {
   m_nameEdited = false;
 }
 
-void CTraceOthersPage::ShowValues() {
-  m_sampling->SetSelection(m_values.sampling >= 0 && m_values.sampling < kSamplingIndexes ? m_values.sampling
+void CTraceOthersPage::ShowSampling() {
+  m_sampling->SetSelection(m_values.sampling >= 0 && m_values.sampling < kSamplingChoices ? m_values.sampling
                                                                                           : wxNOT_FOUND);
+}
+
+void CTraceOthersPage::ShowValues() {
+  ShowSampling();
   m_slider->SetValue(m_values.preTrigger);
   m_count->ChangeValue(wxString::Format("%d", m_values.preTrigger));
   (m_values.option == 1 ? m_option1 : m_option0)->SetValue(true);

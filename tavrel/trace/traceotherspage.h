@@ -49,8 +49,13 @@ class CTraceOthersPage : public CTraceSheetPage {
   // Takes the controls into the values; false after a message.
   virtual bool TakeControls();
   void ShowValues();
+  // The sampling box shows the values' sampling index.
+  virtual void ShowSampling();
   void EnableStartGroup(bool on);
   void EnableSaveGroup(bool on);
+
+  // The sampling periods of the box's list, by index.
+  static constexpr int kSamplingChoices = 8;
 
   Ids m_ids;
   std::unique_ptr<trace::OthersPageModel> m_model;

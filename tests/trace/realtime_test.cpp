@@ -13,7 +13,9 @@
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "textfile.h"
 #include "trace/core/cursormeasure.h"
+#include "trace/core/tracecsv.h"
 #include "trace/core/graphwindow.h"
 #include "trace/core/livetrace.h"
 #include "trace/core/rtmpoll.h"
@@ -416,6 +418,87 @@ TEST_F(RealTimeTraceTest, TheTriggerFiresWhereTheWindowShowsTheLevel) {
     EXPECT_GT(position, kPre);
     EXPECT_TRUE(reached(stored[position])) << stored[position] * factor << " at " << position;
     EXPECT_FALSE(reached(stored[position - 1])) << stored[position - 1] * factor << " before it";
+  }
+}
+
+// Polled at the line's own timing, one station with six items or two
+// stations with four each: the drives cannot be polled every 10 ms, and the
+// trace takes the period its link keeps. Without line timing the drive is
+// polled every 10 ms, also when two of its answers come 300 ms late: the
+// periods they let pass hold gap samples. Each trace's newest sample's time
+// agrees with the clock within a poll, and so does the time of the CSV
+// export's last row and of the trace saved and opened again.
+TEST_F(RealTimeTraceTest, APolledTraceKeepsTheClocksTime) {
+  struct Case {
+    const char* name;
+    bool lineTiming;
+    const char* fault;  // after the first sample
+    std::vector<testsupport::Connection> connections;
+    int analog, digital;
+    int connection[kSlotCount];  // of each slot
+  };
+  const std::vector<testsupport::Connection> simulator = {{1, 1, kSimulator, "Simulator"}};
+  const Case cases[] = {
+      {"one station, six items", true, nullptr, simulator, 3, 3, {1, 1, 1, 1, 1, 1, 1, 1}},
+      {"two stations, four items each", true, nullptr, {{1, 1, 5, "Lift A"}, {2, 1, 7, "Lift B"}}, 4, 4,
+       {1, 2, 1, 2, 1, 2, 1, 2}},
+      {"two slow answers", false, "delay=300 times=2", simulator, 2, 1, {1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hubvox_.Must(c.lineTiming ? "timing on" : "timing off");
+    testsupport::WriteConnectionFile(fixture_.registry.settingsFolder(), c.connections);
+    stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+    w.nAnalogCh = static_cast<int16_t>(c.analog);
+    w.nDigitalCh = static_cast<int16_t>(c.digital);
+    for (int s = 0; s < kSlotCount; ++s) {
+      w.nChKind[s] = s < c.analog ? kSlotAnalog : s < c.analog + c.digital ? kSlotDigital : kSlotEmpty;
+      w.nConnNo[s] = static_cast<int16_t>(c.connection[s]);
+      w.nInvType[s] = kElevatorDrive;
+      w.bySignalSel[s] = static_cast<uint8_t>(s < c.analog ? s : 0);
+      // A digital slot polls the input terminals (M14 of group 8) for its bit.
+      w.byFncKind[s] = 8;
+      w.byFncNo[s] = 14;
+      w.byBitPos[s] = static_cast<uint8_t>(s);
+    }
+    w.nRealMethod = 0;
+    w.nSamplingIdx = kRealSamplingMonitor;
+    w.nRecMode = 0;
+    // The first sample was taken after the start began and before it was seen.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point starting = Clock::now();
+    ASSERT_EQ(trace_.Start(false, false), StartOutcome::Started) << Said();
+    ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 0; }));
+    const Clock::time_point seen = Clock::now();
+    if (c.fault) hubvox_.Fault("all", c.fault);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const Clock::time_point stopping = Clock::now();
+    ASSERT_TRUE(trace_.Stop(false, 3000, kInitialDriveMax));
+    auto ms = [](Clock::duration d) {
+      return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+    const uint32_t n = GetTraceSampleCount(kModeRealTime);
+    const int period = GetTraceInfo(kModeRealTime)->nSampleMs;
+    if (c.lineTiming) EXPECT_GT(period, 10) << "the line's period, not the fastest one";
+    else EXPECT_EQ(period, 10);
+    uint32_t gaps = 0;
+    for (uint32_t k = 0; k < n; ++k) gaps += getBankBuff()[k] & tracvel::kBankGap ? 1 : 0;
+    if (c.fault) EXPECT_GE(gaps, 40u) << "the periods of the slow answers";
+    EXPECT_EQ(period, getPollingPeriod());
+    EXPECT_EQ(GetSamplingMs(kModeRealTime), period);
+    const int32_t newest = static_cast<int32_t>(n - 1) * period;
+    EXPECT_LE(newest, ms(stopping - starting) + 20) << n << " samples " << period << " ms apart";
+    EXPECT_GE(newest, ms(stopping - seen) - period - 50) << n << " samples " << period << " ms apart";
+
+    const std::string lastRow = platform::SplitLines(TraceCsvText(kModeRealTime)).back();
+    EXPECT_EQ(lastRow.substr(0, lastRow.find(',')), std::to_string(newest)) << "the export's last time";
+    const std::string file = fixture_.program.file("polled.RTM");
+    ASSERT_EQ(SaveTraceFile(kModeRealTime, file, nullptr), SaveOutcome::Saved);
+    ClearTraceInfo(kModeRealTime);
+    ASSERT_EQ(LoadTraceFile(kModeRealTime, file, command_.nBufferSize), LoadOutcome::Loaded);
+    EXPECT_EQ(GetTraceSampleCount(kModeRealTime), n);
+    EXPECT_EQ(GetSamplingMs(kModeRealTime), period) << "the file's period";
+    hubvox_.Must("clear");
   }
 }
 

@@ -7,6 +7,7 @@
 // saved, closed and opened again.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -21,6 +22,7 @@
 
 #include "connectionfile.h"
 #include "hubvoxfixture.h"
+#include "modalscript.h"
 #include "profile.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
@@ -38,6 +40,8 @@
 #include "trace/core/tracestore.h"
 #include "trace/rtmdoc.h"
 #include "trace/rtmview.h"
+#include "trace/tracesheet.h"
+#include "trace/tracesheetpage.h"
 #include "trace/tracemeasuredlg.h"
 #include "tracewindowtest.h"
 #include "tracvel.h"
@@ -436,6 +440,78 @@ TEST_F(RtmViewTest, ASpeedTriggerStartsTheTraceWhereTheWindowShowsItsLevel) {
   const std::vector<std::string> rows = tracewin::CsvRows(platform::ReadWholeFile(SaveAs("level.csv")).value_or(""));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(tracewin::CsvColumn(rows[0], 1), "450");
+}
+
+// Polled at the line's own timing, the drive cannot be read every 10 ms:
+// the trace takes the period its link keeps. After Stop the cursor's time
+// of the newest sample agrees with the clock within a poll, the CSV export
+// ends at that time, the trace saved and opened again shows it too, and
+// the settings' page (Alt+G) shows that period in its disabled sampling box.
+TEST_F(RtmViewTest, APolledTraceTakesThePeriodItsLinkKeeps) {
+  CRtmView* view = Open(0);
+  ASSERT_NE(view, nullptr);
+  shelltest::MainFrame()->SetSize(800, 600);
+  hubvox_.Must("timing on");
+  wxWindow* form = view->GetForm();
+  auto* cursorField = dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlCursorPosition));
+  ASSERT_NE(cursorField, nullptr);
+  // The first sample is taken after the click and before it is seen, the
+  // last before the stop is seen.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point starting = Clock::now();
+  ASSERT_TRUE(tracewin::ClickWithMouse(form->FindWindow(kCtlStartStop)));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > 0; }, 10000))
+      << testing::PrintToString(messages_->TextIds());
+  const Clock::time_point seen = Clock::now();
+  shelltest::Pump(3000);
+  const Clock::time_point stopping = Clock::now();
+  ASSERT_TRUE(tracewin::ClickWithMouse(form->FindWindow(kCtlStartStop)));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return nRealTraceState == kTraceIdle; }, 10000));
+  const Clock::time_point stopped = Clock::now();
+  auto ms = [](Clock::duration d) {
+    return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  const uint32_t n = GetTraceSampleCount(kModeRealTime);
+  const int period = GetTraceInfo(kModeRealTime)->nSampleMs;
+  EXPECT_GT(period, 10) << "the line's period";
+  const int32_t newest = static_cast<int32_t>(n - 1) * period;
+  EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newest)) << "the cursor on the newest sample";
+  EXPECT_LE(newest, ms(stopped - starting) + 20) << n << " samples " << period << " ms apart";
+  EXPECT_GE(newest, ms(stopping - seen) - period - 50) << n << " samples " << period << " ms apart";
+  const std::vector<std::string> rows = tracewin::CsvRows(platform::ReadWholeFile(SaveAs("polled.csv")).value_or(""));
+  ASSERT_EQ(rows.size(), n);
+  EXPECT_EQ(tracewin::CsvColumn(rows.back(), 0), std::to_string(newest));
+
+  shelltest::ModalScript script;
+  script.Then([&](wxDialog* dialog) {
+    auto* sheet = dynamic_cast<CTraceSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SelectPage(sheet->PageCount() - 1));
+    auto* sampling = dynamic_cast<wxChoice*>(sheet->Page(sheet->PageCount() - 1)->FindWindow(kCtlRealSampling));
+    ASSERT_NE(sampling, nullptr);
+    EXPECT_FALSE(sampling->IsEnabled());
+    EXPECT_EQ(sampling->GetStringSelection(), wxString::Format("%d ms", period));
+    shelltest::Pump(100);
+    shelltest::SaveWindowPicture(sheet, testsupport::ArtifactFolder() + "trace-rtm-polled-settings.png");
+    shelltest::ClickButton(sheet, wxID_CANCEL);
+  });
+  // The button lies past the main window's edge at this size: its letter.
+  shelltest::PressAltKey(shelltest::MainFrame(), 'g');
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 10000));
+
+  const std::string file = SaveAs("polled.RTM");
+  view->GetFrame()->Close();
+  CTavrelDocTemplate* kind = shelltest::App().FindTemplateByExt(shell::kExtRealTrace);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !kind->HasOpenDocument(); }));
+  messages_->QueueAnswer(IDOK);
+  ASSERT_NE(shelltest::App().OpenDocumentFile(wxString::FromUTF8(file)), nullptr);
+  view = View();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(GetTraceSampleCount(kModeRealTime), n);
+  FiguresAt(view, {static_cast<int>(n) - 1});
+  cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  ASSERT_NE(cursorField, nullptr);
+  EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newest)) << "opened again";
 }
 
 }  // namespace

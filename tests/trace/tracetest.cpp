@@ -119,6 +119,9 @@ void RecordTrace(int mode, int analog, int digital, uint32_t n) {
   }
   w.nSamplingIdx = 3;
   w.nSpanIdx = 2;
+  // Recorded from the drives' trace buffers: the sampling index gives the
+  // samples' period (a polled trace's would be the header's).
+  w.nRealMethod = 1;
   stTraceArea& area = *GetModeTraceArea(mode);
   ASSERT_TRUE(IsRealTime(mode) ? GetTraceDataArea(kTraceAreaId, &area, kChannelBytes)
                                : GetHstTraceDataArea(kTraceAreaId, &area, 512 * 4));

@@ -62,7 +62,8 @@ std::string SampleKemrin();
 inline constexpr int32_t kChannelBytes = 4096;  // 1,024 real-time samples
 
 // Puts a trace of n samples into the mode's records and areas, as a
-// finished recording leaves it (unsaved): sample i of channel k is
+// finished recording of the drives' trace buffers leaves it (unsaved):
+// sample i of channel k is
 // (k + 1) * 1000 + i (negative for channel 2); the digital word toggles
 // bit j every j + 1 samples.
 void RecordTrace(int mode, int analog, int digital, uint32_t n);

@@ -789,6 +789,7 @@ TEST_P(PrintedTriggerTest, APrintedPageShowsTheTriggerMarkOnItsLineAndEveryLaneW
   stTraceInfo& info = *GetTraceInfo(mode);
   info.stWave = placed;
   info.stWave.nSamplingIdx = kSamplingIndex5Ms;
+  info.nSampleMs = kSampleMs;  // a polled trace's period is its header's
   info.stWave.nSpanIdx = static_cast<int16_t>(mode == kModeRealTime ? 0 : 2);  // 1000 and 500 ms
   info.nTrgFound = 1;
   info.nTrgPos = static_cast<uint32_t>(GetTraceSpanMs(mode) / 5 * 3 / 5);

@@ -186,11 +186,14 @@ bool CRealTimeTrace::StartWorker(bool bufferMethod) {
   span_ = GetTraceSpanMs(kModeRealTime);
   stDigitalArea* digital1 = w.nDigitalCh > 0 ? d1 : nullptr;
   stDigitalArea* digital2 = w.nDigitalCh > 0 ? d2 : nullptr;
+  // The library starts the areas afresh: what the header said of the
+  // earlier trace (a file's, or the last recording's) no longer holds, its
+  // polling period neither: the drives are polled as fast as the settings
+  // ask until the link says otherwise.
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  info.nSampleMs = 0;
   const int period = bufferMethod ? kBufferPeriod : GetSamplingMs(kModeRealTime);
   auto start = bufferMethod ? TrgRealTimeTrace : TrgRealTimeTrace1;
-  // The library starts the areas afresh: what the header said of the
-  // earlier trace (a file's, or the last recording's) no longer holds.
-  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
   info.nValid = 0;
   info.nSampleCount = 0;
   info.nTrgFound = 0;
@@ -262,8 +265,17 @@ bool CRealTimeTrace::FullAndStopping() const {
   return command_.bStopWhenFull != 0 && command_.bFull != 0;
 }
 
+bool CRealTimeTrace::TakePollingPeriod() {
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  const int period = getPollingPeriod();
+  if (info.stWave.nRealMethod != 0 || period <= 0 || period == info.nSampleMs) return false;
+  info.nSampleMs = static_cast<int16_t>(std::min(period, 32767));
+  return true;
+}
+
 void CRealTimeTrace::RecordTrace(int16_t driveMax) {
   stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  TakePollingPeriod();
   // The digital lanes (and their count, the trace's) take the samples the
   // worker stored after the window's last separation.
   if (info.stWave.nDigitalCh > 0)

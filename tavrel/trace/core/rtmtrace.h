@@ -66,6 +66,11 @@ class CRealTimeTrace {
   void RecordTrace(int16_t driveMax);
   // Closes the link after the poll ended a trace.
   void CloseLink();
+  // A polled trace's samples lie the period apart that the library polls
+  // the drives at, which it chooses for the link after its first pass: the
+  // trace information takes it (nSampleMs), before the samples are shown.
+  // True when that changed the trace's period.
+  bool TakePollingPeriod();
   bool LinkOpen() const { return links_.LinksOpen(); }
   // The status text of a started trace: waiting for the trigger or tracing.
   uint32_t StartedStatusText(bool bufferMethod) const;

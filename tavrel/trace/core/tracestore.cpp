@@ -192,9 +192,17 @@ int SpanMsOfIndex(int mode, int index) {
 }
 
 int GetSamplingMs(int mode) {
+  const stTraceInfo& info = *GetTraceInfo(mode);
+  if (IsRealTime(mode) && info.stWave.nRealMethod == 0 && info.nSampleMs > 0) return info.nSampleMs;
   stWaveSetting& s = *GetWaveSetting(mode);
   if (SamplingMsOfIndex(s.nSamplingIdx) < 0) s.nSamplingIdx = IsRealTime(mode) ? kRealFallbackSampling : kHistFallbackSampling;
   return SamplingMsOfIndex(s.nSamplingIdx);
+}
+
+int PolledTracePeriodMs() {
+  const stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  if (info.stWave.nRealMethod != 0 || GetTraceSampleCount(kModeRealTime) == 0) return 0;
+  return std::max<int>(info.nSampleMs, 0);
 }
 
 int GetTraceSpanMs(int mode) {

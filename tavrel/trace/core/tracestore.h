@@ -57,8 +57,15 @@ bool ChannelCountsValid(const stWaveSetting& setting);
 
 // Sampling period and X span in ms of the mode's indexes. An index outside
 // its table is replaced in the mode's settings (sampling: real-time 50 ms,
-// historical 1 ms; span: index 0).
+// historical 1 ms; span: index 0). The real-time settings of monitor
+// polling take their period from the trace instead once it has one
+// (nSampleMs of the trace information): the period the link let the drives
+// be polled at, which a recording takes from the trace library and a file
+// carries in its header.
 int GetSamplingMs(int mode);
+// The period in ms of the polled real-time trace the window holds; 0 when
+// it holds none (no samples, or a trace of the drives' trace buffers).
+int PolledTracePeriodMs();
 int GetTraceSpanMs(int mode);
 // The same tables without touching any record; -1 outside.
 int SamplingMsOfIndex(int index);
