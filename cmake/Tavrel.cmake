@@ -73,9 +73,11 @@ endfunction()
 # another program's window may take them). The area's windowed suite
 # leaves the suite out (WINDOW_TEST_FILTER "-<suite>.*"); the tests see
 # TAVREL_OWN_DISPLAY set. Every TEST_F of the suite in the source is
-# registered, so that a new one cannot fall out of both runs.
-#   tavrel_own_display_tests(<area> <suite> <source>)
+# registered, so that a new one cannot fall out of both runs. RESOURCE_LOCK
+# as in tavrel_add_test.
+#   tavrel_own_display_tests(<area> <suite> <source> [RESOURCE_LOCK ...])
 function(tavrel_own_display_tests area suite source)
+  cmake_parse_arguments(O "" "" "RESOURCE_LOCK" ${ARGN})
   set(_source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_source})
   file(STRINGS ${_source} _cases REGEX "^TEST_F\\(${suite}, *[A-Za-z0-9_]+\\)")
@@ -91,6 +93,9 @@ function(tavrel_own_display_tests area suite source)
       LABELS ${area}
       TIMEOUT 300
       ENVIRONMENT "TAVREL_OWN_DISPLAY=1;TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/;TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini;TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts")
+    if(O_RESOURCE_LOCK)
+      set_tests_properties(${suite}.OwnDisplay.${_case} PROPERTIES RESOURCE_LOCK "${O_RESOURCE_LOCK}")
+    endif()
   endforeach()
 endfunction()
 

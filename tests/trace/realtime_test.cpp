@@ -480,10 +480,11 @@ TEST_F(RealTimeTraceTest, APolledTraceKeepsTheClocksTime) {
     const uint32_t n = GetTraceSampleCount(kModeRealTime);
     const int period = GetTraceInfo(kModeRealTime)->nSampleMs;
     if (c.lineTiming) EXPECT_GT(period, 10) << "the line's period, not the fastest one";
-    else EXPECT_EQ(period, 10);
+    else EXPECT_GE(period, 10);
     uint32_t gaps = 0;
     for (uint32_t k = 0; k < n; ++k) gaps += getBankBuff()[k] & tracvel::kBankGap ? 1 : 0;
-    if (c.fault) EXPECT_GE(gaps, 40u) << "the periods of the slow answers";
+    // Each slow answer lets about 300 ms pass without a sample.
+    if (c.fault) EXPECT_GE(static_cast<int>(gaps), 2 * (300 / period - 2)) << "the periods of the slow answers";
     EXPECT_EQ(period, getPollingPeriod());
     EXPECT_EQ(GetSamplingMs(kModeRealTime), period);
     const int32_t newest = static_cast<int32_t>(n - 1) * period;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -363,12 +364,22 @@ TEST_F(RtmViewTest, ATraceCutShortByAHungManagerIsSavedWithTheSamplesThatArrived
   ExpectCsvHoldsTheTrace(SaveAs("cut.csv"));
 }
 
+// The tests that click with the pointer, which every window test of a
+// parallel run shares: each runs on a display of its own.
+class RtmClickTest : public RtmViewTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("TAVREL_OWN_DISPLAY")) GTEST_SKIP() << "needs a display of its own";
+    RtmViewTest::SetUp();
+  }
+};
+
 // A trace that ends between two ticks of the poll (stopped by its button
 // or its Alt letter, or ended by a link that fails) is drawn whole: at the
 // main window's first size the plot reaches the newest sample the trace
 // holds, and still does after Fit vertically and Copy graph, their buttons
 // clicked.
-TEST_F(RtmViewTest, AnEndedTraceIsDrawnToItsNewestSample) {
+TEST_F(RtmClickTest, AnEndedTraceIsDrawnToItsNewestSample) {
   struct Case {
     const char* name;
     int method;
@@ -417,7 +428,7 @@ TEST_F(RtmViewTest, AnEndedTraceIsDrawnToItsNewestSample) {
 // Channel 1, the speed reference, triggers rising at 450 r/min with no
 // sample before the trigger: the drive gets the level in its steps, and the
 // trace starts at 450 r/min in the window's figures and in its CSV export.
-TEST_F(RtmViewTest, ASpeedTriggerStartsTheTraceWhereTheWindowShowsItsLevel) {
+TEST_F(RtmClickTest, ASpeedTriggerStartsTheTraceWhereTheWindowShowsItsLevel) {
   CRtmView* view = Open(1);
   ASSERT_NE(view, nullptr);
   shelltest::MainFrame()->SetSize(800, 600);
@@ -447,7 +458,7 @@ TEST_F(RtmViewTest, ASpeedTriggerStartsTheTraceWhereTheWindowShowsItsLevel) {
 // of the newest sample agrees with the clock within a poll, the CSV export
 // ends at that time, the trace saved and opened again shows it too, and
 // the settings' page (Alt+G) shows that period in its disabled sampling box.
-TEST_F(RtmViewTest, APolledTraceTakesThePeriodItsLinkKeeps) {
+TEST_F(RtmClickTest, APolledTraceTakesThePeriodItsLinkKeeps) {
   CRtmView* view = Open(0);
   ASSERT_NE(view, nullptr);
   shelltest::MainFrame()->SetSize(800, 600);
