@@ -186,8 +186,7 @@ void CListPrintout::OnPreparePrinting() {
   MapPage();
   const wxSize page = PrintableSize();
   controls::DcCanvas canvas(*dc, m_scale, Measure());
-  m_layout = controls::LayoutList(controls::MeasureList(canvas, page.x, page.y));
-  m_pages = controls::PaginateList(m_layout, controls::SectionLineCounts(m_document));
+  m_list = controls::FitList(canvas, page.x, page.y, m_document);
 }
 
 bool CListPrintout::OnBeginDocument(int startPage, int endPage) {
@@ -232,7 +231,7 @@ bool CListPrintout::OnPrintPage(int page) {
   MapPage();
   const platform::ui::PrintableAreaOrigin origin(*dc, PrintableArea(*dc));
   controls::DcCanvas canvas(*dc, m_scale, Measure());
-  controls::DrawListPage(canvas, m_layout, m_document, m_pages, page - 1);
+  controls::DrawListPage(canvas, m_list, m_document, page - 1);
   if (m_abortDialog) wxSafeYield(m_abortDialog, true);
   return !Cancelled();
 }

@@ -3,7 +3,9 @@
 // thick rules), sections under heading bands with the lines a derived class
 // supplies one at a time, thin rules every n lines, and the page number at
 // every foot. A modeless abort dialog shows while the pages spool; the
-// spooler sees the job as "KEMRIN".
+// spooler sees the job as "KEMRIN". Every text is laid out whole on the
+// paper and orientation chosen: a listing too wide for it prints smaller
+// and, where it is still too wide, in wrapped lines.
 //
 // The lines are all taken from the derived class before the first page, so
 // that any page can be printed again (copies, a printer asking for pages
@@ -83,8 +85,9 @@ class CListPrintout : public wxPrintout {
   void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
   bool OnPrintPage(int page) override;
 
-  int PageCount() const { return static_cast<int>(m_pages.size()); }
-  const controls::ListLayout& Layout() const { return m_layout; }
+  int PageCount() const { return static_cast<int>(m_list.pages.size()); }
+  const controls::ListLayout& Layout() const { return m_list.layout; }
+  const controls::FittedList& Fitted() const { return m_list; }
 
   // Whether the user pressed Cancel in the abort dialog (one print at a
   // time in the process).
@@ -103,8 +106,7 @@ class CListPrintout : public wxPrintout {
   const controls::ListDocument& m_document;
   wxWindow* m_abortOwner;
   wxDialog* m_abortDialog = nullptr;
-  controls::ListLayout m_layout;
-  std::vector<controls::ListPage> m_pages;
+  controls::FittedList m_list;
   double m_scale = 1.0;
   wxBitmap m_measureBitmap;
   wxMemoryDC m_measure;  // text metrics in screen pixels, for a PostScript file

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "controls/core/controlsids.h"
 #include "controls/core/listlayout.h"
@@ -47,6 +49,11 @@ std::vector<int> RulesOfWidth(const RecordingCanvas& canvas, int width) {
   return ys;
 }
 
+FittedList A4Fit(const ListDocument& doc) {
+  RecordingCanvas canvas = A4Canvas();
+  return FitList(canvas, kW, kH, doc);
+}
+
 int TopOf(const RecordingCanvas& canvas, const std::string& text) {
   const Call* c = canvas.TextCall(text);
   return c ? c->from.y : -1;
@@ -82,8 +89,8 @@ TEST(ListLayoutTest, OneSectionGivesThePageCountOfTheLineCount) {
     int total = 0;
     for (const ListPage& page : pages) {
       ASSERT_EQ(page.size(), 1u);
-      EXPECT_EQ(page[0].firstLine, total);
-      total += page[0].lineCount;
+      EXPECT_EQ(page[0].firstRow, total);
+      total += page[0].rowCount;
     }
     EXPECT_EQ(total, lines);
   }
@@ -102,9 +109,11 @@ TEST(ListLayoutTest, LaterSectionsShareThePageBudgetAndContinueUnderTheirHeading
 
   // Nothing is drawn below the text area, whatever the sections.
   ListDocument doc = Listing({50, 20, 0});
+  const FittedList fit = A4Fit(doc);
+  EXPECT_EQ(fit.pages, pages);
   for (size_t p = 0; p < pages.size(); ++p) {
     RecordingCanvas canvas = A4Canvas();
-    DrawListPage(canvas, layout, doc, pages, p);
+    DrawListPage(canvas, fit, doc, p);
     for (const Call& c : canvas.Of(Call::kText))
       if (c.text.rfind("S", 0) == 0) EXPECT_LE(c.from.y + kLh, kH - layout.bottom) << c.text;
   }
@@ -119,11 +128,13 @@ TEST(ListLayoutTest, UnusablePagePrintsNothing) {
 }
 
 TEST(ListLayoutTest, FirstPageHeaderPlacesDateTitleRulesAndSubTitles) {
-  ListLayout layout = A4Layout();
   ListDocument doc = Listing({3});
-  auto pages = PaginateList(layout, {3});
+  const FittedList fit = A4Fit(doc);
+  const ListLayout& layout = fit.layout;
+  EXPECT_EQ(layout.headerBlock, A4Layout().headerBlock);
+  EXPECT_EQ(layout.bodyPoints, kPrintFontPoints);
   RecordingCanvas canvas = A4Canvas();
-  DrawListPage(canvas, layout, doc, pages, 0);
+  DrawListPage(canvas, fit, doc, 0);
 
   const Call* date = canvas.TextCall("2024/ 5/ 3 09:05:01");
   ASSERT_TRUE(date);
@@ -153,11 +164,9 @@ TEST(ListLayoutTest, FirstPageHeaderPlacesDateTitleRulesAndSubTitles) {
 }
 
 TEST(ListLayoutTest, LaterPagesHaveNoHeaderAndStartAtTheTopMargin) {
-  ListLayout layout = A4Layout();
   ListDocument doc = Listing({70});
-  auto pages = PaginateList(layout, {70});
   RecordingCanvas canvas = A4Canvas();
-  DrawListPage(canvas, layout, doc, pages, 1);
+  DrawListPage(canvas, A4Fit(doc), doc, 1);
   EXPECT_EQ(canvas.TextCall("Alarm list"), nullptr);
   EXPECT_EQ(canvas.TextCall("2024/ 5/ 3 09:05:01"), nullptr);
   EXPECT_EQ(RulesOfWidth(canvas, 4), (std::vector<int>{100, 100 + kLh + 4}));
@@ -166,11 +175,10 @@ TEST(ListLayoutTest, LaterPagesHaveNoHeaderAndStartAtTheTopMargin) {
 }
 
 TEST(ListLayoutTest, EmptyTitleLeavesRulesAndSubTitles) {
-  ListLayout layout = A4Layout();
   ListDocument doc = Listing({1});
   doc.title.clear();
   RecordingCanvas canvas = A4Canvas();
-  DrawListPage(canvas, layout, doc, PaginateList(layout, {1}), 0);
+  DrawListPage(canvas, A4Fit(doc), doc, 0);
   for (const Call& c : canvas.Of(Call::kText)) EXPECT_NE(c.font, HeaderFont()) << c.text;
   EXPECT_EQ(RulesOfWidth(canvas, 4).size(), 4u);
   EXPECT_NE(canvas.TextCall("Data Type:Alarm Data"), nullptr);
@@ -181,7 +189,7 @@ TEST(ListLayoutTest, SecondSectionBandLiesTwoRowsBelowTheFirstSectionsLines) {
   const int n = 7;
   ListDocument doc = Listing({n, 2});
   RecordingCanvas canvas = A4Canvas();
-  DrawListPage(canvas, layout, doc, PaginateList(layout, {n, 2}), 0);
+  DrawListPage(canvas, A4Fit(doc), doc, 0);
   const int hb = layout.headerBlock;
   std::vector<int> thick = RulesOfWidth(canvas, 4);
   ASSERT_EQ(thick.size(), 6u);
@@ -193,16 +201,16 @@ TEST(ListLayoutTest, SecondSectionBandLiesTwoRowsBelowTheFirstSectionsLines) {
 }
 
 TEST(ListLayoutTest, SeparatorsEveryNLinesRestartOnEachPageAndCloseThePage) {
-  ListLayout layout = A4Layout();
   ListDocument doc = Listing({70}, 5);
-  auto pages = PaginateList(layout, {70});
+  const FittedList fit = A4Fit(doc);
+  const auto& pages = fit.pages;
   for (size_t p = 0; p < 2; ++p) {
     SCOPED_TRACE(p);
     RecordingCanvas canvas = A4Canvas();
-    DrawListPage(canvas, layout, doc, pages, p);
+    DrawListPage(canvas, fit, doc, p);
     std::vector<int> thin = RulesOfWidth(canvas, 1);
-    const int first = pages[p][0].firstLine;
-    const int count = pages[p][0].lineCount;
+    const int first = pages[p][0].firstRow;
+    const int count = pages[p][0].rowCount;
     std::vector<int> expected;
     for (int i = 5; i < count; i += 5) expected.push_back(TopOf(canvas, "S0 line " + std::to_string(first + i)) - 1);
     const int lastTop = TopOf(canvas, "S0 line " + std::to_string(first + count - 1));
@@ -212,25 +220,211 @@ TEST(ListLayoutTest, SeparatorsEveryNLinesRestartOnEachPageAndCloseThePage) {
   }
 }
 
-TEST(ListLayoutTest, OverlongTextsAreCutAtTheMarginsOrLeftOut) {
-  ListLayout layout = A4Layout();
-  ListDocument doc = Listing({1});
-  doc.title = std::string(layout.columns + 1, 'T');
-  doc.sections[0][0] = std::string(300, 'x');
-  RecordingCanvas canvas = A4Canvas();
-  DrawListPage(canvas, layout, doc, PaginateList(layout, {1}), 0);
-  EXPECT_EQ(canvas.TextCall(doc.title), nullptr);  // a title longer than the columns is left out
-  ASSERT_NE(canvas.TextCall(doc.sections[0][0]), nullptr);
-  auto clips = canvas.Of(Call::kClip);
-  ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0].rect, (Rect{100, 96, kW - 100, kH - 100}));
-  EXPECT_EQ(canvas.calls.front().kind, Call::kClip);
-  EXPECT_EQ(canvas.calls.back().kind, Call::kUnclip);
-}
-
 TEST(ListLayoutTest, TabsExpandToStopsOfEightCharacters) {
   EXPECT_EQ(ExpandTabs("a\tb", 8), "a       b");
   EXPECT_EQ(ExpandTabs("\t", 8), "        ");
   EXPECT_EQ(ExpandTabs("12345678\tx", 8), "12345678        x");
   EXPECT_EQ(ExpandTabs("ä\tx", 8), "ä       x");  // columns count characters
+}
+
+namespace {
+
+// A text of words of four letters, n characters long.
+std::string Words(int n) {
+  std::string text;
+  while (static_cast<int>(text.size()) < n) text += text.size() % 5 == 4 ? ' ' : 'w';
+  text.back() = 'w';
+  return text;
+}
+
+// Every text drawn lies between the side margins and above the foot.
+void ExpectInsideTheTextArea(const RecordingCanvas& canvas, const ListLayout& layout) {
+  RecordingCanvas measure = canvas;
+  for (const Call& c : canvas.Of(Call::kText)) {
+    measure.SetFont(c.font);
+    EXPECT_GE(c.from.x, layout.left) << c.text;
+    EXPECT_LE(c.from.x + measure.TextWidth(c.text), layout.metrics.pageWidth - layout.right) << c.text;
+    EXPECT_LE(c.from.y + measure.Metrics().height, layout.metrics.pageHeight - kPrintMargin) << c.text;
+  }
+}
+
+RecordingCanvas ScalingCanvas() {
+  RecordingCanvas canvas = A4Canvas();
+  canvas.scaleWithPoints = true;
+  return canvas;
+}
+
+}  // namespace
+
+// At 10 points a character is 2 mm wide and 95 fit the A4 text area; at 9,
+// 8 and 7 points 105, 118 and 135 do.
+TEST(ListLayoutTest, TheWidestLineChoosesTheLargestSizeItFitsAndWrapsBelowTheSmallest) {
+  struct Case {
+    int headingChars, lineChars, points;
+    bool wrapped;
+  } cases[] = {{20, 95, 10, false}, {20, 96, 9, false},  {20, 105, 9, false}, {20, 106, 8, false},
+               {20, 118, 8, false}, {20, 119, 7, false}, {20, 135, 7, false}, {20, 136, 7, true},
+               {100, 20, 9, false}, {400, 20, 7, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.headingChars) + " " + std::to_string(c.lineChars));
+    ListDocument doc = Listing({3});
+    doc.headings[0] = Words(c.headingChars);
+    doc.sections[0][1] = Words(c.lineChars);
+    RecordingCanvas canvas = ScalingCanvas();
+    const FittedList fit = FitList(canvas, kW, kH, doc);
+    EXPECT_EQ(fit.layout.bodyPoints, c.points);
+    const size_t rows = fit.rows.headings[0].size() + fit.rows.sections[0].size();
+    EXPECT_EQ(rows > 4, c.wrapped);
+    RecordingCanvas drawn = ScalingCanvas();
+    DrawListPage(drawn, fit, doc, 0);
+    ExpectInsideTheTextArea(drawn, fit.layout);
+    for (const Call& t : drawn.Of(Call::kText)) {
+      if (t.font.weight == kNormalFontWeight) EXPECT_EQ(t.font.points, c.points) << t.text;
+    }
+    // Nothing is lost: the words drawn are the words given.
+    std::string words;
+    for (const Call& t : drawn.Of(Call::kText))
+      for (char ch : t.text)
+        if (ch != ' ') words += ch;
+    for (const std::string& text : {doc.headings[0], doc.sections[0][1]}) {
+      std::string given;
+      for (char ch : text)
+        if (ch != ' ') given += ch;
+      EXPECT_NE(words.find(given), std::string::npos);
+    }
+  }
+}
+
+// The alarm page's data lines on a sheet as narrow as A6: 60 characters at
+// the smallest size. Each line and the heading fold at one column, so that
+// values stay right-aligned under "Data" and the units under "Unit".
+TEST(ListLayoutTest, AWrappedSectionKeepsItsColumnsOneAboveTheOther) {
+  constexpr int kNarrow = 1050;
+  ListDocument doc = Listing({0});
+  auto line = [](const char* a, const char* b, const char* c) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%-40s %20s   %s", a, b, c);
+    return std::string(text);
+  };
+  doc.headings[0] = line("Data Name", "Data", "Unit");
+  doc.sections[0] = {line("Output frequency", "25.00", "Hz"), line("Heat sink temperature", "40", "deg C"),
+                     line("Input terminals", "0x0000", "-"), line("Run time", "123456.7", "h")};
+  RecordingCanvas canvas = ScalingCanvas();
+  const FittedList fit = FitList(canvas, kNarrow, kH, doc);
+  EXPECT_EQ(fit.layout.bodyPoints, kMinPrintFontPoints);
+  const int columns = (kNarrow - 200) / 14;
+  const auto& heading = fit.rows.headings[0];
+  const auto& rows = fit.rows.sections[0];
+  ASSERT_EQ(heading.size(), 2u);
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(heading[0], "Data Name");
+  const size_t dataEnd = heading[1].find("Data") + 4, unitStart = heading[1].find("Unit");
+  for (size_t r = 0; r < rows.size(); ++r) {
+    EXPECT_LE(CharCount(rows[r].text), columns) << rows[r].text;
+    EXPECT_EQ(rows[r].startsLine, r % 2 == 0);
+  }
+  EXPECT_EQ(rows[0].text, "Output frequency");
+  EXPECT_EQ(rows[2].text, "Heat sink temperature");
+  const char* values[] = {"25.00", "40", "0x0000", "123456.7"};
+  const char* units[] = {"Hz", "deg C", "-", "h"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(values[i]);
+    const std::string& rest = rows[2 * i + 1].text;
+    EXPECT_EQ(rest.find(values[i]) + std::strlen(values[i]), dataEnd) << rest;
+    EXPECT_EQ(rest.rfind(units[i]), unitStart) << rest;
+    EXPECT_EQ(rest.rfind(units[i]) + std::strlen(units[i]), rest.size()) << rest;
+  }
+  RecordingCanvas drawn = ScalingCanvas();
+  DrawListPage(drawn, fit, doc, 0);
+  ExpectInsideTheTextArea(drawn, fit.layout);
+}
+
+TEST(ListLayoutTest, RowsBreakBetweenWordsAndAWordLongerThanARowIsCut) {
+  constexpr int kNarrow = 1050;  // 60 characters at 7 points
+  ListDocument doc = Listing({2});
+  doc.sections[0][0] = std::string(150, 'x');
+  doc.sections[0][1] = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma";
+  RecordingCanvas canvas = ScalingCanvas();
+  const FittedList fit = FitList(canvas, kNarrow, kH, doc);
+  const auto& rows = fit.rows.sections[0];
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].text, std::string(60, 'x'));
+  EXPECT_EQ(rows[1].text, "  " + std::string(58, 'x'));
+  EXPECT_EQ(rows[2].text, "  " + std::string(32, 'x'));
+  EXPECT_EQ(rows[3].text, "alpha beta gamma delta epsilon zeta eta theta iota kappa");
+  EXPECT_EQ(rows[4].text, "  lambda mu nu xi omicron pi rho sigma");
+  EXPECT_TRUE(rows[3].startsLine);
+  EXPECT_FALSE(rows[4].startsLine);
+}
+
+// Title, date and sub-titles too long for the sheet take rows of their own:
+// the header block grows by them and the first heading band follows it.
+TEST(ListLayoutTest, ALongTitleAndSubTitleWrapAndTheHeaderBlockGrows) {
+  constexpr int kNarrow = 1050;
+  ListDocument doc = Listing({3});
+  doc.title = "Alarm history of the station in the machine room";  // 48 of 42 header characters
+  doc.subTitles[1] = "Inverter Model:" + Words(90);
+  RecordingCanvas canvas = ScalingCanvas();
+  const FittedList fit = FitList(canvas, kNarrow, kH, doc);
+  const ListLayout& layout = fit.layout;
+  EXPECT_EQ(layout.bodyPoints, kPrintFontPoints);
+  ASSERT_EQ(fit.rows.title.size(), 2u);
+  EXPECT_TRUE(fit.rows.dateApart);
+  ASSERT_EQ(fit.rows.subTitles[1].size(), 3u);
+  const int lh = layout.metrics.lineHeight, hh = layout.metrics.headerLineHeight;
+  EXPECT_EQ(layout.headerBlock, lh + 2 * hh + (5 + 1) * lh + 4);
+  // The block grows by a header row and three body rows: 4.1 rows.
+  EXPECT_EQ(layout.linesFirst, A4Layout().linesFirst - 4);
+
+  RecordingCanvas drawn = ScalingCanvas();
+  DrawListPage(drawn, fit, doc, 0);
+  ExpectInsideTheTextArea(drawn, layout);
+  EXPECT_EQ(TopOf(drawn, "2024/ 5/ 3 09:05:01"), 100);
+  EXPECT_EQ(TopOf(drawn, fit.rows.title[0]), 100 + lh);
+  EXPECT_EQ(TopOf(drawn, fit.rows.title[1]), 100 + lh + hh);
+  const int rule = 100 + lh + 2 * hh;
+  EXPECT_EQ(TopOf(drawn, "Data Type:Alarm Data"), rule + 4);
+  EXPECT_EQ(TopOf(drawn, fit.rows.subTitles[1][2]), rule + 4 + 3 * lh);
+  EXPECT_EQ(RulesOfWidth(drawn, 4),
+            (std::vector<int>{rule, rule + 5 * lh + 4, 100 + layout.headerBlock, 100 + layout.headerBlock + lh + 4}));
+}
+
+// A heading of two rows widens its band by a row, on every page it heads,
+// and a wrapped line is not parted from its continuation by a page's end.
+TEST(ListLayoutTest, TallHeadingBandsAndWrappedLinesKeepTheirRowsTogether) {
+  ListLayout layout = A4Layout();  // 55 rows on page 1, 60 after
+  ListRows rows;
+  rows.headings = {{"Data Name", "  Data"}};
+  rows.sections.emplace_back();
+  for (int i = 0; i < 53; ++i) rows.sections[0].push_back({"line " + std::to_string(i), true});
+  rows.sections[0].push_back({"wrapped", true});
+  rows.sections[0].push_back({"  rest", false});
+  rows.sections[0].push_back({"last", true});
+  auto pages = PaginateRows(layout, rows);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], (ListPage{{0, 0, 53, false}}));  // 54 rows fit below the two-row band
+  EXPECT_EQ(pages[1], (ListPage{{0, 53, 3, true}}));
+
+  // A line longer than a whole page is split where the page ends.
+  rows.sections[0].assign(1, {"long", true});
+  for (int i = 0; i < 120; ++i) rows.sections[0].push_back({"  more", false});
+  pages = PaginateRows(layout, rows);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0], (ListPage{{0, 0, 54, false}}));
+  EXPECT_EQ(pages[1], (ListPage{{0, 54, 59, false}}));
+
+  ListDocument doc = Listing({1});
+  doc.headings[0] = std::string(40, 'h') + std::string(40, ' ') + "Data";
+  FittedList fit;
+  {
+    RecordingCanvas canvas = A4Canvas();
+    fit = FitList(canvas, 1050, kH, doc);  // 42 characters at 10 points, 60 at 7
+  }
+  ASSERT_EQ(fit.rows.headings[0].size(), 2u);
+  RecordingCanvas drawn = A4Canvas();
+  DrawListPage(drawn, fit, doc, 0);
+  const int band = 100 + fit.layout.headerBlock;
+  EXPECT_EQ(RulesOfWidth(drawn, 4).back(), band + 2 * kLh + 4);
+  EXPECT_EQ(TopOf(drawn, fit.rows.headings[0][1]), band + 4 + kLh);
+  EXPECT_EQ(TopOf(drawn, "S0 line 0"), band + 2 * kLh + 6);
 }

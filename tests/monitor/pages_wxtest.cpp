@@ -336,6 +336,98 @@ TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableAre
   EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed.png", 80));
 }
 
+// Three alarms with their data, printed through the print dialog's file
+// printer on every paper from A6 to A3, upright and across. Every text the
+// page holds lies whole in the printable area, at least the list's margins
+// inside it: on a narrow paper the listing prints smaller and, where that
+// is not enough, wraps its lines; every line's name, value and unit are
+// printed in that order, every alarm name whole.
+TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
+  hubvox_.SetCode(kSim, "M09", 4321);
+  hubvox_.Must("alarm 256 5 2");
+  hubvox_.Must("alarm 256 17");
+  hubvox_.SetCode(kSim, "M09", 2500);
+  hubvox_.Must("alarm 256 30 4");
+  Open(monitor::kPageAlarm);
+  page_ = PageAt<CDriveBreakDownMntPage>(monitor::kPageAlarm);
+  ASSERT_NE(page_, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return page_->Shown().read; }));
+
+  // What must be on the paper, each line's parts in order: the page's own
+  // rows and table.
+  std::vector<std::vector<std::string>> lines;
+  for (int row = 0; row < 3; ++row) {
+    lines.push_back({"Alarm " + std::to_string(row + 1), Current(row).utf8_string()});
+    lines.push_back({History(row).utf8_string()});
+  }
+  platform::ui::FlexGrid* table = page_->ItemTable();
+  ASSERT_NE(table, nullptr);
+  for (int row = 1; row < table->GetRows(); ++row)
+    lines.push_back({table->GetTextMatrix(row, 1).utf8_string(), table->GetTextMatrix(row, 2).utf8_string(),
+                     table->GetTextMatrix(row, 3).utf8_string()});
+  EXPECT_EQ(lines[6], (std::vector<std::string>{"Output frequency", "25.00", "Hz"}));
+
+  struct Paper {
+    const char* name;
+    wxPaperSize id;
+    double width, height;  // points, upright
+  } papers[] = {{"A6", wxPAPER_A6, 297.64, 419.53},
+                {"A5", wxPAPER_A5, 419.53, 595.28},
+                {"A4", wxPAPER_A4, 595.28, 841.89},
+                {"A3", wxPAPER_A3, 841.89, 1190.55}};
+  constexpr double kMargin = 72 * 10 / 25.4;  // the list's 10 mm, in points
+  for (const Paper& paper : papers) {
+    for (const wxPrintOrientation orientation : {wxPORTRAIT, wxLANDSCAPE}) {
+      const std::string name = std::string(paper.name) + (orientation == wxPORTRAIT ? "-portrait" : "-landscape");
+      SCOPED_TRACE(name);
+      testsupport::TempDir dir;
+      const std::string path = dir.file("alarm.pdf");
+      ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), path));
+      // The paper a user chooses in the dialog's page setup.
+      page_->Printer().PrintDialogData().GetPrintData().SetPaperId(paper.id);
+      page_->Printer().PrintDialogData().GetPrintData().SetOrientation(orientation);
+      shelltest::PrintedSheet sheet;
+      {
+        shelltest::PrintDialogAnswer answer;
+        Click(monitor::kCmdPrintAlarms);
+        ASSERT_TRUE(answer.Answered());
+        sheet = answer.Sheet();
+      }
+      ASSERT_TRUE(shelltest::WaitForPrintedFile(path));
+      const bool across = orientation == wxLANDSCAPE;
+      EXPECT_NEAR(sheet.width, across ? paper.height : paper.width, 1.0);
+      EXPECT_NEAR(sheet.height, across ? paper.width : paper.height, 1.0);
+      const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
+      // The list keeps its margins inside the printable area. The print
+      // system turns the margins with the paper, though not always as its
+      // dialog says: the smallest of them is taken on every side.
+      const double least = std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}) + kMargin - 0.5;
+      const testsupport::InkBox textArea{least, least - 1.5, sheet.width - least, sheet.height - least};
+      for (const testsupport::InkBox& ink : testsupport::PostScriptInkBoxes(path))
+        EXPECT_TRUE(testsupport::Inside(ink, area)) << ink.left << " " << ink.bottom << " " << ink.right << " " << ink.top;
+      const std::vector<testsupport::PrintedText> texts = testsupport::PdfTexts(path);
+      ASSERT_FALSE(texts.empty());
+      std::string printed;  // every character in the order printed, without blanks
+      for (const testsupport::PrintedText& t : texts) {
+        EXPECT_TRUE(testsupport::Inside(t, textArea))
+            << "\"" << t.text << "\" " << t.left << " " << t.bottom << " " << t.right << " " << t.top;
+        for (char c : t.text)
+          if (c != ' ') printed += c;
+      }
+      for (const auto& parts : lines) {
+        std::string line;
+        for (const std::string& part : parts)
+          for (char c : part)
+            if (c != ' ') line += c;
+        EXPECT_NE(printed.find(line), std::string::npos) << line;
+      }
+      if (paper.id == wxPAPER_A6 || (paper.id == wxPAPER_A5 && !across))
+        EXPECT_TRUE(testsupport::PostScriptPageToPng(
+            path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed-" + name + ".png", 100));
+    }
+  }
+}
+
 TEST(AlarmPagePrint, NothingReadYetIsTold) {
   CScopedScriptedMessages messages;
   ASSERT_TRUE(shelltest::InstallLanguageModule());

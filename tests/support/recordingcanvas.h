@@ -46,9 +46,15 @@ class RecordingCanvas : public controls::Canvas {
   }
   void SetFont(const controls::Font& font) override { font_ = font; }
   controls::FontMetrics Metrics() override {
-    return {height_ + (font_.weight > 400 ? boldExtra_ : 0), leading_, width_};
+    return {Scaled(height_ + (font_.weight > 400 ? boldExtra_ : 0)), Scaled(leading_), Scaled(width_)};
   }
-  int TextWidth(std::string_view text) override { return static_cast<int>(text.size()) * width_; }
+  // Characters, not bytes, each as wide as the font's average.
+  int TextWidth(std::string_view text) override {
+    int chars = 0;
+    for (unsigned char c : text)
+      if ((c & 0xC0) != 0x80) ++chars;
+    return chars * Scaled(width_);
+  }
   void Text(controls::Point at, std::string_view text, controls::Rgb rgb) override {
     Call c{Call::kText};
     c.from = at;
@@ -77,8 +83,13 @@ class RecordingCanvas : public controls::Canvas {
   }
 
   std::vector<Call> calls;
+  // Metrics grow with the font's size, as they are at 10 points; off: the
+  // same for every size.
+  bool scaleWithPoints = false;
 
  private:
+  int Scaled(int length) const { return scaleWithPoints ? length * font_.points / 10 : length; }
+
   controls::Pen pen_;
   controls::Font font_;
   int height_, leading_, width_, boldExtra_;

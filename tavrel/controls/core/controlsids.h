@@ -18,6 +18,11 @@ inline constexpr int kCtlOkCancelButton = 11011;
 inline constexpr const char* kSpoolDocumentName = "KEMRIN";
 inline constexpr int kPrintMargin = 100;
 inline constexpr int kPrintFontPoints = 10;    // the body font
+// A listing too wide for the paper is printed smaller, down to this size,
+// and wraps where it still does not fit: smaller would not be read.
+inline constexpr int kMinPrintFontPoints = 7;
+// Characters a wrapped line's continuation rows are indented by.
+inline constexpr int kContinuationIndent = 2;
 inline constexpr int kHeaderFontPoints = 10;
 inline constexpr int kHeaderFontWeight = 700;
 inline constexpr int kNormalFontWeight = 400;

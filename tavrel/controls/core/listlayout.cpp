@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "controlsids.h"
-
 namespace controls {
 
-Font BodyFont() {
+Font BodyFont(int points) {
   Font font;
-  font.points = kPrintFontPoints;
+  font.points = points;
   font.weight = kNormalFontWeight;
   font.fixedPitch = true;  // listings line up in columns
   return font;
@@ -24,14 +22,14 @@ Font HeaderFont() {
   return font;
 }
 
-PrintMetrics MeasureList(Canvas& canvas, int pageWidth, int pageHeight) {
+PrintMetrics MeasureList(Canvas& canvas, int pageWidth, int pageHeight, int bodyPoints) {
   PrintMetrics metrics;
   metrics.pageWidth = pageWidth;
   metrics.pageHeight = pageHeight;
   canvas.SetFont(HeaderFont());
   FontMetrics header = canvas.Metrics();
   metrics.headerLineHeight = header.height + header.externalLeading;
-  canvas.SetFont(BodyFont());
+  canvas.SetFont(BodyFont(bodyPoints));
   FontMetrics body = canvas.Metrics();
   metrics.lineHeight = body.height + body.externalLeading;
   metrics.charWidth = body.averageWidth;
@@ -45,6 +43,13 @@ int LinesOnPage(int available, int lineHeight) {
   return available / lineHeight - kSpareRows;
 }
 
+// Rows on a page below a header block of the given height.
+void CountRows(ListLayout& layout) {
+  const int body = layout.metrics.pageHeight - layout.top - layout.bottom - layout.headingBand;
+  layout.linesFirst = LinesOnPage(body - layout.headerBlock, layout.metrics.lineHeight);
+  layout.linesLater = LinesOnPage(body, layout.metrics.lineHeight);
+}
+
 }  // namespace
 
 ListLayout LayoutList(const PrintMetrics& metrics) {
@@ -55,52 +60,68 @@ ListLayout LayoutList(const PrintMetrics& metrics) {
   layout.left = kPrintMargin;
   layout.right = kPrintMargin;
   layout.bottom = kPrintMargin + kFooterRows * lh;
-  layout.columns = metrics.charWidth > 0 ? (metrics.pageWidth - layout.left - layout.right) / metrics.charWidth : 0;
-  layout.headerBlock = metrics.headerLineHeight + 4 * lh + kHeaderBlockExtra;
+  layout.columns = metrics.charWidth > 0 ? layout.TextWidth() / metrics.charWidth : 0;
+  layout.headerBlock = metrics.headerLineHeight + (kSubTitleCount + 1) * lh + kHeaderBlockExtra;
   layout.headingBand = lh + kHeadingBandExtra;
-  const int body = metrics.pageHeight - layout.top - layout.bottom - layout.headingBand;
-  layout.linesFirst = LinesOnPage(body - layout.headerBlock, lh);
-  layout.linesLater = LinesOnPage(body, lh);
+  CountRows(layout);
   return layout;
 }
 
-std::vector<ListPage> PaginateList(const ListLayout& layout, const std::vector<int>& sectionLines) {
+std::vector<ListPage> PaginateRows(const ListLayout& layout, const ListRows& rows) {
   std::vector<ListPage> pages;
   if (!layout.Usable()) return pages;
+  const auto& sections = rows.sections;
+  auto bandRows = [&](size_t s) {
+    return s < rows.headings.size() ? std::max<int>(1, static_cast<int>(rows.headings[s].size())) : 1;
+  };
   size_t section = 0;
-  int line = 0;
+  int row = 0;
   do {
     ListPage page;
     const int limit = pages.empty() ? layout.linesFirst : layout.linesLater;
-    int used = 0;  // rows below the first heading band
-    while (section < sectionLines.size() && used < limit) {
-      const int remaining = std::max(0, sectionLines[section] - line);
-      const int taken = std::min(remaining, limit - used);
-      const bool ends = taken == remaining;
-      page.push_back({static_cast<int>(section), line, taken, ends});
-      used += taken;
-      line += taken;
-      if (ends) {
-        used += kRowsAfterSection;
-        ++section;
-        line = 0;
+    // Rows below the first heading band; a band of more rows takes the rows
+    // beyond its first.
+    int used = section < sections.size() ? bandRows(section) - 1 : 0;
+    while (section < sections.size() && used < limit) {
+      const auto& lines = sections[section];
+      const int remaining = std::max(0, static_cast<int>(lines.size()) - row);
+      int taken = std::min(remaining, limit - used);
+      if (taken < remaining) {
+        // A wrapped line goes on to the next page whole, unless nothing is
+        // on this one yet: a line longer than a page is split.
+        int cut = row + taken;
+        while (cut > row && !lines[cut].startsLine) --cut;
+        if (cut > row || !page.empty()) taken = cut - row;
+        if (taken == 0) break;
       }
+      const bool ends = taken == remaining;
+      page.push_back({static_cast<int>(section), row, taken, ends});
+      used += taken;
+      row += taken;
+      if (!ends) break;
+      ++section;
+      row = 0;
+      if (section < sections.size()) used += 1 + bandRows(section);
     }
+    if (page.empty() && section < sections.size()) return {};  // not even a heading fits a page
     pages.push_back(std::move(page));
-  } while (section < sectionLines.size());
+  } while (section < sections.size());
   return pages;
+}
+
+std::vector<ListPage> PaginateList(const ListLayout& layout, const std::vector<int>& sectionLines) {
+  ListRows rows;
+  for (int lines : sectionLines) {
+    rows.headings.push_back({""});
+    rows.sections.emplace_back(std::max(0, lines));
+  }
+  return PaginateRows(layout, rows);
 }
 
 std::string FormatPrintTime(const PrintTime& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%d/%2d/%2d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return text;
-}
-
-std::vector<int> SectionLineCounts(const ListDocument& document) {
-  std::vector<int> counts;
-  for (const auto& lines : document.sections) counts.push_back(static_cast<int>(lines.size()));
-  return counts;
 }
 
 int CharCount(std::string_view text) {
@@ -128,52 +149,298 @@ std::string ExpandTabs(std::string_view line, int tabChars) {
 
 namespace {
 
+// A text as its characters, so that a row is cut between characters.
+class Chars {
+ public:
+  explicit Chars(std::string_view text) : text_(text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts_.push_back(i);
+    starts_.push_back(text.size());
+  }
+  int Count() const { return static_cast<int>(starts_.size()) - 1; }
+  bool Blank(int i) const { return i >= 0 && i < Count() && text_[starts_[i]] == ' '; }
+  std::string Part(int from, int to) const {
+    from = std::clamp(from, 0, Count());
+    to = std::clamp(to, from, Count());
+    return std::string(text_.substr(starts_[from], starts_[to] - starts_[from]));
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<size_t> starts_;
+};
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string TrimLeft(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// Breaks a text into rows of at most columns characters: after the last
+// word that fits, or within a word longer than a row. Continuation rows
+// start after the indent.
+std::vector<std::string> WrapText(const std::string& text, int columns) {
+  std::vector<std::string> rows;
+  const int indent = columns > 2 * kContinuationIndent ? kContinuationIndent : 0;
+  std::string rest = TrimRight(text);
+  while (CharCount(rest) > columns) {
+    const Chars chars(rest);
+    int cut = 0;
+    for (int b = columns; b > 0 && cut == 0; --b)
+      if (!chars.Blank(b - 1) && chars.Blank(b)) cut = b;
+    if (cut == 0) {
+      // Blanks that lead to a word too long for the rest of the row give way
+      // to the indent first; only a word longer than a row is cut.
+      std::string shifted = std::string(indent, ' ') + TrimLeft(rest);
+      if (shifted.size() < rest.size()) {
+        rest = std::move(shifted);
+        continue;
+      }
+      cut = columns;
+    }
+    rows.push_back(TrimRight(chars.Part(0, cut)));
+    rest = std::string(indent, ' ') + TrimLeft(chars.Part(cut, chars.Count()));
+  }
+  rows.push_back(rest);
+  return rows;
+}
+
+// The largest column at most columns at which every text longer than
+// columns can be cut without cutting a word: with two blanks before the
+// cut where that can be (between two columns of a table), and so that what
+// follows the cut fits a row where that can be. 0 when there is none.
+int CommonFold(const std::vector<std::string>& texts, int columns) {
+  std::vector<Chars> wide;
+  for (const std::string& t : texts)
+    if (CharCount(t) > columns) wide.emplace_back(t);
+  if (wide.empty()) return 0;
+  for (bool restFits : {true, false}) {
+    for (int blanks : {2, 1}) {
+      for (int fold = columns; fold > kContinuationIndent + blanks; --fold) {
+        bool all = true;
+        for (const Chars& c : wide) {
+          for (int k = 1; k <= blanks; ++k) all = all && c.Blank(fold - k);
+          if (restFits) all = all && kContinuationIndent + c.Count() - fold <= columns;
+        }
+        if (all) return fold;
+      }
+    }
+  }
+  return 0;
+}
+
+// Rows of a section's text, cut at the common fold column when there is
+// one: the part after it keeps its blanks, so that what stood in one
+// column of the table stands in one column of the continuation rows.
+std::vector<std::string> FoldText(const std::string& text, int fold, int columns) {
+  if (fold <= 0 || CharCount(text) <= columns) return WrapText(text, columns);
+  const Chars chars(text);
+  std::vector<std::string> rows;
+  std::string head = TrimRight(chars.Part(0, fold));
+  if (!head.empty()) rows.push_back(head);
+  std::vector<std::string> tail =
+      WrapText(std::string(kContinuationIndent, ' ') + chars.Part(fold, chars.Count()), columns);
+  rows.insert(rows.end(), tail.begin(), tail.end());
+  return rows;
+}
+
+// Cuts a row further where the printer's glyphs are wider than the body
+// font's (a character from another face).
+void FitMeasured(Canvas& canvas, int width, std::vector<std::string>& rows) {
+  std::vector<std::string> out;
+  for (std::string row : rows) {
+    bool split = false;
+    while (canvas.TextWidth(row) > width) {
+      split = true;
+      const Chars chars(row);
+      int lo = 1, hi = std::max(1, chars.Count() - 1);  // the longest part that fits, one character at least
+      while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (canvas.TextWidth(chars.Part(0, mid)) <= width) lo = mid;
+        else hi = mid - 1;
+      }
+      out.push_back(chars.Part(0, lo));
+      row = TrimLeft(chars.Part(lo, chars.Count()));
+      // Indented as a continuation where the indent still leaves progress.
+      if (lo > 2 * kContinuationIndent && !row.empty()) row = std::string(kContinuationIndent, ' ') + row;
+    }
+    if (!split || !row.empty()) out.push_back(row);
+  }
+  rows = std::move(out);
+}
+
+// Characters of the current font that fit the width.
+int ColumnsIn(Canvas& canvas, int width) {
+  int lo = 0, hi = 1;
+  while (hi < 4096 && canvas.TextWidth(std::string(hi, 'M')) <= width) hi *= 2;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (canvas.TextWidth(std::string(mid, 'M')) <= width) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+std::string TableText(const std::string& text) { return TrimRight(ExpandTabs(text, kTabStopChars)); }
+
+// The widest of the headings and lines in the current font.
+int WidestTableText(Canvas& canvas, const ListDocument& document) {
+  // The body font is fixed pitch: of the plain texts only the longest needs
+  // measuring; a text with other characters may print in another face.
+  std::string longest;
+  int widest = 0;
+  auto consider = [&](const std::string& raw) {
+    const std::string text = TableText(raw);
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!plain) widest = std::max(widest, canvas.TextWidth(text));
+    else if (text.size() > longest.size()) longest = text;
+  };
+  for (const std::string& h : document.headings) consider(h);
+  for (const auto& lines : document.sections)
+    for (const std::string& line : lines) consider(line);
+  return std::max(widest, canvas.TextWidth(longest));
+}
+
+ListRows BreakIntoRows(Canvas& canvas, const ListLayout& layout, const ListDocument& document) {
+  ListRows rows;
+  const int width = layout.TextWidth();
+  canvas.SetFont(HeaderFont());
+  if (!document.title.empty()) {
+    rows.title = WrapText(document.title, ColumnsIn(canvas, width));
+    FitMeasured(canvas, width, rows.title);
+  }
+  canvas.SetFont(BodyFont(layout.bodyPoints));
+  const int columns = ColumnsIn(canvas, width);
+  if (!rows.title.empty()) {
+    const std::string date = FormatPrintTime(document.printed);
+    canvas.SetFont(HeaderFont());
+    const int titleWidth = canvas.TextWidth(rows.title.front() + " ");
+    canvas.SetFont(BodyFont(layout.bodyPoints));
+    rows.dateApart = titleWidth + canvas.TextWidth(date) > width;
+  }
+  for (int k = 0; k < kSubTitleCount; ++k) {
+    rows.subTitles[k] = WrapText(document.subTitles[k], columns);
+    FitMeasured(canvas, width, rows.subTitles[k]);
+  }
+  for (size_t s = 0; s < document.sections.size(); ++s) {
+    std::vector<std::string> texts;
+    const std::string heading = s < document.headings.size() ? TableText(document.headings[s]) : std::string();
+    texts.push_back(heading);
+    for (const std::string& line : document.sections[s]) texts.push_back(TableText(line));
+    const int fold = CommonFold(texts, columns);
+    std::vector<std::string> headingRows = FoldText(heading, fold, columns);
+    FitMeasured(canvas, width, headingRows);
+    rows.headings.push_back(std::move(headingRows));
+    std::vector<ListRow> sectionRows;
+    for (size_t n = 1; n < texts.size(); ++n) {
+      std::vector<std::string> lineRows = FoldText(texts[n], fold, columns);
+      FitMeasured(canvas, width, lineRows);
+      for (size_t r = 0; r < lineRows.size(); ++r) sectionRows.push_back({std::move(lineRows[r]), r == 0});
+    }
+    rows.sections.push_back(std::move(sectionRows));
+  }
+  return rows;
+}
+
+}  // namespace
+
+FittedList FitList(Canvas& canvas, int pageWidth, int pageHeight, const ListDocument& document) {
+  FittedList list;
+  for (int points = kPrintFontPoints; points >= kMinPrintFontPoints; --points) {
+    list.layout = LayoutList(MeasureList(canvas, pageWidth, pageHeight, points));
+    list.layout.bodyPoints = points;
+    if (WidestTableText(canvas, document) <= list.layout.TextWidth()) break;
+  }
+  ListLayout& layout = list.layout;
+  list.rows = BreakIntoRows(canvas, layout, document);
+  const int lh = layout.metrics.lineHeight;
+  int subTitleRows = 0;
+  for (const auto& sub : list.rows.subTitles) subTitleRows += std::max<int>(1, static_cast<int>(sub.size()));
+  const int titleRows = std::max<int>(1, static_cast<int>(list.rows.title.size()));
+  layout.headerBlock = (list.rows.dateApart ? lh : 0) + titleRows * layout.metrics.headerLineHeight +
+                       (subTitleRows + 1) * lh + kHeaderBlockExtra;
+  CountRows(layout);
+  list.pages = PaginateRows(layout, list.rows);
+  canvas.SetFont(BodyFont(layout.bodyPoints));
+  return list;
+}
+
+namespace {
+
 // Draws one page; the positions are those of the page's own arithmetic.
 class PagePainter {
  public:
-  PagePainter(Canvas& canvas, const ListLayout& layout, const ListDocument& document)
-      : canvas_(canvas), layout_(layout), document_(document), lh_(layout.metrics.lineHeight) {}
+  PagePainter(Canvas& canvas, const FittedList& list, const ListDocument& document)
+      : canvas_(canvas),
+        layout_(list.layout),
+        rows_(list.rows),
+        document_(document),
+        lh_(layout_.metrics.lineHeight),
+        body_(BodyFont(layout_.bodyPoints)) {}
 
   void Header() {
     const int hh = layout_.metrics.headerLineHeight;
-    const int top = layout_.top;
+    int y = layout_.top;
     const std::string date = FormatPrintTime(document_.printed);
-    if (Fits(date)) canvas_.Text({RightEdge() - canvas_.TextWidth(date), top}, date, kBlack);
-    if (!document_.title.empty() && Fits(document_.title)) {
+    if (Fits(date)) canvas_.Text({RightEdge() - canvas_.TextWidth(date), y}, date, kBlack);
+    if (rows_.dateApart) y += lh_;
+    if (!rows_.title.empty()) {
       canvas_.SetFont(HeaderFont());
-      canvas_.Text({layout_.left, top}, document_.title, kBlack);
-      canvas_.SetFont(BodyFont());
+      for (size_t r = 0; r < rows_.title.size(); ++r)
+        canvas_.Text({layout_.left, y + static_cast<int>(r) * hh}, rows_.title[r], kBlack);
+      canvas_.SetFont(body_);
     }
-    Rule(top + hh, kThickRuleWidth);
-    for (int k = 0; k < kSubTitleCount; ++k) {
-      const std::string& sub = document_.subTitles[k];
-      if (!sub.empty()) canvas_.Text({layout_.left, top + hh + kHeaderBlockExtra + k * lh_}, sub, kBlack);
+    y += std::max<int>(1, static_cast<int>(rows_.title.size())) * hh;
+    Rule(y, kThickRuleWidth);
+    int row = 0;
+    for (const auto& sub : rows_.subTitles) {
+      for (const std::string& text : sub) {
+        if (!text.empty()) canvas_.Text({layout_.left, y + kHeaderBlockExtra + row * lh_}, text, kBlack);
+        ++row;
+      }
+      if (sub.empty()) ++row;
     }
-    Rule(top + hh + 3 * lh_ + kHeaderBlockExtra, kThickRuleWidth);
+    Rule(y + row * lh_ + kHeaderBlockExtra, kThickRuleWidth);
   }
 
   // The sections' slices under the heading bands.
   void Body(const ListPage& page, int blockTop) {
-    int row = kFirstRow;
+    int bandTop = blockTop;
+    int linesEnd = blockTop;
+    bool ended = false;
     int pageLines = 0;
     const int interval = document_.separatorInterval;
     for (const ListSlice& slice : page) {
-      const int bandTop = blockTop + (row - kFirstRow) * lh_;
+      static const std::vector<std::string> kNoHeading{""};
+      const auto& heading = slice.section < static_cast<int>(rows_.headings.size()) ? rows_.headings[slice.section]
+                                                                                    : kNoHeading;
+      const int bandRows = std::max<int>(1, static_cast<int>(heading.size()));
       Rule(bandTop, kThickRuleWidth);
-      if (slice.section < static_cast<int>(document_.headings.size()))
-        canvas_.Text({layout_.left, bandTop + kHeadingTextOffset}, document_.headings[slice.section], kBlack);
-      Rule(blockTop + (row - 1) * lh_ + kHeadingTextOffset, kThickRuleWidth);
-      const auto& lines = document_.sections[slice.section];
-      for (int n = 0; n < slice.lineCount; ++n) {
-        const int y = LineTop(blockTop, row);
-        if (interval > 0 && pageLines > 0 && pageLines % interval == 0) Rule(y - 1, kThinRuleWidth);
-        canvas_.Text({layout_.left, y}, ExpandTabs(lines[slice.firstLine + n], kTabStopChars), kBlack);
-        ++pageLines;
-        ++row;
+      for (size_t r = 0; r < heading.size(); ++r)
+        canvas_.Text({layout_.left, bandTop + kHeadingTextOffset + static_cast<int>(r) * lh_}, heading[r], kBlack);
+      Rule(bandTop + bandRows * lh_ + kHeadingTextOffset, kThickRuleWidth);
+      int y = bandTop + layout_.HeadingBand(bandRows);
+      const auto& rows = rows_.sections[slice.section];
+      for (int n = 0; n < slice.rowCount; ++n) {
+        const ListRow& row = rows[slice.firstRow + n];
+        if (row.startsLine) {
+          if (interval > 0 && pageLines > 0 && pageLines % interval == 0) Rule(y - 1, kThinRuleWidth);
+          ++pageLines;
+        }
+        canvas_.Text({layout_.left, y}, row.text, kBlack);
+        y += lh_;
       }
-      if (slice.sectionEnds) row += kRowsAfterSection;
+      linesEnd = y;
+      ended = slice.sectionEnds;
+      // The next band lies a row below the section's last line, as the two
+      // rows a section's end takes reach.
+      bandTop = y + lh_ - kHeadingBandExtra;
     }
-    if (interval > 0) Rule(LineTop(blockTop, row) + 1, kThinRuleWidth);
+    if (interval > 0) Rule(linesEnd + (ended ? kRowsAfterSection * lh_ : 0) + 1, kThinRuleWidth);
   }
 
   void PageNumber(int page, int pages) {
@@ -186,8 +453,7 @@ class PagePainter {
 
  private:
   int RightEdge() const { return layout_.metrics.pageWidth - layout_.right; }
-  bool Fits(std::string_view text) const { return CharCount(text) <= layout_.columns; }
-  int LineTop(int blockTop, int row) const { return blockTop + layout_.headingBand + (row - kFirstRow) * lh_; }
+  bool Fits(std::string_view text) { return canvas_.TextWidth(text) <= layout_.TextWidth(); }
   void Rule(int y, int width) {
     canvas_.SetPen({kPenSolid, width, kBlack});
     canvas_.Line({layout_.left, y}, {RightEdge(), y});
@@ -195,26 +461,29 @@ class PagePainter {
 
   Canvas& canvas_;
   const ListLayout& layout_;
+  const ListRows& rows_;
   const ListDocument& document_;
   const int lh_;
+  const Font body_;
 };
 
 }  // namespace
 
-void DrawListPage(Canvas& canvas, const ListLayout& layout, const ListDocument& document,
-                  const std::vector<ListPage>& pages, size_t pageIndex) {
-  if (pageIndex >= pages.size()) return;
+void DrawListPage(Canvas& canvas, const FittedList& list, const ListDocument& document, size_t pageIndex) {
+  if (pageIndex >= list.pages.size()) return;
+  const ListLayout& layout = list.layout;
   const PrintMetrics& m = layout.metrics;
-  // Whatever is too wide for the page is cut at the margins, never drawn
-  // beyond them; a thick rule on the top margin keeps its full width.
+  // Every text is laid out to fit; the clip keeps a printer's rounding
+  // from marking the margins. A thick rule on the top margin keeps its
+  // full width.
   ClipScope clip(canvas, {layout.left, layout.top - kThickRuleWidth, m.pageWidth - layout.right,
                           m.pageHeight - kPrintMargin});
-  canvas.SetFont(BodyFont());
-  PagePainter painter(canvas, layout, document);
+  canvas.SetFont(BodyFont(layout.bodyPoints));
+  PagePainter painter(canvas, list, document);
   const bool first = pageIndex == 0;
   if (first) painter.Header();
-  painter.Body(pages[pageIndex], layout.top + (first ? layout.headerBlock : 0));
-  painter.PageNumber(static_cast<int>(pageIndex) + 1, static_cast<int>(pages.size()));
+  painter.Body(list.pages[pageIndex], layout.top + (first ? layout.headerBlock : 0));
+  painter.PageNumber(static_cast<int>(pageIndex) + 1, static_cast<int>(list.pages.size()));
 }
 
 }  // namespace controls
