@@ -23,6 +23,7 @@
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/core/shellservices.h"
+#include "shell/mainframe.h"
 #include "shell/initmodedlg.h"
 #include "shell/tavrelapp.h"
 #include "stockids.h"
@@ -84,8 +85,8 @@ bool RunTemplateDialog(wxWindow* parent, int templateId, wxString* text = nullpt
 constexpr size_t kOwnMenuPosition = 3;
 
 wxMenuBar* LoadWindowMenuBar() {
+  wxMenuBar* bar = LoadMainMenuBar();
   wxLogNull quiet;
-  wxMenuBar* bar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
   std::unique_ptr<wxMenuBar> own(wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kTplParameter)));
   if (!bar || !own) return bar;
   size_t position = std::min(kOwnMenuPosition, bar->GetMenuCount());

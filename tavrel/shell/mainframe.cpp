@@ -26,6 +26,7 @@
 #include "shell/doctemplate.h"
 #include "shell/optionprogramdlg.h"
 #include "shell/tavrelapp.h"
+#include "menukeys.h"
 #include "stockids.h"
 #include "textformat.h"
 #include "wxresources.h"
@@ -75,13 +76,19 @@ CMainFrame::~CMainFrame() {
   shell::SetBeforeErrorBox(nullptr);
 }
 
-bool CMainFrame::Create(CTavrelDocManager* manager) {
+wxMenuBar* LoadMainMenuBar() {
   wxMenuBar* menuBar = nullptr;
   {
     // Without the language module start-up has said so already.
     wxLogNull quiet;
     menuBar = wxXmlResource::Get()->LoadMenuBar(wxString::Format("%d", shell::kIdrMainFrame));
   }
+  if (menuBar) platform::ui::AddMenuKey(menuBar->FindItem(wxID_CLOSE), wxACCEL_CTRL, WXK_F4);
+  return menuBar;
+}
+
+bool CMainFrame::Create(CTavrelDocManager* manager) {
+  wxMenuBar* menuBar = LoadMainMenuBar();
   if (!menuBar) return false;
   if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(AppTitle()), wxDefaultPosition,
                                    wxSize(shell::kDefaultWindowWidth, shell::kDefaultWindowHeight),

@@ -23,6 +23,12 @@
 
 class CTavrelDocManager;
 
+// The main window's menu bar (resource 10128), as the main window and a
+// window with a menu bar of its own show it; null without the language
+// module. File > Close shows the desktop's close key, Ctrl+W, and also
+// takes Ctrl+F4, the close key of child windows elsewhere.
+wxMenuBar* LoadMainMenuBar();
+
 class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
  public:
   CMainFrame();

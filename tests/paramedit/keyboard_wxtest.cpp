@@ -531,8 +531,9 @@ TEST_F(ParamKeyboardTest, TypedValuesAreSavedReopenedAndComparedWithTheSample) {
 
 // A file holding a code its definition lacks (E10 of the sample drive's
 // firmware), changed and not yet written to a drive: the keys that close
-// the window ask first, as the menu and the close boxes do.
-TEST_F(ParamKeyboardTest, CtrlF4AndEscapeAskBeforeAChangedCodeTheDefinitionLacksIsLost) {
+// the window (Ctrl+W, Ctrl+F4, Escape) ask first, as the menu and the close
+// boxes do.
+TEST_F(ParamKeyboardTest, CloseKeysAndEscapeAskBeforeAChangedCodeTheDefinitionLacksIsLost) {
   std::string text = testsupport::ReadFile(SampleFile());
   const size_t at = text.find("E20,");
   ASSERT_NE(at, std::string::npos);
@@ -542,7 +543,8 @@ TEST_F(ParamKeyboardTest, CtrlF4AndEscapeAskBeforeAChangedCodeTheDefinitionLacks
   Discard(doc);
   ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
   shelltest::Pump(100);
-  const std::vector<std::pair<const char*, std::pair<int, int>>> routes = {{"Ctrl+F4", {WXK_F4, wxMOD_CONTROL}},
+  const std::vector<std::pair<const char*, std::pair<int, int>>> routes = {{"Ctrl+W", {'w', wxMOD_CONTROL}},
+                                                                          {"Ctrl+F4", {WXK_F4, wxMOD_CONTROL}},
                                                                           {"Escape", {WXK_ESCAPE, wxMOD_NONE}}};
   for (const auto& [name, key] : routes) {
     SCOPED_TRACE(name);

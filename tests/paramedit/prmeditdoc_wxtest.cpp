@@ -437,6 +437,8 @@ TEST_F(PrmEditDocTest, AChangedCodeTheDefinitionLacksIsAskedForOnEveryClose) {
   const std::vector<Route> routes = {
       {"the window's close box", [&](CPrmEditDoc* doc) { frameOf(doc)->Close(); }},
       {"File > Close", [&](CPrmEditDoc* doc) { shelltest::PostCommand(frameOf(doc), wxID_CLOSE); }},
+      {"Ctrl+W", [](CPrmEditDoc*) { shelltest::PressControlKey(shelltest::MainFrame(), 'w'); }},
+      {"Ctrl+F4", [](CPrmEditDoc*) { shelltest::PressKey(shelltest::MainFrame(), WXK_F4, true); }},
       {"File > Exit", [](CPrmEditDoc*) { shelltest::PostCommand(shelltest::MainFrame(), wxID_EXIT); }},
       {"the main window's close box", [](CPrmEditDoc*) { shelltest::MainFrame()->Close(); }},
       {"the document manager", [](CPrmEditDoc* doc) { App().GetDocManager()->CloseDocument(doc, false); }},

@@ -5,6 +5,8 @@
 // letters of the shown controls and of the menu bar the main window shows
 // for it must all differ. The keys themselves go through the toolkit to
 // the check box of the launcher and to the FWD toggle of the trial run.
+// The close keys, Ctrl+W and Ctrl+F4, close every child window through
+// File > Close.
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -232,6 +234,59 @@ TEST_F(AltKeysTest, EveryWindowKindHasOneTargetForEachAltKey) {
   wxMDIChildFrame* parameters = frame_->GetActiveChild();
   ASSERT_NE(parameters->GetMenuBar(), nullptr) << "the parameter window shows a menu bar of its own";
   CheckEveryPage(parameters, ShownMenuBar(parameters), "parameter window");
+}
+
+// Ctrl+W, the desktop's close key that File > Close shows, and Ctrl+F4
+// close the active child window of every kind whose File > Close is offered,
+// pressed through the toolkit as the user presses them with the window just
+// opened; where it is not offered (the launcher with its buttons, the drive
+// monitor) they do nothing.
+TEST_F(AltKeysTest, CtrlWAndCtrlF4CloseEveryChildWindowThatFileCloseCloses) {
+  testsupport::TempDir files;
+  const std::string path = files.file("SampleDrive.FNC2");
+  testsupport::WriteFile(path, testsupport::ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
+  const struct {
+    int command;  // 0: the parameter window, as a file opens it
+    const char* kind;
+    bool closes;
+  } kinds[] = {
+      {shell::kCmdLauncher, "launcher", false},          {shell::kCmdTrialRun, "trial run", true},
+      {shell::kCmdDriveMonitor, "drive monitor", false}, {shell::kCmdMultiMonitor, "multi-monitor", true},
+      {shell::kCmdRealTrace, "real-time trace", true},   {shell::kCmdHistTrace, "historical trace", true},
+      {0, "parameter window", true},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool w : {true, false}) {
+      SCOPED_TRACE(std::string(kind.kind) + (w ? ", Ctrl+W" : ", Ctrl+F4"));
+      wxMDIChildFrame* child = nullptr;
+      if (kind.command) {
+        child = Open(kind.command);
+      } else {
+        wxMDIChildFrame* before = frame_->GetActiveChild();
+        ASSERT_NE(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)), nullptr);
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return frame_->GetActiveChild() != before; }));
+        shelltest::Pump(300);
+        child = frame_->GetActiveChild();
+      }
+      ASSERT_NE(child, nullptr);
+      wxMenuItem* close = ShownMenuBar(child)->FindItem(wxID_CLOSE);
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(close->GetItemLabel().AfterFirst('\t'), "Ctrl+W") << "File > Close shows the desktop's key";
+      close->GetMenu()->UpdateUI();
+      EXPECT_EQ(close->IsEnabled(), kind.closes);
+      wxWeakRef<wxMDIChildFrame> open(child);
+      if (w) shelltest::PressControlKey(frame_, 'w');
+      else shelltest::PressKey(frame_, WXK_F4, true);
+      if (kind.closes) {
+        EXPECT_TRUE(shelltest::PumpUntil([&] { return !open; })) << "still open";
+      } else {
+        shelltest::Pump(300);
+        EXPECT_TRUE(open) << "closed though File > Close is not offered";
+      }
+      if (open) CloseActive();
+      EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+    }
+  }
 }
 
 // The trace windows' settings sheet is modal: the menu bar's letters do not

@@ -4,6 +4,9 @@
 // is told), the file commands are off while it is active, and the empty
 // window that Esc leaves closes as any child window does.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -136,8 +139,9 @@ TEST_F(LauncherWindowTest, EscapeRemovesThePanelAndLeavesTheWindow) {
 
 // Ticked "Do not show this menu" and OK (its button, or Enter from the
 // check box) on a settings folder that takes no file: the user is told, the
-// panel stays with the box ticked and the file is as it was; once the folder
-// takes files again, OK writes the choice and closes the window.
+// panel stays with the box showing the choice that holds (not ticked) and
+// the file is as it was, so that OK then closes without a word; once the
+// folder takes files again, the box ticked and OK write the choice.
 TEST_F(LauncherWindowTest, AChoiceTheSettingsFolderDoesNotTakeIsToldAndThePanelStays) {
   WriteSetting("Display", "MainWndW", "800");
   const std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
@@ -159,12 +163,25 @@ TEST_F(LauncherWindowTest, AChoiceTheSettingsFolderDoesNotTakeIsToldAndThePanelS
       EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtProgramSettingsNotWritten});
       ASSERT_NE(Panel(), nullptr) << "the panel stays";
       EXPECT_TRUE(Panel()->IsShown());
-      EXPECT_TRUE(Panel()->IsNoStartTicked());
+      EXPECT_FALSE(Panel()->IsNoStartTicked()) << "the box shows the choice that holds";
+      EXPECT_FALSE(box->GetValue());
       EXPECT_EQ(testsupport::ReadFile(file), before);
       if (!byEnter)
         shelltest::SaveWindowPicture(LauncherView()->GetFrame(),
                                      testsupport::ArtifactFolder() + "shell-launcher-not-written.png");
+      // OK once more changes nothing and says nothing: the box and the file
+      // agree.
+      Press(Panel(), wxID_OK);
+      EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));
+      EXPECT_EQ(messages_->TextIds().size(), 1u);
+      EXPECT_EQ(testsupport::ReadFile(file), before);
     }
+    shelltest::PostCommand(frame_, shell::kCmdLauncher);
+    ASSERT_TRUE(PumpUntil([] { return Panel() != nullptr; }));
+    box = dynamic_cast<wxCheckBox*>(Panel()->FindWindow(shell::kCtlLauncherNoStart));
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->GetValue());
+    box->SetValue(true);
     Press(Panel(), wxID_OK);
     EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));
     EXPECT_EQ(ReadSettingInt("Pelvok", "InitialMenu", 1), 0);
@@ -187,31 +204,40 @@ TEST_F(LauncherWindowTest, AChoiceTheFileAlreadyHoldsNeedsNoWrite) {
 }
 
 // Esc leaves the launcher window empty: File > Close is offered again, and
-// the window closes by it (the menu) and by its key, as any child window
-// does; the launcher's command then opens a whole launcher again.
+// the window closes by it (the menu) and by its keys, Ctrl+W and Ctrl+F4, as
+// any child window does; the launcher's command then opens a whole
+// launcher again.
 TEST_F(LauncherWindowTest, TheEmptyWindowEscLeavesClosesAsAnyChildWindow) {
   StartWithLauncher();
-  enum class Route { kMenu, kKey };
-  for (const Route route : {Route::kMenu, Route::kKey}) {
-    SCOPED_TRACE(route == Route::kMenu ? "File > Close" : "Ctrl+F4");
+  const std::vector<std::pair<const char*, std::function<void()>>> routes = {
+      {"File > Close",
+       [this] {
+         wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
+         close.SetEventObject(frame_);
+         frame_->ProcessWindowEvent(close);
+       }},
+      {"Ctrl+W", [this] { shelltest::PressControlKey(frame_, 'w'); }},
+      {"Ctrl+F4", [this] { shelltest::PressKey(frame_, WXK_F4, true); }},
+  };
+  for (const auto& [name, close] : routes) {
+    SCOPED_TRACE(name);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_FALSE(CloseIsOffered(frame_)) << "nothing to close while the panel is there";
+    if (std::string(name) != "File > Close") {
+      close();
+      shelltest::Pump(200);
+      EXPECT_NE(Panel(), nullptr) << "the key does nothing while File > Close is not offered";
+    }
     shelltest::PressKey(frame_, WXK_ESCAPE);
     ASSERT_TRUE(PumpUntil([] { return Panel() == nullptr; }));
     ASSERT_TRUE(LauncherKind()->HasOpenDocument());
-    EXPECT_TRUE(CloseIsOffered(frame_));
     for (int id : {wxID_SAVE, wxID_SAVEAS, wxID_PRINT, wxID_PREVIEW}) {
       wxUpdateUIEvent update(id);
       frame_->ProcessWindowEvent(update);
       EXPECT_FALSE(update.GetEnabled()) << id;
     }
-    if (route == Route::kMenu) {
-      wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
-      close.SetEventObject(frame_);
-      frame_->ProcessWindowEvent(close);
-    } else {
-      shelltest::PressKey(frame_, WXK_F4, true);
-    }
+    // The key as the user presses it next, without opening the menu first.
+    close();
     EXPECT_TRUE(PumpUntil([] { return !LauncherKind()->HasOpenDocument(); }));
     shelltest::PostCommand(frame_, shell::kCmdLauncher);
     ASSERT_TRUE(PumpUntil([] { return Panel() != nullptr; }));
