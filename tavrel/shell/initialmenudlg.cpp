@@ -62,14 +62,18 @@ void CInitialMenuDlg::PressButton(int position) {
 
 // A choice that did not reach the settings file would be undone at the next
 // start: the user is told and the panel stays, as the settings dialogs stay
-// after a failed write. A failed write that loses nothing (the file already
-// gives the choice) is no failure to the user.
+// after a failed write, its box showing the choice that holds. A failed
+// write that loses nothing (the file already gives the choice) is no
+// failure to the user.
 void CInitialMenuDlg::PressOk() {
   const int chosen = shell::InitialMenuOf(IsNoStartTicked());
-  if (!WriteSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, chosen) &&
-      ReadSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, 1) != chosen) {
-    InfoBoxId(shell::kTxtProgramSettingsNotWritten);
-    return;
+  if (!WriteSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, chosen)) {
+    const int held = ReadSettingInt(shell::kSectionLauncher, shell::kKeyInitialMenu, 1);
+    if (held != chosen) {
+      InfoBoxId(shell::kTxtProgramSettingsNotWritten);
+      m_noStart->SetValue(shell::NoStartBoxTicked(held));
+      return;
+    }
   }
   Finish(true);
 }
