@@ -74,11 +74,10 @@ bool COptionProgramDlg::StartChosen() {
     return false;
   }
   // The program runs; a list that did not take it would lose it at the next
-  // opening without a word, so the user is told and the dialog stays.
-  if (!shell::RememberOptionProgram(m_entries, line, chosen)) {
+  // opening without a word, so the user is told. The dialog closes all the
+  // same: its OK would only start the program once more.
+  if (!shell::RememberOptionProgram(m_entries, line, chosen))
     MsgBoxId(shell::kTxtOptionNotRemembered, MB_OK | MB_ICONWARNING);
-    return false;
-  }
   return true;
 }
 

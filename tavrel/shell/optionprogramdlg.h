@@ -3,7 +3,8 @@
 // before (combo box 11030, kept in "LoaderSetting.INI" [OptionFolder]) or
 // typed or browsed for (button 2414). The program is started from an
 // argument list without a shell, in the tool's program folder; one that
-// cannot be started gets message 14192 and the dialog stays open.
+// cannot be started gets message 14192 and the dialog stays open; one that
+// started closes the dialog, also when the list could not keep it (told).
 #pragma once
 
 #include <wx/dialog.h>
@@ -23,7 +24,8 @@ class COptionProgramDlg : public wxDialog {
 
   // The dialog's commands.
   void Browse();
-  // Starts the line; true when the dialog may close.
+  // Starts the line; true when the dialog may close: nothing was to start,
+  // or the program started.
   bool StartChosen();
 
  private:

@@ -25,13 +25,14 @@ class OptionProgramTest : public shelltest::ShellTest {
   void SetUp() override {
     WriteSetting("Pelvok", "InitialMenu", "0");
     ASSERT_TRUE(Start());
-    // A program in a folder with a blank: it writes each argument it
-    // receives on a line of its own, in brackets.
+    // A program in a folder with a blank: it adds each argument it receives
+    // to its file on a line of its own, in brackets, so that a second start
+    // shows.
     folder_ = dir_.file("My Tools/");
     ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0);
     program_ = folder_ + "echoargs";
     output_ = dir_.file("args.txt");
-    testsupport::WriteFile(program_, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + output_ + "'\n");
+    testsupport::WriteFile(program_, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" + output_ + "'\n");
     ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
   }
   // Runs the dialog from the main window's command with the line typed.
@@ -81,9 +82,10 @@ TEST_F(OptionProgramTest, MissingProgramGivesTheMessageAndLeavesTheList) {
 }
 
 // A program started from a line the list does not hold yet, on a settings
-// folder that takes no LoaderSetting.INI: it runs, the user is told that it
-// is not listed, and the dialog stays; the file is as it was.
-TEST_F(OptionProgramTest, AListThatCannotBeWrittenIsToldAndTheDialogStays) {
+// folder that takes no LoaderSetting.INI: it runs once, the user is told
+// that it is not listed, and the dialog closes, so that no second OK starts
+// it again; the file is as it was.
+TEST_F(OptionProgramTest, AListThatCannotBeWrittenIsToldAndTheDialogCloses) {
   WriteSettingInt("OptionFolder", "NumOfList", 1);
   WriteSettingString("OptionFolder", "Path0", "/opt/other");
   const std::string file = registry_.settingsFolder() + "LoaderSetting.INI";
@@ -91,8 +93,10 @@ TEST_F(OptionProgramTest, AListThatCannotBeWrittenIsToldAndTheDialogStays) {
   {
     testsupport::ImmutableFolder readOnly(registry_.settingsFolder());
     ASSERT_TRUE(readOnly.ok()) << "the settings folder cannot be made read-only";
-    RunWith(program_ + " -x", false);
+    RunWith(program_ + " -x", true);
     EXPECT_EQ(Received(), "[-x]\n");
+    shelltest::Pump(500);
+    EXPECT_EQ(testsupport::ReadFile(output_), "[-x]\n") << "started once";
   }
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtOptionNotRemembered});
   EXPECT_EQ(testsupport::ReadFile(file), before);
