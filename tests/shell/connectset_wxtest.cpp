@@ -297,25 +297,7 @@ TEST_F(ConnectSetDlgTest, AListReadUpToABadLineIsToldWithTheLineAndKeepsTheRowsB
     const std::string file = registry_.settingsFolder() + "QINV.CON";
     WriteConnectionFile(registry_.settingsFolder(),
                         {{1, 1, 5, "lift A"}, {2, 1, 6, "lift B"}, {6, 1, 8, "lift F"}, {7, 1, 9, "lift G"}}, 1);
-    std::vector<std::string> lines;
-    {
-      const std::string text = File();
-      size_t start = 0;
-      for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    }
-    std::string damaged;
-    for (int line = 1; line <= static_cast<int>(lines.size()); ++line) {
-      if (line < c.cutAtLine) {
-        damaged += lines[line - 1] + "\r\n";
-      } else if (line == c.cutAtLine) {
-        damaged += c.cutShort ? lines[line - 1].substr(0, 4) : std::string("\x01\xfe\x80\x00\xff\x02", 6) + "\r\n";
-        if (c.cutShort) break;
-      } else {
-        damaged += lines[line - 1] + "\r\n";
-      }
-    }
-    testsupport::WriteFile(file, damaged);
+    testsupport::DamageConnectionFile(registry_.settingsFolder(), c.cutAtLine, c.cutShort);
     ASSERT_TRUE(Start());
     frame_ = shelltest::MainFrame();
     ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(c.told); }, 10000));

@@ -114,6 +114,31 @@ TEST_F(PollingFrameTest, AnAlarmAsksOnceAndBlinksThePane) {
   EXPECT_EQ(messages_->Messages().back().request.type, MB_OK | MB_ICONWARNING);
 }
 
+// A list damaged after some connections is told once as the program
+// starts; the connections before the damage are polled: an alarm of one of
+// them is asked for and blinks in the pane, and none after the damage is
+// probed.
+TEST_F(PollingFrameTest, AListDamagedAfterSomeConnectionsIndicatesTheAlarmsOfTheConnectionsKept) {
+  platform::Profile::Write(program_.file("Kemrin.INI"), "Amp", "C_CheckInterval",
+                           std::to_string(2 * shell::kAlarmPeriodMs).c_str());
+  WriteConnectionFile(registry_.settingsFolder(), {{2, 1, 5, "lift"}, {9, 1, 7, "after the damage"}});
+  testsupport::DamageConnectionFile(registry_.settingsFolder(), 7, false);  // connection 5's line
+  ASSERT_TRUE(Start());
+  frame_ = shelltest::MainFrame();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(shell::kTxtConnListPartlyRead); }, 10000));
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return Pane(shell::kPaneStation) == "No.2 Connected"; }));
+  messages_->QueueAnswer(IDNO);
+  hubvox_.Fault("station=5", "status=0x0001");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return AlarmQuestions() == 1; }));
+  EXPECT_EQ(messages_->Messages().back().request.text,
+            "The drive of connection 2 reports an alarm.\nDo you want to open the drive monitor?");
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return Pane(shell::kPaneAlarm) == "ALARM No.2"; }));
+  ASSERT_TRUE(WaitForProbes(5, 2));
+  EXPECT_EQ(hubvox_.DataMessages("station=7"), 0);
+  EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{shell::kTxtConnListPartlyRead, shell::kTxtAlarmQuestion}))
+      << "the damage is told once";
+}
+
 TEST_F(PollingFrameTest, SuspensionWaitsForARunningProbeAndStopsPolling) {
   ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
   ASSERT_TRUE(WaitForProbes(9, 1));

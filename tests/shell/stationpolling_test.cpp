@@ -34,7 +34,7 @@ class StationPollingTest : public ::testing::Test {
   // again at the first connection).
   shell::PollOutcome PollStation() {
     shell::PollOutcome outcome = Poll();
-    return outcome.chosenIndex >= 0 || !outcome.fileRead ? outcome : Poll();
+    return outcome.chosenIndex >= 0 || !(outcome.fileRead || outcome.rowsKept) ? outcome : Poll();
   }
   shell::PollOutcome Poll() {
     shell::PollOutcome outcome = CStationPolling::PollNextStation(
@@ -136,6 +136,48 @@ TEST_F(StationPollingTest, UnreadableConnectionFileChoosesNothing) {
   EXPECT_FALSE(outcome.fileRead);
   EXPECT_EQ(outcome.chosenIndex, -1);
   EXPECT_EQ(polling_.StartIndex(), 0);
+}
+
+// A list damaged after some connections (told as the program starts) is
+// polled in the connections before the damage, as the connection settings
+// and the monitors use them: their states and alarms come from their
+// drives. A list damaged at its first connection has none to poll.
+TEST_F(StationPollingTest, AListDamagedAfterSomeConnectionsIsPolledInTheConnectionsKept) {
+  struct Case {
+    const char* what;
+    int line;  // the file's line damaged; connection n is on line n + 2
+    bool cutShort;
+    std::vector<int> polled;  // indexes
+  } cases[] = {
+      {"binary bytes in connection 5", 7, false, {1, 3}},
+      {"cut inside connection 9", 11, true, {1, 3, 6}},
+      {"binary bytes in connection 1", 3, false, {}},
+  };
+  CheckOn(true);
+  hubvox_.Must("fault station=5 status=0x0001");  // an alarm on connection 2's drive
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteConnectionFile(registry_.settingsFolder(),
+                        {{2, 1, 5, "lift A"}, {4, 1, 6, "lift B"}, {7, 1, 7, "lift C"}, {12, 1, 8, "lift D"}});
+    testsupport::DamageConnectionFile(registry_.settingsFolder(), c.line, c.cutShort);
+    polling_ = CStationPolling();
+    std::vector<int> polled;
+    for (int n = 0; n < 6; ++n) {
+      const shell::PollOutcome outcome = Poll();
+      EXPECT_FALSE(outcome.fileRead);
+      EXPECT_TRUE(outcome.fileDamaged);
+      EXPECT_EQ(outcome.failingLine, c.line);
+      EXPECT_EQ(outcome.rowsKept, !c.polled.empty());
+      if (outcome.chosenIndex >= 0 && polled.size() < c.polled.size()) polled.push_back(outcome.chosenIndex);
+      if (outcome.chosenIndex == 1) {
+        EXPECT_EQ(polling_.State(1), shell::kPollConnected);
+        const shell::AlarmCheck alarm = polling_.CheckAlarm();
+        EXPECT_TRUE(alarm.raise || polling_.AlarmShown(1));
+      }
+    }
+    EXPECT_EQ(polled, c.polled);
+  }
+  EXPECT_EQ(hubvox_.DataMessages("station=8"), 0) << "no connection after the damage";
 }
 
 // The alarm evaluation of timer 219, fed with polls.

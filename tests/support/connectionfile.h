@@ -31,4 +31,28 @@ inline void WriteConnectionFile(const std::string& folder, const std::vector<Con
   testsupport::WriteFile(folder + "QINV.CON", text);
 }
 
+// Damages the connection file in folder at the file's line (from 1): cut
+// short inside that line, or that line replaced by binary bytes with the
+// lines after it kept.
+inline void DamageConnectionFile(const std::string& folder, int line, bool cutShort) {
+  const std::string text = testsupport::ReadFile(folder + "QINV.CON");
+  std::string damaged;
+  size_t start = 0;
+  for (int n = 1; start < text.size(); ++n) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string row = text.substr(start, end - start);
+    start = end + 2;
+    if (n != line) {
+      damaged += row + "\r\n";
+    } else if (cutShort) {
+      damaged += row.substr(0, 4);
+      break;
+    } else {
+      damaged += std::string("\x01\xfe\x80\x00\xff\x02", 6) + "\r\n";
+    }
+  }
+  testsupport::WriteFile(folder + "QINV.CON", damaged);
+}
+
 }  // namespace testsupport

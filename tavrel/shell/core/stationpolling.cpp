@@ -18,9 +18,11 @@ shell::PollOutcome CStationPolling::PollNextStation(int startIndex, const ProbeF
   if (read != 0) {
     outcome.fileDamaged = shell::IsDamagedConnectionFile(outcome.connectionFile);
     outcome.failingLine = failingLine;
-    return outcome;
+    outcome.rowsKept = outcome.fileDamaged && failingLine > shell::kFirstConnectionLine;
+    if (!outcome.rowsKept) return outcome;
+  } else {
+    outcome.fileRead = true;
   }
-  outcome.fileRead = true;
   for (int i = outcome.firstExamined; i < shell::kPolledStations; ++i) {
     stConnectedSet record{};
     if (connections.getInformation(i + 1, &record) != 0) continue;
@@ -46,7 +48,7 @@ shell::PollOutcome CStationPolling::PollNextStation(int startIndex, const ProbeF
 void CStationPolling::Apply(const shell::PollOutcome& outcome) {
   if (outcome.suspended) return;
   m_polledNow.fill(0);
-  if (!outcome.fileRead) return;
+  if (!outcome.fileRead && !outcome.rowsKept) return;
   int end = outcome.chosenIndex >= 0 ? outcome.chosenIndex : shell::kPolledStations;
   for (int i = outcome.firstExamined; i < end; ++i) m_state[i] = shell::kPollNotProbed;
   if (outcome.chosenIndex < 0) {

@@ -22,8 +22,11 @@ inline constexpr int kPolledStations = kConnectionCount;
 
 // What one poll found, handed from the worker to the window thread.
 struct PollOutcome {
-  bool fileRead = false;
+  bool fileRead = false;        // the whole connection list read
   bool fileDamaged = false;     // the connection file is there but is no connection list
+  // Damaged after some connections: those before the damage are polled, as
+  // the connection settings and the monitors use them.
+  bool rowsKept = false;
   std::string connectionFile;   // the file read
   int failingLine = 0;          // damaged: the file's line that stopped the reading, 0 the whole file
   bool suspended = false;  // polling was switched off before the probe's turn
@@ -54,7 +57,7 @@ class CStationPolling {
 
   // Worker thread. Reads the connection file (null: the default one) and
   // searches from startIndex up to the last connection for the first in use
-  // with a station; probes it holding criticalSection, unless pollingOn was
+  // with a station (of a list damaged after some connections, among those); probes it holding criticalSection, unless pollingOn was
   // switched off by the time the section was taken.
   static shell::PollOutcome PollNextStation(int startIndex, const ProbeFn& probe, const std::atomic<bool>& pollingOn,
                                             std::mutex& criticalSection, const char* connectionFile = nullptr);
