@@ -4,29 +4,15 @@
 #include <wx/defs.h>
 #include <wx/menu.h>
 
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
+#include "toolkitcall.h"
 
 namespace platform::ui {
 
 #ifdef __WXGTK__
 namespace {
 
-// The toolkit's calls, looked up in the running process (it has them
-// through wx), so that no toolkit headers are needed to build.
-struct Gtk {
-  using AddAccelerator = void (*)(void* widget, const char* signal, void* group, unsigned key, unsigned mods,
-                                  unsigned flags);
-
-  template <class F>
-  static F Find(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-  }
-
-  AddAccelerator addAccelerator = Find<AddAccelerator>("gtk_widget_add_accelerator");
-  bool ok() const { return addAccelerator; }
-};
+using AddAccelerator = void (*)(void* widget, const char* signal, void* group, unsigned key, unsigned mods,
+                                unsigned flags);
 
 constexpr unsigned kShiftMask = 1u << 0;    // GDK_SHIFT_MASK
 constexpr unsigned kControlMask = 1u << 2;  // GDK_CONTROL_MASK
@@ -36,11 +22,11 @@ constexpr unsigned kKeyF1 = 0xffbe;         // GDK_KEY_F1
 }  // namespace
 
 bool AddMenuKey(wxMenuItem* item, int modifiers, int keyCode) {
-  static const Gtk gtk;
+  static const AddAccelerator addAccelerator = ToolkitCall<AddAccelerator>("gtk_widget_add_accelerator");
   wxMenu* menu = item ? item->GetMenu() : nullptr;
   // The menu's accelerator group: the one its items' shown keys are in,
   // which the window it is attached to takes.
-  if (!gtk.ok() || !menu || !menu->m_accel || !item->GetMenuItem()) return false;
+  if (!addAccelerator || !menu || !menu->m_accel || !item->GetMenuItem()) return false;
   unsigned key = 0;
   if (keyCode >= 'A' && keyCode <= 'Z') key = static_cast<unsigned>(keyCode - 'A' + 'a');
   else if ((keyCode >= 'a' && keyCode <= 'z') || (keyCode >= '0' && keyCode <= '9')) key = static_cast<unsigned>(keyCode);
@@ -52,7 +38,7 @@ bool AddMenuKey(wxMenuItem* item, int modifiers, int keyCode) {
   if (modifiers & wxACCEL_CTRL) mods |= kControlMask;
   if (modifiers & wxACCEL_ALT) mods |= kAltMask;
   // Not shown in the label (flag 0): the label keeps its own key.
-  gtk.addAccelerator(item->GetMenuItem(), "activate", group, key, mods, 0);
+  addAccelerator(item->GetMenuItem(), "activate", group, key, mods, 0);
   return true;
 }
 

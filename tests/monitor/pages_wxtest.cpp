@@ -159,6 +159,10 @@ class AlarmPageTest : public PagesTest {
     hubvox_.Must("alarm 256 1");
     hubvox_.SetCode(kSim, "M12", 3800);
     hubvox_.Must("alarm 256 5 7");
+    OpenRead();
+  }
+  // Opens the window on the alarm page and waits for its first read.
+  void OpenRead() {
     Open(monitor::kPageAlarm);
     page_ = PageAt<CDriveBreakDownMntPage>(monitor::kPageAlarm);
     ASSERT_NE(page_, nullptr);
@@ -174,6 +178,21 @@ class AlarmPageTest : public PagesTest {
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(page_->FindWindow(id));
     page_->GetEventHandler()->ProcessEvent(click);
+  }
+  // Print... as the user prints the page: the print dialog's file printer
+  // writing path, on the paper and orientation chosen in its page setup.
+  void PrintToFile(const std::string& path, wxPaperSize paper, wxPrintOrientation orientation,
+                   shelltest::PrintedSheet& sheet) {
+    ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), path));
+    page_->Printer().PrintDialogData().GetPrintData().SetPaperId(paper);
+    page_->Printer().PrintDialogData().GetPrintData().SetOrientation(orientation);
+    {
+      shelltest::PrintDialogAnswer answer;
+      Click(monitor::kCmdPrintAlarms);
+      ASSERT_TRUE(answer.Answered());
+      sheet = answer.Sheet();
+    }
+    ASSERT_TRUE(shelltest::WaitForPrintedFile(path));
   }
   CDriveBreakDownMntPage* page_ = nullptr;
 };
@@ -300,15 +319,8 @@ TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableAre
   OpenWithAlarms();
   testsupport::TempDir dir;
   const std::string path = dir.file("alarm.pdf");
-  ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), path));
   shelltest::PrintedSheet sheet;
-  {
-    shelltest::PrintDialogAnswer answer;
-    Click(monitor::kCmdPrintAlarms);
-    ASSERT_TRUE(answer.Answered());
-    sheet = answer.Sheet();
-  }
-  ASSERT_TRUE(shelltest::WaitForPrintedFile(path));
+  ASSERT_NO_FATAL_FAILURE(PrintToFile(path, wxPAPER_A4, wxPORTRAIT, sheet));
   EXPECT_GT(std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}), 0.0);
   const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
   const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(path);
@@ -348,10 +360,7 @@ TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
   hubvox_.Must("alarm 256 17");
   hubvox_.SetCode(kSim, "M09", 2500);
   hubvox_.Must("alarm 256 30 4");
-  Open(monitor::kPageAlarm);
-  page_ = PageAt<CDriveBreakDownMntPage>(monitor::kPageAlarm);
-  ASSERT_NE(page_, nullptr);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return page_->Shown().read; }));
+  ASSERT_NO_FATAL_FAILURE(OpenRead());
 
   // What must be on the paper, each line's parts in order: the page's own
   // rows and table.
@@ -382,18 +391,8 @@ TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
       SCOPED_TRACE(name);
       testsupport::TempDir dir;
       const std::string path = dir.file("alarm.pdf");
-      ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), path));
-      // The paper a user chooses in the dialog's page setup.
-      page_->Printer().PrintDialogData().GetPrintData().SetPaperId(paper.id);
-      page_->Printer().PrintDialogData().GetPrintData().SetOrientation(orientation);
       shelltest::PrintedSheet sheet;
-      {
-        shelltest::PrintDialogAnswer answer;
-        Click(monitor::kCmdPrintAlarms);
-        ASSERT_TRUE(answer.Answered());
-        sheet = answer.Sheet();
-      }
-      ASSERT_TRUE(shelltest::WaitForPrintedFile(path));
+      ASSERT_NO_FATAL_FAILURE(PrintToFile(path, paper.id, orientation, sheet));
       const bool across = orientation == wxLANDSCAPE;
       EXPECT_NEAR(sheet.width, across ? paper.height : paper.width, 1.0);
       EXPECT_NEAR(sheet.height, across ? paper.width : paper.height, 1.0);
