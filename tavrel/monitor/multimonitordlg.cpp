@@ -15,6 +15,11 @@
 
 namespace {
 
+// The least the grid shrinks to with its window, in pixels at 96 dpi: a
+// few rows and columns.
+constexpr int kGridLeastWidth = 240;
+constexpr int kGridLeastHeight = 120;
+
 constexpr int kCloseRetryMs = 50;
 constexpr const char* kNumberTitle = "No.";
 
@@ -65,6 +70,13 @@ int CMultiMonitorDlg::Create(wxWindow* parent) {
   Bind(wxEVT_BUTTON, &CMultiMonitorDlg::OnSelectItems, this, monitor::kCtlMultiSelectItems);
   Bind(wxEVT_BUTTON, &CMultiMonitorDlg::OnCloseButton, this, monitor::kCtlMultiClose);
   if (m_grid) {
+    // The grid follows its window and scrolls its rows and columns with
+    // scroll bars of its own inside it. At the template's size, which it
+    // kept as its least, a window narrower than that cut the grid off: its
+    // last columns and its own scroll bars lay beyond the window's edge.
+    const wxSize least = FromDIP(wxSize(kGridLeastWidth, kGridLeastHeight));
+    m_grid->SetMinSize(least);
+    if (m_grid->GetParent() != this) m_grid->GetParent()->SetMinSize(least);
     m_grid->SetFixedRows(1);
     m_grid->SetFixedCols(1);
     m_grid->SetRows(monitor::kMultiRows + 1);

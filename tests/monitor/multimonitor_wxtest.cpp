@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,77 @@ TEST_F(MultiMonitorTest, EveryStationShowsItsOwnRowAndValues) {
   EXPECT_TRUE(messages_->Messages().empty());
   shelltest::Pump(300);
   shelltest::SaveWindowPicture(FirstView()->GetFrame(), testsupport::ArtifactFolder() + "monitor-multimonitor.png");
+}
+
+// In the main window at its first size the grid lies inside the window and
+// every column, the last ones (heat sink, model, capacity) too, comes into
+// view by the grid's horizontal scroll bar, a line at a time or its thumb
+// drawn to the end, and by the wheel turned sideways.
+TEST_F(MultiMonitorTest, EveryColumnIsReachedByTheScrollBarAndTheWheel) {
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(800, 600);
+  CMultiMonitorDlg* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Cell(dialog, 5, 2) == "SIM"; }, 8000));
+  shelltest::Pump(300);
+  platform::ui::FlexGrid* grid = dialog->Grid();
+  wxWindow* cells = grid->GetGridWindow();
+  const wxRect client = shelltest::MainFrame()->GetClientWindow()->GetScreenRect();
+  EXPECT_TRUE(client.Contains(grid->GetScreenRect())) << "the grid and its scroll bars lie in the window";
+  const int columns = grid->GetNumberCols();
+  ASSERT_GE(columns, 10);
+  EXPECT_EQ(grid->GetTextMatrix(0, columns), "Capacity");
+  // The columns wholly in view, on the screen.
+  std::set<int> seen;
+  auto look = [&] {
+    const wxRect view = cells->GetScreenRect().Intersect(client);
+    for (int col = 0; col < columns; ++col) {
+      const wxRect cell = grid->CellToRect(0, col);
+      const wxPoint at = cells->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition()));
+      if (view.Contains(wxRect(at, cell.GetSize()))) seen.insert(col);
+    }
+  };
+  auto scroll = [&](wxEventType type, int position = 0) {
+    wxScrollWinEvent event(type, position, wxHORIZONTAL);
+    event.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(event);
+    shelltest::Pump(50);
+  };
+  std::set<int> all;
+  for (int col = 0; col < columns; ++col) all.insert(col);
+
+  // A line at a time from the first column until the bar stops.
+  scroll(wxEVT_SCROLLWIN_TOP);
+  look();
+  for (int steps = 0; steps < 200; ++steps) {
+    const int before = grid->GetScrollPos(wxHORIZONTAL);
+    scroll(wxEVT_SCROLLWIN_LINEDOWN);
+    look();
+    if (grid->GetScrollPos(wxHORIZONTAL) == before) break;
+  }
+  EXPECT_EQ(seen, all) << "by the scroll bar's arrow";
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "monitor-multi-scrolled.png");
+
+  // The thumb drawn to the end: the toolkit moves the thumb, then tells.
+  scroll(wxEVT_SCROLLWIN_TOP);
+  seen.clear();
+  const int end = grid->GetScrollRange(wxHORIZONTAL) - grid->GetScrollThumb(wxHORIZONTAL);
+  grid->SetScrollPos(wxHORIZONTAL, end);
+  scroll(wxEVT_SCROLLWIN_THUMBTRACK, end);
+  scroll(wxEVT_SCROLLWIN_THUMBRELEASE, end);
+  look();
+  EXPECT_TRUE(seen.count(columns - 1)) << "by the thumb";
+
+  // The wheel turned sideways over the cells, a notch at a time.
+  scroll(wxEVT_SCROLLWIN_TOP);
+  seen.clear();
+  look();
+  const wxPoint middle(cells->GetClientSize().x / 2, cells->GetClientSize().y / 2);
+  for (int turns = 0; turns < 60 && !seen.count(columns - 1); ++turns) {
+    shelltest::TurnWheelSideways(cells, middle.x, middle.y, 1);
+    look();
+  }
+  EXPECT_EQ(seen, all) << "by the wheel";
 }
 
 TEST_F(MultiMonitorTest, TheItemChoiceSurvivesARestart) {

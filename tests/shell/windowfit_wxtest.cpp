@@ -404,12 +404,10 @@ TEST_F(WindowFitTest, TheMouseWheelScrollsThePageUnderThePointer) {
   CloseWindow();
 }
 
-// The multi-monitor's station grid at 800 x 600 lies partly beyond the
-// page around it, which scrolls: a sideways turn over the grid moves the
-// grid's own columns while it has columns left, then the page, until
-// Close, beyond the page's right (and lower) edge, comes into view across.
-// It never moves the rows or the page up or down.
-TEST_F(WindowFitTest, ASidewaysTurnOverTheStationGridScrollsThePageToClose) {
+// The multi-monitor's station grid at 800 x 600 follows the window: Close
+// shows at once, and a sideways turn over the grid moves the grid's own
+// columns until its last one, never the rows or the page around it.
+TEST_F(WindowFitTest, ASidewaysTurnOverTheStationGridReachesItsLastColumnWithCloseInView) {
   StartMainWindow();
   ASSERT_EQ(MainFrame()->GetSize(), wxSize(800, 600));
   shelltest::PostCommand(MainFrame(), shell::kCmdMultiMonitor);
@@ -420,36 +418,33 @@ TEST_F(WindowFitTest, ASidewaysTurnOverTheStationGridScrollsThePageToClose) {
   ASSERT_TRUE(grid && close);
   wxWindow* scroller = PageScroller();
   ASSERT_NE(scroller, nullptr);
-  // Whether Close lies across in the part of the page the user sees.
-  auto closeAcrossInView = [&] {
-    const int left = scroller->ClientToScreen(wxPoint(0, 0)).x;
-    const wxRect r = close->GetScreenRect();
-    return r.GetLeft() >= left - kTolerance && r.GetRight() <= left + scroller->GetClientSize().x + kTolerance;
+  const wxRect seen(scroller->ClientToScreen(wxPoint(0, 0)), scroller->GetClientSize());
+  auto inView = [&](wxWindow* window) {
+    const wxRect r = window->GetScreenRect();
+    return r.GetLeft() >= seen.GetLeft() - kTolerance && r.GetRight() <= seen.GetRight() + kTolerance &&
+           r.GetTop() >= seen.GetTop() - kTolerance && r.GetBottom() <= seen.GetBottom() + kTolerance;
   };
-  ASSERT_FALSE(closeAcrossInView()) << "Close shows before any scrolling";
+  EXPECT_TRUE(inView(close)) << "Close shows without scrolling";
+  EXPECT_TRUE(inView(grid)) << "the grid and its scroll bars lie in the window";
   const int rowsAtStart = grid->GetTopRow();
   const wxPoint start = ViewStart(scroller);
-  bool pageMoved = false;
-  constexpr int kNotches = 200;  // the grid has many columns to pass first
-  for (int notch = 0; notch < kNotches && !closeAcrossInView(); ++notch) {
-    const wxRect seen = grid->GetGridWindow()->GetScreenRect().Intersect(
-        wxRect(scroller->ClientToScreen(wxPoint(0, 0)), scroller->GetClientSize()));
-    ASSERT_FALSE(seen.IsEmpty()) << "the grid went out of view";
-    const wxPoint at = grid->GetGridWindow()->ScreenToClient(seen.GetPosition() + seen.GetSize() / 2);
-    const int pageBefore = ViewStart(scroller).x, columnsBefore = grid->GetScrollPos(wxHORIZONTAL);
+  const wxRect cells = grid->GetGridWindow()->GetScreenRect().Intersect(seen);
+  ASSERT_FALSE(cells.IsEmpty());
+  const wxPoint at = grid->GetGridWindow()->ScreenToClient(cells.GetPosition() + cells.GetSize() / 2);
+  auto atEnd = [&] {
+    return grid->GetScrollPos(wxHORIZONTAL) + grid->GetScrollThumb(wxHORIZONTAL) >= grid->GetScrollRange(wxHORIZONTAL);
+  };
+  constexpr int kNotches = 200;  // the grid has many columns to pass
+  for (int notch = 0; notch < kNotches && !atEnd(); ++notch) {
+    const int columnsBefore = grid->GetScrollPos(wxHORIZONTAL);
     shelltest::TurnWheelSideways(grid->GetGridWindow(), at.x, at.y, 1);
-    const bool page = ViewStart(scroller).x > pageBefore, columns = grid->GetScrollPos(wxHORIZONTAL) > columnsBefore;
-    ASSERT_TRUE(page || columns) << "notch " << notch << " moved neither the grid's columns nor the page";
-    ASSERT_FALSE(page && columns) << "notch " << notch << " moved both";
-    ASSERT_FALSE(pageMoved && columns) << "notch " << notch << ": the columns moved after the page";
-    pageMoved = pageMoved || page;
+    ASSERT_GT(grid->GetScrollPos(wxHORIZONTAL), columnsBefore) << "notch " << notch << " did not move the columns";
   }
-  EXPECT_EQ(grid->GetScrollPos(wxHORIZONTAL) + grid->GetScrollThumb(wxHORIZONTAL), grid->GetScrollRange(wxHORIZONTAL))
-      << "the grid's last column came first";
-  EXPECT_TRUE(closeAcrossInView());
-  EXPECT_TRUE(pageMoved);
-  EXPECT_EQ(ViewStart(scroller).y, start.y) << "a sideways turn moved the page up or down";
+  EXPECT_TRUE(atEnd()) << "the grid's last column came";
+  shelltest::TurnWheelSideways(grid->GetGridWindow(), at.x, at.y, 1);  // one more: nothing left to move
+  EXPECT_EQ(ViewStart(scroller), start) << "a sideways turn moved the page";
   EXPECT_EQ(grid->GetTopRow(), rowsAtStart) << "a sideways turn moved the grid's rows";
+  EXPECT_TRUE(inView(close));
   EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "fit-wheel-multi-monitor.png"));
   CloseWindow();
 }
