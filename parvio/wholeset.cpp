@@ -39,6 +39,36 @@ constexpr size_t kRunMax = 100;         // a write-all run is sent once it holds
 
 bool Named(const stParaEntry& e, const char* name) { return std::strcmp(e.name, name) == 0; }
 
+// Whether the last drive write of this thread wrote its codes and then
+// failed to read them back.
+thread_local bool t_readBackFailed = false;
+
+// A code the write did not take, by name: the read-back rebuilds the
+// entries, maybe in another order.
+struct NotWritten {
+  std::string name;
+  int32_t status;
+};
+
+std::vector<NotWritten> CodesNotWritten(const stParaSet& set) {
+  std::vector<NotWritten> codes;
+  for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
+    const stParaEntry& e = set.entries[i];
+    const int32_t status = e.status;  // a packed field: copied
+    if (status != kPrdOk) codes.push_back({std::string(e.name, strnlen(e.name, sizeof e.name)), status});
+  }
+  return codes;
+}
+
+// The read-back shows the drive's values; a code the write did not take
+// keeps the mark of why, so that the table and the message can say which
+// typed values the drive does not hold.
+void MarkNotWritten(stParaSet& set, const std::vector<NotWritten>& codes) {
+  for (const NotWritten& code : codes)
+    if (const int index = srvPrd_Func_Get(&set, code.name.c_str()); index > 0 && set.entries[index - 1].status == kPrdOk)
+      set.entries[index - 1].status = code.status;
+}
+
 void ClearProgress(stParaSet& set) {
   ParaSetSetProgressTotal(&set, 0);
   ParaSetSetProgressDone(&set, 0);
@@ -335,6 +365,7 @@ extern "C" int srvPrd_Para_ComRd(const char* path, const char* stationText, int 
 
 extern "C" int srvPrd_Para_ComWt(const char* path, const char* stationText, int mode, stParaSet* set,
                                  int listClass1, int listAll, int reread) {
+  t_readBackFailed = false;
   if (!set) return kPrdBadArgument;
   ClearProgress(*set);
   int status = kPrdOk;
@@ -359,6 +390,7 @@ extern "C" int srvPrd_Para_ComWt(const char* path, const char* stationText, int 
 }
 
 extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode, stParaSet* set, int reread) {
+  t_readBackFailed = false;
   if (!set || mode < kWriteChanged || mode > kWriteDifferFromFactory) return kPrdBadArgument;
   int station = 0;
   if (int status = StationOfConnection(stationText, station)) return status;
@@ -372,10 +404,16 @@ extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode,
   if (int status = writer.Send()) return status;
 
   if (reread == 1) {
+    const std::vector<NotWritten> notWritten = CodesNotWritten(*set);
     int status = ReadDriveIntoSet(station, stationText, set->setType, *set);
+    // A read-back that failed left the set as the write left it.
+    t_readBackFailed = status != kPrdOk && status != kPrdDriveRefused;
+    if (!t_readBackFailed) MarkNotWritten(*set, notWritten);
     // Codes the drive refused stay reported after a good read-back.
     return status != kPrdOk ? status : writer.Refused();
   }
   for (int i = 0; i < ParaSetEntryLimit(set); ++i) set->entries[i].referenceValue = set->entries[i].value;
   return writer.Outcome();
 }
+
+extern "C" int ParaWriteReadBackFailed() { return t_readBackFailed ? 1 : 0; }

@@ -48,7 +48,9 @@ TAVREL_EXPORT int srvPrd_Para_ComRd(const char* path, const char* stationText, i
 
 // With stationText: writes the set to that connection's drive in mode
 // (ParvioWriteMode); reread 1 reads the whole set back after a good write.
-// A read-back that fails leaves the set as the write left it.
+// A read-back that fails leaves the set as the write left it; after a good
+// one, each code the write did not take (the drive refused it, it was
+// run-locked) carries the write's status, beside the drive's value.
 // Without: writes the file path, a ".FNC"/".FNC2" parameter file or a CSV
 // export (listClass1 and listAll go to the CSV writer), -5 for another kind.
 TAVREL_EXPORT int srvPrd_Para_ComWt(const char* path, const char* stationText, int mode, stParaSet* set,
@@ -60,4 +62,9 @@ TAVREL_EXPORT int srvPrd_Para_ComWt(const char* path, const char* stationText, i
 // (each such code carries its status) and nothing else failed; another
 // link or drive status that ended the write.
 TAVREL_EXPORT int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode, stParaSet* set, int reread);
+
+// 1 when the last drive write of the calling thread (srvPrd_Para_ComWt or
+// srvPrd_Para_Amp_Wt with reread) wrote its codes and then failed to read
+// them back: the status it returned is the read-back's. Else 0.
+TAVREL_EXPORT int ParaWriteReadBackFailed();
 }

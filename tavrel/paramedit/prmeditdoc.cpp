@@ -3,10 +3,12 @@
 #include <wx/utils.h>
 
 #include <climits>
+#include <cstring>
 
 #include "apphost.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/core/valuetext.h"
 #include "parvio/errors.h"
 #include "parvio/initdata.h"
 #include "parvio/paramfiles.h"
@@ -227,6 +229,16 @@ int CPrmEditDoc::ReadFromDrive(int connection, int readMode) {
 
 int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
   const std::vector<double> before = m_pDataSet->Values();
+  // A read-back puts the drive's values where the typed ones were: what
+  // was typed is kept for the message about the codes it did not take.
+  m_lastWriteReadBack = writeOption == 1;
+  m_typedBeforeWrite.clear();
+  const stParaSet& set = m_pDataSet->Set();
+  const ScaleBasis basis = BasisOf(set);
+  for (int i = 0; i < set.entryCount && i < kParaEntryMax; ++i) {
+    const stParaEntry& e = set.entries[i];
+    m_typedBeforeWrite[std::string(e.name, strnlen(e.name, sizeof e.name))] = FormatField(e, EntryField::kValue, basis);
+  }
   const int status = m_pDataSet->WriteToDrive(connection, writeMode, writeOption);
   // The read-back follows a write that went through (refused codes aside)
   // and replaces the set as a read does.
@@ -239,6 +251,12 @@ int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
   CPrmUpdateHint hint(0);
   UpdateAllViews(nullptr, &hint);
   return status;
+}
+
+void CPrmEditDoc::TellWriteOutcome(int writeMode, int result) const {
+  const WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack,
+                                         m_pDataSet->ReadBackFailed(), m_typedBeforeWrite);
+  ErrorBoxText(told.status, told.textId, told.text);
 }
 
 void CPrmEditDoc::TookDriveValues(const std::vector<double>& before) {
@@ -310,10 +328,7 @@ bool CPrmEditDoc::WriteOnClose(bool readBack) {
   }
   const int status = WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
   if (status == 0) return true;
-  if (const int named = EntryNamedByWrite(m_pDataSet->Set(), kWriteChanged, status))
-    ErrorBoxDetail(status, m_pDataSet->GetEntry(named)->name);
-  else
-    ErrorBox(status);
+  TellWriteOutcome(kWriteChanged, status);
   if (ParaSetAbortCode(&m_pDataSet->Set()) == kPrdStopped) ParaSetSetAbortCode(&m_pDataSet->Set(), 0);
   return false;
 }

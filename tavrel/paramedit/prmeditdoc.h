@@ -8,6 +8,7 @@
 #include "shell/tavreldoc.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ class CPrmEditDoc : public CTavrelDoc {
   // the set at once.
   int ReadFromDrive(int connection, int readMode);
   int WriteToDrive(int connection, int writeMode, int writeOption);
+  // Tells how the last WriteToDrive ended, as every route that writes
+  // tells it: the first code the drive refused; after a read-back, every
+  // code whose typed value the drive did not take, with what was typed;
+  // codes written whose read-back failed. Nothing for a success or a stop.
+  void TellWriteOutcome(int writeMode, int result) const;
   // The folder every save dialog of the document starts in: the open
   // file's, or for a set with no file the folder last used for parameter
   // files (empty before any).
@@ -121,6 +127,10 @@ class CPrmEditDoc : public CTavrelDoc {
   int32_t m_newDataCount = 0;
   int32_t m_createValue;
   int32_t m_fileType;
+  // The last write's read-back choice, and the value texts the table
+  // showed before it, by code.
+  bool m_lastWriteReadBack = false;
+  std::map<std::string, std::string> m_typedBeforeWrite;
   bool m_closeAgreed = false;  // the question was answered; the views go without asking again
 
   wxDECLARE_DYNAMIC_CLASS(CPrmEditDoc);

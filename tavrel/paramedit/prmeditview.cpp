@@ -348,9 +348,7 @@ int CPrmEditView::WriteToDrive(int writeMode) {
     wxBusyCursor wait;
     result = doc->WriteToDrive(connection, writeMode, m_writeOption);
   }
-  const int refused = EntryNamedByWrite(data->Set(), writeMode, result);
-  if (refused) ErrorBoxDetail(result, data->GetEntry(refused)->name);
-  else ErrorBox(result);
+  doc->TellWriteOutcome(writeMode, result);
   return result;
 }
 

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "paramedit/core/paramids.h"
 #include "parvio.h"
+#include "shell/core/messages.h"
 
 namespace paramedit {
 namespace {
@@ -152,6 +155,52 @@ TEST(FirstRefusedEntry, OnlyDriveRefusalsAndForModes1And2OnlyWriteClass0OutsideG
   EXPECT_EQ(FirstRefusedEntry(*set, 2), 4);
   set->entries[3].status = 0;
   EXPECT_EQ(FirstRefusedEntry(*set, 1), 0);
+}
+
+// What a write tells: nothing for a success or a stop; without a read-back
+// the first refused code's name; after a read-back every refused code
+// with the value typed and the drive's; after a failed read-back that the
+// codes were written, with the failure and the refused codes' names.
+TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTake) {
+  std::unique_ptr<stParaSet, void (*)(stParaSet*)> set{NewParaSet(), DeleteParaSet};
+  set->entryCount = 3;
+  const char* names[] = {"F05", "F07", "F08"};
+  const double values[] = {395, 2.22, 2.2};
+  for (int i = 0; i < 3; ++i) {
+    std::strcpy(set->entries[i].name, names[i]);
+    set->entries[i].attribute = i == 0 ? 1 : 5;  // whole volts; seconds to 0.01
+    set->entries[i].displayWord = i == 0 ? 1 : 0x0201;
+    set->entries[i].value = values[i];
+  }
+  set->entries[1].status = kPrdDriveRefused;
+  set->entries[2].status = kPrdDriveRefused;
+  const std::map<std::string, std::string> typed = {{"F05", "395"}, {"F07", "9.00"}, {"F08", "1.50"}};
+  const std::string refused = shell::ErrorText(kPrdDriveRefused);
+
+  EXPECT_EQ(WriteOutcome(*set, 0, kPrdOk, true, false, typed).status, 0);
+  EXPECT_EQ(WriteOutcome(*set, 0, kPrdStopped, true, false, typed).status, 0);
+
+  const WriteMessage plain = WriteOutcome(*set, 0, kPrdDriveRefused, false, false, typed);
+  EXPECT_EQ(plain.status, kPrdDriveRefused);
+  EXPECT_EQ(plain.textId, 0u);
+  EXPECT_EQ(plain.text, shell::ErrorDetailMessage(refused, "F07"));
+
+  const WriteMessage readBack = WriteOutcome(*set, 0, kPrdDriveRefused, true, false, typed);
+  EXPECT_EQ(readBack.status, kPrdDriveRefused);
+  EXPECT_EQ(readBack.textId, kTxtWriteKeptByDrive);
+  EXPECT_EQ(readBack.text.rfind(refused, 0), 0u) << readBack.text;
+  EXPECT_NE(readBack.text.find("F07 (typed 9.00, the drive holds 2.22), F08 (typed 1.50, the drive holds 2.20)"),
+            std::string::npos)
+      << readBack.text;
+  EXPECT_EQ(readBack.text.find("F05"), std::string::npos);
+
+  const int transmission = kPrdTransportError;
+  const WriteMessage failed = WriteOutcome(*set, 0, transmission, true, true, typed);
+  EXPECT_EQ(failed.status, transmission);
+  EXPECT_EQ(failed.textId, kTxtWriteReadBackFailed);
+  EXPECT_NE(failed.text.find("were written to the drive"), std::string::npos) << failed.text;
+  EXPECT_NE(failed.text.find(shell::ErrorText(transmission)), std::string::npos) << failed.text;
+  EXPECT_NE(failed.text.find("(F07, F08)"), std::string::npos) << failed.text;
 }
 
 TEST(InitMode, CodesAndConfirmations) {

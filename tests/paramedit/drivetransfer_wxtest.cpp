@@ -35,6 +35,7 @@
 #include "paramedit/prmlistingprintout.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
+#include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -177,12 +178,24 @@ class DriveRouteTest : public ParamWindowTest {
     };
   }
 
-  void RunRoute(const RouteCase& c) {
+  // The close's question, with both boxes ticked as it proposes: OK.
+  static shelltest::ModalScript::Step WriteAndSave() {
+    return [](wxDialog* question) {
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->GetValue());
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
+      ClickMiddle(question->FindWindow(wxID_OK));
+    };
+  }
+
+  // A write that fails (a refused code among them) ends its progress
+  // window itself.
+  void RunRoute(const RouteCase& c, bool fails = false) {
     shelltest::ModalScript script;
+    const shelltest::ModalScript::Step progress = fails ? [](wxDialog*) {} : WatchProgress();
     switch (c.route) {
       case Route::kRead:
         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(kCmdReadDrive)));
-        script.Then([](wxDialog* confirm) { ClickMiddle(confirm->FindWindow(wxID_OK)); }).Then(WatchProgress());
+        script.Then([](wxDialog* confirm) { ClickMiddle(confirm->FindWindow(wxID_OK)); }).Then(progress);
         shelltest::PostCommand(view->GetFrame(), kCmdReadDrive);
         break;
       case Route::kWriteDialog:
@@ -196,7 +209,7 @@ class DriveRouteTest : public ParamWindowTest {
               EXPECT_TRUE(readBack->GetValue());
               ClickMiddle(choice->FindWindow(wxID_OK));
             })
-            .Then(WatchProgress());
+            .Then(progress);
         messages_->QueueAnswer(IDOK);  // the write's confirmation
         ClickMiddle(chart->FindWindow(kIdChartWrite));
         break;
@@ -205,12 +218,12 @@ class DriveRouteTest : public ParamWindowTest {
         // earlier write through the dialog left ticked.
         view->SetWriteOption(1);
         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(MenuCommand(c.writeMode))));
-        script.Then(WatchProgress());
+        script.Then(progress);
         messages_->QueueAnswer(IDOK);
         shelltest::PostCommand(view->GetFrame(), MenuCommand(c.writeMode));
         break;
       case Route::kNewFromDrive:
-        script.Then([](wxDialog* d) { ClickMiddle(d->FindWindow(wxID_OK)); }).Then(WatchProgress());
+        script.Then([](wxDialog* d) { ClickMiddle(d->FindWindow(wxID_OK)); }).Then(progress);
         shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdNewFncData);
         break;
     }
@@ -359,11 +372,7 @@ TEST_F(DriveRouteTest, TheCloseWithWriteAndSaveWritesReadsBackSavesAndCloses) {
   endTextWhileRunning = true;
   shelltest::ModalScript script;
   script
-      .Then([](wxDialog* question) {
-        EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->GetValue());
-        EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
-        ClickMiddle(question->FindWindow(wxID_OK));
-      })
+      .Then(WriteAndSave())
       .Then(WatchProgress());
   view->GetFrame()->Close();
   ASSERT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); },
@@ -377,6 +386,73 @@ TEST_F(DriveRouteTest, TheCloseWithWriteAndSaveWritesReadsBackSavesAndCloses) {
   ASSERT_EQ(saved.ReadFile(path), 0);
   EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F05"))->value, 395.0);
   EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F09"))->value, 5.5) << "saved as read back";
+}
+
+// A write the drive refuses in part, with the codes read back, on every
+// route that writes so (the write dialog's three kinds, the menu's three,
+// the close that writes and saves): the message names the code the drive
+// did not take, with the value typed and the drive's own, which the
+// read-back brought into the table and marked; the code the drive took
+// is written, and the close stops with its file untouched.
+TEST_F(DriveRouteTest, ARefusedCodeIsNamedWithItsTypedValueAfterTheReadBackOnEveryWriteRoute) {
+  std::vector<const RouteCase*> routes;
+  for (const RouteCase& c : kRoutes)
+    if (c.route == Route::kWriteDialog || c.route == Route::kWriteMenu) routes.push_back(&c);
+  routes.push_back(nullptr);  // the close
+  for (const RouteCase* c : routes) {
+    SCOPED_TRACE(c ? c->name : "the close, writing and saving");
+    messages_->Clear();
+    SetDrive();
+    hubvox->SetCode(256, "F07", 222);
+    hubvox->Must("refuse 256 F07");
+    ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+    const std::string path = doc->GetFilename().utf8_string();
+    const std::string before = testsupport::ReadFile(path);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F05", "395"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F07", "9"));
+    ASSERT_DOUBLE_EQ(Entry(doc, "F07").value, 9.0);
+    if (c) {
+      ASSERT_NO_FATAL_FAILURE(RunRoute(*c, true));
+    } else {
+      shelltest::ModalScript script;
+      script
+          .Then(WriteAndSave())
+          .Then([](wxDialog*) {});
+      view->GetFrame()->Close();
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+      shelltest::Pump(100);
+      EXPECT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u) << "the close stopped";
+      EXPECT_TRUE(testsupport::ReadFile(path) == before) << "nothing saved";
+    }
+    hubvox->Must("refuse 256 F07 off");
+    EXPECT_EQ(hubvox->GetCode(256, "F07"), 222);
+    EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+
+    // One message, naming the code with what was typed and what the drive holds.
+    const auto& shown = messages_->Messages();
+    ASSERT_FALSE(shown.empty());
+    const auto& told = shown.back();
+    EXPECT_EQ(told.request.statusCode, kPrdDriveRefused);
+    EXPECT_EQ(told.request.textId, kTxtWriteKeptByDrive);
+    EXPECT_NE(told.request.text.find(shell::ErrorText(kPrdDriveRefused)), std::string::npos) << told.request.text;
+    EXPECT_NE(told.request.text.find("F07 (typed 9.00, the drive holds 2.22)"), std::string::npos)
+        << told.request.text;
+    EXPECT_EQ(told.request.text.find("F05"), std::string::npos) << "the code the drive took is not named";
+    EXPECT_EQ(shown.size(), c ? 2u : 1u) << "the write's question, and the message";
+
+    // The table: the drive's values, the refused code marked as such.
+    const int f05 = Index(doc, "F05"), f07 = Index(doc, "F07");
+    EXPECT_EQ(chart->CellText(f07, kChartValueColumn), "2.22");
+    EXPECT_EQ(chart->CellColor(f07, kChartValueColumn), kColorStatus);
+    EXPECT_EQ(chart->CellText(f05, kChartValueColumn), "395");
+    EXPECT_EQ(chart->CellColor(f05, kChartValueColumn), kColorUnchanged);
+    if (!c) EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                                     testsupport::ArtifactFolder() + "paramedit-refused-read-back.png"));
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(200);
+    doc = nullptr;
+  }
 }
 
 // A write in the close that the drive's link breaks off (the message

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
+#include "shell/core/messages.h"
 #include "stockids.h"
 #include "testsupport.h"
 
@@ -147,7 +149,18 @@ TEST_P(FailedReadTest, TheWindowKeepsWhatItHadAndSaveWritesTheFileAsItWas) {
   ASSERT_FALSE(data->IsTransferRunning());
   // A failure is told; a cancel the user gave needs no message.
   bool told = false;
-  for (const auto& shown : messages_->Messages()) told = told || shown.request.statusCode != 0;
+  for (const auto& shown : messages_->Messages()) {
+    if (shown.request.statusCode == 0) continue;
+    told = true;
+    // A read-back that failed after the write went through says that the
+    // codes were written, and why their read-back failed.
+    if (c.transfer == Transfer::kReadBack) {
+      EXPECT_EQ(shown.request.textId, kTxtWriteReadBackFailed);
+      EXPECT_NE(shown.request.text.find("were written to the drive"), std::string::npos) << shown.request.text;
+      EXPECT_NE(shown.request.text.find(shell::ErrorText(shown.request.statusCode)), std::string::npos)
+          << shown.request.text;
+    }
+  }
   EXPECT_EQ(told, c.failure != Failure::kCancelled);
 
   EXPECT_TRUE(SetBytes(*data) == setBefore) << "values, header, comment, groups and marks as before";

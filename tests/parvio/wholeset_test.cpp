@@ -298,8 +298,16 @@ TEST_F(WholeSetTest, AFailedReadOrReadBackLeavesTheSetAsItWas) {
   set->noWrite = 1;
   hubvox.Fault("all", "status=0x2000 times=2");  // the run state, then the read-back
   EXPECT_EQ(WriteDrive(kWriteChanged, 1), -72);
+  EXPECT_EQ(ParaWriteReadBackFailed(), 1) << "the write went through; its read-back failed";
   set->noWrite = 0;
   expectUnchanged("read-back");
+
+  // A write the drive does not answer never got to its read-back.
+  hubvox.ClearFaults();
+  Change("F07", 3.5);
+  hubvox.Fault("all", "noreply");
+  EXPECT_EQ(WriteDrive(kWriteChanged, 1), 1);
+  EXPECT_EQ(ParaWriteReadBackFailed(), 0);
 }
 
 TEST_F(WholeSetTest, ModeChangedSendsOnlyTheChangedCodes) {
@@ -403,6 +411,21 @@ TEST_F(WholeSetTest, ARefusedCodeGetsItsStatusAndTheOthersAreWritten) {
   EXPECT_EQ(WriteDrive(kWriteChanged), -74);
   EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 300);
   EXPECT_EQ(+Entry(*set, "F08").status, -74);
+  EXPECT_EQ(ParaWriteReadBackFailed(), 0);
+
+  // With the codes read back: the set holds the drive's values, and the
+  // refused code still carries its refusal beside the drive's value.
+  hubvox.Must("reset");
+  hubvox.Must("refuse 256 F08");
+  Change("F07", 3.5);
+  Change("F08", 2.9);
+  EXPECT_EQ(WriteDrive(kWriteChanged, 1), -74);
+  EXPECT_EQ(ParaWriteReadBackFailed(), 0);
+  EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 350);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "F08").value}, 1.80);
+  EXPECT_EQ(+Entry(*set, "F08").status, -74);
+  EXPECT_EQ(+Entry(*set, "F07").status, 0);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "F07").value}, 3.5);
 }
 
 TEST_F(WholeSetTest, ARunningDriveIsNotWrittenWhatItMustNotTake) {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/core/valuetext.h"
 #include "parvio/attributes.h"
 #include "parvio/connectedset.h"
 #include "parvio/errors.h"
@@ -10,6 +12,8 @@
 #include "parvio/funcnames.h"
 #include "parvio/initdata.h"
 #include "parvio/singleaccess.h"
+#include "shell/core/messages.h"
+#include "textformat.h"
 #include "wholenumber.h"
 
 namespace paramedit {
@@ -137,15 +141,21 @@ uint32_t WriteConfirmText(int writeMode) {
   }
 }
 
-int FirstRefusedEntry(const stParaSet& set, int writeMode) {
+std::vector<int> RefusedEntries(const stParaSet& set, int writeMode) {
+  std::vector<int> refused;
   const int count = ParaSetEntryLimit(&set);
   for (int i = 1; i <= count; ++i) {
     const stParaEntry& e = set.entries[i - 1];
     if (e.status < kRefusalFirst || e.status > kRefusalLast) continue;
     if (writeMode != 0 && (e.writeClass != 0 || e.groupNo == kGroupExcludedFromRefusals)) continue;
-    return i;
+    refused.push_back(i);
   }
-  return 0;
+  return refused;
+}
+
+int FirstRefusedEntry(const stParaSet& set, int writeMode) {
+  const std::vector<int> refused = RefusedEntries(set, writeMode);
+  return refused.empty() ? 0 : refused.front();
 }
 
 int EntryNamedByWrite(const stParaSet& set, int writeMode, int result) {
@@ -153,6 +163,50 @@ int EntryNamedByWrite(const stParaSet& set, int writeMode, int result) {
   for (int i = 1; i <= ParaSetEntryLimit(&set); ++i)
     if (set.entries[i - 1].status == kPrdValueRefused) return i;
   return 0;
+}
+
+WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, bool readBackFailed,
+                          const std::map<std::string, std::string>& typed) {
+  if (result == kPrdOk || result == kPrdStopped) return {};
+  const std::vector<int> refused = RefusedEntries(set, writeMode);
+  auto nameOf = [&](int i) { return Bounded(set.entries[i - 1].name, sizeof set.entries[i - 1].name); };
+  if (readBackFailed) {
+    // The codes went to the drive; only their read-back failed, and the
+    // table shows them as they were written.
+    std::string text = platform::CheckedFormat(Text(kTxtWriteReadBackFailed),
+                                               "The function codes were written to the drive, but reading them back "
+                                               "failed, so the table shows the values as they were written, not as "
+                                               "the drive holds them.\n\n%s",
+                                               "s", shell::ErrorText(result).c_str());
+    if (!refused.empty()) {
+      std::string names;
+      for (int i : refused) names += (names.empty() ? "" : ", ") + nameOf(i);
+      text += "\n\n" + shell::ErrorDetailMessage(shell::ErrorText(kPrdDriveRefused), names);
+    }
+    return {result, kTxtWriteReadBackFailed, text};
+  }
+  if (readBack && result == kPrdDriveRefused && !refused.empty()) {
+    // The read-back shows the drive's own values: the message keeps what
+    // was typed for each code the drive did not take.
+    const ScaleBasis basis = BasisOf(set);
+    std::string codes;
+    for (int i : refused) {
+      const auto was = typed.find(nameOf(i));
+      const std::string now = FormatField(set.entries[i - 1], EntryField::kValue, basis);
+      codes += (codes.empty() ? "" : ", ") +
+               platform::CheckedFormat(Text(kTxtWriteKeptCode), "%s (typed %s, the drive holds %s)", "sss",
+                                       nameOf(i).c_str(), was == typed.end() ? "?" : was->second.c_str(), now.c_str());
+    }
+    return {result, kTxtWriteKeptByDrive,
+            shell::ErrorText(result) + "\n\n" +
+                platform::CheckedFormat(Text(kTxtWriteKeptByDrive),
+                                        "The drive did not take the values typed for these codes and keeps its "
+                                        "own, which the table now shows: %s.",
+                                        "s", codes.c_str())};
+  }
+  if (const int named = EntryNamedByWrite(set, writeMode, result))
+    return {result, 0, shell::ErrorDetailMessage(shell::ErrorText(result), nameOf(named))};
+  return {result, 0, shell::ErrorText(result)};
 }
 
 std::string InitModeCodeName(int kind) {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "parvio/paraset.h"
 
@@ -95,13 +97,36 @@ CheckResult CheckDriveMatch(int station, const stParaSet& set, VoltageDecision* 
 
 // The question before a write in a write mode (0, 1, 2).
 uint32_t WriteConfirmText(int writeMode);
-// The first entry a drive refused in a write: index, or 0 when none.
+// The entries a drive refused in a write, in index order (1-based).
 // Modes 1 and 2 count only codes of write class 0 outside group 7.
+std::vector<int> RefusedEntries(const stParaSet& set, int writeMode);
+// The first of them: index, or 0 when none.
 int FirstRefusedEntry(const stParaSet& set, int writeMode);
 // The entry a write names for its result: the first the drive refused, or,
 // for a write refused because a value lies outside its code's limits, that
 // code (1-based; 0 when there is none).
 int EntryNamedByWrite(const stParaSet& set, int writeMode, int result);
+
+// Texts of a write's outcome (our own): the codes whose typed values the
+// drive did not take, after the read-back showed its own (%s: the list);
+// one of them (its name, the value typed, the drive's); the codes written
+// and their read-back failed (%s: the failure's text).
+inline constexpr uint32_t kTxtWriteKeptByDrive = 19767;
+inline constexpr uint32_t kTxtWriteKeptCode = 19768;
+inline constexpr uint32_t kTxtWriteReadBackFailed = 19769;
+
+// What a drive write tells when it has ended: its status (0: nothing to
+// tell, as after a write that went through or was stopped), the text and
+// the language text it was made from (0: the status's own text).
+struct WriteMessage {
+  int status = 0;
+  uint32_t textId = 0;
+  std::string text;
+};
+// set: as the write (and its read-back) left it; typed: each code's value
+// text as the table showed it before the write, by name.
+WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, bool readBackFailed,
+                          const std::map<std::string, std::string>& typed);
 
 // The code an initialization-mode write of a kind sets: "H03" (4), "u99"
 // (250), "n00" (251); empty for another kind.

@@ -184,7 +184,9 @@ int CPrmDataSet::WriteToDrive(int connection, int writeMode, int writeOption) {
   ParaSetSetProgressTotal(&set, kWriteProgressTotal);
   ParaSetSetProgressDone(&set, 0);
   ParaSetSetAbortCode(&set, 0);
-  return RunTransfer(record, true, m_storage);
+  const int status = RunTransfer(record, true, m_storage);
+  m_readBackFailed = record->readBackFailed.load();
+  return status;
 }
 
 int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool writing,
@@ -206,6 +208,7 @@ int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool
     if (writing) {
       status = srvPrd_Para_ComWt(nullptr, record->connection.c_str(), record->writeMode, &set, level1 ? 1 : 0,
                                  level2 ? 1 : 0, record->writeOption);
+      record->readBackFailed.store(ParaWriteReadBackFailed() != 0);
     } else {
       status = srvPrd_Para_ComRd(nullptr, record->connection.c_str(), record->fileType, record->readMode, &set);
     }

@@ -30,6 +30,8 @@ struct TransferRecord {
   int writeOption = 0;
   int readMode = 0;
   std::atomic<int32_t> result{0};
+  // A write whose codes went to the drive and whose read-back failed.
+  std::atomic<bool> readBackFailed{false};
 };
 
 class CPrmDataSet {
@@ -51,6 +53,9 @@ class CPrmDataSet {
   int WriteFile(const std::string& path);
   int ReadFromDrive(int connection, int readMode);
   int WriteToDrive(int connection, int writeMode, int writeOption);
+  // Whether the last WriteToDrive wrote its codes and then failed to read
+  // them back (its status is then the read-back's).
+  bool ReadBackFailed() const { return m_readBackFailed; }
   // True while a worker of this set has not yet ended.
   bool IsTransferRunning() const;
   // What windows show and repaint from: while a transfer may still write
@@ -112,6 +117,7 @@ class CPrmDataSet {
   // Set on the window thread from before the worker starts until the wait
   // for it ends: the worker's own count starts only once it runs.
   bool m_transferOpen = false;
+  bool m_readBackFailed = false;
   int m_fileType;
 };
 

@@ -30,9 +30,10 @@ int ShowInfo(const std::string& text, uint32_t textId) {
   return Show(request);
 }
 
-int ShowError(int code, const std::string& text, UINT helpId) {
+int ShowError(int code, const std::string& text, UINT helpId, uint32_t textId = 0) {
   MessageRequest request;
   request.text = text;
+  request.textId = textId;
   request.statusCode = code;
   request.type = MB_OK | MB_ICONINFORMATION;
   request.helpId = helpId;
@@ -110,6 +111,12 @@ int ErrorBoxDetail(int code, const std::string& detail, int, UINT helpId) {
   RefreshStationPane();
   if (code == 0 || code == shell::kStatusStoppedByUser) return 0;
   return ShowError(code, shell::ErrorDetailMessage(shell::ErrorText(code), detail), helpId);
+}
+
+int ErrorBoxText(int code, uint32_t textId, const std::string& text) {
+  RefreshStationPane();
+  if (code == 0 || code == shell::kStatusStoppedByUser) return 0;
+  return ShowError(code, CutToBuffer(text), 0, textId);
 }
 
 namespace shell {

@@ -21,6 +21,9 @@ int InfoBoxIdType(uint32_t textId, UINT type);
 int ErrorBox(int code, int ignored = 0, UINT helpId = 0);
 // As ErrorBox with "\n\n(detail)" appended, or "\n" for an empty detail.
 int ErrorBoxDetail(int code, const std::string& detail, int ignored = 0, UINT helpId = 0);
+// As ErrorBox with a text the caller made for the code (from language
+// text textId; 0 for none), cut as ErrorBox cuts.
+int ErrorBoxText(int code, uint32_t textId, const std::string& text);
 int ErrInternal();
 int ErrNoMemory();
 
