@@ -71,10 +71,11 @@ void CTraceChAnalogDetails::BindEvents() {
     ShowLevel();
   });
   m_slider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { MoveSlider(m_slider->GetValue()); });
-  m_percent->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { TypePercent(m_percent->GetValue()); });
-  m_percent->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-    TypePercent(m_percent->GetValue());
-    e.Skip();
+  // The level and the slider follow the percent as it is typed, as they
+  // follow the level: a box that waited for the focus to leave it would
+  // miss every way out that the toolkit does not report as a focus change.
+  m_percent->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    if (m_ready) TypePercent(m_percent->GetValue());
   });
   m_value->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     if (m_ready) TypeValue(m_value->GetValue());
@@ -181,9 +182,13 @@ void CTraceChAnalogDetails::MoveSlider(int position) {
 
 void CTraceChAnalogDetails::TypePercent(const wxString& text) {
   long percent = 0;
-  m_percent->ChangeValue(text);
+  if (m_percent->GetValue() != text) m_percent->ChangeValue(text);
   if (!wxString(text).Trim().Trim(false).ToLong(&percent)) return;  // checked when the page is left
-  if (m_model.PercentTyped(m_controls, Lists(), static_cast<int>(percent))) ShowLevel();
+  if (!m_model.PercentTyped(m_controls, Lists(), static_cast<int>(percent))) return;
+  // The box being typed in keeps its text and its caret.
+  m_slider->SetValue(m_controls.sliderPos);
+  m_value->ChangeValue(wxString::FromUTF8(m_controls.valueText));
+  SetText(kCtlLevelUnit, wxString::FromUTF8(m_controls.unitText));
 }
 
 void CTraceChAnalogDetails::TypeValue(const wxString& text) {

@@ -28,7 +28,7 @@ class CTraceChAnalogDetails : public CTraceSheetPage {
   // User actions as the controls' events carry them.
   void ChooseSignal(int position);
   void MoveSlider(int position);
-  void TypePercent(const wxString& text);   // typed, then Enter or the focus leaves
+  void TypePercent(const wxString& text);   // as it is typed
   void TypeValue(const wxString& text);     // typed, then the focus leaves
   void Spin(int delta);                     // -1 up, 1 down
   void ChooseTrigger(bool own);             // 16007 + slot, or 16006

@@ -114,9 +114,11 @@ AnalogControls AnalogPageModel::Refresh(const stWaveSetting& w, AnalogLists list
   ShowPercent(c, w.nTrgLevel[s]);
   setting_.FillLevelList(lists.fullScale, table_, owner_.DriveMaxima(), s, signal_, &flags_);
   lists.fullScale.Select(w.nRangeSel[s]);
+  // The level is shown as the settings hold it, the one the drive is sent:
+  // rebuilt from the whole percent it would move each time the page is shown.
   levelValue_ = w.fTrgLevelValue[s];
   ShowScale(c);
-  LevelFromSlider(c, lists);
+  ShowLevelValue(c);
   bool otherTriggers = false;
   for (int k = 0; k < analogAtActivation_ && k < kAnalogCount; ++k)
     if (k != s && triggerAtActivation_[k] != 0) otherTriggers = true;
@@ -144,12 +146,21 @@ void AnalogPageModel::LevelFromSlider(AnalogControls& c, AnalogLists lists) {
   c.unitText = text.unit;
 }
 
+void AnalogPageModel::ShowLevelValue(AnalogControls& c) {
+  ValueText text;
+  setting_.FormatSignalValue(table_, owner_.DriveMaxima(), slot_, levelValue_, signal_, &text);
+  c.valueText = text.text;
+  c.unitText = text.unit;
+}
+
 void AnalogPageModel::SliderMoved(AnalogControls& c, AnalogLists lists) {
   c.percent = SignedSignal() ? -c.sliderPos : kPercentMax - c.sliderPos;
   LevelFromSlider(c, lists);
 }
 
 bool AnalogPageModel::PercentTyped(AnalogControls& c, AnalogLists lists, int percent) {
+  // The percent shown is the typed level's, rounded: the level stays.
+  if (percent == c.percent) return false;
   if (percent < c.sliderMin || percent > c.sliderMax) return false;
   ShowPercent(c, percent);
   LevelFromSlider(c, lists);

@@ -65,7 +65,8 @@ class AnalogPageModel {
   // The slider moved: the percent follows, then the level.
   void SliderMoved(AnalogControls& c, AnalogLists lists);
   // A percent typed into 13148: the slider and the level follow; false
-  // (nothing changed) outside the slider's range.
+  // (nothing changed) for the percent shown already and outside the
+  // slider's range.
   bool PercentTyped(AnalogControls& c, AnalogLists lists, int percent);
   // Another signal chosen: the level goes back to 0 % at once in the
   // working copy.
@@ -99,6 +100,7 @@ class AnalogPageModel {
   void SetSliderRange(AnalogControls& c) const;
   void ShowPercent(AnalogControls& c, int percent) const;
   void ShowScale(AnalogControls& c);
+  void ShowLevelValue(AnalogControls& c);
   double FullScale(AnalogLists lists) const;
   double UpperLimit() const;
   int PercentOfValue(double value, AnalogLists lists);

@@ -49,7 +49,12 @@ TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& w, CTraceSetting& 
   SignalInfo shown;
   if (traceSetting.GetSignalInfo(table, static_cast<uint16_t>(kInitialDriveMax), signal, &shown))
     SetSearchLevel(src, request, shown.formula);
-  SetTraceParamLevel(kModeRealTime, static_cast<uint16_t>(static_cast<int32_t>(src.maxCommData) * src.levelPercent / 100));
+  // The level the user typed, as the historical window sends it: the whole
+  // percent the page shows beside it is rounded (500 r/min of 1,500 is
+  // 33 %, which would send 495).
+  const int16_t format = request.nChDataFormat[slot];
+  const double driveMax = request.dDriveMax[slot];
+  SetTraceParamLevel(kModeRealTime, traceSetting.TriggerLevelWord(table, signal, format, driveMax, src.levelValue));
   return src;
 }
 

@@ -18,7 +18,9 @@ namespace trace {
 
 // The trigger source of the real-time settings (the trigger slot's table
 // looked up), its search level for the request's conversion of the trigger
-// channel; stores the raw trigger level in the real-time parameter block.
+// channel; stores the raw trigger level in the real-time parameter block:
+// the level value the settings hold, in the drive's steps by the channel's
+// data format and drive maximum of the request.
 TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& setting, CTraceSetting& traceSetting,
                                          const TraceSheetOwner& tables, const stMultiInvTraceCommand& request);
 

@@ -264,12 +264,23 @@ void PressKey(wxWindow* topLevel, int keyCode, bool control) {
   switch (keyCode) {
     case WXK_ESCAPE: keyval = 0xff1b; break;
     case WXK_RETURN: keyval = 0xff0d; break;
+    case WXK_TAB: keyval = 0xff09; break;
     default:
       if (keyCode >= WXK_F1 && keyCode <= WXK_F12) keyval = 0xffbe + (keyCode - WXK_F1);
       break;
   }
   ASSERT_NE(keyval, 0u) << "no toolkit key for " << keyCode;
   PressKeyval(topLevel, keyval, control ? kGdkControlMask : 0);
+}
+
+void TypeKeys(wxWindow* topLevel, const std::string& text) {
+  // The toolkit's key values of these characters are their codes.
+  for (const char c : text) {
+    ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(c)) ||
+                c == '.' || c == '-' || c == ' ')
+        << "no key typed for '" << c << "'";
+    PressKeyval(topLevel, static_cast<unsigned char>(c), 0);
+  }
 }
 
 namespace {

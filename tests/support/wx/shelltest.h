@@ -41,9 +41,13 @@ bool IsInFrontOf(wxWindow* a, wxWindow* b);
 void PressAltKey(wxWindow* topLevel, char letter);
 // The same with Ctrl held, as a menu's accelerator is pressed (Ctrl+S).
 void PressControlKey(wxWindow* topLevel, char letter);
-// The same for Escape, Return and the function keys (wx's key codes:
-// WXK_ESCAPE, WXK_RETURN, WXK_F1 to WXK_F12), with Ctrl held or not.
+// The same for Escape, Return, Tab and the function keys (wx's key codes:
+// WXK_ESCAPE, WXK_RETURN, WXK_TAB, WXK_F1 to WXK_F12), with Ctrl held or not.
 void PressKey(wxWindow* topLevel, int keyCode, bool control = false);
+// Types text key by key (digits, small letters, '.', '-' and blanks) into the
+// control of a top-level window that has the keyboard focus, as the
+// keyboard does.
+void TypeKeys(wxWindow* topLevel, const std::string& text);
 
 // Turns the mouse wheel by notches (positive: down, toward the end of a
 // page) with the pointer over a point of a window, given in the window's
