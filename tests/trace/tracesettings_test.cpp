@@ -87,6 +87,26 @@ TEST_F(CompositionTest, ChangingTheDigitalCountResetsFromTheAnalogCount) {
   EXPECT_EQ(std::memcmp(&kept, &work_, sizeof kept), 0);
 }
 
+// A channel that the count adds shows the first signal of its list, in
+// either window: it goes out with that signal's codes (speed reference,
+// group 8 number 1), not with those of the channel that stood there before.
+TEST_F(CompositionTest, AnAddedChannelTakesTheCodesOfTheSignalItShows) {
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    SCOPED_TRACE(IsRealTime(mode) ? "real-time" : "historical");
+    TraceWindowTables window(mode);
+    window.Load();
+    SetDefaultWaveSetting(&work_);
+    work_.bySignalSel[2] = 8;
+    work_.byFncKind[2] = 3;  // a channel of earlier settings
+    work_.byFncNo[2] = 5;
+    ApplyComposition(work_, {2, 0}, window, setting_);
+    ApplyComposition(work_, {3, 0}, window, setting_);
+    EXPECT_EQ(+work_.bySignalSel[2], 0);
+    EXPECT_EQ(+work_.byFncKind[2], 8);
+    EXPECT_EQ(+work_.byFncNo[2], 1);
+  }
+}
+
 TEST_F(CompositionTest, SummaryLines) {
   work_.nChFunc[0] = 1;
   work_.nFilter[0] = 5;

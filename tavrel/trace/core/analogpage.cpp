@@ -95,8 +95,11 @@ AnalogControls AnalogPageModel::Refresh(const stWaveSetting& w, AnalogLists list
   lists.blocks.Clear();
   if (analog) {
     if (owner_.HasStationLink()) {
-      for (int i = 0; i < kListedSignals && table_ != nullptr; ++i)
-        if (std::strlen(table_[i].szName) > 1) lists.signals.Append(std::string(table_[i].szName));
+      for (int i = 0; i < kListedSignals && table_ != nullptr; ++i) {
+        const stAnalogSignalDef& def = table_[i];
+        if (CTraceSetting::IsListed(def))
+          lists.signals.Append(std::string(def.szName, strnlen(def.szName, sizeof def.szName)));
+      }
       lists.signals.Select(w.bySignalSel[s]);
     }
     c.function = w.nChFunc[s] >= 0 && w.nChFunc[s] <= 3 ? w.nChFunc[s] : 0;
@@ -254,8 +257,7 @@ void AnalogPageModel::Save(stWaveSetting& w, const AnalogControls& c, AnalogList
     // Nothing listed (no station link): the slot keeps its signal.
     if (position >= 0) {
       w.bySignalSel[s] = static_cast<uint8_t>(position);
-      w.byFncKind[s] = setting_.GetSignalFncKind(table_, position);
-      w.byFncNo[s] = setting_.GetSignalFncNo(table_, position);
+      setting_.GetListedSignalCodes(table_, position, &w.byFncKind[s], &w.byFncNo[s]);
     }
     w.byBitPos[s] = 0;
     if (c.trigger >= 0 && c.trigger < kSlotCount) {

@@ -31,7 +31,6 @@ void ApplyComposition(stWaveSetting& w, ChannelCounts counts, const TraceSheetOw
   counts.analog = std::clamp(counts.analog, 0, kAnalogCount);
   counts.digital = std::clamp(counts.digital, 0, DigitalChoices(counts.analog) - 1);
   if (counts.analog == w.nAnalogCh && counts.digital == w.nDigitalCh) return;
-  const bool realTime = IsRealTime(owner.Mode());
   for (int s = std::clamp<int>(std::min<int>(w.nAnalogCh, counts.analog), 0, kSlotCount); s < kSlotCount; ++s) {
     w.bySignalSel[s] = 0;
     w.byFileNo[s] = 0;
@@ -44,12 +43,13 @@ void ApplyComposition(stWaveSetting& w, ChannelCounts counts, const TraceSheetOw
       w.nRangeSel[s] = 0;
       w.fTrgLevelValue[s] = 0.0f;
     }
-    if (realTime) {
-      const stAnalogSignalDef* table = owner.AnalogTable(w.nInvType[s]);
-      w.byFncKind[s] = setting.GetSignalFncKind(table, 0);
-      w.byFncNo[s] = setting.GetSignalFncNo(table, 0);
-      w.byBitPos[s] = 0;
-    }
+    // An added channel shows the first signal of its list, in either mode;
+    // the codes of the channel that stood there before must not go out
+    // with it.
+    w.byFncKind[s] = 0;
+    w.byFncNo[s] = 0;
+    CTraceSetting::GetListedSignalCodes(owner.AnalogTable(w.nInvType[s]), 0, &w.byFncKind[s], &w.byFncNo[s]);
+    w.byBitPos[s] = 0;
   }
   w.nAnalogCh = static_cast<int16_t>(counts.analog);
   w.nDigitalCh = static_cast<int16_t>(counts.digital);

@@ -153,7 +153,7 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
     case -1: Services().InfoId(kTextHtmNoTrigger); return ReadStart::Refused;
     default: break;
   }
-  StoreShownSignalCodes(s, owner_);
+  FillMissingSignalCodes(s, owner_);
   BuildTraceParamBlock(kModeHistorical);
   lastSampleCount_ = 0;
   if (prepareGraph) prepareGraph();

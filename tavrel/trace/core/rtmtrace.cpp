@@ -219,7 +219,7 @@ StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std:
     return StartOutcome::Refused;
   }
   if (!CheckSettings(bufferMethod)) return StartOutcome::Refused;
-  StoreShownSignalCodes(*GetWaveSetting(kModeRealTime), tables_);
+  FillMissingSignalCodes(*GetWaveSetting(kModeRealTime), tables_);
   if (bufferMethod) BuildTraceParamBlock(kModeRealTime);
   if (!OpenLink(bufferMethod)) return StartOutcome::Refused;
   stWaveSetting& w = *GetWaveSetting(kModeRealTime);

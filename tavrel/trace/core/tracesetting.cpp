@@ -285,18 +285,36 @@ uint16_t CTraceSetting::TriggerLevelWord(const stAnalogSignalDef* table, int sig
   return raw;
 }
 
+bool CTraceSetting::IsListed(const stAnalogSignalDef& d) {
+  return d.nFilled == 1 && strnlen(d.szName, sizeof d.szName) > 1;
+}
+
+int CTraceSetting::ListedDefinition(const stAnalogSignalDef* table, int listIndex) {
+  if (table == nullptr || listIndex < 0) return -1;
+  int seen = 0;
+  for (int i = 0; i < kListedSignals; ++i) {
+    if (!IsListed(table[i])) continue;
+    if (seen++ == listIndex) return i;
+  }
+  return -1;
+}
+
 int CTraceSetting::GetSignalByListIndex(const stAnalogSignalDef* table, int listIndex, std::string* name) {
   lastTable_ = table;
   if (name) name->clear();
-  if (table == nullptr) return 0;
-  int seen = 0;
-  for (int i = 0; i < kListedSignals; ++i) {
-    if (table[i].nFilled != 1) continue;
-    if (seen++ != listIndex) continue;
-    if (name) *name = FieldText(table[i].szName);
-    return table[i].byIndex;
-  }
-  return 0;
+  const int i = ListedDefinition(table, listIndex);
+  if (i < 0) return 0;
+  if (name) *name = FieldText(table[i].szName);
+  return table[i].byIndex;
+}
+
+bool CTraceSetting::GetListedSignalCodes(const stAnalogSignalDef* table, int listIndex, uint8_t* fncKind,
+                                         uint8_t* fncNo) {
+  const int i = ListedDefinition(table, listIndex);
+  if (i < 0) return false;
+  *fncKind = table[i].byFncKind;
+  *fncNo = table[i].byFncNo;
+  return true;
 }
 
 double CTraceSetting::PercentOfMaximum(const stAnalogSignalDef* table, int percent, int listIndex, std::string* unit,

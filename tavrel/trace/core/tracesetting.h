@@ -139,6 +139,16 @@ class CTraceSetting {
   int GetAnalogSignalCount(int inverterType) const;
   int GetSignalInfo(const stAnalogSignalDef* table, uint16_t scalingMax, int signal, SignalInfo* info);
   int GetSignalByListIndex(const stAnalogSignalDef* table, int listIndex, std::string* name);
+  // The definition at a position of the signal lists (-1 when none): the
+  // lists show, in table order, the definitions among the first
+  // kListedSignals that the installation filled and named (a name of one
+  // character or none is nothing to pick). The page's list, the signal of a
+  // position and the codes the drive is sent all walk this one order.
+  static int ListedDefinition(const stAnalogSignalDef* table, int listIndex);
+  static bool IsListed(const stAnalogSignalDef& definition);
+  // The function-code group and number of the signal at a list position;
+  // false (and nothing written) when the position shows no signal.
+  static bool GetListedSignalCodes(const stAnalogSignalDef* table, int listIndex, uint8_t* fncKind, uint8_t* fncNo);
   double PercentOfMaximum(const stAnalogSignalDef* table, int percent, int listIndex, std::string* unit,
                           std::string* valueText);
   // What the printed legend shows of an analog slot's trigger at percent of

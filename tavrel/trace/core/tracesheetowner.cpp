@@ -17,21 +17,12 @@ int SlotTableType(const stWaveSetting& setting, int slot) {
   return KnownType(setting.nInvType[slot]);
 }
 
-void StoreShownSignalCodes(stWaveSetting& w, const TraceSheetOwner& owner) {
+void FillMissingSignalCodes(stWaveSetting& w, const TraceSheetOwner& owner) {
   const int analog = std::clamp<int>(w.nAnalogCh, 0, kAnalogCount);
   for (int s = 0; s < analog; ++s) {
-    if (w.nChKind[s] != kSlotAnalog) continue;
-    const stAnalogSignalDef* table = owner.AnalogTable(SlotTableType(w, s));
-    if (table == nullptr) continue;
-    // The lists walk the filled definitions in order.
-    int position = 0;
-    for (int i = 0; i < kListedSignals; ++i) {
-      if (table[i].nFilled != 1) continue;
-      if (position++ != w.bySignalSel[s]) continue;
-      w.byFncKind[s] = table[i].byFncKind;
-      w.byFncNo[s] = table[i].byFncNo;
-      break;
-    }
+    if (w.nChKind[s] != kSlotAnalog || w.byFncKind[s] != 0 || w.byFncNo[s] != 0) continue;
+    CTraceSetting::GetListedSignalCodes(owner.AnalogTable(SlotTableType(w, s)), w.bySignalSel[s], &w.byFncKind[s],
+                                        &w.byFncNo[s]);
   }
 }
 

@@ -32,11 +32,11 @@ class TraceSheetOwner {
 // when the slot has no connection.
 int SlotTableType(const stWaveSetting& setting, int slot);
 
-// Gives every analog slot in use the function-code group and number of the
-// signal the sheet shows for it (its list position in its table). The pages
-// store them only when they are saved, so a slot the user never opened, or
-// one left at a default, would otherwise reach the drive without its signal.
-void StoreShownSignalCodes(stWaveSetting& setting, const TraceSheetOwner& owner);
+// Gives every analog slot in use that the settings hold no codes for
+// (group 0 and number 0: a default never stored) the function-code group
+// and number of the signal the sheet shows for it. Codes the settings hold
+// are what the drive is sent, whatever signal list position they stand at.
+void FillMissingSignalCodes(stWaveSetting& setting, const TraceSheetOwner& owner);
 
 class TraceWindowTables : public TraceSheetOwner {
  public:
