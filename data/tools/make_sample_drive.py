@@ -159,6 +159,8 @@ CODES = [
          "Pulses per revolution of the speed encoder.", runlock=1),
     code("L03", "Magnetic pole position offset: tuning", "-", 1, 0, 4, 0,
          "Starts the tuning of the magnetic pole position offset.", runlock=1),
+    code("L04", "Magnetic pole position offset", "deg", 3, 0.0, 359.9, 0.0,
+         "Offset of the magnetic pole position of a synchronous motor; its tuning (L03) finds it.", runlock=1),
     code("L19", "S-curve setting 1", "%", 1, 0, 50, 20, "Rounding of the speed curve at its start."),
     code("L31", "Elevator parameter: rated speed", "m/min", 3, 1.0, 999.9, [60.0, 60.0, 90.0, 90.0, 60.0, 60.0],
          "Speed of the car in m/min at the maximum speed F03.", runlock=1),

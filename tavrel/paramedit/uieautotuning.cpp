@@ -129,8 +129,22 @@ void CUieAutoTuning::KeepEditsOneLineHigh() {
 
 std::string CUieAutoTuning::Text(uint8_t attribute, uint16_t raw, double* value) const {
   const CPrmDataSet* data = m_view ? m_view->GetPrmDataSet() : nullptr;
-  return data ? DisplayText(attribute, raw, value, data->Set().f03Value, data->Set().u98Value)
-              : DisplayText(attribute, raw, value);
+  return DriveFigureText(attribute, raw, m_driveBasis, data ? BasisOf(data->Set()) : m_driveBasis, value);
+}
+
+void CUieAutoTuning::TakeDriveBasis(int f03Position, int u98Position) {
+  const CPrmDataSet* data = m_view ? m_view->GetPrmDataSet() : nullptr;
+  const stParaSet* set = data ? &data->Set() : nullptr;
+  if (set) m_driveBasis = BasisOf(*set);
+  // The drive's words of these two stand for themselves: decoded alone.
+  auto decode = [&](const char* name, int position, double& out) {
+    if (position < 0 || (m_request.statuses[position] & kTuningValueValid) == 0) return;
+    const int index = set ? srvPrd_Func_Get(set, name) : -1;
+    const uint8_t attribute = index > 0 ? static_cast<uint8_t>(set->entries[index - 1].attribute & 0xFF) : 0;
+    DisplayText(attribute, static_cast<uint16_t>(m_request.Value(position)), &out);
+  };
+  decode("F03", f03Position, m_driveBasis.f03);
+  decode("u98", u98Position, m_driveBasis.u98);
 }
 
 void CUieAutoTuning::SizeColumns() {
@@ -177,10 +191,13 @@ bool CUieAutoTuning::ReadDriveState() {
   for (TuningCode& item : m_motor.items) item.requestPosition = m_request.Add(item.code);
   m_settings.frequency.requestPosition = m_request.Add(m_settings.frequency.code);
   for (TuningCode& code : m_motor.tuningCodes) code.requestPosition = m_request.Add(code.code);
+  // The drive scales its words by its own F03 and u98.
+  const int f03 = m_request.Add("F03"), u98 = m_request.Add("u98");
   if (!ReadRequestList(m_request, station)) {
     InfoBoxId(kTxtTuningCommFailed);
     return false;
   }
+  TakeDriveBasis(f03, u98);
   return true;
 }
 
@@ -442,12 +459,25 @@ void CUieAutoTuning::EndOfTuning() {
   }
   CPrmEditDoc* doc = m_view ? m_view->GetPrmDocument() : nullptr;
   if (doc)
-    for (const TakenValue& taken : ChangedTuningValues(m_motor, m_before, after, doc->GetPrmDataSet()->Set().f03Value,
-                                                       doc->GetPrmDataSet()->Set().u98Value)) {
+    for (const TakenValue& taken : ChangedTuningValues(m_motor, m_before, after, m_driveBasis.f03, m_driveBasis.u98)) {
       if (stParaEntry* entry = doc->GetEntry(taken.entryIndex)) entry->referenceValue = taken.value;
       doc->ChangeValue(taken.entryIndex, taken.value);
     }
-  InfoBoxId(kTxtTuningEnded);
+  // A value the drive found for a code the data does not hold is told,
+  // never reported as taken.
+  const std::vector<std::string> lacking = TunedCodesTheSetLacks(m_motor, m_before, after);
+  if (lacking.empty()) {
+    InfoBoxId(kTxtTuningEnded);
+    return;
+  }
+  std::string names;
+  for (const std::string& code : lacking) names += (names.empty() ? "" : ", ") + code;
+  MsgBoxIdText(kTxtTuningNotInData,
+               platform::CheckedFormat(LangText(kTxtTuningNotInData),
+                                       "The drive has tuned %s, which this data does not hold: that value has not "
+                                       "been taken into the data.",
+                                       "s", names.c_str()),
+               MB_OK | MB_ICONWARNING);
 }
 
 void CUieAutoTuning::OnStop() {

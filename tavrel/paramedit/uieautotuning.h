@@ -69,8 +69,11 @@ class CUieAutoTuning : public CUieScalablePage {
   void OnShowPage(wxShowEvent& event);
   void KeepEditsOneLineHigh();
   void SizeColumns();
-  // A code's display text, scaled by the document set's F03 and u98.
+  // A raw word the drive answered, as the table shows the code's values:
+  // scaled by the drive's F03 and u98, in the form the set's give it.
   std::string Text(uint8_t attribute, uint16_t raw, double* value = nullptr) const;
+  // The drive's F03 and u98 from a read of its state (the set's before one).
+  void TakeDriveBasis(int f03Position, int u98Position);
 
   CPrmEditView* m_view = nullptr;
   int m_kind = paramedit::kTuningKindAuto;
@@ -84,6 +87,7 @@ class CUieAutoTuning : public CUieScalablePage {
   paramedit::MotorSettings m_motor;
   paramedit::RequestList m_request;
   std::vector<uint16_t> m_before;
+  paramedit::ScaleBasis m_driveBasis;
   wxChoice* m_motorList = nullptr;
   wxChoice* m_modeList = nullptr;
   wxTextCtrl* m_frequency = nullptr;

@@ -100,6 +100,34 @@ TEST(AutoTuningTest, OnlyChangedCodesWithAnEntryAreTaken) {
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].entryIndex, 10);
   EXPECT_DOUBLE_EQ(taken[0].value, 6.0);
+  // The changed code without an entry is the one the data cannot take.
+  EXPECT_EQ(TunedCodesTheSetLacks(motor, {5, 7, 9}, {6, 7, 10}), std::vector<std::string>{"P02"});
+  EXPECT_TRUE(TunedCodesTheSetLacks(motor, {5, 7, 9}, {6, 7, 9}).empty());
+}
+
+// A drive's word reads by the drive's capacity, in the set's form: the
+// motor's capacity (format 19: 0.01 kW at u98 13 and below, 0.1 above).
+TEST(AutoTuningTest, ADrivesFigureIsDecodedByItsCapacityAndShownInTheSets) {
+  struct Case {
+    uint8_t attribute;
+    uint16_t raw;
+    double driveU98, setU98;
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {19, 186, 16, 16, "18.6", 18.6},   {19, 186, 16, 13, "18.60", 18.6}, {19, 750, 13, 16, "7.5", 7.5},
+      {19, 750, 13, 13, "7.50", 7.5},    {5, 1622, 16, 13, "16.22", 16.22}, {0, 1234, 16, 16, "0x4D2", 1234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.raw) + " at " + std::to_string(c.driveU98) + " shown at " + std::to_string(c.setU98));
+    ScaleBasis drive, set;
+    drive.u98 = c.driveU98;
+    set.u98 = c.setU98;
+    double value = 0;
+    EXPECT_EQ(DriveFigureText(c.attribute, c.raw, drive, set, &value), c.text);
+    EXPECT_NEAR(value, c.value, 1e-9);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "paramedit/core/autotuning.h"
 #include "paramedit/core/chartmodel.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/modelchoices.h"
@@ -36,6 +37,7 @@
 #include "paramedit/fnccomparesrcdlg.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmvaluedlg.h"
+#include "paramedit/uieautotuning.h"
 #include "paramedit/uiesheet.h"
 #include "controls/core/controlsids.h"
 #include "controls/okcancelpage.h"
@@ -641,8 +643,8 @@ class ModelCodeRouteTest : public ParamKeyboardTest {
   }
   // Chooses an entry of a drop-down list as a user does: a click opens it,
   // the arrow keys walk to the entry, Return takes it.
-  void ChooseInList(int listId, const wxString& entry) {
-    auto* list = dynamic_cast<wxChoice*>(view->GetPageSlot(kSlotModel)->FindWindow(listId));
+  void ChooseInList(int listId, const wxString& entry, wxWindow* page = nullptr) {
+    auto* list = dynamic_cast<wxChoice*>((page ? page : view->GetPageSlot(kSlotModel))->FindWindow(listId));
     ASSERT_NE(list, nullptr);
     const int target = list->FindString(entry);
     ASSERT_GE(target, 0) << entry;
@@ -850,6 +852,93 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
                                                        << FileLine(testsupport::ReadFile(path), "P02");
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
   }
+}
+
+// The tuning pages of a window whose set is not at the drive's capacity
+// (the drive is one of 7.5 kW): each figure the drive answers reads as the
+// table shows the code's value, decoded by the drive's own capacity and in
+// the form of the set's; the tuned values go into the table as the page
+// shows them; and a value tuned for a code the data lacks (after a rebuild
+// from a definition without it) is told, not reported as taken.
+TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem) {
+  ASSERT_NO_FATAL_FAILURE(OpenCopy(testsupport::ReadFile(SampleFile()), "Tuned.FNC2"));  // 18.5 kW, u98 16
+  auto* tuning = dynamic_cast<CUieAutoTuning*>(view->GetPageSlot(kSlotTuning1));
+  auto* pole = dynamic_cast<CUieAutoTuning*>(view->GetPageSlot(kSlotTuning2));
+  ASSERT_NE(tuning, nullptr);
+  ASSERT_NE(pole, nullptr);
+  auto item = [&](int n) { return dynamic_cast<wxTextCtrl*>(tuning->FindWindow(kIdTuningItemValue + n))->GetValue(); };
+  const int p02 = Index(doc, "P02");
+  // The drive's rated capacity, 7.50 kW, as the set of 18.5 kW shows 7.5.
+  ASSERT_NO_FATAL_FAILURE(ClickCell("P02"));
+  TypeText("7.5\r");
+  const wxString shownBig = chart->CellText(p02, kChartValueColumn);
+  ASSERT_EQ(shownBig, "7.5");
+  ASSERT_NO_FATAL_FAILURE(ClickTab(tuning));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return tuning->IsLoaded() == 1; }));
+  EXPECT_EQ(item(1), shownBig);
+  EXPECT_EQ(item(2), "16.00");  // the drive's rated current; no capacity in its form
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                           testsupport::ArtifactFolder() + "paramedit-autotuning-capacity.png"));
+  // At 7.5 kW the set shows two decimals; so does the page.
+  ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel)));
+  messages_->QueueAnswer(IDOK);
+  ASSERT_NO_FATAL_FAILURE(ChooseInList(kIdInfoCapacity, "7.5kW"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+  const wxString shownSmall = chart->CellText(p02, kChartValueColumn);
+  ASSERT_EQ(shownSmall, "7.50");
+  ASSERT_NO_FATAL_FAILURE(ClickTab(tuning));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return item(1) == shownSmall; }, 5000)) << item(1);
+
+  // A tuning, by the mouse: the values after it read as the table shows them.
+  auto runTuning = [&](CUieAutoTuning* page, const wxString& mode) {
+    ASSERT_NO_FATAL_FAILURE(ClickTab(page));
+    ASSERT_NO_FATAL_FAILURE(ChooseInList(kIdTuningModeList, mode, page));
+    messages_->Clear();
+    messages_->QueueAnswer(IDOK);  // the question before the start
+    ClickMiddle(page->FindWindow(kIdTuningStart));
+    ASSERT_EQ(page->IsRunning(), 1);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return page->IsRunning() == 0; }, 30000));
+    shelltest::Pump(200);
+  };
+  ASSERT_NO_FATAL_FAILURE(runTuning(tuning, "2: Rotating motor (all constants)"));
+  EXPECT_TRUE(messages_->Saw(kTxtTuningEnded));
+  EXPECT_EQ(tuning->Grid()->GetTextMatrix(1, 3), chart->CellText(Index(doc, "P06"), kChartValueColumn));
+  EXPECT_EQ(tuning->Grid()->GetTextMatrix(1, 3), "16.22");
+
+  // The magnetic-pole offset: a code of the data, taken as the table shows it.
+  ASSERT_NO_FATAL_FAILURE(runTuning(pole, "1: Pole position offset"));
+  EXPECT_TRUE(messages_->Saw(kTxtTuningEnded));
+  EXPECT_FALSE(messages_->Saw(kTxtTuningNotInData));
+  EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 3), "123.4");
+  EXPECT_EQ(chart->CellText(Index(doc, "L04"), kChartValueColumn), "123.4");
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                           testsupport::ArtifactFolder() + "paramedit-poletuning-taken.png"));
+
+  // Rebuilt from a definition without L04, the data lacks it: the offset
+  // tuned again is told as not taken, and nothing says it was.
+  std::string definition = testsupport::ReadFile(testsupport::InstalledProgramFolder() + "fnc_vx3t_1203a.csv");
+  const size_t header = definition.find("\r\n");
+  const size_t l04 = definition.find(",L,4,9,");
+  ASSERT_NE(l04, std::string::npos);
+  const size_t from = definition.rfind(",@\r\n", l04) + 4, to = definition.find(",@\r\n", l04) + 4;
+  const int records = std::stoi(definition.substr(0, definition.find(',')));
+  definition = std::to_string(records - 1) + definition.substr(definition.find(','), header - definition.find(',')) +
+               definition.substr(header, from - header) + definition.substr(to);
+  const std::string older = files.file("fnc_vx3t_1203z.csv");
+  testsupport::WriteFile(older, definition);
+  ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel)));
+  messages_->QueueFile(older);
+  ClickMiddle(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoReadCsv));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Index(doc, "L04") < 0; }, 5000)) << "rebuilt without L04";
+  hubvox->SetCode(256, "L04", 0);
+  ASSERT_NO_FATAL_FAILURE(runTuning(pole, "1: Pole position offset"));
+  EXPECT_FALSE(messages_->Saw(kTxtTuningEnded));
+  ASSERT_TRUE(messages_->Saw(kTxtTuningNotInData));
+  for (const auto& shown : messages_->Messages())
+    if (shown.request.textId == kTxtTuningNotInData)
+      EXPECT_NE(shown.request.text.find("L04"), std::string::npos) << shown.request.text;
+  EXPECT_EQ(hubvox->GetCode(256, "L04"), 1234);
+  EXPECT_LT(Index(doc, "L04"), 0);
 }
 
 }  // namespace

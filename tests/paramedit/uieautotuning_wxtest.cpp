@@ -181,12 +181,13 @@ TEST_F(AutoTuningTest, TheMagneticPolePageTunesItsOwnCode) {
   ChooseMode(pole, 1);
   RunTuning(pole);
   EXPECT_EQ(hubvox->GetCode(256, "L04"), 1234);
-  // Without an entry in the set the code has attribute 0: shown as a word.
-  EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 3), "0x4D2");
-  // The document has no L04: it shows "---" from the document and takes nothing.
+  // The offset in degrees, as the table shows it, taken into the document.
+  EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 3), "123.4");
+  EXPECT_DOUBLE_EQ(Value("L04"), 123.4);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(messages_->Saw(kTxtTuningEnded));
   pole->RefreshFromDocument();
-  EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 2), "---");
-  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 2), "123.4");
   EXPECT_TRUE(shelltest::SaveWindowPicture(view->GetFrame(), testsupport::ArtifactFolder() + "paramedit-poletuning.png"));
 }
 

@@ -20,7 +20,7 @@ TEST(SampleDefinitionTest, BuildsTheSampleDriveEntries) {
   GroupTable groups;
   set->groupTable = groups.data();
   ASSERT_EQ(srvPrd_ParaIni_XRd(4, set.get(), 1, SampleDefinition().c_str()), 0);
-  EXPECT_EQ(+set->entryCount, 113);
+  EXPECT_EQ(+set->entryCount, 114);
   EXPECT_EQ(+set->defineValue2, 1);
   EXPECT_EQ(+set->defineValue3, 3);
   EXPECT_EQ(+set->setType, 4);

@@ -118,7 +118,7 @@ TEST(CsvExportTest, SampleSetMatchesTheExpectedFile) {
   // No blank lines; every listed code on one line; no u or K codes without the switches.
   EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);
   auto lines = platform::SplitLines(text);
-  EXPECT_EQ(lines.size(), 1u + 113u - 4u - 6u - 1u);  // heading, codes less u96-u99, K21-K71 and n00
+  EXPECT_EQ(lines.size(), 1u + 114u - 4u - 6u - 1u);  // heading, codes less u96-u99, K21-K71 and n00
   EXPECT_EQ(text.find("\r\nu9"), std::string::npos);
   ASSERT_EQ(srvPrd_ParaCsvType_Wt(path.c_str(), set.get(), 0, 1), 0);
   EXPECT_NE(ReadFile(path).find("\r\nu97,Initial setting variant,2,2\r\n"), std::string::npos);

@@ -167,6 +167,18 @@ std::string DisplayText(uint8_t attribute, uint16_t raw, double* value, double f
   return text;
 }
 
+std::string DriveFigureText(uint8_t attribute, uint16_t raw, const ScaleBasis& drive, const ScaleBasis& set,
+                            double* value) {
+  double decoded = 0;
+  const std::string text = DisplayText(attribute, raw, &decoded, drive.f03, drive.u98);
+  if (value) *value = decoded;
+  // A format without a text has none in the table either.
+  if (text.empty()) return text;
+  stParaEntry code{};
+  code.attribute = attribute;
+  return NumericText(code, decoded, set, 0);
+}
+
 uint32_t CheckLinkChoice(int radioValue, int y99) {
   if (radioValue != 0 && (y99 == 0 || y99 == kY99LinkSpeed)) return kTxtTuningLinkRefused;
   if (radioValue == 0 && (y99 == kY99LinkRun || y99 == kY99LinkBoth)) return kTxtTuningLinkHeld;
@@ -184,6 +196,14 @@ std::vector<TakenValue> ChangedTuningValues(const MotorSettings& motor, const st
     taken.push_back({code.entryIndex, value});
   }
   return taken;
+}
+
+std::vector<std::string> TunedCodesTheSetLacks(const MotorSettings& motor, const std::vector<uint16_t>& before,
+                                               const std::vector<uint16_t>& after) {
+  std::vector<std::string> lacking;
+  for (size_t i = 0; i < motor.tuningCodes.size() && i < before.size() && i < after.size(); ++i)
+    if (motor.tuningCodes[i].entryIndex == 0 && after[i] != before[i]) lacking.push_back(motor.tuningCodes[i].code);
+  return lacking;
 }
 
 std::vector<int> TuningColumnWidths(int windowWidth) {

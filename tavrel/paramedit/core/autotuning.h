@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paramedit/core/valuetext.h"
 #include "parvio/paraset.h"
 
 namespace paramedit {
@@ -81,6 +82,9 @@ bool CodeToRequest(const std::string& code, uint8_t* number, uint8_t* group);
 // The command word of a start: the mode list's position OR the link value.
 int CommandWord(int modePosition, int radioValue);
 
+// A monitor read's per-code status: the code's value is there.
+inline constexpr int16_t kTuningValueValid = 0x80;
+
 // A list of codes read in blocks of 21 with the monitor read.
 struct RequestList {
   std::vector<uint8_t> codes, groups;
@@ -96,10 +100,16 @@ BlockReader LibraryBlockReader();
 // Reads the list; false when a block fails or answers another count.
 bool ReadRequestList(RequestList& list, int station, const BlockReader& reader = LibraryBlockReader());
 
-// The display text and value of a raw word with an attribute. The formats
-// that depend on F03 and u98 are scaled by the set's (0 without a set would
-// show a capacity of 18.5 kW as 1.85).
+// The display text and value of a raw word with an attribute, the formats
+// that depend on F03 and u98 scaled by the values given.
 std::string DisplayText(uint8_t attribute, uint16_t raw, double* value = nullptr, double f03 = 0, double u98 = 0);
+
+// A raw word the drive answered, as the table shows a value of the code:
+// decoded by the drive's own F03 and u98, by which the drive scales its
+// words (by any other a capacity of 18.6 kW would read 1.86), and shown
+// in the form the set's give the code. Its value in *value.
+std::string DriveFigureText(uint8_t attribute, uint16_t raw, const ScaleBasis& drive, const ScaleBasis& set,
+                            double* value = nullptr);
 
 // Checks of a start against y99 (the loader link function): 0 when it may
 // go on, else the text to show.
@@ -114,6 +124,10 @@ struct TakenValue {
 };
 std::vector<TakenValue> ChangedTuningValues(const MotorSettings& motor, const std::vector<uint16_t>& before,
                                             const std::vector<uint16_t>& after, double f03 = 0, double u98 = 0);
+// The tuning codes the drive changed that the set lacks: values the data
+// cannot take.
+std::vector<std::string> TunedCodesTheSetLacks(const MotorSettings& motor, const std::vector<uint16_t>& before,
+                                               const std::vector<uint16_t>& after);
 
 // Widths in pixels of the grid's columns 1 to 3 (56 %, 22 %, 22 % of the
 // window's width; the column that reaches 100 % takes the rest).
@@ -136,5 +150,6 @@ inline constexpr uint32_t kTxtTuningKindDiffers = 28076;
 inline constexpr uint32_t kTxtTuningNoAnswer = 43332;
 inline constexpr uint32_t kTxtTuningAlarm = 19766;    // our own: the tuning ended with an alarm
 inline constexpr uint32_t kTxtTuningDriveRuns = 19764;  // our own: the drive runs
+inline constexpr uint32_t kTxtTuningNotInData = 19770;  // our own: tuned codes the data lacks (%s)
 
 }  // namespace paramedit
