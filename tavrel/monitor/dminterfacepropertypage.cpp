@@ -54,8 +54,8 @@ void CDMInterfacePropertyPage::AskAfterFailedRead(const monitor::PageReading& re
   // The messages stand over the status that tells the failure, never over
   // the last good read's.
   m_pSheet->ShowStatusOf(reading.result);
-  m_pSheet->AskAfterFailedRead(reading.connection, m_pSheet->ShownUpdateStart(), monitor::kTxtReadFailedRetry, {},
-                               reading.shortReply);
+  m_pSheet->AskAfterFailedRead(reading.connection, m_pSheet->ShownUpdateStart(), monitor::kTxtReadFailedRetry,
+                               reading.failure);
 }
 
 void CDMInterfacePropertyPage::ClearSheetValues() {

@@ -246,6 +246,11 @@ bool CDriveBreakDownMntPage::PrintToFile(const wxString& path) {
 }
 
 void CDriveBreakDownMntPage::OnSaveCsv() {
+  // As with printing: headings without the drive's values are no alarm list.
+  if (!m_shown.read) {
+    InfoBoxId(monitor::kTxtNothingToSave);
+    return;
+  }
   FileRequest request;
   request.save = true;
   request.filter = LangText(monitor::kTxtCsvFilter);

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/mdi.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -19,6 +18,7 @@
 #include "monitor/driveiomntpage.h"
 #include "monitor/drivesystemmntpage.h"
 #include "monitor/meterpage.h"
+#include "monitor/monitorframe.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "stockids.h"
@@ -29,13 +29,6 @@ namespace {
 wxFont ControlFont() {
   wxString face = platform::ui::LoadText(monitor::kTxtFontFace);
   return wxFont(wxFontInfo(monitor::kControlFontTenths / 10.0).FaceName(face));
-}
-
-// The frame that holds a window (the view's child frame).
-wxWindow* FrameOf(wxWindow* window) {
-  for (wxWindow* w = window; w; w = w->GetParent())
-    if (dynamic_cast<wxMDIChildFrame*>(w) || w->IsTopLevel()) return w;
-  return nullptr;
 }
 
 }  // namespace
@@ -102,12 +95,7 @@ int CDriveMonitorPropSheet::Start(wxWindow* parent, int periodMs) {
   // The states of the configured stations, checked once (only this copy
   // of the connection list changes).
   m_connections.readStateFromAmp();
-  for (int n = 1; n <= kConnectionCount; ++n) {
-    stConnectedSet record{};
-    if (m_connections.getInformation(n, &record) != 0) continue;
-    m_learnedStations[n - 1] = record.stationNo;
-    m_learnedStates[n - 1] = record.nState;
-  }
+  m_learned.LearnAll(m_connections);
   m_period = periodMs;
   if (m_firstPage < m_notebook->GetPageCount()) m_notebook->ChangeSelection(m_firstPage);
   if (CDMInterfacePropertyPage* page = GetActivePage()) page->OnSetActive();
@@ -216,39 +204,32 @@ int CDriveMonitorPropSheet::GetStationOf(int connection) {
   return m_connections.getInformation(connection, &record) == 0 ? record.stationNo : 0;
 }
 
-std::string CDriveMonitorPropSheet::ReadFailedQuestion(int connection) {
-  stConnectedSet record{};
-  if (m_connections.getInformation(connection, &record) != 0) record = stConnectedSet{};
-  return monitor::ReadFailedQuestion(connection, record);
-}
-
 int CDriveMonitorPropSheet::GetStateOf(int connection) {
   stConnectedSet record{};
   if (m_connections.getInformation(connection, &record) != 0) return 0;
   if (m_retried[connection - 1]) return kConnectionConnected;
-  // A state the file does not know is the one this sheet learned for the
-  // same station.
-  if (record.nState == kConnectionUnknown && m_learnedStations[connection - 1] == record.stationNo)
-    return m_learnedStates[connection - 1];
-  return record.nState;
+  return m_learned.StateOf(connection, record);
 }
 
 void CDriveMonitorPropSheet::ResetState(int connection) {
   m_connections.resetnState(connection);
+  m_learned.Learn(connection, GetStationOf(connection), kConnectionNotConnected);
   if (connection >= 1 && connection <= kConnectionCount) {
-    m_learnedStations[connection - 1] = GetStationOf(connection);
-    m_learnedStates[connection - 1] = kConnectionNotConnected;
     m_retried[connection - 1] = 0;
+    m_retryToStore[connection - 1] = false;
   }
 }
 
 bool CDriveMonitorPropSheet::AskAfterFailedRead(int connection, uint64_t startedAt, uint32_t textId,
-                                                const std::string& text, bool shortReply) {
+                                                monitor::ReadFailure failure) {
   if (m_asking || m_stopped || startedAt != m_answerCount) return false;
   m_asking = true;
-  if (shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
-  const UINT type = MB_RETRYCANCEL | MB_ICONWARNING;
-  const int answer = text.empty() ? MsgBoxId(textId, type) : MsgBoxIdText(textId, text, type);
+  if (failure == monitor::ReadFailure::kWrongItemCount) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
+  stConnectedSet record{};
+  if (m_connections.getInformation(connection, &record) != 0) record = stConnectedSet{};
+  const std::string question =
+      monitor::ReadFailedQuestion(textId, monitor::WindowTitleOf(this), connection, record, failure);
+  const int answer = MsgBoxIdText(textId, question, MB_RETRYCANCEL | MB_ICONWARNING);
   m_asking = false;
   ++m_answerCount;
   const uint64_t noted = monitor::DriveAnswers::Instance().Note(connection);
@@ -257,6 +238,7 @@ bool CDriveMonitorPropSheet::AskAfterFailedRead(int connection, uint64_t started
     monitor::StoreConnectionState(m_connections, connection, kConnectionNotConnected);
   } else if (connection >= 1 && connection <= kConnectionCount) {
     m_retried[connection - 1] = noted;
+    m_retryToStore[connection - 1] = true;
   }
   return true;
 }
@@ -264,12 +246,9 @@ bool CDriveMonitorPropSheet::AskAfterFailedRead(int connection, uint64_t started
 // The window reads on after its Retry until its own Cancel; when another
 // window's answer came after that Retry, the list keeps that answer's state.
 void CDriveMonitorPropSheet::ReadAnswered(int connection) {
-  stConnectedSet record{};
-  if (m_connections.getInformation(connection, &record) != 0 || !m_retried[connection - 1]) return;
-  if (record.nState == kConnectionConnected ||
-      !monitor::DriveAnswers::Instance().IsLast(connection, m_retried[connection - 1]))
-    return;
-  monitor::StoreConnectionState(m_connections, connection, kConnectionConnected);
+  if (connection < 1 || connection > kConnectionCount || !m_retryToStore[connection - 1]) return;
+  if (monitor::StoreAnsweredRetry(m_connections, connection, m_retried[connection - 1]))
+    m_retryToStore[connection - 1] = false;
 }
 
 int CDriveMonitorPropSheet::GetCurrentStation() { return m_connections.getConnectionKNo(); }
@@ -360,7 +339,7 @@ void CDriveMonitorPropSheet::OnPageChanged(wxBookCtrlEvent& event) {
 }
 
 void CDriveMonitorPropSheet::OnCloseButton(wxCommandEvent&) {
-  if (wxWindow* frame = FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+  if (wxWindow* frame = monitor::FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
 }
 
 void CDriveMonitorPropSheet::StopUpdates() {

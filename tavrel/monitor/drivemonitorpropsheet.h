@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/pageupdate.h"
 #include "parvio/connectedset.h"
 #include "shell/core/connectionrows.h"
@@ -56,19 +57,17 @@ class CDriveMonitorPropSheet : public wxPanel {
   // The state a page reads the connection by: connected after this
   // window's Retry, whatever the connection list says.
   int GetStateOf(int connection);
-  // The read-failed question about a connection, naming it and its station.
-  std::string ReadFailedQuestion(int connection);
   void ResetState(int connection);
   int GetCurrentStation();
 
   // The question after a failed read of connection, for a read that began
-  // when AnswerCount() was startedAt: textId, with text when it names the
-  // station. It is asked once for the window: not while a question is open
-  // and not for a read that began before the last answer, which answers it
-  // too. Retry reads the connection again whatever the connection list
-  // says; Cancel marks it not connected there. Whether it asked.
-  bool AskAfterFailedRead(int connection, uint64_t startedAt, uint32_t textId, const std::string& text,
-                          bool shortReply);
+  // when AnswerCount() was startedAt: textId, naming the window, the
+  // connection and what the read met (a reply of the wrong size, or none).
+  // It is asked once for the window: not while a question is open and not
+  // for a read that began before the last answer, which answers it too.
+  // Retry reads the connection again whatever the connection list says;
+  // Cancel marks it not connected there. Whether it asked.
+  bool AskAfterFailedRead(int connection, uint64_t startedAt, uint32_t textId, monitor::ReadFailure failure);
   // The answers given to the window's questions so far.
   uint64_t AnswerCount() const { return m_answerCount; }
   // AnswerCount() when the update being shown began.
@@ -157,8 +156,7 @@ class CDriveMonitorPropSheet : public wxPanel {
   CConnectionList m_connections;
   // States this sheet learned (its own check, a Cancel after a failed
   // read), kept for a station whose state the file does not know.
-  int m_learnedStates[kConnectionCount] = {};
-  int m_learnedStations[kConnectionCount] = {};
+  monitor::LearnedStates m_learned;
   int m_statusShown = 1;
   bool m_asking = false;
   uint64_t m_answerCount = 0;
@@ -166,6 +164,8 @@ class CDriveMonitorPropSheet : public wxPanel {
   // Per connection, this window's Retry (its place among all answers) while
   // it reads the connection whatever the list says; 0 for none.
   uint64_t m_retried[kConnectionCount] = {};
+  // The Retry's "connected" is still to be written to the list.
+  bool m_retryToStore[kConnectionCount] = {};
   wxNotebook* m_notebook = nullptr;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();
   bool m_stopped = false;

@@ -63,6 +63,7 @@ CMeterPage::CMeterPage(CDriveMonitorPropSheet* sheet, DriveAccess* access)
                     reading.answers = job->answers;
                   }
                   reading.read = data->Read(station, request);
+                  if (reading.read != 0) reading.failure = FailureOf(false, data->LastReadResult());
                   if (reading.read == 0) reading.converted = ConvertMeterReply(request, &reading.left, &reading.right);
                   return reading;
                 },
@@ -209,8 +210,7 @@ void CMeterPage::ShowReading(const Reading& reading) {
     m_pSheet->ClearPageValues();
     if (inFront) SetStatus(0);
     const int connection = reading.connection;
-    m_pSheet->AskAfterFailedRead(connection, reading.answers, kTxtMeterReadFailedRetry,
-                                 m_pSheet->ReadFailedQuestion(connection), false);
+    m_pSheet->AskAfterFailedRead(connection, reading.answers, kTxtMeterReadFailedRetry, reading.failure);
     return;
   }
   if (m_pSheet) m_pSheet->ReadAnswered(reading.connection);

@@ -56,6 +56,7 @@ class CMeterPage : public CDMInterfacePropertyPage {
   // What one tick read.
   struct Reading {
     int read = -1;       // 0, or -1 when the drive did not answer
+    monitor::ReadFailure failure = monitor::ReadFailure::kNoAnswer;
     int converted = -1;  // 0 when both values are good
     double left = 0;
     double right = 0;

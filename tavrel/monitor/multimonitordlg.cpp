@@ -1,7 +1,6 @@
 #include "monitor/multimonitordlg.h"
 
 #include <wx/button.h>
-#include <wx/mdi.h>
 #include <wx/utils.h>
 
 #include "dialogs.h"
@@ -9,6 +8,7 @@
 #include "monitor/core/dminterface.h"
 #include "monitor/core/driveanswers.h"
 #include "monitor/core/monitorids.h"
+#include "monitor/monitorframe.h"
 #include "monitor/multimonitoritemdlg.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
@@ -22,12 +22,6 @@ constexpr int kGridLeastHeight = 120;
 
 constexpr int kCloseRetryMs = 50;
 constexpr const char* kNumberTitle = "No.";
-
-wxWindow* FrameOf(wxWindow* window) {
-  for (wxWindow* w = window; w; w = w->GetParent())
-    if (dynamic_cast<wxMDIChildFrame*>(w) || w->IsTopLevel()) return w;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -87,6 +81,7 @@ int CMultiMonitorDlg::Create(wxWindow* parent) {
     wxBusyCursor wait;
     m_connections.readData();
     m_connections.readStateFromAmp();  // every station in use, once
+    m_learned.LearnAll(m_connections);
   }
   SetupColumns();
   m_worker.Start(monitor::kMultiPeriodMs);
@@ -140,7 +135,7 @@ bool CMultiMonitorDlg::PrepareRefresh() {
   for (int n = 1; n <= monitor::kMultiRows; ++n) {
     stConnectedSet& record = refresh.records[n - 1];
     if (m_connections.getInformation(n, &record) != 0) record = stConnectedSet{};
-    if (m_retried[n - 1]) record.nState = kConnectionConnected;
+    record.nState = m_retried[n - 1] ? kConnectionConnected : m_learned.StateOf(n, record);
     char text[16] = {};
     m_connections.getStringOfIDNumber(record.stationNo, text);
     refresh.stationTexts[n - 1] = text;
@@ -183,26 +178,31 @@ void CMultiMonitorDlg::ShowRow(const monitor::RowUpdate& row) {
 bool CMultiMonitorDlg::AskAboutFailedRow(const monitor::RowUpdate& row) {
   if (m_stopped) return false;
   m_asking = true;
-  if (row.shortReply) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
-  const std::string question = monitor::ReadFailedQuestion(row.connection, row.name, row.stationText);
+  if (row.failure == monitor::ReadFailure::kWrongItemCount) MsgBoxId(monitor::kTxtShortReply, MB_OK | MB_ICONWARNING);
+  const std::string question =
+      monitor::ReadFailedQuestion(monitor::kTxtMultiReadFailedRetry, monitor::WindowTitleOf(this), row.connection,
+                                  row.name, row.stationText, row.failure);
   const bool retry = MsgBoxIdText(monitor::kTxtMultiReadFailedRetry, question, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
   m_asking = false;
   if (m_stopped) return false;
   const uint64_t noted = monitor::DriveAnswers::Instance().Note(row.connection);
   m_retried[row.connection - 1] = retry ? noted : 0;
-  if (!retry) monitor::StoreConnectionState(m_connections, row.connection, kConnectionNotConnected);
+  m_retryToStore[row.connection - 1] = retry;
+  if (!retry) {
+    stConnectedSet record{};
+    if (m_connections.getInformation(row.connection, &record) == 0)
+      m_learned.Learn(row.connection, record.stationNo, kConnectionNotConnected);
+    monitor::StoreConnectionState(m_connections, row.connection, kConnectionNotConnected);
+  }
   return retry;
 }
 
 // The row is read on after its Retry until its own Cancel; when another
 // window's answer came after that Retry, the list keeps that answer's state.
 void CMultiMonitorDlg::RowAnswered(int connection) {
-  stConnectedSet record{};
-  const uint64_t retried = m_retried[connection - 1];
-  if (!retried || m_connections.getInformation(connection, &record) != 0 || record.nState == kConnectionConnected ||
-      !monitor::DriveAnswers::Instance().IsLast(connection, retried))
-    return;
-  monitor::StoreConnectionState(m_connections, connection, kConnectionConnected);
+  if (connection < 1 || connection > monitor::kMultiRows || !m_retryToStore[connection - 1]) return;
+  if (monitor::StoreAnsweredRetry(m_connections, connection, m_retried[connection - 1]))
+    m_retryToStore[connection - 1] = false;
 }
 
 BOOL CMultiMonitorDlg::IsBusy() const { return m_worker.IsWorking() ? TRUE : FALSE; }
@@ -218,7 +218,7 @@ void CMultiMonitorDlg::OnSelectItems(wxCommandEvent&) {
 }
 
 void CMultiMonitorDlg::OnCloseButton(wxCommandEvent&) {
-  if (wxWindow* frame = FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+  if (wxWindow* frame = monitor::FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
 }
 
 void CMultiMonitorDlg::OnMouseWheel(wxMouseEvent& event) {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/multimonitordata.h"
 #include "parvio/connectedset.h"
 #include "shell/core/connectionrows.h"
@@ -81,6 +82,11 @@ class CMultiMonitorDlg : public wxPanel {
   // Per row, its Retry (its place among all answers) while the row is read
   // whatever the list says; 0 for none.
   uint64_t m_retried[monitor::kMultiRows] = {};
+  // The Retry's "connected" is still to be written to the list.
+  bool m_retryToStore[monitor::kMultiRows] = {};
+  // The states of the window's check when it opened and of its own
+  // answers, for stations whose state the file does not know.
+  monitor::LearnedStates m_learned;
   wxTimer m_closeRetry;
   wxWindow* m_closingFrame = nullptr;
   std::shared_ptr<Job> m_job = std::make_shared<Job>();

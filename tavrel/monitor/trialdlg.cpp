@@ -2,8 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/mdi.h>
 #include <wx/spinbutt.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -18,6 +18,7 @@
 #include "monitor/core/monitorids.h"
 #include "monitor/core/multimonitordata.h"
 #include "monitor/core/sheetstate.h"
+#include "monitor/monitorframe.h"
 #include "parvio/singleaccess.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/messages.h"
@@ -37,12 +38,6 @@ constexpr int kMomentary[] = {kCtlTrialStop, kCtlTrialReset, kCtlTrialWrite, kCt
 
 wxColour ColourOf(uint32_t colorref) {
   return wxColour(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
-}
-
-wxWindow* FrameOf(wxWindow* window) {
-  for (wxWindow* w = window; w; w = w->GetParent())
-    if (dynamic_cast<wxMDIChildFrame*>(w) || w->IsTopLevel()) return w;
-  return nullptr;
 }
 
 int ItemOfToggle(int id) {
@@ -137,9 +132,8 @@ int CTrialDlg::CreateTrialDialog(wxWindow* parent) {
       toggle->SetLabel(n <= m_data->OperationItemCount() ? wxString::FromUTF8(m_data->OperationItem(n).caption)
                                                          : wxString());
   ShowOperationWord(m_commandWord);
-  for (wxTextCtrl* edit : m_edits) edit->Disable();
-  for (wxSpinButton* spin : m_spins) spin->Disable();
-  Toggle(kCtlTrialWrite)->Disable();
+  // Nothing is shown as the drive's, or sent, before the drive answered.
+  ShowNotLive();
   RefreshIO(true);
   m_worker.Start(m_data->Elapse());
   m_worker.RunNow();  // the first cycle at once
@@ -261,10 +255,10 @@ void CTrialDlg::ChooseConnection(int connection) {
   m_data->SetStation(static_cast<int16_t>(StationOf(connection)));
 }
 
-std::string CTrialDlg::ReadFailedQuestion() {
+std::string CTrialDlg::ReadFailedQuestion(ReadFailure failure) {
   stConnectedSet record{};
   if (m_connections.getInformation(m_connection, &record) != 0) record = stConnectedSet{};
-  return monitor::ReadFailedQuestion(m_connection, record);
+  return monitor::ReadFailedQuestion(kTxtTrialReadFailedRetry, WindowTitleOf(this), m_connection, record, failure);
 }
 
 int CTrialDlg::StationOf(int connection) {
@@ -307,10 +301,13 @@ void CTrialDlg::OnSelChangeStation(wxCommandEvent&) {
   if (m_everConnected) WriteStop();
   ChooseConnection(connection);
   m_stationIndex = index;
+  // Nothing of the old drive stays on show, and nothing goes to the new one
+  // before it answered.
+  ShowNotLive();
   RefreshIO(true);
   m_commandWord = m_data->OperationWord();
   ShowOperationWord(m_commandWord);
-  m_connected = false;
+  ShowStatus(StatusText(StateOf(m_connection)));
 }
 
 // ---- the cycle ---------------------------------------------------------------
@@ -321,11 +318,11 @@ void CTrialDlg::OnSelChangeStation(wxCommandEvent&) {
 bool CTrialDlg::PrepareRead() {
   if (m_stopped) return false;
   if (m_writeOk && Toggle(kCtlTrialWrite)->IsEnabled()) {
-    Toggle(kCtlTrialWrite)->SetForegroundColour(ColourOf(kTrialColorBlack));
+    SetButtonColour(kCtlTrialWrite, kTrialColorBlack);
     m_writeOk = false;
   }
   if (m_switchOk) {
-    Toggle(kCtlTrialSwitch)->SetForegroundColour(ColourOf(kTrialColorBlack));
+    SetButtonColour(kCtlTrialSwitch, kTrialColorBlack);
     m_switchOk = false;
   }
   if (m_operationMonitor->GetSelection() != wxNOT_FOUND) m_data->SetOperationMonitor(m_operationMonitor->GetSelection());
@@ -344,29 +341,95 @@ bool CTrialDlg::PrepareRead() {
   return true;
 }
 
+// The window runs the drive only while the drive answers its reads, its
+// terminals are read and its connection is marked connected; otherwise it
+// shows none of the drive's values and sends nothing but a stop.
 void CTrialDlg::ShowReading(TrialReading reading) {
   if (m_stopped) return;
   m_data->ApplyReading(reading);
   const bool read = m_data->IsReadOk();
   const int state = StateOf(m_connection);
-  // The drive answers again after its terminals could not be read: the
-  // window comes back whole.
-  if (read && !m_terminalsLive && state == kConnectionConnected) {
+  if (!read || state != kConnectionConnected) {
+    // The terminals were read before the drive fell silent, or before the
+    // connection was marked not connected (here or in another window).
+    m_terminalsLive = false;
+  } else if (!m_terminalsLive || !m_tablesRead) {
+    // The drive answers again: the window comes back whole.
     LoadTables();
     RefreshIO(false);
   }
-  wxString status;
-  if (read) {
-    UpdateEnables();
-    RefreshDisplay();
-    m_connected = true;
-    m_everConnected = true;
+  if (read && m_terminalsLive && state == kConnectionConnected)
+    ShowLive();
+  else
+    ShowNotLive();
+  ShowStatus(StatusText(state));
+}
+
+wxString CTrialDlg::StatusText(int state) const {
+  if (m_connected) return platform::ui::LoadText(kTxtStatusRead);
+  if (StopAvailable()) return platform::ui::LoadText(kTxtTrialStopOnly);
+  const bool known = state == kConnectionConnected || state == kConnectionNotConnected;
+  return platform::ui::LoadText(known ? kTxtStatusFailed : kTxtStatusOtherState);
+}
+
+void CTrialDlg::ShowLive() {
+  const bool comingBack = !m_connected;
+  m_connected = true;
+  m_everConnected = true;
+  UpdateEnables();
+  if (comingBack) TakeDriveSettings();
+  RefreshDisplay();
+}
+
+// The boxes and the toggles start from what the drive has whenever the
+// window comes back: never from values of before, or of a read that failed.
+void CTrialDlg::TakeDriveSettings() {
+  const bool times = m_data->AccDecWritable() != FALSE;
+  m_edits[0]->ChangeValue(wxString::FromUTF8(m_shown.speedText));
+  m_edits[1]->ChangeValue(times ? wxString::FromUTF8(m_shown.accelerationText) : wxString(kZeroText));
+  m_edits[2]->ChangeValue(times ? wxString::FromUTF8(m_shown.decelerationText) : wxString(kZeroText));
+  SetButtonColour(kCtlTrialWrite, kTrialColorBlack);
+  if (m_shown.operationWordRead) {
+    m_commandWord = m_shown.operationWord;
+    ShowOperationWord(m_commandWord);
   }
-  if (read && m_terminalsLive)
-    status = platform::ui::LoadText(kTxtStatusRead);
-  else if (state != kConnectionConnected)
-    status = platform::ui::LoadText(state == kConnectionNotConnected ? kTxtStatusFailed : kTxtStatusOtherState);
-  ShowStatus(status);
+}
+
+// The write buttons' colours tell a write not yet confirmed; a disabled
+// button shows the toolkit's own look, so that it never looks pressable.
+void CTrialDlg::SetButtonColour(int id, uint32_t colorref) {
+  (id == kCtlTrialWrite ? m_writeColour : m_switchColour) = colorref;
+  wxToggleButton* button = Toggle(id);
+  // GTK keeps a text colour once given in every state of the button, its
+  // disabled one too: a disabled button takes the desktop's grey text.
+  const wxColour colour =
+      button->IsEnabled() ? ColourOf(colorref) : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+  if (button->GetForegroundColour() != colour) button->SetForegroundColour(colour);
+}
+
+bool CTrialDlg::StopAvailable() const { return m_everConnected && m_connection != 0 && m_data->CanCommand(); }
+
+void CTrialDlg::ShowNotLive() {
+  m_connected = false;
+  m_operationAllowed = false;
+  m_settingAllowed = false;
+  for (int id : {kCtlTrialForward, kCtlTrialReverse, kCtlTrialWrite, kCtlTrialSwitch, kCtlTrialReset})
+    Toggle(id)->Disable();
+  SetButtonColour(kCtlTrialWrite, m_writeColour);
+  SetButtonColour(kCtlTrialSwitch, m_switchColour);
+  // The drive may still run on what this window sent it: a stop is never
+  // refused.
+  Toggle(kCtlTrialStop)->Enable(StopAvailable());
+  for (wxTextCtrl* edit : m_edits) {
+    edit->Disable();
+    if (!edit->GetValue().empty()) edit->ChangeValue(wxString());
+  }
+  for (wxSpinButton* spin : m_spins) spin->Disable();
+  if (!m_driveStatus->GetLabel().empty()) m_driveStatus->SetLabel(wxString());
+  if (!m_sevenSeg->GetText().empty()) m_sevenSeg->SetText(std::string());
+  for (wxStaticText* value : m_monitorValues)
+    if (!value->GetLabel().empty()) value->SetLabel(wxString());
+  ShowTerminals();
 }
 
 void CTrialDlg::ShowStatus(const wxString& text) {
@@ -379,6 +442,7 @@ void CTrialDlg::UpdateEnables() {
   m_operationAllowed = enables.operation;
   m_settingAllowed = enables.setting;
   for (int id : {kCtlTrialStop, kCtlTrialForward, kCtlTrialReverse}) Toggle(id)->Enable(enables.operation);
+  Toggle(kCtlTrialReset)->Enable();
   m_edits[0]->Enable(enables.setting);
   m_spins[0]->Enable(enables.setting);
   Toggle(kCtlTrialWrite)->Enable(enables.setting);
@@ -388,8 +452,9 @@ void CTrialDlg::UpdateEnables() {
   }
   wxToggleButton* switchButton = Toggle(kCtlTrialSwitch);
   const bool inPosition = enables.switchPosition == m_switchList->GetSelection();
-  switchButton->SetForegroundColour(ColourOf(inPosition ? kTrialColorBlack : kTrialColorPending));
   switchButton->Enable(!inPosition);
+  SetButtonColour(kCtlTrialSwitch, inPosition ? kTrialColorBlack : kTrialColorPending);
+  SetButtonColour(kCtlTrialWrite, m_writeColour);
 }
 
 void CTrialDlg::RefreshDisplay() {
@@ -402,12 +467,15 @@ void CTrialDlg::RefreshDisplay() {
 }
 
 void CTrialDlg::LoadTables() {
-  m_data->LoadDriveTables();
+  m_tablesRead = m_data->LoadDriveTables() == 0;
   m_terminalsLive = false;
 }
 
 bool CTrialDlg::RefreshIO(bool withOperationWord) {
-  if (StateOf(m_connection) == kConnectionConnected) {
+  m_terminalsLive = false;
+  // Tables loaded while the drive did not answer are the defaults' and
+  // not the drive's.
+  if (StateOf(m_connection) == kConnectionConnected && m_tablesRead) {
     m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
     m_terminalsLive = m_data->ReadIO(withOperationWord ? TRUE : FALSE) == 0;
   }
@@ -514,15 +582,15 @@ void CTrialDlg::OnStop() {
   SetToggleValue(kCtlTrialForward, false);
   SetToggleValue(kCtlTrialReverse, false);
   m_stopping = false;
-  const bool delivered = SendCommand();
+  const bool delivered = SendCommand(true);
   SetToggleValue(kCtlTrialStop, false);
   if (!delivered) TellStopNotDelivered();
 }
 
 bool CTrialDlg::MayCommand() const { return m_connected && m_connection != 0; }
 
-bool CTrialDlg::SendCommand() {
-  if (!MayCommand()) return true;
+bool CTrialDlg::SendCommand(bool stop) {
+  if (!MayCommand() && !(stop && StopAvailable())) return true;
   CommandToggles toggles;
   auto state = [this](int id) {
     wxToggleButton* toggle = Toggle(id);
@@ -546,7 +614,6 @@ bool CTrialDlg::SendCommand() {
 }
 
 void CTrialDlg::OnWriteSettings() {
-  wxToggleButton* write = Toggle(kCtlTrialWrite);
   if (MayCommand()) {
     wxBusyCursor wait;
     const double maximum = m_shown.frequencyMax;
@@ -554,7 +621,7 @@ void CTrialDlg::OnWriteSettings() {
     if (!speed) {
       TellValueNotWritten(kSettingSpeed, m_edits[0]->GetValue(), maximum);
     } else {
-      write->SetForegroundColour(ColourOf(kTrialColorPending));
+      SetButtonColour(kCtlTrialWrite, kTrialColorPending);
       m_writeOk = m_data->WriteSetting(kSettingSpeed, *speed) == 0;
     }
     if (m_data->AccDecWritable())
@@ -586,7 +653,7 @@ void CTrialDlg::OnWriteSwitch() {
   if (MayCommand()) {
     wxBusyCursor wait;
     const int position = std::max(0, m_switchList->GetSelection());
-    Toggle(kCtlTrialSwitch)->SetForegroundColour(ColourOf(kTrialColorPending));
+    SetButtonColour(kCtlTrialSwitch, kTrialColorPending);
     // Positions without the speed from the link first take the speed away.
     // The edits show 0 only for what the drive took.
     if (position == 0 || position == 2) {
@@ -612,7 +679,7 @@ void CTrialDlg::OnReset() {
 
 void CTrialDlg::OnEditChange(wxCommandEvent& event) {
   auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
-  if (edit && edit->GetValue() != kZeroText) Toggle(kCtlTrialWrite)->SetForegroundColour(ColourOf(kTrialColorPending));
+  if (edit && edit->GetValue() != kZeroText) SetButtonColour(kCtlTrialWrite, kTrialColorPending);
 }
 
 void CTrialDlg::OnSpin(wxSpinEvent& event) {
@@ -634,39 +701,43 @@ void CTrialDlg::OnSpin(wxSpinEvent& event) {
 // Reconnect brings the whole window back, terminals included, or says
 // that it could not: the question whether to retry, whose Cancel marks the
 // connection not connected. A drive that answers is marked connected in the
-// connection list, the simulator's connection included.
+// connection list, the simulator's connection included. The boxes and the
+// toggles take the drive's values at the next good read.
 void CTrialDlg::OnReconnect(wxCommandEvent&) {
   if (!m_connection) return;
+  ShowNotLive();
   for (;;) {
     wxBusyCursor wait;
     m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
+    m_data->StartUpdate();
     LoadTables();
     RefreshIO(false);
-    const TrialDisplay shown = m_data->Display();
-    if (shown.operationWordRead) {
-      m_commandWord = shown.operationWord;
-      ShowOperationWord(m_commandWord);
-    }
-    m_edits[0]->ChangeValue(wxString::FromUTF8(shown.speedText));
-    m_edits[1]->ChangeValue(m_data->AccDecWritable() ? wxString::FromUTF8(shown.accelerationText) : wxString(kZeroText));
-    m_edits[2]->ChangeValue(m_data->AccDecWritable() ? wxString::FromUTF8(shown.decelerationText) : wxString(kZeroText));
     bool answered = StateOf(m_connection) == kConnectionConnected;
+    ReadFailure failure = ReadFailure::kNoAnswer;
     if (!answered) {
       short value = 0, status = 0;
-      answered = srvPrd_Para_OneFuncComRd(static_cast<int16_t>(StationOf(m_connection)), kCodeF00.code, kCodeF00.group,
-                                          &value, &status) == 0;
+      const int probe = srvPrd_Para_OneFuncComRd(static_cast<int16_t>(StationOf(m_connection)), kCodeF00.code,
+                                                 kCodeF00.group, &value, &status);
+      answered = probe == 0;
+      failure = FailureOf(false, probe);
       if (answered) {
         DriveAnswers::Instance().Note(m_connection);
         StoreConnectionState(m_connections, m_connection, kConnectionConnected);
       }
     }
-    if (answered && RefreshIO(false)) return;
-    const bool retry =
-        MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(), MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
+    if (answered && RefreshIO(false)) {
+      ShowStatus(StatusText(StateOf(m_connection)));
+      m_worker.RunNow();
+      return;
+    }
+    if (answered)
+      failure = FailureOf(m_data->IoShortReply(), m_data->LastReadResult(), m_data->AnsweredInUpdate());
+    const bool retry = MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(failure),
+                                    MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
     DriveAnswers::Instance().Note(m_connection);
     if (retry) continue;
     StoreConnectionState(m_connections, m_connection, kConnectionNotConnected);
-    ShowStatus(platform::ui::LoadText(kTxtStatusFailed));
+    ShowStatus(StatusText(StateOf(m_connection)));
     return;
   }
 }
@@ -677,7 +748,7 @@ int CTrialDlg::CancelWorker() { return m_data->CancelAndWait(); }
 
 void CTrialDlg::OnCloseButton(wxCommandEvent&) {
   m_data->m_closing = true;
-  if (wxWindow* frame = FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+  if (wxWindow* frame = monitor::FrameOf(this)) frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
 }
 
 void CTrialDlg::CloseWhenIdle(wxWindow* frame) {

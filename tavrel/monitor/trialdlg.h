@@ -5,12 +5,14 @@
 //
 // Timer 200 starts one monitor read at a time on the shell's periodic
 // worker; its reading comes back by value and is shown here. Commands go
-// out on the window thread with the data object's gate closed, and only
-// once a read of the chosen station has succeeded. The status says
-// "Connected" only while the terminals, too, are read from the drive: a
-// drive that answers again after they could not be read has them read
-// again, and Reconnect either brings them back or asks whether to retry.
-// Toggles behave the same
+// out on the window thread with the data object's gate closed. The window
+// says "Connected", shows the drive's values and runs the drive only while
+// the drive answers its reads, its terminals are read and its connection
+// is marked connected; otherwise it shows no value as the drive's and
+// sends nothing but STOP, which stays for a drive this window ran. A drive
+// that answers again has its tables and terminals read again, and the
+// speed, time boxes and toggles take what the drive has; Reconnect either
+// brings the window back or asks whether to retry. Toggles behave the same
 // whichever way they changed (a click, or the window setting them), as
 // GTK's toggle buttons report only clicks. Closing the window in any way
 // stops the drive: command word 0, speed 0 (and the times) and switch 0.
@@ -23,6 +25,7 @@
 #include <mutex>
 #include <string>
 
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/core/trialcommands.h"
 #include "monitor/core/trialdata.h"
@@ -80,13 +83,26 @@ class CTrialDlg : public wxPanel {
   void InitControls();
   void FillStationList();
   void ChooseConnection(int connection);
-  // The read-failed question about the connection, naming it and its station.
-  std::string ReadFailedQuestion();
+  // The read-failed question about the connection, naming the window, the
+  // connection and what the read met.
+  std::string ReadFailedQuestion(monitor::ReadFailure failure);
   int StationOf(int connection);
   int StateOf(int connection);
 
   bool PrepareRead();
   void ShowReading(monitor::TrialReading reading);
+  // The drive answered, its terminals are read and its connection is
+  // connected: the window shows it and may run it.
+  void ShowLive();
+  // Otherwise: no value shown as the drive's, no command but a stop.
+  void ShowNotLive();
+  void TakeDriveSettings();
+  // A stop may still go to the drive: this window had it running since it
+  // was chosen.
+  bool StopAvailable() const;
+  // Write's or Set's text colour (a COLORREF), shown while it is enabled.
+  void SetButtonColour(int id, uint32_t colorref);
+  wxString StatusText(int state) const;
   void UpdateEnables();
   void RefreshDisplay();
   // The drive's tables again; the terminals are not live until read.
@@ -111,8 +127,9 @@ class CTrialDlg : public wxPanel {
   void TellValueNotWritten(int which, const wxString& typed, double maximum);
   void OnWriteSwitch();
   void OnReset();
-  // False when the word was sent and the drive did not take it.
-  bool SendCommand();
+  // False when the word was sent and the drive did not take it. stop: the
+  // word of STOP, which goes out while a stop is available.
+  bool SendCommand(bool stop = false);
   bool MayCommand() const;
   // The speed (and the times when they are writable) set to 0: for each of
   // the three, whether the drive has it at 0 now (times that are not
@@ -138,9 +155,12 @@ class CTrialDlg : public wxPanel {
   uint16_t m_commandWord = 0;
   bool m_operationAllowed = false;
   bool m_settingAllowed = false;
-  bool m_connected = false;
+  bool m_connected = false;       // the window runs the drive (ShowLive)
   bool m_everConnected = false;  // the chosen station answered since it was chosen
+  bool m_tablesRead = false;     // the drive answered when the tables were loaded
   bool m_terminalsLive = false;  // the terminals were read since the tables were loaded
+  uint32_t m_writeColour = monitor::kTrialColorBlack;
+  uint32_t m_switchColour = monitor::kTrialColorBlack;
   bool m_writeOk = true;
   bool m_switchOk = true;
   bool m_showingWord = false;  // toggles follow a word: their changes send nothing

@@ -6,6 +6,7 @@
 // monitor, its meters and the multi-monitor at once.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/mdi.h>
 #include <wx/notebook.h>
@@ -30,6 +31,7 @@
 #include "flexgrid.h"
 #include "profile.h"
 #include "hubvoxfixture.h"
+#include "modalscript.h"
 #include "monitorwindows.h"
 #include "printdialog.h"
 #include "monitor/core/monitorids.h"
@@ -678,12 +680,15 @@ class PagesUnderQuestions : public CScriptedMessageService {
   std::vector<wxString> statuses;
 };
 
-enum class Silence { kMute, kKill };
+// The drive falls silent (muted, or its manager killed), or answers its
+// monitor reads with another number of items than asked for.
+enum class Silence { kMute, kKill, kWrongCount };
 struct SilentDriveCase {
   const char* name;
   int page;  // in front
   Silence silence;
   int answer;
+  int stateBefore = kConnectionUnknown;  // in the list when the window opens (1: an earlier Cancel)
 };
 void PrintTo(const SilentDriveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -691,7 +696,8 @@ class SilentDriveTest : public monitortest::MainWindowTest, public testing::With
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator"}}, 1);
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator", GetParam().stateBefore}},
+                                     1);
     // Short time-outs: a silent drive is told within a second or two.
     testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
     hubvox_.Must("timing on");
@@ -701,10 +707,13 @@ class SilentDriveTest : public monitortest::MainWindowTest, public testing::With
 };
 
 // The page in front shows the drive's values; the drive stops answering
-// (muted, or its manager killed). From the question on, the page shows
-// none of them under "Not connected". Retry, with the drive answering
-// again by then, fills it again; after Cancel it stays empty, as does every
-// other page, while the list says not connected.
+// (muted, or its manager killed), or answers with replies it cannot use.
+// The question names the window, the connection and what the drive did;
+// from the question on, the page shows none of the drive's values under
+// "Not connected". Retry, with the drive answering again by then, fills it
+// again, and the list says connected, also where an earlier Cancel had
+// marked it not connected; after Cancel every page stays empty while the
+// list says not connected, and the alarm page neither prints nor saves.
 TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
   const SilentDriveCase& c = GetParam();
   CDriveMonitorPropSheet* sheet = StartWithDriveMonitor();
@@ -722,15 +731,22 @@ TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
   std::unique_ptr<testsupport::HubvoxProcess> restarted;
   if (c.answer == IDRETRY)
     questions->steps = {[&] {
-      if (c.silence == Silence::kMute) return hubvox_.ClearFaults();
+      if (c.silence != Silence::kKill) return hubvox_.ClearFaults();
       restarted = RestartHubvox(hubvox_.port());
       DriveValues(*restarted, kSim);
     }};
   const int port = hubvox_.port();
-  if (c.silence == Silence::kMute) hubvox_.Fault("station=256", "mute");
-  else hubvox_.Kill();
+  if (c.silence == Silence::kKill) hubvox_.Kill();
+  else hubvox_.Fault("station=256", c.silence == Silence::kMute ? "mute" : "echo=3");
   ASSERT_TRUE(shelltest::PumpUntil([&] { return !questions->Messages().empty(); }, 15000));
-  EXPECT_EQ(questions->Messages()[0].request.textId, monitor::kTxtReadFailedRetry);
+  const CScriptedMessageService::Shown& asked = questions->Messages()[0];
+  EXPECT_EQ(asked.request.textId, monitor::kTxtReadFailedRetry);
+  const std::string title = dynamic_cast<wxMDIChildFrame*>(FirstView()->GetFrame())->GetTitle().utf8_string();
+  const std::string cause = c.silence == Silence::kWrongCount
+                                ? "The drive answered with an error or without the values asked for."
+                                : "The drive does not answer.";
+  EXPECT_EQ(asked.request.text, title + " - No.1 \"simulator\", station SIM:\n" + cause +
+                                    " Retry?\n(Cancel marks the station as not connected.)");
   EXPECT_TRUE(questions->emptied[0]) << "the question stands over a page without the drive's values";
   EXPECT_EQ(questions->statuses[0], notConnected);
 
@@ -738,6 +754,8 @@ TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
     ASSERT_EQ(hubvox_.port(), port);
     EXPECT_TRUE(shelltest::PumpUntil([&] { return pages.ShowsValues(c.page) && pages.Status() == connected; }, 8000))
         << "the next good read fills the page again";
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return ListState(1) == kConnectionConnected; }))
+        << "the Retry the drive answered is the list's last answer";
     EXPECT_EQ(questions->Messages().size(), 1u);
     return;
   }
@@ -755,6 +773,12 @@ TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
     testsupport::TempDir dir;
     EXPECT_FALSE(pages.Alarm()->PrintToFile(wxString::FromUTF8(dir.file("alarms.ps"))));
     EXPECT_TRUE(questions->Saw(monitor::kTxtNothingToPrint)) << "nothing of the drive is printed";
+    // Save as CSV refuses alike, before a file is chosen.
+    questions->QueueFile(dir.file("alarms.csv"));
+    shelltest::ClickButton(pages.Alarm(), monitor::kCmdSaveCsv);
+    EXPECT_TRUE(questions->Saw(monitor::kTxtNothingToSave)) << "nothing of the drive is saved";
+    EXPECT_TRUE(questions->FileRequests().empty());
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(dir.file("alarms.csv"))));
   }
   sheet->GetTabControl()->SetSelection(c.page);
   if (auto* host = dynamic_cast<wxScrolledWindow*>(sheet->GetParent())) host->Scroll(0, host->GetVirtualSize().y);
@@ -775,7 +799,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SilentDriveCase{"SystemMutedCancel", monitor::kPageSystem, Silence::kMute, IDCANCEL},
                     SilentDriveCase{"AlarmMutedRetry", monitor::kPageAlarm, Silence::kMute, IDRETRY},
                     SilentDriveCase{"AlarmKilledRetry", monitor::kPageAlarm, Silence::kKill, IDRETRY},
-                    SilentDriveCase{"AlarmMutedCancel", monitor::kPageAlarm, Silence::kMute, IDCANCEL}),
+                    SilentDriveCase{"AlarmMutedCancel", monitor::kPageAlarm, Silence::kMute, IDCANCEL},
+                    SilentDriveCase{"IoMutedRetryAfterAnEarlierCancel", monitor::kPageIo, Silence::kMute, IDRETRY,
+                                    kConnectionNotConnected},
+                    SilentDriveCase{"SystemWrongCountRetry", monitor::kPageSystem, Silence::kWrongCount, IDRETRY},
+                    SilentDriveCase{"AlarmWrongCountCancel", monitor::kPageAlarm, Silence::kWrongCount, IDCANCEL}),
     [](const testing::TestParamInfo<SilentDriveCase>& info) { return std::string(info.param.name); });
 
 // ---- one link failure, three windows that read the drive ----------------------
@@ -795,13 +823,14 @@ class TwoWindowQuestions : public CScriptedMessageService {
   struct Asked {
     char window;  // 'S' the drive monitor, 'M' the multi-monitor, '?' neither
     uint32_t textId;
+    std::string text;
     bool emptied;  // the drive monitor's page in front showed no values
   };
   int ShowMessage(const MessageRequest& request) override {
     const bool multiNew = multi->IsAsking() && !Holds('M');
     const bool sheetNew = sheet->IsAsking() && !Holds('S');
     const char window = multiNew ? 'M' : sheetNew ? 'S' : '?';
-    asked.push_back({window, request.textId, pages->ShowsNoValues(page)});
+    asked.push_back({window, request.textId, request.text, pages->ShowsNoValues(page)});
     stack.push_back(window);
     const int answer = Decide(window);
     stack.pop_back();
@@ -863,11 +892,17 @@ class OneFailureTest : public monitortest::MainWindowTest, public testing::WithP
   static constexpr int kCarB = 3;      // the connection
   static constexpr int kStation = 2;   // its station
   static constexpr int kStatusCol = 3;  // the multi-monitor's "Status"
+  static constexpr int kSpare = 5;
 
   void SetUp() override {
     MainWindowTest::SetUp();
     platform::Profile::Write(program_.file("Kemrin.INI"), monitor::kMeterSection, "Elapse", "200");
-    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{kCarB, 1, kStation, "Car B"}}, kCarB);
+    // A connection not in use that the list calls connected: the windows'
+    // own checks call it not connected, and no answer about Car B may
+    // write that to the list.
+    testsupport::WriteConnectionFile(registry_.settingsFolder(),
+                                     {{kCarB, 1, kStation, "Car B"}, {kSpare, 0, 7, "Spare", kConnectionConnected}},
+                                     kCarB);
     testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
     WriteSetting(monitor::kMeterSection, "CurSelectCmbItemLeft", "0");  // output frequency
     WriteSetting(monitor::kMeterSection, "CurMaxValLeft", "60");
@@ -937,11 +972,22 @@ TEST_P(OneFailureTest, OneQuestionPerWindowAndTheLastAnswerHolds) {
   // A second question of the drive monitor while its first is open would
   // count here, as any other message.
   EXPECT_EQ(questions->Count('?'), 0) << "no other message";
+  // Each question names its window and the connection.
+  auto titleOf = [](wxView* view) {
+    auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetFrame());
+    return frame ? frame->GetTitle().utf8_string() : std::string("(no frame)");
+  };
+  const std::string about = " - No.3 \"Car B\", station 2:\nThe drive does not answer. Retry?";
+  const std::string sheetTitle = titleOf(FirstView());
+  const std::string multiTitle = titleOf(MultiView());
+  EXPECT_NE(sheetTitle, multiTitle);
   for (const TwoWindowQuestions::Asked& a : asked) {
     if (a.window == 'M') {
       EXPECT_EQ(a.textId, monitor::kTxtMultiReadFailedRetry);
+      EXPECT_EQ(a.text.rfind(multiTitle + about, 0), 0u) << a.text;
     }
     if (a.window != 'S') continue;
+    EXPECT_EQ(a.text.rfind(sheetTitle + about, 0), 0u) << a.text;
     EXPECT_TRUE(a.textId == monitor::kTxtReadFailedRetry || a.textId == monitor::kTxtMeterReadFailedRetry) << a.textId;
     EXPECT_TRUE(a.emptied) << "the drive monitor asks over a page without values";
   }
@@ -956,6 +1002,7 @@ TEST_P(OneFailureTest, OneQuestionPerWindowAndTheLastAnswerHolds) {
   EXPECT_TRUE(shelltest::PumpUntil([&] { return ListState(kCarB) == last; }, 5000)) << ListState(kCarB);
   shelltest::Pump(2 * monitor::kMultiPeriodMs + 500);
   EXPECT_EQ(ListState(kCarB), last) << "the answer given last holds";
+  EXPECT_EQ(ListState(kSpare), kConnectionConnected) << "no window wrote a connection it did not ask about";
   EXPECT_TRUE(live()) << "the drive monitor reads on";
   if (c.last == LastAnswer::kRetry) {
     EXPECT_TRUE(rowShown()) << "the multi-monitor reads the station again";

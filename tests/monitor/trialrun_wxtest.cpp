@@ -1,10 +1,12 @@
 // The trial-run window as the main window opens it, through hubvox's
 // simulated drive: the direction toggles and stop as they reach the drive,
 // a failed send, the bit-0 terminal, no command before the drive answered,
-// the zeros every close writes, and Reconnect after a silent drive on the
-// simulator's connection and on a station's.
+// the zeros every close writes, and a drive that fails, on the simulator's
+// connection and on a station's: what the window shows and sends while it
+// is not connected, and each way back.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/mdi.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "connectionfile.h"
+#include "controls/sevensegdisplay.h"
 #include "hubvoxfixture.h"
+#include "modalscript.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/trialdlg.h"
 #include "monitorwindows.h"
@@ -29,6 +33,7 @@
 #include "shell/tavrelapp.h"
 #include "shelltest.h"
 #include "testsupport.h"
+#include "textformat.h"
 #include "wxresources.h"
 
 namespace {
@@ -281,7 +286,7 @@ TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {
   EXPECT_EQ(Code("S06"), 0);
 }
 
-// ---- Reconnect after a silent drive ------------------------------------------
+// ---- a drive that falls silent, and the ways back ------------------------------
 
 // Runs the test's step for a message, if any, before it is answered from
 // the queue.
@@ -295,10 +300,20 @@ class StepsAtMessages : public CScriptedMessageService {
   std::vector<std::function<void()>> steps;  // by message, from 0
 };
 
+// How the drive fails: it falls silent, or answers its monitor reads with
+// another number of items than asked for.
+enum class DriveFault { kMute, kWrongCount };
+// How the window comes back after the drive answers again: its own
+// Reconnect, Retry to its Reconnect's question, or another window's Retry
+// that marks the connection connected.
+enum class WayBack { kReconnect, kRetry, kDriveMonitorRetry };
+
 struct ReconnectCase {
   const char* name;
   int station;
-  int answer;  // to the question of the Reconnect made while the drive is silent
+  DriveFault fault;
+  WayBack way;
+  bool running;  // the window runs the drive forward when it fails
 };
 void PrintTo(const ReconnectCase& c, std::ostream* os) { *os << c.name; }
 
@@ -308,11 +323,14 @@ class TrialReconnectTest : public TrialRunTest, public testing::WithParamInterfa
     TrialRunTest::SetUp();
     const ReconnectCase& c = GetParam();
     hubvox_.SetCode(c.station, "y99", 3);
+    hubvox_.SetCode(c.station, "S08", 180);  // the times the boxes must show again
+    hubvox_.SetCode(c.station, "S09", 250);
     testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, c.station, "Car A"}}, 1);
     // Short time-outs: a silent drive is told within a second or two.
     testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
     hubvox_.Must("timing on");
   }
+  int StationCode(const char* name) { return hubvox_.GetCode(GetParam().station, name); }
   static int ListState() {
     CConnectedSetData connections;
     stConnectedSet record{};
@@ -320,10 +338,19 @@ class TrialReconnectTest : public TrialRunTest, public testing::WithParamInterfa
     return record.nState;
   }
   static wxString Label(CTrialDlg* dialog, int id) {
-    auto* label = dynamic_cast<wxStaticText*>(dialog->FindWindow(id));
-    return label ? label->GetLabel() : wxString("(missing)");
+    wxWindow* control = dialog->FindWindow(id);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) return edit->GetValue();
+    return control ? control->GetLabel() : wxString("(missing)");
+  }
+  static bool Enabled(CTrialDlg* dialog, int id) {
+    wxWindow* control = dialog->FindWindow(id);
+    return control && control->IsEnabled();
   }
   static wxString Status(CTrialDlg* dialog) { return Label(dialog, monitor::kCtlTrialStatusText); }
+  static std::string SevenSeg(CTrialDlg* dialog) {
+    auto* display = dynamic_cast<CSevenSegDisplay*>(dialog->FindWindow(monitor::kCtlTrialSevenSeg));
+    return display ? display->GetText() : "(missing)";
+  }
   // The terminals X1 to X6 as the drive has them: a function name and
   // "Open" or "Close" each, X1's toggle operable.
   static bool TerminalsShown(CTrialDlg* dialog) {
@@ -334,53 +361,100 @@ class TrialReconnectTest : public TrialRunTest, public testing::WithParamInterfa
         return false;
     return dialog->Toggle(monitor::kCtlTrialItemToggle[0])->IsEnabled();
   }
-  static std::string Dump(CTrialDlg* dialog) {
-    std::string out = Status(dialog).utf8_string() + "|";
-    for (int n = 0; n < monitor::kTrialItemToggles; ++n)
-      out += Label(dialog, monitor::kCtlTrialItemFunction[n]).utf8_string() + "/" +
-             Label(dialog, monitor::kCtlTrialItemContact[n]).utf8_string() + "/" +
-             (dialog->Toggle(monitor::kCtlTrialItemToggle[n])->IsEnabled() ? "on" : "off") + " ";
-    return out;
+  // What still shows of the drive, or can still be pressed, while the
+  // window is not connected; empty when nothing does but STOP.
+  static std::string WhatStillShows(CTrialDlg* dialog) {
+    std::string shown;
+    auto text = [&](int id, const char* what) {
+      if (!Label(dialog, id).empty()) shown += std::string(what) + " \"" + Label(dialog, id).utf8_string() + "\" ";
+    };
+    auto pressable = [&](int id, const char* what) {
+      if (Enabled(dialog, id)) shown += std::string(what) + " enabled ";
+    };
+    text(monitor::kCtlTrialDriveStatus, "drive status");
+    if (!SevenSeg(dialog).empty()) shown += "seven-segment \"" + SevenSeg(dialog) + "\" ";
+    for (int id : monitor::kCtlTrialMonitorValue) text(id, "monitor");
+    for (int id : {monitor::kCtlTrialSpeed, monitor::kCtlTrialAcceleration, monitor::kCtlTrialDeceleration}) {
+      text(id, "box");
+      pressable(id, "box");
+    }
+    for (int n = 0; n < monitor::kTrialItemToggles; ++n) {
+      text(monitor::kCtlTrialItemFunction[n], "function");
+      text(monitor::kCtlTrialItemContact[n], "contact");
+      pressable(monitor::kCtlTrialItemToggle[n], "terminal");
+    }
+    pressable(monitor::kCtlTrialForward, "FWD");
+    pressable(monitor::kCtlTrialReverse, "REV");
+    pressable(monitor::kCtlTrialWrite, "Write");
+    pressable(monitor::kCtlTrialSwitch, "Set");
+    pressable(monitor::kCtlTrialReset, "Reset");
+    if (!Enabled(dialog, monitor::kCtlTrialStop)) shown += "STOP disabled ";
+    return shown;
   }
-  static bool NoTerminalsShown(CTrialDlg* dialog) {
-    for (int n = 0; n < monitor::kTrialItemToggles; ++n)
-      if (!Label(dialog, monitor::kCtlTrialItemFunction[n]).empty() ||
-          !Label(dialog, monitor::kCtlTrialItemContact[n]).empty() ||
-          dialog->Toggle(monitor::kCtlTrialItemToggle[n])->IsEnabled())
-        return false;
-    return true;
+  // The drive's values: its status, the operation value, the speed and the
+  // times it has, its terminals.
+  bool ShowsTheDrive(CTrialDlg* dialog) {
+    const std::string acceleration = platform::Format("%.2f", StationCode("S08") / 100.0);
+    const std::string deceleration = platform::Format("%.2f", StationCode("S09") / 100.0);
+    return Status(dialog) == platform::ui::LoadText(monitor::kTxtStatusRead) &&
+           !Label(dialog, monitor::kCtlTrialDriveStatus).empty() && !SevenSeg(dialog).empty() &&
+           Label(dialog, monitor::kCtlTrialSpeed) == std::to_string(StationCode("S01")) &&
+           Label(dialog, monitor::kCtlTrialAcceleration) == acceleration &&
+           Label(dialog, monitor::kCtlTrialDeceleration) == deceleration && TerminalsShown(dialog);
   }
-  static void ClickReconnect(CTrialDlg* dialog) {
-    wxWindow* button = dialog->FindWindow(monitor::kCtlTrialReconnect);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
+  // Alt and a label's letter in the main window, as a person presses the
+  // trial run's buttons (F&WD, &REV, ST&OP, Wr&ite, Rese&t, S&peed).
+  static void Press(char letter) { shelltest::PressAltKey(shelltest::MainFrame(), letter); }
+  static void ClickReconnect(CTrialDlg* dialog) { shelltest::ClickButton(dialog, monitor::kCtlTrialReconnect); }
+  static void TypeSpeed(const char* digits) {
+    Press('p');
+    shelltest::TypeKeys(shelltest::MainFrame(), digits);
   }
 };
 
-// The drive falls silent; Reconnect cannot reach it and asks. Cancel marks
-// the connection not connected: no terminals and no "Connected", also once
-// the drive answers again, until Reconnect brings the whole window back and
-// the list says connected. Retry, with the drive answering by then, does
-// the same at once. The simulator's connection as any station's.
-TEST_P(TrialReconnectTest, ReconnectBringsTheWholeWindowBackOrSaysItCouldNot) {
+// The window runs the drive (or not), and the drive fails. From then on
+// the window shows none of the drive's values and offers nothing but STOP;
+// Reconnect asks, naming the window, the connection and what the drive
+// did; its Cancel marks the connection not connected. Once the drive
+// answers again, "Not connected" still holds: FWD, REV, Write and a speed
+// typed send nothing, while STOP stops the drive the window ran. The way
+// back (Reconnect, Retry, or another window's Retry) brings the whole
+// window back with the drive's own speed, times and command word, and
+// Write then sends nothing the drive did not have. The simulator's
+// connection as any station's.
+TEST_P(TrialReconnectTest, NotConnectedShowsAndSendsNothingButStopAndEveryWayBackTakesTheDrivesValues) {
   const ReconnectCase& c = GetParam();
   ASSERT_TRUE(Start());
   ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
-  const wxString connected = platform::ui::LoadText(monitor::kTxtStatusRead);
-  const wxString notConnected = platform::ui::LoadText(monitor::kTxtStatusFailed);
+  const wxString stopOnly = platform::ui::LoadText(monitor::kTxtTrialStopOnly);
   CTrialDlg* dialog = OpenConnected();
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(shelltest::PumpUntil([&] { return TerminalsShown(dialog) && Status(dialog) == connected; }, 8000)) << Dump(dialog);
+  wxWindow* trialFrame = FirstView()->GetFrame();
+  auto* trialMdi = dynamic_cast<wxMDIChildFrame*>(trialFrame);
+  ASSERT_NE(trialMdi, nullptr);
+  const std::string title = trialMdi->GetTitle().utf8_string();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return ShowsTheDrive(dialog); }, 8000)) << WhatStillShows(dialog);
   EXPECT_EQ(ListState(), kConnectionConnected);
+  if (c.running) {
+    TypeSpeed("5000");
+    Press('i');
+    ASSERT_EQ(StationCode("S01"), 5000) << "Write takes the speed typed";
+    Press('w');
+    ASSERT_EQ(StationCode("S06"), 1);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return (StationCode("M14") & 0x3) == 0x1; }));  // it runs
+  }
 
-  const std::string silent = "station=" + std::to_string(c.station);
-  hubvox_.Fault(silent, "mute");
+  const std::string target = "station=" + std::to_string(c.station);
+  hubvox_.Fault(target, c.fault == DriveFault::kMute ? "mute" : "echo=3");
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Status(dialog) == stopOnly; }, 15000)) << Status(dialog);
+  EXPECT_EQ(WhatStillShows(dialog), "") << "the drive's values of before are not shown as current";
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "monitor-trialrun-silent-" +
+                                                           std::string(c.name) + ".png");
+
   monitortest::ScopedService<StepsAtMessages> service;
   StepsAtMessages& messages = *service;
-  messages.QueueAnswer(c.answer);
-  if (c.answer == IDRETRY) {
+  messages.QueueAnswer(c.way == WayBack::kRetry ? IDRETRY : IDCANCEL);
+  if (c.way == WayBack::kRetry) {
     messages.QueueAnswer(IDRETRY);
     messages.steps = {nullptr, [&] { hubvox_.ClearFaults(); }};
   }
@@ -388,35 +462,79 @@ TEST_P(TrialReconnectTest, ReconnectBringsTheWholeWindowBackOrSaysItCouldNot) {
   ASSERT_FALSE(messages.Messages().empty()) << "Reconnect says that it could not";
   const CScriptedMessageService::Shown& asked = messages.Messages()[0];
   EXPECT_EQ(asked.request.textId, monitor::kTxtTrialReadFailedRetry);
-  EXPECT_NE(asked.request.text.find("No.1 \"Car A\""), std::string::npos) << asked.request.text;
+  const std::string station = c.station == kSim ? "SIM" : std::to_string(c.station);
+  // A drive that answers its other requests of the read is not told as silent.
+  const std::string cause = c.fault == DriveFault::kMute ? "The drive does not answer."
+                                                         : "The drive answered with an error or without the values asked for.";
+  EXPECT_EQ(asked.request.text, title + " - No.1 \"Car A\", station " + station + ":\n" + cause +
+                                    " Retry?\n(Cancel marks the station as not connected.)");
 
-  if (c.answer == IDCANCEL) {
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(ListState(), kConnectionNotConnected);
-    EXPECT_EQ(Status(dialog), notConnected);
-    EXPECT_TRUE(NoTerminalsShown(dialog));
-    // The drive answers again: the reads go on, yet the window is not
-    // called connected while its terminals are not read.
-    hubvox_.ClearFaults();
-    const int before = hubvox_.DataMessages(silent);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox_.DataMessages(silent) > before + 4; }, 8000));
-    shelltest::Pump(300);
-    EXPECT_EQ(Status(dialog), notConnected);
-    EXPECT_TRUE(NoTerminalsShown(dialog));
-    EXPECT_EQ(ListState(), kConnectionNotConnected);
-    ClickReconnect(dialog);
-    EXPECT_EQ(messages.Messages().size(), 1u) << "the drive answers: nothing to ask";
-  } else {
-    // Asked again while the drive is still silent; it answers before the
+  if (c.way == WayBack::kRetry) {
+    // Asked again while the drive still fails; it answers before the
     // second Retry.
     ASSERT_EQ(messages.Messages().size(), 2u);
-    EXPECT_EQ(messages.Messages()[1].request.textId, monitor::kTxtTrialReadFailedRetry);
+  } else {
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(ListState(), kConnectionNotConnected);
+    // The drive answers again; the window still says not connected.
+    hubvox_.ClearFaults();
+    const int before = hubvox_.DataMessages(target);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox_.DataMessages(target) > before + 4; }, 8000));
+    shelltest::Pump(300);
+    EXPECT_EQ(Status(dialog), stopOnly);
+    EXPECT_EQ(WhatStillShows(dialog), "");
+    const int speedBefore = StationCode("S01");
+    Press('r');
+    Press('w');
+    TypeSpeed("3000");
+    Press('i');
+    Press('t');
+    EXPECT_EQ(StationCode("S06"), c.running ? 1 : 0) << "no run command while not connected";
+    EXPECT_EQ(StationCode("S01"), speedBefore) << "no speed while not connected";
+    EXPECT_EQ(StationCode("S08"), 180) << "the failed Reconnect's read gave no times to write";
+    EXPECT_EQ(StationCode("S09"), 250);
+    Press('o');
+    EXPECT_EQ(StationCode("S06") & 0x3, 0) << "STOP reaches the drive the window ran";
+    if (c.running) {
+      EXPECT_TRUE(shelltest::PumpUntil([&] { return (StationCode("M14") & 0x3) == 0; })) << "the drive stops";
+    }
+    EXPECT_FALSE(messages.Saw(monitor::kTxtTrialStopNotDelivered));
+    EXPECT_EQ(ListState(), kConnectionNotConnected);
+
+    if (c.way == WayBack::kReconnect) {
+      ClickReconnect(dialog);
+      EXPECT_EQ(messages.Messages().size(), 1u) << "the drive answers: nothing to ask";
+    } else {
+      // A drive monitor reads the station (its own check finds it); it
+      // fails once, and its Retry, which the drive answers, marks the
+      // connection connected: the trial run comes back by itself.
+      messages.QueueAnswer(IDRETRY);
+      messages.steps = {nullptr, [&] { hubvox_.ClearFaults(); }};
+      shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdDriveMonitor);
+      auto driveMonitorOpen = [] {
+        for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector())
+          if (dynamic_cast<CMnt2Doc*>(doc)) return true;
+        return false;
+      };
+      ASSERT_TRUE(shelltest::PumpUntil(driveMonitorOpen));
+      shelltest::Pump(2 * monitor::kUpdatePeriodMs);
+      hubvox_.Fault(target, "mute");
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return messages.Messages().size() == 2u; }, 15000));
+      EXPECT_EQ(messages.Messages()[1].request.textId, monitor::kTxtReadFailedRetry);
+      EXPECT_NE(messages.Messages()[1].request.text.find(" - No.1 \"Car A\", station " + station + ":"),
+                std::string::npos);
+      EXPECT_TRUE(shelltest::PumpUntil([&] { return ListState() == kConnectionConnected; }, 8000))
+          << "the Retry the drive answered is the last answer";
+      trialMdi->Activate();
+    }
   }
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return ShowsTheDrive(dialog); }, 8000)) << WhatStillShows(dialog);
   EXPECT_EQ(ListState(), kConnectionConnected);
-  EXPECT_TRUE(dialog->TerminalsLive());
-  EXPECT_TRUE(TerminalsShown(dialog));
-  EXPECT_TRUE(shelltest::PumpUntil([&] { return Status(dialog) == connected; }, 8000));
-  EXPECT_TRUE(TerminalsShown(dialog));
+  EXPECT_FALSE(dialog->Toggle(monitor::kCtlTrialForward)->GetValue()) << "the command word the drive has";
+  // Write sends what the boxes show: the drive's own values.
+  Press('i');
+  EXPECT_EQ(StationCode("S08"), 180);
+  EXPECT_EQ(StationCode("S09"), 250);
   // At the first size the terminals lie right of the fold: scrolled to, as a user does.
   if (auto* host = dynamic_cast<wxScrolledWindow*>(dialog->GetParent())) host->Scroll(host->GetVirtualSize().x, 0);
   shelltest::Pump(150);
@@ -424,10 +542,16 @@ TEST_P(TrialReconnectTest, ReconnectBringsTheWholeWindowBackOrSaysItCouldNot) {
                                                            std::string(c.name) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, TrialReconnectTest,
-                         testing::Values(ReconnectCase{"SimulatorCancel", kSim, IDCANCEL},
-                                         ReconnectCase{"StationCancel", 1, IDCANCEL},
-                                         ReconnectCase{"SimulatorRetry", kSim, IDRETRY}),
-                         [](const testing::TestParamInfo<ReconnectCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Connections, TrialReconnectTest,
+    testing::Values(ReconnectCase{"SimulatorRunningReconnect", kSim, DriveFault::kMute, WayBack::kReconnect, true},
+                    ReconnectCase{"StationReconnect", 1, DriveFault::kMute, WayBack::kReconnect, false},
+                    ReconnectCase{"SimulatorRetry", kSim, DriveFault::kMute, WayBack::kRetry, false},
+                    ReconnectCase{"StationWrongCountReconnect", 1, DriveFault::kWrongCount, WayBack::kReconnect, false},
+                    ReconnectCase{"StationRunningDriveMonitorRetry", 1, DriveFault::kMute, WayBack::kDriveMonitorRetry,
+                                  true},
+                    ReconnectCase{"SimulatorDriveMonitorRetry", kSim, DriveFault::kMute, WayBack::kDriveMonitorRetry,
+                                  false}),
+    [](const testing::TestParamInfo<ReconnectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

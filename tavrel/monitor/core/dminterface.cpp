@@ -86,6 +86,8 @@ int CDMInterface::Gated(Call call) {
     m_busy = true;
   }
   int result = Status16(call());
+  m_lastRead = result;
+  if (result == 0) m_answeredInUpdate = true;
   EndCall();
   return result;
 }

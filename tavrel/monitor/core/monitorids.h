@@ -101,6 +101,8 @@ inline constexpr uint32_t kTxtStationLabel = 15488;
 inline constexpr uint32_t kTxtStationBusy = 10807;
 inline constexpr uint32_t kTxtReadFailedRetry = 43332;
 inline constexpr uint32_t kTxtShortReply = 10816;
+inline constexpr uint32_t kTxtDriveSilent = 19585;  // our own: what a failed read met when nothing came back
+inline constexpr uint32_t kTxtDriveOtherReply = 19587;  // our own: a failed read the drive answered
 inline constexpr uint32_t kTxtCsvFilter = 10818;
 inline constexpr uint32_t kTxtCsvItemsHeading = 10819;
 inline constexpr uint32_t kTxtCsvHistoryHeading = 10832;
@@ -111,6 +113,7 @@ inline constexpr uint32_t kTxtItemColumnFirst = 13470;  // four column headers
 inline constexpr uint32_t kTxtResetRefused = 19402;
 inline constexpr uint32_t kTxtCsvFileName = 19408;
 inline constexpr uint32_t kTxtNothingToPrint = 44021;
+inline constexpr uint32_t kTxtNothingToSave = 44022;  // our own: Save as CSV with no values read
 inline constexpr uint32_t kTxtCsvNotWritten = 19790;  // "%s" = the file
 
 // The meter page (page 3) and its settings dialog.
@@ -166,7 +169,7 @@ inline constexpr int kCtlMultiClose = 11035;
 inline constexpr int kCtlMultiItemList = 2374;
 inline constexpr int kTimerMultiMonitor = 100;
 inline constexpr int kMultiPeriodMs = 1000;
-inline constexpr uint32_t kTxtMultiReadFailedRetry = 10997;  // the meter page asks the same
+inline constexpr uint32_t kTxtMultiReadFailedRetry = 10997;
 
 // The trial-run window (".TRI").
 inline constexpr int kIddTrialRun = 30726;
@@ -212,6 +215,7 @@ inline constexpr uint32_t kTxtTrialAccelerationName = 19582;
 inline constexpr uint32_t kTxtTrialDecelerationName = 19583;
 inline constexpr uint32_t kTxtTrialReadFailedRetry = 10997;
 inline constexpr uint32_t kTxtTrialStopNotDelivered = 19580;  // our own: the stop did not reach the drive
+inline constexpr uint32_t kTxtTrialStopOnly = 19586;  // our own: status while only STOP may still be sent
 inline constexpr uint32_t kTrialColorBlack = 0x000000;
 inline constexpr uint32_t kTrialColorPending = 0xFF0000;  // 0x00BBGGRR: blue, a write not yet confirmed
 inline constexpr uint32_t kTrialColorStatus = 0x645A5A;

@@ -227,7 +227,7 @@ RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int 
   }
   row.cells = FixedCells(refresh.items, record.name, stationText);
   row.readFailed = true;
-  row.shortReply = result == RowReadResult::Short;
+  row.failure = FailureOf(result == RowReadResult::Short, gate.LastReadResult());
   return row;
 }
 
@@ -236,19 +236,6 @@ int NextFirstRow(const std::vector<RowUpdate>& rows, bool retryFailed) {
   const RowUpdate& last = rows.back();
   if (last.readFailed && retryFailed) return last.connection;
   return last.connection >= kMultiRows ? 1 : last.connection + 1;
-}
-
-std::string ReadFailedQuestion(int connection, const std::string& name, const std::string& stationText) {
-  return platform::CheckedFormat(
-      LangText(kTxtMultiReadFailedRetry),
-      "No.%d \"%s\", station %s: the drive does not answer. Retry?\n(Cancel marks the station as not connected.)",
-      "dss", connection, name.c_str(), stationText.c_str());
-}
-
-std::string ReadFailedQuestion(int connection, const stConnectedSet& record) {
-  char station[16] = {};
-  CConnectedSetData().getStringOfIDNumber(record.stationNo, station);
-  return ReadFailedQuestion(connection, NameOf(record), station);
 }
 
 }  // namespace monitor

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "monitor/core/dminterface.h"
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/drivestatus.h"
 #include "monitor/core/monitortables.h"
 #include "parvio/connectedset.h"
@@ -126,7 +127,7 @@ struct RowUpdate {
   RowCells cells;
   bool read = false;        // its values were read
   bool readFailed = false;  // ask whether to retry
-  bool shortReply = false;
+  ReadFailure failure = ReadFailure::kNoAnswer;  // what the failed read met
   std::string name;         // the connection's, for the question
   std::string stationText;  // the number, or "SIM"
 };
@@ -164,9 +165,5 @@ std::vector<RowUpdate> RefreshRows(CDMInterface& gate, const MultiMonitorRefresh
 // anything else is asked; else the row after the last one, and 1 after the
 // whole list.
 int NextFirstRow(const std::vector<RowUpdate>& rows, bool retryFailed);
-
-// Question 10997 about one connection, naming its number, name and station.
-std::string ReadFailedQuestion(int connection, const std::string& name, const std::string& stationText);
-std::string ReadFailedQuestion(int connection, const stConnectedSet& record);
 
 }  // namespace monitor

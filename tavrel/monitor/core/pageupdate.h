@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "monitor/core/driveanswers.h"
 #include "monitor/core/monitorids.h"
 #include "monitor/core/sheetstate.h"
 
@@ -21,7 +22,7 @@ struct PageReading {
   int connection = 0;              // the connection that was read
   int result = kUpdateOtherState;  // kUpdateRead, kUpdateFailed or kUpdateOtherState
   bool readFailed = false;         // the read was tried and failed: the page asks whether to retry
-  bool shortReply = false;         // it failed with a reply of the wrong size
+  ReadFailure failure = ReadFailure::kNoAnswer;  // what the failed read met
 };
 using PageReadingPtr = std::shared_ptr<const PageReading>;
 
@@ -68,8 +69,9 @@ PageUpdateTask DataReadTask(std::shared_ptr<Data> data, std::function<void(Data&
       auto reading = std::make_shared<Reading>();
       data->SetStation(station);
       if (prepare) prepare(*data);
+      data->StartUpdate();
       reading->readFailed = data->ReadFromDrive() != 0;
-      reading->shortReply = data->ShortReply();
+      reading->failure = FailureOf(data->ShortReply(), data->LastReadResult(), data->AnsweredInUpdate());
       if (!reading->readFailed) fill(*data, *reading);
       return reading;
     });

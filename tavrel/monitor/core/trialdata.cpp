@@ -106,16 +106,15 @@ void CTrialData::LoadOperationItems() {
 
 void CTrialData::LoadTrialValueNames() { LoadValueNameTable(kIoSideX, kTrialDefaultValueNames); }
 
-void CTrialData::LoadDriveTables() {
+int CTrialData::LoadDriveTables() {
   short value = 0, status = 0;
-  m_accDecWritable = ReadOneFuncCode(m_station, kCodeS19.code, kCodeS19.group, &value, &status) == 0 &&
-                             (static_cast<uint16_t>(status) & kTopStatusBits) == 0
-                         ? 1
-                         : 0;
+  const int s19 = ReadOneFuncCode(m_station, kCodeS19.code, kCodeS19.group, &value, &status);
+  m_accDecWritable = s19 == 0 && (static_cast<uint16_t>(status) & kTopStatusBits) == 0 ? 1 : 0;
   value = 0;
   m_k69 = ReadOneFuncCode(m_station, kCodeK69.code, kCodeK69.group, &value, &status) == 0 ? value : 0;
   LoadOperationItems();
   LoadTrialValueNames();
+  return DriveAnswered(s19) ? 0 : -1;
 }
 
 TrialMonitorRequest CTrialData::BuildMonitorRequest() {
@@ -206,6 +205,7 @@ int CTrialData::ReadMonitors() {
 
 int CTrialData::ReadIO(BOOL withOperationWord) {
   m_readOk = false;
+  m_ioShort = false;
   short value = 0, status = 0;
   if (ReadOneFuncCode(m_station, kCodeM23.code, kCodeM23.group, &value, &status) != 0) return -1;
   m_driveKind = static_cast<int16_t>(DriveKindOf(static_cast<uint16_t>(value)));
@@ -228,6 +228,7 @@ int CTrialData::ReadIO(BOOL withOperationWord) {
   m_ioReply = MonitorReply<kTrialListMax>{};
   const BlockRead read = ReadBlocks(*this, m_station, m_ioList, m_ioReply);
   m_readOk = read == BlockRead::Ok;
+  m_ioShort = read == BlockRead::Short;
   if (m_readOk && m_ioOperationWord >= 0 && m_ioReply.statuses[m_ioOperationWord] == kItemStatusValid)
     m_operationWord = m_ioReply.Word(m_ioOperationWord);
   return m_readOk ? 0 : -1;
@@ -350,7 +351,8 @@ TrialDisplay CTrialData::Display() const {
   }
   auto setting = [&](int at, const TrialCode& code) {
     std::string text;
-    if (at >= 0 && at < reply.count) Decode(code.format, reply.Word(at), f03, &text);
+    if (at >= 0 && at < reply.count && reply.statuses[at] == kItemStatusValid)
+      Decode(code.format, reply.Word(at), f03, &text);
     return text;
   };
   display.speedText = setting(request.frequency, m_frequency);

@@ -123,8 +123,9 @@ class CTrialData : public CDriveIOMntData {
 
   void LoadSettings();
   // S19 (are the times writable), K69, then the operation items and names
-  // again (the table file may change with K69).
-  void LoadDriveTables();
+  // again (the table file may change with K69). 0, or -1 when the drive did
+  // not answer S19 (the times then count as not writable).
+  int LoadDriveTables();
 
   // Window thread: the codes of the next monitor read.
   monitor::TrialMonitorRequest BuildMonitorRequest();
@@ -138,6 +139,8 @@ class CTrialData : public CDriveIOMntData {
   // Window thread: the terminals (M23, K68 when K69 is 1, the items' codes
   // and, when asked, the operation word).
   int ReadIO(BOOL withOperationWord);
+  // The I/O read's reply came back with another number of items than asked.
+  bool IoShortReply() const { return m_ioShort; }
   BOOL IsReadOk() const { return m_readOk ? TRUE : FALSE; }
 
   int ReadOperationWord(short* out, BOOL read);
@@ -206,4 +209,5 @@ class CTrialData : public CDriveIOMntData {
   monitor::CodeList<monitor::kTrialListMax> m_ioList;
   monitor::MonitorReply<monitor::kTrialListMax> m_ioReply;
   int m_ioOperationWord = -1;
+  bool m_ioShort = false;
 };
