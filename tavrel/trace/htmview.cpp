@@ -88,7 +88,6 @@ CHtmView::CHtmView()
     }
   }
   std::fill(m_read.TypesByConnection(), m_read.TypesByConnection() + kConnectionSlots, firstType);
-  m_measure.driveMax = kInitialDriveMax;
   UpdateCapacity();
   m_backColor = m_tables.setting.ReadBackColor(1);
 }
@@ -266,9 +265,6 @@ void CHtmView::OnUpdate(wxView*, wxObject*) {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   const bool samples = GetModeTraceArea(kModeHistorical)->count > 0;
   if (samples) {
-    // Files written before the trace carried its drive maximum hold 0 there,
-    // which would turn every "Nmax" value into 0: they keep the default.
-    m_measure.driveMax = s.nDriveMax > 0 ? s.nDriveMax : static_cast<int16_t>(kInitialDriveMax);
     LoadAnalogSignalTables();
     ShowLoadedTrace();
     ShowChannelNames();
@@ -297,6 +293,10 @@ void CHtmView::LoadAnalogSignalTables() {
 
 int CHtmView::SignalOfSelection(int type, int position, std::string* name) {
   return m_tables.setting.GetSignalByListIndex(m_tables.AnalogTable(std::max(type, 0)), position, name);
+}
+
+uint16_t CHtmView::ShownMaximum(int slot) {
+  return ChannelScalingMaximum(*GetTraceInfo(kModeHistorical), slot);
 }
 
 void CHtmView::SetupStation() {
@@ -505,8 +505,6 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   });
   if (outcome == ReadStart::Refused) return 0;
   if (outcome == ReadStart::Armed) return 1;
-  // A read converts as every read does, whatever file was shown.
-  m_measure.driveMax = kInitialDriveMax;
   ShowChannelNames();
   SetStatus(kTextStartWaitTrigger);
   m_span = GetTraceSpanMs(kModeHistorical);
@@ -594,9 +592,6 @@ void CHtmView::OnReadEnded(ReadOutcome outcome) {
 void CHtmView::EvaluateRead() {
   const ReadEvaluation e = m_read.Evaluate();
   if (!e.evaluated) return;
-  // The trace keeps the maximum its "Nmax" values were converted with, so
-  // that its file shows the same values.
-  GetWaveSetting(kModeHistorical)->nDriveMax = m_measure.driveMax;
   const LONG position = static_cast<uint16_t>(e.trgPosition);
   const LONG channel = e.analogTrigger ? e.trgChannel : 0;
   if (e.triggerFound) {
@@ -760,7 +755,7 @@ void CHtmView::FillGraph(bool quiet) {
     }
     const int type = std::max<int>(s.nInvType[i], 0);
     SignalInfo sig;
-    const bool found = m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+    const bool found = m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), ShownMaximum(i),
                                                       SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig) != 0;
     if (!found) continue;  // the channel keeps what it showed
     wrap::PutText(d, GraphFamilyId("ChConv", n), sig.formula.c_str());
@@ -811,7 +806,7 @@ void CHtmView::ApplyYRange(int slot, int reduce) {
   if (s.nChKind[slot] != kSlotAnalog) return;
   const int type = std::max<int>(s.nInvType[slot], 0);
   SignalInfo sig;
-  if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+  if (!m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), ShownMaximum(slot),
                                       SignalOfSelection(type, s.bySignalSel[slot], nullptr), &sig))
     return;
   const float f = static_cast<float>(ScaleFactor(reduce));
@@ -831,7 +826,7 @@ void CHtmView::OnVerticalFit() {
       [this](int slot, SignalInfo* signal) {
         const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
         const int type = std::max<int>(s.nInvType[slot], 0);
-        return m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), static_cast<uint16_t>(m_measure.driveMax),
+        return m_tables.setting.GetSignalInfo(m_tables.AnalogTable(type), ShownMaximum(slot),
                                               SignalOfSelection(type, s.bySignalSel[slot], nullptr), signal) != 0;
       },
       [this](int slot, int reduce) { ApplyYRange(slot, reduce); });
@@ -855,8 +850,7 @@ void CHtmView::ShowChannelNames() {
     if (s.nChKind[i] != kSlotAnalog) continue;
     const int type = std::max<int>(s.nInvType[0], 0);
     SignalInfo sig;
-    if (m_tables.setting.GetSignalInfo(m_tables.AnalogTable(std::max<int>(s.nInvType[i], 0)),
-                                       static_cast<uint16_t>(m_measure.driveMax),
+    if (m_tables.setting.GetSignalInfo(m_tables.AnalogTable(std::max<int>(s.nInvType[i], 0)), ShownMaximum(i),
                                        SignalOfSelection(type, s.bySignalSel[i], nullptr), &sig))
     {
       std::snprintf(s.szChName[i], sizeof s.szChName[i], "%s", sig.name.c_str());

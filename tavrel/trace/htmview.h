@@ -114,6 +114,8 @@ class CHtmView : public wxView, public CTraceGraphHost {
   void ShowLoadedTrace();
   void ShowEmptyGraph();
   int SignalOfSelection(int type, int position, std::string* name);
+  // What replaces "Nmax" in the conversion of an analog slot of the trace held.
+  static uint16_t ShownMaximum(int slot);
   void LoadAnalogSignalTables();
   void SetupStation();
   void UpdateCapacity();

@@ -302,9 +302,6 @@ void CRtmView::DocumentUpdate() {
   if (m_measure) m_measure->ResetCursors();
   ReloadAnalogTables();
   if (!AreaHasSamples()) return;
-  // The maximum the file's "Nmax" values were shown with; files that do not
-  // carry it (0) were shown with the window's own.
-  m_driveMax = Wave().nDriveMax > 0 ? Wave().nDriveMax : kInitialDriveMax;
   ShowLoadedTrace();
   m_traceFromFile = true;
   m_viewStart = 0;
@@ -556,8 +553,6 @@ int CRtmView::StartTrace(int writeOnly) {
     case StartOutcome::Started:
       break;
   }
-  // A live trace converts as every live trace does, whatever file was shown.
-  m_driveMax = kInitialDriveMax;
   m_traceFromFile = false;
   EnableStart(true);
   SetStatus(m_trace->StartedStatusText(buffer));
@@ -577,7 +572,7 @@ int CRtmView::StartTrace(int writeOnly) {
 int CRtmView::StopTrace() {
   EndPoll();
   ShowLamp(false);
-  m_trace->Stop(BufferMethod(), kWorkerStopLimitMs, static_cast<int16_t>(m_driveMax));
+  m_trace->Stop(BufferMethod(), kWorkerStopLimitMs);
   SetStatus(kTextStopped);
   if (AreaHasSamples()) ReviewNewestSample();
   else m_viewBar->Enable(false);
@@ -721,7 +716,7 @@ void CRtmView::EndTraceAfterPoll() {
   if (!ended) InfoBoxId(kTextWorkerBusy);
   if (LinkOpen()) m_trace->CloseLink();
   if (ended) {
-    m_trace->RecordTrace(static_cast<int16_t>(m_driveMax));
+    m_trace->RecordTrace();
     SetPrintTriggerInfo();
   }
   ShowLamp(false);
@@ -859,7 +854,7 @@ bool CRtmView::SlotSignal(int slot, SignalInfo* info) {
   if (slot < 0 || slot >= kAnalogCount || w.nChKind[slot] != kSlotAnalog) return false;
   const stAnalogSignalDef* table = SlotTable(slot);
   const int signal = m_tables.setting.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
-  return m_tables.setting.GetSignalInfo(table, static_cast<uint16_t>(m_driveMax), signal, info) != 0;
+  return m_tables.setting.GetSignalInfo(table, ChannelScalingMaximum(Info(), slot), signal, info) != 0;
 }
 
 void CRtmView::FillGraph(int keepBank, int quiet) {

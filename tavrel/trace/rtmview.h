@@ -204,7 +204,6 @@ class CRtmView : public wxView, public CTraceGraphHost {
   int m_lampTicks = 0;
   bool m_traceFromFile = false;  // the trace shown was loaded from a file
   int m_fieldTicks = 0;
-  int m_driveMax = trace::kInitialDriveMax;
   bool m_initialised = false;
   int m_minZoomBase = 0;
   bool m_dragging = false;

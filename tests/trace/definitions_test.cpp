@@ -297,8 +297,9 @@ TEST(TraceDefinitions, TriggerLevelsBecomeTheDrivesWord) {
     uint16_t want;
   };
   const Case cases[] = {
-      {0, 1500, 750, 1500}, {0, 1800, 750, 1250}, {0, 1500, -750, 0xFA24}, {0, 0, 750, 750},  // no maximum: as the format
-      {1, 1500, 30.0, 300},
+      {0, 1500, 750, 1500}, {0, 1800, 750, 1250}, {0, 1700, 340, 600}, {0, 1500, -750, 0xFA24},
+      {0, 0, 750, 1500},  // no maximum: the default, as the window then shows the speed
+      {1, 1500, 30.0, 300}, {1, 1800, 30.0, 300},
   };
   for (const Case& c : cases)
     EXPECT_EQ(s.TriggerLevelWord(table, c.signal, table[c.signal].nDataFormat, c.driveMax, c.level), c.want)

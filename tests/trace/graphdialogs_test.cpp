@@ -139,6 +139,12 @@ TEST(CursorMeasure, ConversionsAndDifferencesFollowTheSignalsFormula) {
   EXPECT_EQ(ConvertedText(ParseConversion("3/2:0"), false, 7), "10");
   EXPECT_EQ(ConvertedText(ParseConversion("0"), true, 77), "0");
   EXPECT_EQ(ConvertedText(ParseConversion("5/0:1"), true, 77), "0.0");  // a damaged formula shows 0
+  // A speed at a drive's maximum: whole steps of it are whole r/min, though
+  // 230/3000 and 3450/3000 are no binary fractions.
+  EXPECT_EQ(ConvertedText(ParseConversion("230/3000:0"), true, -6000), "-460");
+  EXPECT_EQ(ConvertedText(ParseConversion("3450/3000:0"), true, -6000), "-6900");
+  EXPECT_EQ(ConvertedText(ParseConversion("1800/3000:0"), true, 1249), "749");
+  EXPECT_EQ(ConvertedText(ParseConversion("1800/3000:0"), true, 1250), "750");
   EXPECT_EQ(DifferenceText("0.5", "1.25"), "0.75");
   EXPECT_EQ(DifferenceText("10", "4"), "-6");
 }

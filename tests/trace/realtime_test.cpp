@@ -267,7 +267,7 @@ TEST_F(RealTimeTraceTest, ATraceBufferTraceWritesTheBlockStartsTheDriveAndStops)
   // The digital bits as the window's poll separates them.
   ASSERT_TRUE(TrgDigitalMemSeparation(GetModeTraceArea(kModeRealTime), 4, GetDigitalArea1(kModeRealTime),
                                       GetDigitalArea2(kModeRealTime)));
-  EXPECT_TRUE(trace_.Stop(true, 3000, kInitialDriveMax));
+  EXPECT_TRUE(trace_.Stop(true, 3000));
   EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
   EXPECT_FALSE(trace_.LinkOpen());
   EXPECT_EQ(DriveTrace()["running"], "0");
@@ -281,7 +281,7 @@ TEST_F(RealTimeTraceTest, MonitorPollingSendsNothingButMonitorReads) {
   ASSERT_EQ(trace_.Start(false, false), StartOutcome::Started) << Said();
   EXPECT_EQ(trace_.StartedStatusText(false), kTextTracing);
   ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
-  EXPECT_TRUE(trace_.Stop(false, 3000, kInitialDriveMax));
+  EXPECT_TRUE(trace_.Stop(false, 3000));
   auto drive = DriveTrace();
   EXPECT_EQ(drive["param"], "0");
   EXPECT_EQ(drive["rton"], "0");
@@ -298,16 +298,22 @@ TEST_F(RealTimeTraceTest, AStartForgetsTheEarlierTraceAndAStopRecordsItsOwn) {
   info.nTrgFound = 1;
   info.nTrgPos = 20;
   info.stWave.nRealMethod = 0;
+  info.stWave.nDriveMax = 1500;
+  hubvox_.SetCode(kSimulator, "F03", 1800);
   ASSERT_EQ(trace_.Start(false, false), StartOutcome::Started) << Said();
   EXPECT_EQ(+info.nValid, 0);
   EXPECT_EQ(+info.nSampleCount, 0u);
   EXPECT_EQ(+info.nTrgFound, 0);
   EXPECT_EQ(+info.nTrgPos, 0u);
   ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
-  EXPECT_TRUE(trace_.Stop(false, 3000, 1800));
+  EXPECT_TRUE(trace_.Stop(false, 3000));
   EXPECT_EQ(+info.nValid, 1);
   EXPECT_EQ(info.nSampleCount, GetTraceSampleCount(kModeRealTime));
-  EXPECT_EQ(+info.stWave.nDriveMax, 1800) << "the maximum its values were shown with";
+  for (int k = 0; k < info.stWave.nAnalogCh; ++k) {
+    const double maximum = info.dHistMax[k];
+    EXPECT_EQ(maximum, 1800.0) << "channel " << k + 1 << ": the drive's maximum its values are shown with";
+  }
+  EXPECT_EQ(+info.stWave.nDriveMax, 1800);
 }
 
 TEST_F(RealTimeTraceTest, AWriteOnlyStartArmsTheDrivesAndClosesTheLink) {
@@ -339,14 +345,16 @@ TEST_F(RealTimeTraceTest, ALinkFailureEndsTheWorkerAndLeavesNothingLocked) {
 }
 
 // An analog trigger fires where the window shows the channel's value reach
-// the level, whatever converts the channel's samples: a speed (Nmax/3000:
-// two drive steps a r/min), also at another maximum speed of the drive, a
-// frequency with two decimals, currents with one, signed and not, rising
-// and falling, on the drive's ramp (channel 1) and its sine (channel 2).
-// The trigger sample, behind the pre-trigger samples, shows the level
-// reached and the sample before it does not. The trace saved and opened
-// again, a search of it for the next crossing with the level the window
-// hands the library finds a crossing the window shows as well.
+// the level, whatever converts the channel's samples: a speed (Nmax/3000,
+// "Nmax" the drive's maximum speed F03: two drive steps a r/min at 1500,
+// five steps three r/min at 1800), a frequency with two decimals, currents
+// with one, signed and not, rising and falling, on the drive's ramp
+// (channel 1) and its sine (channel 2). The drive gets the level as the
+// word its own scale shows as the level. The trigger sample, behind the
+// pre-trigger samples, shows the level reached and the sample before it
+// does not. The trace saved and opened again, a search of it for the next
+// crossing with the level the window hands the library finds a crossing
+// the window shows as well.
 TEST_F(RealTimeTraceTest, TheTriggerFiresWhereTheWindowShowsTheLevel) {
   struct Case {
     const char* name;
@@ -358,8 +366,10 @@ TEST_F(RealTimeTraceTest, TheTriggerFiresWhereTheWindowShowsTheLevel) {
   };
   const Case cases[] = {
       {"speed reference rising", 0, 0, 1, 450.0f, 1500},
+      {"speed reference rising, maximum speed 1800", 0, 0, 1, 451.0f, 1800},
       {"motor speed falling, maximum speed 1800", 1, 1, 2, 250.0f, 1800},
-      {"output frequency rising", 0, 2, 1, 12.34f, 1500},
+      {"motor speed falling below zero, maximum speed 1700", 1, 1, 2, -340.0f, 1700},
+      {"output frequency rising, maximum speed 1800", 0, 2, 1, 12.34f, 1800},
       {"output current rising", 0, 3, 1, 120.5f, 1500},
       {"torque current falling below zero", 1, 6, 2, -25.5f, 1500},
   };
@@ -380,34 +390,41 @@ TEST_F(RealTimeTraceTest, TheTriggerFiresWhereTheWindowShowsTheLevel) {
     w.nRealMethod = 1;
     w.nRecMode = 0;  // the whole trace is saved
     hubvox_.SetCode(kSimulator, "F03", c.f03);
+    const int signal = setting_.GetSignalByListIndex(table, c.signal, nullptr);
     SignalInfo info;
-    ASSERT_TRUE(setting_.GetSignalInfo(table, kInitialDriveMax,
-                                       setting_.GetSignalByListIndex(table, c.signal, nullptr), &info));
-    const double factor = ParseConversion(info.formula).factor;
+    ASSERT_TRUE(setting_.GetSignalInfo(table, static_cast<uint16_t>(c.f03), signal, &info));
+    const Conversion shown = ParseConversion(info.formula);
+    const bool isSigned = info.sign == 1;
     // The window's value of a sample, and whether it has reached the level.
     auto reached = [&](int32_t sample) {
-      const double shown = sample * factor;
-      return c.condition == 1 ? shown >= c.level : shown <= c.level;
+      const double value = std::strtod(ConvertedText(shown, isSigned, sample).c_str(), nullptr);
+      return c.condition == 1 ? value >= c.level : value <= c.level;
     };
     ASSERT_EQ(trace_.Start(true, false), StartOutcome::Started) << Said();
+    const std::string block = DriveTrace()["block"];
+    ASSERT_GE(block.size(), 60u);
+    const auto word = static_cast<int16_t>(std::stoi(block.substr(56, 2), nullptr, 16) |
+                                           std::stoi(block.substr(58, 2), nullptr, 16) << 8);
+    EXPECT_NEAR(shown.Shown(word), c.level, shown.Shown(1) / 2) << "the drive's word " << word << " on its own scale";
     ASSERT_TRUE(WaitFor([] { return (ReadLiveTrace(kModeRealTime).trgFlags & tracvel::kTrgFound) != 0; }, 15000));
     EXPECT_EQ(ReadLiveTrace(kModeRealTime).trgPosition, kPre);
     // Long enough for the next crossing: the ramp rises every 3 s, the sine
     // falls every 1 s.
     const int32_t enough = kPre + (c.slot == 0 ? 330 : 130);
     ASSERT_TRUE(WaitFor([&] { return ReadLiveTrace(kModeRealTime).areaCount > enough; }, 15000));
-    ASSERT_TRUE(trace_.Stop(true, 3000, kInitialDriveMax));
+    ASSERT_TRUE(trace_.Stop(true, 3000));
     const int32_t* samples = GetModeTraceArea(kModeRealTime)->data[c.slot];
-    EXPECT_TRUE(reached(samples[kPre])) << samples[kPre] * factor << " at the trigger";
-    EXPECT_FALSE(reached(samples[kPre - 1])) << samples[kPre - 1] * factor << " before it";
+    EXPECT_TRUE(reached(samples[kPre])) << ConvertedText(shown, isSigned, samples[kPre]) << " at the trigger";
+    EXPECT_FALSE(reached(samples[kPre - 1])) << ConvertedText(shown, isSigned, samples[kPre - 1]) << " before it";
 
     const std::string file = fixture_.program.file("level.RTM");
     ASSERT_EQ(SaveTraceFile(kModeRealTime, file, nullptr), SaveOutcome::Saved);
     ASSERT_EQ(LoadTraceFile(kModeRealTime, file, command_.nBufferSize), LoadOutcome::Loaded);
+    EXPECT_EQ(ChannelScalingMaximum(*GetTraceInfo(kModeRealTime), c.slot), c.f03) << "the file's maximum";
     TriggerSource search;
     search.analogChannel = static_cast<int16_t>(c.slot + 1);
     search.levelValue = c.level;
-    SetSearchLevel(search, command_, info.formula);
+    SetTriggerLevels(kModeRealTime, search, command_, setting_, table, signal);
     int found = 0;
     short position = 0;
     int value = 0;
@@ -416,8 +433,8 @@ TEST_F(RealTimeTraceTest, TheTriggerFiresWhereTheWindowShowsTheLevel) {
     ASSERT_EQ(found, 1);
     const int32_t* stored = GetModeTraceArea(kModeRealTime)->data[c.slot];
     EXPECT_GT(position, kPre);
-    EXPECT_TRUE(reached(stored[position])) << stored[position] * factor << " at " << position;
-    EXPECT_FALSE(reached(stored[position - 1])) << stored[position - 1] * factor << " before it";
+    EXPECT_TRUE(reached(stored[position])) << ConvertedText(shown, isSigned, stored[position]) << " at " << position;
+    EXPECT_FALSE(reached(stored[position - 1])) << ConvertedText(shown, isSigned, stored[position - 1]) << " before it";
   }
 }
 
@@ -473,7 +490,7 @@ TEST_F(RealTimeTraceTest, APolledTraceKeepsTheClocksTime) {
     if (c.fault) hubvox_.Fault("all", c.fault);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const Clock::time_point stopping = Clock::now();
-    ASSERT_TRUE(trace_.Stop(false, 3000, kInitialDriveMax));
+    ASSERT_TRUE(trace_.Stop(false, 3000));
     auto ms = [](Clock::duration d) {
       return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
     };

@@ -7,6 +7,7 @@
 
 #include "paths.h"
 #include "textfile.h"
+#include "trace/core/cursormeasure.h"
 #include "trace/core/tracecsv.h"
 #include "trace/core/tracefile.h"
 #include "trace/core/traceids.h"
@@ -264,6 +265,36 @@ TEST(TraceCsv, ExportLineForLine) {
   info.nSampleCount = 0;
   EXPECT_EQ(platform::SplitLines(TraceCsvText(kModeHistorical)).back(), "Time [ms],Ch1,Ch2,Ch3,Ch4,Ch5,Ch6,Ch7,Ch8");
   DeleteModeTraceArea(kModeHistorical);
+}
+
+// A speed's gain is its drive's maximum speed over 3000, kept in the trace
+// as a float, which for most maxima is a hair off (1700/3000 a little
+// short): the export's whole values are still those the window shows with
+// the conversion itself, on and beside every whole number of r/min.
+TEST(TraceCsv, WholeValuesAreTheWindowsAtEveryMaximumSpeed) {
+  TraceFixture f("");
+  for (const int f03 : {1500, 1700, 1800, 1450, 960}) {
+    SCOPED_TRACE(f03);
+    RecordTrace(kModeHistorical, 1, 0, 512);
+    stTraceInfo& info = *GetTraceInfo(kModeHistorical);
+    const Conversion shown = ParseConversion(std::to_string(f03) + "/3000:0");
+    info.nFormat[0] = 0x8000;  // signed, no decimals
+    info.fGain[0] = static_cast<float>(shown.factor);
+    int32_t* raw = GetModeTraceArea(kModeHistorical)->data[0];
+    for (int i = 0; i < 512; ++i) raw[i] = (i - 256) * 15 + i % 3 - 1;
+    const std::vector<std::string> lines = platform::SplitLines(TraceCsvText(kModeHistorical));
+    ASSERT_GE(lines.size(), 512u);
+    const size_t first = lines.size() - 512;
+    std::vector<std::string> differing;
+    for (int i = 0; i < 512; ++i) {
+      const std::string& row = lines[first + static_cast<size_t>(i)];
+      const std::string csv = row.substr(row.find(',') + 1);
+      const std::string window = ConvertedText(shown, true, raw[i]);
+      if (csv != window) differing.push_back(std::to_string(raw[i]) + ": " + csv + " for " + window);
+    }
+    EXPECT_EQ(differing, std::vector<std::string>{});
+    DeleteModeTraceArea(kModeHistorical);
+  }
 }
 
 }  // namespace

@@ -59,12 +59,16 @@ Conversion ParseConversion(std::string_view formula) {
   }
   // A zero denominator in a definition file shows 0 rather than infinity.
   c.factor = denominator != 0 ? numerator / denominator : 0;
+  if (denominator != 0) {
+    c.numerator = numerator;
+    c.denominator = denominator;
+  }
   if (colon != std::string::npos) c.decimals = static_cast<int16_t>(std::atoi(text.c_str() + colon + 1));
   return c;
 }
 
 std::string ConvertedText(const Conversion& conversion, bool isSigned, double raw) {
-  const double value = raw * conversion.factor;
+  const double value = conversion.Shown(raw);
   if (conversion.decimals >= 1) return platform::Format("%.*f", conversion.decimals, value);
   const auto whole = static_cast<int64_t>(value);
   if (isSigned) return platform::Format("%ld", static_cast<long>(whole));

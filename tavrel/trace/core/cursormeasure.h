@@ -49,6 +49,18 @@ std::string ValueFieldText(std::string_view text);
 struct Conversion {
   double factor = 0;
   int decimals = 0;
+  // The formula's own terms, where it has them. A factor such as 1800/3000
+  // is no binary fraction: a sample times it can fall a hair short of the
+  // whole number the drive's steps make, which the window's truncation
+  // would show one less. Dividing last keeps that number whole.
+  double numerator = 0;
+  double denominator = 0;
+
+  // The shown value of a raw sample, and the raw sample of a shown value.
+  double Shown(double raw) const { return denominator != 0 ? raw * numerator / denominator : raw * factor; }
+  double Raw(double shown) const {
+    return denominator != 0 && numerator != 0 ? shown * denominator / numerator : shown / factor;
+  }
 };
 Conversion ParseConversion(std::string_view formula);
 std::string ConvertedText(const Conversion& conversion, bool isSigned, double raw);

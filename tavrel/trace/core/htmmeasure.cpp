@@ -19,7 +19,8 @@ bool CHtmMeasure::SlotSignal(int slot, SignalInfo& info) {
   if (slot < 0 || slot >= kAnalogCount) return false;
   const stAnalogSignalDef* table = owner_.AnalogTable(std::max<int>(s.nInvType[slot], 0));
   const int signal = setting_.GetSignalByListIndex(table, s.bySignalSel[slot], nullptr);
-  return setting_.GetSignalInfo(table, static_cast<uint16_t>(driveMax), signal, &info) != 0;
+  return setting_.GetSignalInfo(table, ChannelScalingMaximum(*GetTraceInfo(kModeHistorical), slot), signal, &info) !=
+         0;
 }
 
 bool CHtmMeasure::FormatValue(int slot, double raw, std::string& text) {

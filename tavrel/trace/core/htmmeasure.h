@@ -27,7 +27,7 @@ struct MeasuredValues {
 };
 
 // The historical trace's value texts, on the window's tables and the
-// drive maximum that replaces "Nmax".
+// drive maxima of the trace held, which replace "Nmax".
 class CHtmMeasure {
  public:
   CHtmMeasure(CTraceSetting& setting, const TraceSheetOwner& owner) : setting_(setting), owner_(owner) {}
@@ -47,8 +47,6 @@ class CHtmMeasure {
     float max[kAnalogCount] = {}, min[kAnalogCount] = {};
   };
   MeasuredValues AtLevel(int p, int limit, int show, const Levels& levels);
-
-  int16_t driveMax = 1500;
 
  private:
   bool SlotSignal(int slot, SignalInfo& info);

@@ -120,6 +120,9 @@ bool CHtmRead::CheckDriveMaximums() {
   if (!setting_.OpenTraceLink(request_, s, false)) return true;
   const int read = setting_.ReadDriveMaximums(request_, s, false);
   setting_.CloseTraceLink(request_, true);
+  // One drive records every channel of the trace: each converts with its
+  // maximum (the trigger level's channel, the file's channels).
+  for (int k = 1; k < kAnalogCount; ++k) request_.dDriveMax[k] = request_.dDriveMax[0];
   return read == 0;
 }
 
@@ -170,16 +173,9 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
   const int type = std::max<int>(s.nInvType[triggerSlot], 0);
   TriggerSource source =
       BuildTriggerSource(s, owner_.AnalogTable(type), setting_.GetAnalogSignalCount(type), SignalOfSlot(triggerSlot));
-  if (source.analogChannel > 0) {
-    const int slot = source.analogChannel - 1;
-    SetTraceParamLevel(kModeHistorical,
-                       setting_.TriggerLevelWord(owner_.AnalogTable(type), SignalOfSlot(slot), request_.nChDataFormat[slot],
-                                                 request_.dDriveMax[slot], source.levelValue));
-    SignalInfo shown;
-    if (setting_.GetSignalInfo(owner_.AnalogTable(type), static_cast<uint16_t>(kInitialDriveMax), SignalOfSlot(slot),
-                               &shown))
-      SetSearchLevel(source, request_, shown.formula);
-  }
+  if (source.analogChannel > 0)
+    SetTriggerLevels(kModeHistorical, source, request_, setting_, owner_.AnalogTable(type),
+                     SignalOfSlot(source.analogChannel - 1));
   WriteTriggerSource(source);
   sentTriggerKind_ = GetTraceParamBlock(kModeHistorical)->b[kParamTrigger] & 0x03;
   sentTriggerChannel_ = source.analogChannel;
@@ -205,8 +201,10 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
   }
   setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
   // The library fills the area afresh: what the header said of the earlier
-  // trace (a file's, or the last read's) no longer holds.
+  // trace (a file's, or the last read's) no longer holds. Its channels show
+  // their "Nmax" values with the drive's maximum.
   ClearHistoricalHeader();
+  KeepDriveMaxima(*GetTraceInfo(kModeHistorical), request_);
   nHistReadState = kTraceRunning;
   std::snprintf(GetModeTraceArea(kModeHistorical)->tag, sizeof GetModeTraceArea(kModeHistorical)->tag, "S1");
   ClearDigitalArea(GetDigitalArea1(kModeHistorical));

@@ -44,17 +44,10 @@ TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& w, CTraceSetting& 
   const stAnalogSignalDef* table = tables.AnalogTable(SlotTableType(w, slot));
   const int signal = traceSetting.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
   TriggerSource src = BuildTriggerSource(w, table, kAnalogSignals, signal);
-  // The worker finds the trigger where the window shows the level, as a
-  // live trace shows its signals.
-  SignalInfo shown;
-  if (traceSetting.GetSignalInfo(table, static_cast<uint16_t>(kInitialDriveMax), signal, &shown))
-    SetSearchLevel(src, request, shown.formula);
-  // The level the user typed, as the historical window sends it: the whole
-  // percent the page shows beside it is rounded (500 r/min of 1,500 is
-  // 33 %, which would send 495).
-  const int16_t format = request.nChDataFormat[slot];
-  const double driveMax = request.dDriveMax[slot];
-  SetTraceParamLevel(kModeRealTime, traceSetting.TriggerLevelWord(table, signal, format, driveMax, src.levelValue));
+  // The drives get the level as it was typed, in their own steps, not the
+  // rounded percent of the table's maximum (which for a speed is not the
+  // drive's maximum speed).
+  SetTriggerLevels(kModeRealTime, src, request, traceSetting, table, signal);
   return src;
 }
 
@@ -194,9 +187,11 @@ bool CRealTimeTrace::StartWorker(bool bufferMethod) {
   // The library starts the areas afresh: what the header said of the
   // earlier trace (a file's, or the last recording's) no longer holds, its
   // polling period neither: the drives are polled as fast as the settings
-  // ask until the link says otherwise.
+  // ask until the link says otherwise. Its channels show their "Nmax"
+  // values with their drives' maxima.
   stTraceInfo& info = *GetTraceInfo(kModeRealTime);
   info.nSampleMs = 0;
+  KeepDriveMaxima(info, command_);
   const int period = bufferMethod ? kBufferPeriod : GetSamplingMs(kModeRealTime);
   auto start = bufferMethod ? TrgRealTimeTrace : TrgRealTimeTrace1;
   info.nValid = 0;
@@ -235,7 +230,7 @@ StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std:
   return StartOutcome::Started;
 }
 
-bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs, int16_t driveMax) {
+bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs) {
   nRealTraceState = kTraceStopRequested;
   if (bufferMethod) {
     command_.nCommand = tracvel::kCmdStopControl;
@@ -249,7 +244,7 @@ bool CRealTimeTrace::Stop(bool bufferMethod, int limitMs, int16_t driveMax) {
   if (!ended) Services().InfoId(kTextWorkerBusy);
   links_.Release();
   nRealTraceState = kTraceIdle;
-  RecordTrace(driveMax);
+  RecordTrace();
   return ended;
 }
 
@@ -278,7 +273,7 @@ bool CRealTimeTrace::TakePollingPeriod() {
   return true;
 }
 
-void CRealTimeTrace::RecordTrace(int16_t driveMax) {
+void CRealTimeTrace::RecordTrace() {
   stTraceInfo& info = *GetTraceInfo(kModeRealTime);
   TakePollingPeriod();
   // The digital lanes (and their count, the trace's) take the samples the
@@ -289,8 +284,6 @@ void CRealTimeTrace::RecordTrace(int16_t driveMax) {
   info.nValid = 1;
   info.nTraceKind = 1;
   info.nSampleCount = GetTraceSampleCount(kModeRealTime);
-  // A file of the trace shows its values as the window showed them.
-  info.stWave.nDriveMax = driveMax;
   const std::time_t now = std::time(nullptr);
   char stamp[64] = "";
   std::tm local{};

@@ -18,9 +18,8 @@ namespace trace {
 
 // The trigger source of the real-time settings (the trigger slot's table
 // looked up), its search level for the request's conversion of the trigger
-// channel; stores the raw trigger level in the real-time parameter block:
-// the level value the settings hold, in the drive's steps by the channel's
-// data format and drive maximum of the request.
+// channel; stores the trigger level in the drives' steps in the real-time
+// parameter block.
 TriggerSource BuildRealTimeTriggerSource(const stWaveSetting& setting, CTraceSetting& traceSetting,
                                          const TraceSheetOwner& tables, const stMultiInvTraceCommand& request);
 
@@ -60,12 +59,11 @@ class CRealTimeTrace {
   // wait for the worker (at most limitMs; false when it still runs), the
   // link closed, the trace marked recorded (RecordTrace) and its print
   // information.
-  bool Stop(bool bufferMethod, int limitMs, int16_t driveMax);
-  // Marks what the area holds as the recorded trace, with its true count,
-  // the maximum its "Nmax" values were shown with and its print
-  // information: after a stop, and after a trace that an error ended, whose
+  bool Stop(bool bufferMethod, int limitMs);
+  // Marks what the area holds as the recorded trace, with its true count
+  // and its print information: after a stop, and after a trace that an error ended, whose
   // samples up to the failure are kept to be saved.
-  void RecordTrace(int16_t driveMax);
+  void RecordTrace();
   // Closes the link after the poll ended a trace.
   void CloseLink();
   // A polled trace's samples lie the period apart that the library polls

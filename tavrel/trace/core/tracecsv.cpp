@@ -1,6 +1,7 @@
 #include "trace/core/tracecsv.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -15,6 +16,7 @@ namespace trace {
 namespace {
 
 constexpr int kMaxDecimals = 15;
+constexpr double kFloatHalfStep = 0x1p-24;  // half a float's last place, relative
 
 // A header text used as a format: its id, the conversions it must have and
 // the format used when the language text does not have them.
@@ -150,9 +152,13 @@ void WriteHeader(CsvWriter& w, const stTraceInfo& info) {
 
 std::string AnalogValue(const stTraceInfo& info, int i, int32_t raw) {
   const int decimals = std::min(info.nFormat[i] & 0x7FFF, kMaxDecimals);
-  if (decimals > 0)
-    return platform::Format(",%.*f", decimals, raw * static_cast<double>(info.fGain[i]) + info.fOffset[i]);
-  return platform::Format(",%ld", static_cast<long>(InIntRange(raw * static_cast<double>(info.fGain[i]))));
+  const double value = raw * static_cast<double>(info.fGain[i]);
+  if (decimals > 0) return platform::Format(",%.*f", decimals, value + info.fOffset[i]);
+  // The gain is kept as a float, which holds a factor such as 1700/3000 up
+  // to half a unit of its last place: a value that comes out that little
+  // short of a whole number is that number, as the window shows it.
+  const double nudged = value + std::copysign(std::fabs(value) * kFloatHalfStep, value);
+  return platform::Format(",%ld", static_cast<long>(InIntRange(nudged)));
 }
 
 void WriteRows(CsvWriter& w, int mode, const stTraceInfo& info) {

@@ -240,6 +240,29 @@ void CTraceSetting::WriteAutoTrace(const stAutoTraceSetting& a) {
 
 int CTraceSetting::GetAnalogSignalCount(int k) const { return k >= 0 && k < kInverterTypes ? analogCount_[k] : 0; }
 
+uint16_t ScalingMaximum(double driveMax) {
+  if (!(driveMax >= 1) || !(driveMax <= 0xFFFF)) return static_cast<uint16_t>(kInitialDriveMax);
+  return static_cast<uint16_t>(std::lround(driveMax));
+}
+
+uint16_t ChannelScalingMaximum(const stTraceInfo& info, int slot) {
+  auto held = [](double maximum) { return maximum >= 1 && maximum <= 0xFFFF; };
+  // Copies: the record is packed.
+  const double own = slot >= 0 && slot < kAnalogCount ? info.dHistMax[slot] : 0.0;
+  if (held(own)) return ScalingMaximum(own);
+  // Historical files of earlier versions kept the drive's maximum for the
+  // first channel only; one drive recorded all of them.
+  const double first = info.dHistMax[0];
+  if (held(first)) return ScalingMaximum(first);
+  const int16_t whole = info.stWave.nDriveMax;
+  return ScalingMaximum(whole);
+}
+
+void KeepDriveMaxima(stTraceInfo& info, const stMultiInvTraceCommand& request) {
+  for (int k = 0; k < kAnalogCount; ++k) info.dHistMax[k] = request.dDriveMax[k];
+  info.stWave.nDriveMax = static_cast<int16_t>(std::min<int>(ScalingMaximum(request.dDriveMax[0]), INT16_MAX));
+}
+
 int CTraceSetting::GetSignalInfo(const stAnalogSignalDef* table, uint16_t scalingMax, int signal, SignalInfo* info) {
   lastTable_ = table;
   if (table == nullptr) return 0;
@@ -272,12 +295,11 @@ uint16_t CTraceSetting::TriggerLevelWord(const stAnalogSignalDef* table, int sig
   const stAnalogSignalDef* def = nullptr;
   for (int i = 0; table != nullptr && i < kAnalogSignals && def == nullptr; ++i)
     if (table[i].byIndex == signal) def = &table[i];
-  if (def != nullptr && FieldText(def->szFormula).find("Nmax") != std::string::npos && driveMax >= 1 &&
-      driveMax <= 0xFFFF) {
+  if (def != nullptr && FieldText(def->szFormula).find("Nmax") != std::string::npos) {
     SignalInfo info;
-    GetSignalInfo(table, static_cast<uint16_t>(std::lround(driveMax)), signal, &info);
+    GetSignalInfo(table, ScalingMaximum(driveMax), signal, &info);
     const Conversion steps = ParseConversion(info.formula);
-    if (steps.factor != 0 && std::isfinite(steps.factor)) value = level / steps.factor;
+    if (steps.factor != 0 && std::isfinite(steps.factor)) value = steps.Raw(level);
   }
   WORD raw = 0;
   srvPrd_wZokusei_XRd(static_cast<WORD>(dataFormat), 0, nullptr, value, &raw, nullptr, nullptr, nullptr, driveMax, 0,

@@ -105,6 +105,19 @@ struct SignalInfo {
   int16_t dataFormat = 0;
 };
 
+// The value that replaces "Nmax" for a drive maximum: the maximum itself,
+// or the program's default where there is none (0, not a number, or no
+// 16-bit value).
+uint16_t ScalingMaximum(double driveMax);
+// The value that replaces "Nmax" in the conversion of an analog slot of a
+// trace: the maximum of the drive the channel was recorded from (dHistMax);
+// for a trace that does not carry it (files of earlier versions) the first
+// channel's, else its nDriveMax, else the default.
+uint16_t ChannelScalingMaximum(const stTraceInfo& info, int slot);
+// A trace starts with the drive maxima its request read: each channel's in
+// dHistMax, the first's in nDriveMax.
+void KeepDriveMaxima(stTraceInfo& info, const stMultiInvTraceCommand& request);
+
 // Outputs of the value operations.
 struct ValueText {
   std::string text;
@@ -188,7 +201,8 @@ class CTraceSetting {
   // channel's drive maximum. A signal whose formula scales by the drive
   // maximum ("Nmax") counts in steps of that maximum over the formula's
   // denominator, which no data format expresses: the level is turned into
-  // those steps first.
+  // those steps first (with the default maximum where the channel has none,
+  // as the window then shows it).
   uint16_t TriggerLevelWord(const stAnalogSignalDef* table, int signal, int dataFormat, double driveMax,
                             double level);
   static double GetComboNumber(const ChoiceList& combo, bool hex);

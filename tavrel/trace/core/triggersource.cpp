@@ -5,6 +5,7 @@
 
 #include "parvio/attributes.h"
 #include "trace/core/cursormeasure.h"
+#include "trace/core/traceparamblock.h"
 #include "tracvel.h"
 
 namespace trace {
@@ -50,22 +51,25 @@ TriggerSource BuildTriggerSource(const stWaveSetting& w, const stAnalogSignalDef
   return src;
 }
 
-float SearchLevel(double shownLevel, double shownFactor, int decimals) {
-  const double scale = shownFactor * std::pow(10.0, decimals);
+float SearchLevel(double shownLevel, const Conversion& shown, int decimals) {
   // A conversion that shows every sample as 0 (or none) has no level of
   // its own to take back.
-  if (!(scale > 0) || !std::isfinite(scale)) return static_cast<float>(shownLevel);
-  return static_cast<float>(shownLevel / scale);
+  if (!(shown.factor > 0) || !std::isfinite(shown.factor)) return static_cast<float>(shownLevel);
+  return static_cast<float>(shown.Raw(shownLevel) / std::pow(10.0, decimals));
 }
 
-void SetSearchLevel(TriggerSource& source, const stMultiInvTraceCommand& request, const std::string& shownFormula) {
+void SetTriggerLevels(int mode, TriggerSource& source, const stMultiInvTraceCommand& request, CTraceSetting& setting,
+                      const stAnalogSignalDef* table, int signal) {
   if (source.analogChannel < 1 || source.analogChannel > kAnalogCount) return;
   const int k = source.analogChannel - 1;
   // Copies: the request is packed.
-  const WORD attribute = static_cast<WORD>(request.nChDataFormat[k]);
+  const int16_t format = request.nChDataFormat[k];
   const double driveMax = request.dDriveMax[k];
-  source.searchLevel =
-      SearchLevel(source.levelValue, ParseConversion(shownFormula).factor, srvPrd_wDecimalPoint_XRd(attribute, driveMax));
+  SetTraceParamLevel(mode, setting.TriggerLevelWord(table, signal, format, driveMax, source.levelValue));
+  SignalInfo shown;
+  if (setting.GetSignalInfo(table, ScalingMaximum(driveMax), signal, &shown))
+    source.searchLevel = SearchLevel(source.levelValue, ParseConversion(shown.formula),
+                                     srvPrd_wDecimalPoint_XRd(static_cast<WORD>(format), driveMax));
 }
 
 void WriteTriggerSource(const TriggerSource& s) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "trace/core/cursormeasure.h"
 #include "trace/core/tracerecords.h"
 #include "trace/core/tracesetting.h"
 
@@ -38,15 +39,19 @@ TriggerSource BuildTriggerSource(const stWaveSetting& setting, const stAnalogSig
                                  int signal);
 // The level of an analog trigger in the unit the trace library's analog
 // search compares: a stored sample over ten to the power of its channel's
-// decimals. A window shows a sample times the factor of its signal's
-// conversion, which for a speed ("Nmax/3000") is no power of ten: a level
-// in shown units is taken back through that factor.
-float SearchLevel(double shownLevel, double shownFactor, int decimals);
-// The source's search level for its trigger channel: the decimals the
-// request converts that channel's samples with (its attribute and drive
-// maximum), the factor of shownFormula, the conversion the window shows the
-// channel's signal with.
-void SetSearchLevel(TriggerSource& source, const stMultiInvTraceCommand& request, const std::string& shownFormula);
+// decimals. A window shows a sample through its signal's conversion, which
+// for a speed ("Nmax/3000") is no power of ten: a level in shown units is
+// taken back through that conversion.
+float SearchLevel(double shownLevel, const Conversion& shown, int decimals);
+// The source's analog level as it is handed on, for its trigger channel:
+// the word the drives compare their samples with, into the parameter block
+// of mode, and the search level of the library's own search (the decimals
+// the request converts that channel's samples with). Both take the level
+// back through the conversion the window shows the channel's signal with
+// (table's signal, "Nmax" the channel's drive maximum in request), so that
+// a trigger fires where the window shows the level.
+void SetTriggerLevels(int mode, TriggerSource& source, const stMultiInvTraceCommand& request, CTraceSetting& setting,
+                      const stAnalogSignalDef* table, int signal);
 // WriteSourceInf with the source, its analog level the search level.
 void WriteTriggerSource(const TriggerSource& source);
 
