@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/scrolbar.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -64,6 +65,87 @@ bool ClickWithMouse(wxWindow* control) {
   if (!shelltest::PumpUntil([&] { return place.Contains(wxGetMousePosition()); }, 20000)) return false;
   mouse.MouseClick();
   shelltest::Pump(0);
+  return true;
+}
+
+std::string Describe(wxWindow* w) {
+  return wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(w->GetId()) + " \"" +
+         w->GetLabel().utf8_string() + "\"";
+}
+
+wxRect ViewOf(wxWindow* scroller) { return {scroller->ClientToScreen(wxPoint(0, 0)), scroller->GetClientSize()}; }
+
+std::vector<wxWindow*> ScrollingAncestors(wxWindow* control) {
+  std::vector<wxWindow*> found;
+  for (wxWindow* w = control->GetParent(); w && !w->IsTopLevel(); w = w->GetParent())
+    if (dynamic_cast<wxScrollHelperBase*>(w)) found.push_back(w);
+  return found;
+}
+
+bool MoveMouseTo(const wxPoint& at) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(at);
+  // A loaded X server moves the pointer late.
+  return shelltest::PumpUntil([&] { return wxGetMousePosition() == at; }, 20000);
+}
+
+namespace {
+
+// Whether the user sees a control in a scrolling window: all of it, or,
+// for a control larger than the view (the graph), its middle.
+bool Seen(wxWindow* control, wxWindow* scroller) {
+  const wxRect view = ViewOf(scroller);
+  const wxRect place = control->GetScreenRect();
+  if (place.width <= view.width && place.height <= view.height) return view.Contains(place);
+  return view.Contains(place.GetPosition() + place.GetSize() / 2);
+}
+
+}  // namespace
+
+// Each click goes where the control lies along the bar, or, after a click
+// that moved nothing (it met the bar's thumb), to the bar's end toward it.
+bool ScrollIntoViewWithMouse(wxWindow* control, std::string* why) {
+  for (wxWindow* scroller : ScrollingAncestors(control)) {
+    auto* scrolling = dynamic_cast<wxScrollHelperBase*>(scroller);
+    bool moved = true;
+    for (int click = 0; !Seen(control, scroller); ++click) {
+      if (click == 12) {
+        *why = Describe(control) + " does not come into view in " + Describe(scroller);
+        return false;
+      }
+      const wxRect view = ViewOf(scroller);
+      const wxRect outer = scroller->GetScreenRect();
+      const wxRect place = control->GetScreenRect();
+      const wxPoint middle = place.GetPosition() + place.GetSize() / 2;
+      wxPoint inside;
+      scrolling->CalcUnscrolledPosition(middle.x - view.x, middle.y - view.y, &inside.x, &inside.y);
+      const wxSize virt = scroller->GetVirtualSize();
+      const bool fits = place.width <= view.width;
+      const bool sideways = middle.x < view.x || middle.x >= view.GetRight() ||
+                            (fits && (place.x < view.x || place.GetRight() > view.GetRight()));
+      const bool before = sideways ? place.x < view.x : place.y < view.y;
+      // The bars lie beside the view, inside the window.
+      if (sideways ? outer.GetBottom() <= view.GetBottom() : outer.GetRight() <= view.GetRight()) {
+        *why = Describe(scroller) + " has no bar to bring " + Describe(control) + " into view";
+        return false;
+      }
+      const int length = sideways ? view.width : view.height;
+      const double share = static_cast<double>(sideways ? inside.x : inside.y) / std::max(sideways ? virt.x : virt.y, 1);
+      const int along = std::clamp(moved ? static_cast<int>(share * length) : before ? 1 : length - 2, 1, length - 2);
+      const wxPoint at = sideways ? wxPoint(view.x + along, (view.GetBottom() + outer.GetBottom() + 1) / 2)
+                                  : wxPoint((view.GetRight() + outer.GetRight() + 1) / 2, view.y + along);
+      if (!MoveMouseTo(at)) {
+        *why = "the pointer did not get to the scroll bar";
+        return false;
+      }
+      wxPoint start, now;
+      scrolling->GetViewStart(&start.x, &start.y);
+      wxUIActionSimulator().MouseClick();
+      shelltest::Pump(150);
+      scrolling->GetViewStart(&now.x, &now.y);
+      moved = now != start;
+    }
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,20 @@ void Scroll(wxScrollBar* bar, wxEventType type, int thumb = -1);
 // A drag of the thumb to position, let go there.
 void Drag(wxScrollBar* bar, int position);
 wxScrollBar* Bar(wxWindow* form, int id);
+
+// A window's class, id and label, for messages.
+std::string Describe(wxWindow* window);
+// The part of a scrolling window the user sees, on the screen.
+wxRect ViewOf(wxWindow* scroller);
+// The windows that scroll control, the innermost first.
+std::vector<wxWindow*> ScrollingAncestors(wxWindow* control);
+// Moves the pointer there; false when it did not get there.
+bool MoveMouseTo(const wxPoint& at);
+// Brings a control into view as a user does: a click of the mouse into the
+// trough of each scroll bar of the windows that scroll it, until the user
+// sees it (all of it, or the middle of a control larger than the view).
+// False, with the reason, when the bars cannot bring it there.
+bool ScrollIntoViewWithMouse(wxWindow* control, std::string* why);
 
 // A click of the mouse in the middle of a control on the screen (the
 // pointer moved there first); false when the pointer did not get there.

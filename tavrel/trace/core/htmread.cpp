@@ -164,6 +164,11 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
   request_.nAnalogCount = s.nAnalogCh;
   request_.nDigitalCount = s.nDigitalCh;
   if (!CheckDriveMaximums()) return ReadStart::Refused;
+  // The formats of the signals the settings now name: the trigger level is
+  // put into the drive's steps by them, and the read converts by them.
+  for (int slot = 0; slot < kAnalogCount; ++slot)
+    setting_.StoreChannelDataFormat(slot, owner_.AnalogTable(std::max<int>(s.nInvType[slot], 0)), SignalOfSlot(slot),
+                                    request_, s);
   if (setting_.IsHistEnabled(s.nInvType[0]) == 0 && TraceStation() != kHtmSimulatorStation) {
     TellFormatted(kTextHtmNotKept, "%s", "s", folder_);
     return ReadStart::Refused;
@@ -214,10 +219,6 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
 }
 
 std::shared_ptr<stMultiInvTraceCommand> CHtmRead::WorkerRequest() {
-  const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
-  for (int slot = 0; slot < kAnalogCount; ++slot)
-    setting_.StoreChannelDataFormat(slot, owner_.AnalogTable(std::max<int>(s.nInvType[slot], 0)), SignalOfSlot(slot),
-                                    request_, s);
   return std::make_shared<stMultiInvTraceCommand>(request_);
 }
 

@@ -65,7 +65,7 @@ class CHtmRead {
   // The checks and the drive's start. prepareGraph runs where the graph is
   // cleared for the new trace (after the settings passed their checks).
   ReadStart Start(bool writeOnly, const std::function<void()>& prepareGraph);
-  // The request the worker reads with (the data formats stored first).
+  // The request the worker reads with (its data formats those Start stored).
   std::shared_ptr<stMultiInvTraceCommand> WorkerRequest();
   // The blocking read; worker thread, touches only the job and the library.
   static ReadOutcome ReadStoredTrace(const std::shared_ptr<stMultiInvTraceCommand>& request, int16_t span,

@@ -1,0 +1,253 @@
+// Both trace windows at the main window's first size of 800 x 600, driven
+// by the mouse against hubvox's simulated drive with its line timing on:
+// an analog trigger (a speed at either maximum speed F03, a frequency, a
+// current) fires where each window shows its level, in the drive's received
+// level word, the figures, the graph's scale, the CSV export, the printed
+// legend and the trace saved and opened again.
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/scrolbar.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
+#include "modalscript.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "testsupport.h"
+#include "textfile.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/graphfamily.h"
+#include "trace/htmdoc.h"
+#include "trace/htmview.h"
+#include "trace/rtmdoc.h"
+#include "trace/rtmview.h"
+#include "trace/tracemeasuredlg.h"
+#include "trace/tracesheet.h"
+#include "tracewindowtest.h"
+#include "tracvel.h"
+
+namespace {
+
+using namespace trace;
+using shelltest::App;
+using shelltest::MainFrame;
+using shelltest::PumpUntil;
+
+constexpr int kSim = 256;
+
+using tracewin::Describe;
+
+class TraceClickTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("TAVREL_OWN_DISPLAY")) GTEST_SKIP() << "needs a display of its own";
+    ASSERT_TRUE(hubvox_.started());
+    // The copied program folder holds no libraries; the graph control is the installed one.
+    std::filesystem::create_symlink(testsupport::InstalledProgramFolder() + "libgrafel.so", program_.file("libgrafel.so"));
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, kSim, "simulator"}}, 1);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(MainFrame()->GetSize(), wxSize(800, 600));
+    hubvox_.Must("timing on");
+  }
+  void TearDown() override {
+    if (!started_) return;
+    if (CRtmView* view = RealTime(); view && nRealTraceState != kTraceIdle) view->OnTraceStartStop();
+    if (CHtmView* view = Historical(); view && view->IsReading()) view->StartHistoricalTrace(false);
+    bRealTraceUnsaved = 0;
+    bHistTraceUnsaved = 0;
+    ShutDown();
+    nRealTraceState = kTraceIdle;
+    nHistReadState = kTraceIdle;
+  }
+
+  template <class View>
+  View* OpenView() {
+    for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
+      if (auto* view = dynamic_cast<View*>(doc->GetFirstView())) return view;
+    return nullptr;
+  }
+  CRtmView* RealTime() { return started_ ? OpenView<CRtmView>() : nullptr; }
+  CHtmView* Historical() { return started_ ? OpenView<CHtmView>() : nullptr; }
+
+  // The window opened by the main window's command, in front.
+  wxWindow* OpenWindow(int command) {
+    shelltest::PostCommand(MainFrame(), command);
+    wxWindow* frame = nullptr;
+    PumpUntil([&] {
+      wxView* view = command == shell::kCmdRealTrace ? static_cast<wxView*>(RealTime()) : Historical();
+      frame = view ? view->GetFrame() : nullptr;
+      return frame && MainFrame()->GetActiveChild() == frame;
+    }, 8000);
+    shelltest::Pump(300);
+    return frame;
+  }
+
+  // Scrolls the control into view with the mouse and clicks it.
+  void Click(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    std::string why;
+    ASSERT_TRUE(tracewin::ScrollIntoViewWithMouse(control, &why)) << why;
+    ASSERT_TRUE(tracewin::ClickWithMouse(control)) << Describe(control);
+  }
+
+  std::string SaveAs(const std::string& name) {
+    const std::string path = files_.file(name);
+    tracewin::SaveAsFromMenu(path);
+    EXPECT_TRUE(std::filesystem::exists(path)) << name << "; messages " << testing::PrintToString(messages_->TextIds());
+    return path;
+  }
+
+  testsupport::HubvoxProcess hubvox_;
+  testsupport::ProgramFolderCopy program_;
+  testsupport::TempDir files_;
+};
+
+// Channel 1 triggers rising on the drive's ramp, in both windows: the
+// speed reference (Nmax/3000: the drive's 3000 steps are its maximum speed
+// F03) at F03 1500 and 1800, the output frequency (two decimals) and the
+// output current (one). The drive receives the level in its own steps; the
+// trigger sample shows the level reached and the sample before it not, on
+// the measurement page and alike in the CSV export; the graph's scale is
+// the signal's maximum (for the speed F03); the printed legend gives the
+// level; the trace saved and opened again, with the drive now at another
+// maximum speed, shows what it showed.
+TEST_F(TraceClickTest, AnAnalogTriggerFiresWhereBothWindowsShowItsLevel) {
+  struct Case {
+    const char* name;
+    bool realTime;
+    int signal;  // list position
+    int f03;
+    double level;
+    const char* levelText;
+    int word;     // the level in the drive's steps
+    float scale;  // the graph's top of the channel
+  };
+  const Case cases[] = {
+      {"real-time speed, F03 1500", true, 0, 1500, 450, "450", 900, 1500},
+      {"real-time speed, F03 1800", true, 0, 1800, 450, "450", 750, 1800},
+      {"real-time frequency, F03 1800", true, 2, 1800, 12.34, "12.34", 1234, 100},
+      {"real-time current", true, 3, 1500, 120.5, "120.5", 1205, 300},
+      {"historical speed, F03 1500", false, 0, 1500, 450, "450", 900, 1500},
+      {"historical speed, F03 1800", false, 0, 1800, 450, "450", 750, 1800},
+      {"historical frequency, F03 1800", false, 2, 1800, 12.34, "12.34", 1234, 100},
+      {"historical current", false, 3, 1500, 120.5, "120.5", 1205, 300},
+  };
+  constexpr int kPre = 20;
+  hubvox_.Must("trace 256 clock=real prepare=0 length=512");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int mode = c.realTime ? kModeRealTime : kModeHistorical;
+    wxWindow* frame = OpenWindow(c.realTime ? shell::kCmdRealTrace : shell::kCmdHistTrace);
+    ASSERT_NE(frame, nullptr) << testing::PrintToString(messages_->TextIds());
+    wxWindow* form = c.realTime ? RealTime()->GetForm() : static_cast<wxWindow*>(Historical()->Form());
+    stWaveSetting& w = *GetWaveSetting(mode);
+    w.nAnalogCh = 2;
+    w.nDigitalCh = 0;
+    for (int s = 0; s < kSlotCount; ++s) {
+      w.nChKind[s] = s < 2 ? kSlotAnalog : kSlotEmpty;
+      w.nConnNo[s] = 1;
+      w.nTrgOn[s] = s == 0 ? 1 : 0;
+    }
+    w.bySignalSel[0] = static_cast<uint8_t>(c.signal);
+    w.bySignalSel[1] = 1;  // motor speed
+    w.nTrgCond[0] = 1;
+    w.nTrgLevel[0] = static_cast<int16_t>(std::lround(c.level * 100 / c.scale));
+    w.fTrgLevelValue[0] = static_cast<float>(c.level);
+    w.nPreTrigger = kPre;
+    w.nSamplingIdx = c.realTime ? 3 : 0;  // 10 ms, 1 ms
+    w.nSpanIdx = 3;
+    w.nRealMethod = 1;
+    w.nRecMode = 0;
+    hubvox_.SetCode(kSim, "F03", c.f03);
+
+    Click(form->FindWindow(c.realTime ? kCtlStartStop : kCmdHtmRead));
+    if (c.realTime) {
+      ASSERT_TRUE(PumpUntil([&] { return nRealTraceState == kTraceRunning; }, 10000))
+          << testing::PrintToString(messages_->TextIds());
+      ASSERT_TRUE(PumpUntil(
+          [&] { return GetTraceInfo(mode)->nTrgFound == 1 && GetTraceSampleCount(mode) > kPre + 30; }, 15000));
+      Click(form->FindWindow(kCtlStartStop));
+      ASSERT_TRUE(PumpUntil([&] { return nRealTraceState == kTraceIdle; }, 10000));
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return !Historical()->IsReading(); }, 30000))
+          << testing::PrintToString(messages_->TextIds());
+    }
+    EXPECT_EQ(tracewin::TriggerLevelSent(hubvox_.Must("trace 256")), c.word) << "the level in the drive's steps";
+    const stTraceInfo& info = *GetTraceInfo(mode);
+    ASSERT_EQ(+info.nTrgFound, 1);
+    const int trigger = static_cast<int>(info.nTrgPos);
+    EXPECT_EQ(trigger, kPre);
+
+    // The measurement page, its cursor moved by its bar.
+    CTraceMeasureDlg* measure = c.realTime ? RealTime()->GetMeasureDlg() : Historical()->MeasureDialog();
+    ASSERT_NE(measure, nullptr);
+    measure->ChooseCursors(kCtlMeasureTimeA);
+    wxScrollBar* cursorBar = tracewin::Bar(form, c.realTime ? kCtlCursorBar : kCtlHtmCursorBar);
+    auto shownAt = [&](int position) {
+      tracewin::Drag(cursorBar, position);
+      shelltest::Pump(50);
+      return tracewin::ValuesA(*measure, 1)[0];
+    };
+    const std::string at = shownAt(trigger);
+    const std::string before = shownAt(trigger - 1);
+    EXPECT_GE(std::strtod(at.c_str(), nullptr), c.level) << at << " at the trigger";
+    EXPECT_LT(std::strtod(before.c_str(), nullptr), c.level) << before << " before it";
+    CGrafel& graph = c.realTime ? RealTime()->GetGraph() : Historical()->GetGraph();
+    EXPECT_EQ(GetGraphFloat(graph, "AxisYPScale", 1), c.scale) << "the channel's scale";
+
+    const std::vector<std::string> rows =
+        tracewin::CsvRows(platform::ReadWholeFile(SaveAs(c.realTime ? "level.csv" : "levelh.csv")).value_or(""));
+    ASSERT_GT(rows.size(), static_cast<size_t>(trigger));
+    EXPECT_EQ(tracewin::CsvColumn(rows[trigger], 1), at);
+    EXPECT_EQ(tracewin::CsvColumn(rows[trigger - 1], 1), before);
+    stWaveInfForPrint printed{};
+    getWaveInfForPrint(static_cast<short>(mode), &printed);
+    EXPECT_NE(std::string(printed.triggerLines[0]).find(std::string("(") + c.levelText + " ["), std::string::npos)
+        << printed.triggerLines[0];
+    shelltest::Pump(100);
+    EXPECT_TRUE(shelltest::SaveWindowPicture(
+        MainFrame(), testsupport::ArtifactFolder() + "trace-" + (c.realTime ? "realtime" : "historical") + "-signal" +
+                         std::to_string(c.signal) + "-f03-" + std::to_string(c.f03) + ".png"));
+
+    // Saved and opened again, with the drive at another maximum now.
+    const std::string file = SaveAs(c.realTime ? "level.RTM" : "level.HIM");
+    frame->Close();
+    ASSERT_TRUE(PumpUntil([&] { return (c.realTime ? RealTime() == nullptr : Historical() == nullptr); }, 8000));
+    hubvox_.SetCode(kSim, "F03", c.f03 == 1500 ? 1800 : 1500);
+    ASSERT_NE(tracewin::OpenKeepingStations(file), nullptr);
+    shelltest::Pump(300);
+    form = c.realTime ? RealTime()->GetForm() : static_cast<wxWindow*>(Historical()->Form());
+    measure = c.realTime ? RealTime()->GetMeasureDlg() : Historical()->MeasureDialog();
+    cursorBar = tracewin::Bar(form, c.realTime ? kCtlCursorBar : kCtlHtmCursorBar);
+    measure->ChooseCursors(kCtlMeasureTimeA);
+    EXPECT_EQ(shownAt(trigger), at) << "opened again";
+    EXPECT_EQ(shownAt(trigger - 1), before) << "opened again";
+    c.realTime ? RealTime()->GetFrame()->Close() : Historical()->GetFrame()->Close();
+    ASSERT_TRUE(PumpUntil([&] { return (c.realTime ? RealTime() == nullptr : Historical() == nullptr); }, 8000));
+  }
+}
+
+}  // namespace
