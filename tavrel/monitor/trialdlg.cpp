@@ -731,7 +731,8 @@ void CTrialDlg::OnReconnect(wxCommandEvent&) {
       return;
     }
     if (answered)
-      failure = FailureOf(m_data->IoShortReply(), m_data->LastReadResult(), m_data->AnsweredInUpdate());
+      failure = FailureAfterRead(*m_data, static_cast<int16_t>(StationOf(m_connection)), m_data->IoShortReply(),
+                                 m_data->AnsweredInUpdate());
     const bool retry = MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(failure),
                                     MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
     DriveAnswers::Instance().Note(m_connection);

@@ -136,17 +136,43 @@ TEST_F(MeterPageTest, NeedlesFollowTheDriveAndThePeakKeepsTheHighest) {
   EXPECT_EQ(Status(), platform::ui::LoadText(kTxtStatusOtherState));
 }
 
-TEST_F(MeterPageTest, ASilentDriveAsksToRetryAndCancelMarksItNotConnected) {
+// A drive that stops answering, or answers with replies of another item
+// count: the meters ask, naming the window, the connection and which of
+// the two they met; Retry reads again, Cancel marks the station not
+// connected.
+struct FailingMeterCase {
+  const char* name;
+  const char* fault;  // hubvox's, on the simulator
+  const char* met;
+};
+void PrintTo(const FailingMeterCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingMeterTest : public MeterPageTest, public testing::WithParamInterface<FailingMeterCase> {};
+
+TEST_P(FailingMeterTest, AFailingDriveIsAskedAboutAndCancelMarksItNotConnected) {
+  const FailingMeterCase& c = GetParam();
   Open();
-  hubvox_.Fault("station=256", "noreply");
+  hubvox_.Fault("station=256", c.fault);
   messages_->QueueAnswer(IDRETRY);
   messages_->QueueAnswer(IDCANCEL);
   Press(kCtlMeterStartStop);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return Status() == platform::ui::LoadText(kTxtStatusFailed); }, 30000));
-  EXPECT_TRUE(messages_->Saw(kTxtMeterReadFailedRetry));
+  ASSERT_EQ(messages_->Messages().size(), 2u);
+  for (const CScriptedMessageService::Shown& asked : messages_->Messages()) {
+    EXPECT_EQ(asked.request.textId, kTxtMeterReadFailedRetry);
+    EXPECT_EQ(asked.request.text, std::string("Drive Monitor - No.1 \"simulator\", station SIM:\n") + c.met +
+                                      " Retry?\n(Cancel marks the station as not connected.)");
+  }
   EXPECT_EQ(sheet_->GetStateOf(1), 1);
   Press(kCtlMeterStartStop);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingMeterTest,
+    testing::Values(FailingMeterCase{"Silent", "noreply", "The drive does not answer."},
+                    FailingMeterCase{"WrongItemCount", "echo=3",
+                                     "The drive answered with an error or without the values asked for."}),
+    [](const testing::TestParamInfo<FailingMeterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MeterPageTest, SettingsDialogRefusesAnEmptyRangeAndSetsTheMeters) {
   Open();

@@ -4,6 +4,7 @@
 // that stops answering (stopped, then continued) or ends.
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
+#include <wx/mdi.h>
 
 #include <chrono>
 #include <functional>
@@ -187,25 +188,52 @@ TEST_F(MultiMonitorTest, TheItemChoiceSurvivesARestart) {
   EXPECT_EQ(Cell(dialog, 0, 3), "Run");
 }
 
-TEST_F(MultiMonitorTest, AStationFallingSilentIsAskedAboutAndCancelMarksItNotConnected) {
+// A station that stops answering, or answers with replies of another item
+// count, is asked about by the window and the connection, the question
+// telling which of the two it met; Cancel marks that connection alone not
+// connected, and its row shows name and station without values.
+struct FailingRowCase {
+  const char* name;
+  const char* fault;  // hubvox's, on station 2
+  const char* met;
+};
+void PrintTo(const FailingRowCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingRowTest : public MultiMonitorTest, public testing::WithParamInterface<FailingRowCase> {};
+
+TEST_P(FailingRowTest, AFailingStationIsAskedAboutByNameAndCancelMarksItNotConnected) {
+  const FailingRowCase& c = GetParam();
   ASSERT_TRUE(Start());
   CMultiMonitorDlg* dialog = Open();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return Cell(dialog, 2, 3) == "STOP"; }, 8000));
-  hubvox_.Fault("station=2", "noreply");
+  hubvox_.Fault("station=2", c.fault);
   messages_->QueueAnswer(IDCANCEL);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(monitor::kTxtMultiReadFailedRetry); }, 15000));
-  CConnectedSetData connections;
-  ASSERT_TRUE(shelltest::PumpUntil([&] {
+  auto* frame = dynamic_cast<wxMDIChildFrame*>(FirstView()->GetFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(messages_->Messages().size(), 1u);
+  EXPECT_EQ(messages_->Messages()[0].request.text, frame->GetTitle().utf8_string() + " - No.2 \"Car B\", station 2:\n" +
+                                                       c.met + " Retry?\n(Cancel marks the station as not connected.)");
+  auto state = [](int connection) {
+    CConnectedSetData connections;
     stConnectedSet record{};
-    return connections.readData() == 0 && connections.getInformation(2, &record) == 0 &&
-           record.nState == kConnectionNotConnected;
-  }));
+    return connections.readData() == 0 && connections.getInformation(connection, &record) == 0 ? record.nState : -1;
+  };
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return state(2) == kConnectionNotConnected; }));
+  EXPECT_EQ(state(1), kConnectionUnknown) << "no other connection's state is written";
   // From now on the row shows without a read: name and station, no values.
   ASSERT_TRUE(shelltest::PumpUntil([&] { return Cell(dialog, 2, 3).empty(); }, 5000));
   EXPECT_EQ(Cell(dialog, 2, 1), "Car B");
   EXPECT_EQ(Cell(dialog, 1, 3), "STOP");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingRowTest,
+    testing::Values(FailingRowCase{"Silent", "noreply", "The drive does not answer."},
+                    FailingRowCase{"WrongItemCount", "echo=3",
+                                   "The drive answered with an error or without the values asked for."}),
+    [](const testing::TestParamInfo<FailingRowCase>& info) { return std::string(info.param.name); });
 
 // ---- a link that stops answering -------------------------------------------
 

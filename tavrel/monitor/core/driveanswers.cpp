@@ -9,9 +9,23 @@
 
 namespace monitor {
 
+namespace {
+// F00, which every drive answers.
+constexpr DriveCode kProbeCode{0, 0};
+}  // namespace
+
 ReadFailure FailureOf(bool shortReply, int lastResult, bool answeredEarlier) {
   if (shortReply) return ReadFailure::kWrongItemCount;
   return DriveAnswered(lastResult) || answeredEarlier ? ReadFailure::kOtherReply : ReadFailure::kNoAnswer;
+}
+
+ReadFailure FailureAfterRead(CDMInterface& gate, int16_t station, bool shortReply, bool answeredEarlier) {
+  const ReadFailure failure = FailureOf(shortReply, gate.LastReadResult(), answeredEarlier);
+  if (failure != ReadFailure::kNoAnswer) return failure;
+  short value = 0, status = 0;
+  return DriveAnswered(gate.ReadOneFuncCode(station, static_cast<BYTE>(kProbeCode.code), kProbeCode.group, &value, &status))
+             ? ReadFailure::kOtherReply
+             : ReadFailure::kNoAnswer;
 }
 
 std::string ReadFailedQuestion(uint32_t textId, const std::string& window, int connection, const std::string& name,

@@ -15,6 +15,8 @@
 
 #include "shell/core/connectionrows.h"
 
+class CDMInterface;
+
 namespace monitor {
 
 class DriveAnswers {
@@ -43,6 +45,11 @@ enum class ReadFailure {
 // result of its last drive call and whether the drive answered an earlier
 // request of the same read.
 ReadFailure FailureOf(bool shortReply, int lastResult, bool answeredEarlier = false);
+// The same for a failed read of station through gate. The link reports a
+// reply it could not use (an item count echoed wrong) as it reports none,
+// so where nothing tells the drive answered, it is asked for one code: an
+// answer tells a drive that answers with what cannot be used.
+ReadFailure FailureAfterRead(CDMInterface& gate, int16_t station, bool shortReply, bool answeredEarlier);
 
 // The question after a failed read (textId: the window's question, Retry
 // or Cancel), naming the window that asks (its title), the connection's

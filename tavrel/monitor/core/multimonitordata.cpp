@@ -227,7 +227,8 @@ RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int 
   }
   row.cells = FixedCells(refresh.items, record.name, stationText);
   row.readFailed = true;
-  row.failure = FailureOf(result == RowReadResult::Short, gate.LastReadResult());
+  row.failure =
+      FailureAfterRead(gate, static_cast<int16_t>(record.stationNo), result == RowReadResult::Short, false);
   return row;
 }
 

@@ -71,7 +71,8 @@ PageUpdateTask DataReadTask(std::shared_ptr<Data> data, std::function<void(Data&
       if (prepare) prepare(*data);
       data->StartUpdate();
       reading->readFailed = data->ReadFromDrive() != 0;
-      reading->failure = FailureOf(data->ShortReply(), data->LastReadResult(), data->AnsweredInUpdate());
+      if (reading->readFailed)
+        reading->failure = FailureAfterRead(*data, station, data->ShortReply(), data->AnsweredInUpdate());
       if (!reading->readFailed) fill(*data, *reading);
       return reading;
     });
