@@ -390,7 +390,12 @@ void CRtmView::OnTabSelChange(int page) {
   setMonitorKind(static_cast<short>(page));
   if (page == kTabMeasure && AreaHasSamples()) {
     UpdateChannelNames();
-    m_lastIndex = nRealTraceState == kTraceRunning ? static_cast<int>(GetTraceSampleCount(kMode)) - 1 : m_timeCursor;
+    // While the trace runs the figures name the sample the line stands on,
+    // which the worker may have passed since the last poll.
+    const bool running = nRealTraceState == kTraceRunning;
+    m_lastIndex = running && m_followedIndex >= 0 ? m_followedIndex
+                  : running                       ? static_cast<int>(GetTraceSampleCount(kMode)) - 1
+                                                  : m_timeCursor;
     UpdateMeasureValues(m_lastIndex, 1);
   }
 }
@@ -564,7 +569,7 @@ int CRtmView::StartTrace(int writeOnly) {
   SetTimeScrollPos(1);
   SetLevelScrollPos(0);
   m_lampTicks = 0;
-  m_fieldTicks = 0;
+  m_followedIndex = -1;
   m_poll.Start(kPollPeriodMs);
   return 1;
 }
@@ -657,9 +662,12 @@ void CRtmView::OnTimer(int timerId) {
     case PollAction::Refresh:
       break;
   }
-  // Before anything shows the samples' times.
+  // The trace's period before anything on the tick names a sample's time:
+  // a start leaves the record without one until the graph is first filled,
+  // later on this tick, and a polled trace's is the link's.
   if (!BufferMethod()) m_trace->TakePollingPeriod();
   stTraceInfo& info = Info();
+  info.nSampleMs = static_cast<int16_t>(GetSamplingMs(kMode));
   if (step.showTrigger) {
     SetStatus(kTextTracing);
     m_graph.SetTrgPntX(static_cast<uint16_t>(in.words.trgPosition));
@@ -684,20 +692,20 @@ void CRtmView::OnTimer(int timerId) {
     UpdateChannelNames();
     m_prevSelectedTab = kTabMeasure;
   }
+  // One count for the tick: the worker moves the area's count on while the
+  // tick runs, and the line, the graph and every readout of the cursor must
+  // name the same sample.
   const uint32_t n = GetTraceSampleCount(kMode);
   const bool following = in.words.areaCount > 0 && n > 0;
-  const int32_t cursorMs = static_cast<int32_t>((n - 1) * static_cast<uint32_t>(info.nSampleMs));
   if (following) {
-    m_graph.SetCursolXdat(cursorMs);
-    FollowNewestSample(static_cast<int>(n) - 1);
+    m_followedIndex = static_cast<int>(n) - 1;
+    m_graph.SetCursolXdat(static_cast<int32_t>((n - 1) * static_cast<uint32_t>(info.nSampleMs)));
   }
-  RefreshGraph();
+  RefreshGraph(n);
   ApplyGraphDialog();
-  // The readout names the time the line stands at on every tick, set last:
-  // the figures follow less often, and a refill writes it from the area's
-  // own count, which the worker may have moved on since.
-  if (following && m_measure && m_measure->CursorKind() == kCursorTime)
-    ShowText(m_cursorPosition, wxString::Format("%d", cursorMs));
+  // The cursor box, the measured times and the figures, set last: a refill
+  // or a dialog change writes them too.
+  if (following && m_measure && m_measure->CursorKind() == kCursorTime) UpdateMeasureValues(m_followedIndex, 1);
   if (m_trace->FullAndStopping()) {
     StartOrStopTrace(0);
     m_trace->SetStopWhenFull(false);
@@ -722,13 +730,6 @@ void CRtmView::EndTraceAfterPoll() {
   ShowLamp(false);
   EnableStart(true);
   if (AreaHasSamples()) ReviewNewestSample();
-}
-
-// The cursor and its readout follow the newest sample on every poll, the
-// measured figures a few times a second: figures that change twenty times a second cannot be
-// read, and every change of a field redraws it with the windows around it.
-void CRtmView::FollowNewestSample(int index) {
-  if (m_fieldTicks++ % kFieldTicks == 0) UpdateMeasureValues(index, 1);
 }
 
 // A trace that ended is reviewed from its newest sample, the figures with it.
@@ -758,15 +759,14 @@ int32_t CRtmView::DrawGraph() {
   return m_graph.FuncGrpDraw(0);
 }
 
-void CRtmView::RefreshGraph() {
-  const uint32_t count = GetTraceSampleCount(kMode);
+void CRtmView::RefreshGraph(uint32_t count) {
   m_graph.SetTraceSTCnt(static_cast<int32_t>(count));
   if (m_freshStart) {
     m_freshStart = false;
     m_graph.FuncGrpErase(0);
     FillGraph(0, 0);
     DrawGraph();
-    UpdateMeasureValues(AreaCount() - 1, 0);
+    UpdateMeasureValues(static_cast<int>(count) - 1, 0);
     return;
   }
   if (m_refill) {
@@ -1266,8 +1266,9 @@ void CRtmView::ScrollView(int code, int pos) {
 // its window moved on to the newest as while recording: a trace that ended
 // is drawn whole, and so are its fits, copies and prints.
 void CRtmView::TakeLastSamples() {
-  if (m_freshStart) RefreshGraph();
-  m_graph.SetTraceSTCnt(static_cast<int32_t>(GetTraceSampleCount(kMode)));
+  const uint32_t count = GetTraceSampleCount(kMode);
+  if (m_freshStart) RefreshGraph(count);
+  m_graph.SetTraceSTCnt(static_cast<int32_t>(count));
   m_graph.SetTraceDatRFlsh(1);
   {
     AreaReadLock lock;
@@ -1299,7 +1300,7 @@ void CRtmView::ShowEmptyGraph() {
   static int32_t placeholder[4] = {};
   SetTraceAreaBuffers(kMode, placeholder);
   m_freshStart = true;
-  RefreshGraph();
+  RefreshGraph(GetTraceSampleCount(kMode));
   m_graph.SetCursolEnable(FALSE);
   m_graph.SetCursolEnableB(FALSE);
   m_graph.SetYkCursolEnable(FALSE);

@@ -83,11 +83,11 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void ApplyGraphDialog();
   void UpdateChannelNames();
   int UpdateMeasureValues(int index, int show);
-  void FollowNewestSample(int index);
   void ReviewNewestSample();
   void SetTimeScrollPos(int position);
   int SetViewStart(int first, int delta);
-  void RefreshGraph();
+  // The graph takes count as the trace's samples.
+  void RefreshGraph(uint32_t count);
   int32_t DrawGraph();
   void ScrollTimeCursor(int code, int pos);
   void ScrollLevelCursor(int code, int pos);
@@ -203,7 +203,9 @@ class CRtmView : public wxView, public CTraceGraphHost {
   bool m_lampLit = false;
   int m_lampTicks = 0;
   bool m_traceFromFile = false;  // the trace shown was loaded from a file
-  int m_fieldTicks = 0;
+  // The sample the poll placed the time cursor on while a trace runs
+  // (-1 before the first): every readout of the cursor names it.
+  int m_followedIndex = -1;
   bool m_initialised = false;
   int m_minZoomBase = 0;
   bool m_dragging = false;

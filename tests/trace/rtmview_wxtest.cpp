@@ -196,8 +196,8 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nValid, 1);
   EXPECT_FALSE(view->LampLit());
   EXPECT_EQ(view->StatusText(), wxString::FromUTF8(Services().Text(kTextStopped)));
-  // While it followed, the figures kept up a few times a second; stopped,
-  // they are those of the newest sample, where the cursor stands.
+  // Stopped, the figures are those of the newest sample, where the cursor
+  // stands.
   const int32_t newestMs =
       static_cast<int32_t>(GetTraceSampleCount(kModeRealTime) - 1) * GetTraceInfo(kModeRealTime)->nSampleMs;
   EXPECT_EQ(view->GetGraph().GetCursolXdat(), newestMs);

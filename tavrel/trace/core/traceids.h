@@ -297,7 +297,6 @@ inline constexpr int kTimerAutoTrace = 33;
 inline constexpr int kPollPeriodMs = 50;
 inline constexpr int kAutoTracePeriodMs = 500;
 inline constexpr int kLampTicks = 10;             // poll ticks per lamp change
-inline constexpr int kFieldTicks = 5;             // poll ticks per update of the measured figures
 inline constexpr int kBufferPeriod = 100;         // period argument of the trace-buffer start
 inline constexpr int kWorkerStopLimitMs = 3000;   // wait for the worker to leave the areas
 inline constexpr int kTabCount = 2;
