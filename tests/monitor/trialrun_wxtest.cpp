@@ -67,6 +67,15 @@ class TrialRunTest : public shelltest::ShellTest {
   }
   static bool Pressed(CTrialDlg* dialog, int id) { return dialog->Toggle(id)->GetValue(); }
   int Code(const char* name) { return hubvox_.GetCode(kSim, name); }
+  // The code writes hubvox received (command 99, sub-command 17): the
+  // window's reads go on meanwhile on its worker, so only writes tell a
+  // command that was sent.
+  int CodeWrites() const {
+    int writes = 0;
+    for (const std::vector<uint8_t>& frame : hubvox_.History())
+      if (frame.size() >= 4 + 20 && frame[3 + 10] == 99 && frame[3 + 11] == 17) ++writes;
+    return writes;
+  }
 
   testsupport::HubvoxProcess hubvox_;
 };
@@ -278,12 +287,17 @@ TEST_F(TrialRunTest, NoCommandGoesToADriveThatHasNotAnswered) {
   ASSERT_NE(dialog, nullptr);
   shelltest::Pump(300);
   EXPECT_FALSE(dialog->IsConnected());
-  const int before = hubvox_.DataMessages();
+  const int before = CodeWrites();
   dialog->ClickToggle(monitor::kCtlTrialForward);
   dialog->ClickToggle(monitor::kCtlTrialReset);
-  EXPECT_EQ(hubvox_.DataMessages(), before) << "nothing was sent";
+  EXPECT_EQ(CodeWrites(), before) << "nothing was sent";
   hubvox_.Must("clear");
   EXPECT_EQ(Code("S06"), 0);
+  // Once the drive answers, the same click goes out.
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog->IsConnected(); }, 8000));
+  dialog->ClickToggle(monitor::kCtlTrialForward);
+  EXPECT_EQ(CodeWrites(), before + 1);
+  EXPECT_EQ(Code("S06"), 1);
 }
 
 // ---- a drive that falls silent, and the ways back ------------------------------
