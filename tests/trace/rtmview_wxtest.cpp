@@ -457,7 +457,7 @@ TEST_F(RtmClickTest, ASpeedTriggerStartsTheTraceWhereTheWindowShowsItsLevel) {
 // the trace takes the period its link keeps. After Stop the cursor's time
 // of the newest sample agrees with the clock within a poll, the CSV export
 // ends at that time, the trace saved and opened again shows it too, and
-// the settings' page (Alt+G) shows that period in its disabled sampling box.
+// the settings' page shows that period in its disabled sampling box.
 TEST_F(RtmClickTest, APolledTraceTakesThePeriodItsLinkKeeps) {
   CRtmView* view = Open(0);
   ASSERT_NE(view, nullptr);
@@ -506,8 +506,11 @@ TEST_F(RtmClickTest, APolledTraceTakesThePeriodItsLinkKeeps) {
     shelltest::SaveWindowPicture(sheet, testsupport::ArtifactFolder() + "trace-rtm-polled-settings.png");
     shelltest::ClickButton(sheet, wxID_CANCEL);
   });
-  // The button lies past the main window's edge at this size: its letter.
-  shelltest::PressAltKey(shelltest::MainFrame(), 'g');
+  // Clicked where the user sees it, scrolled into view if it were not.
+  wxWindow* settings = form->FindWindow(kCtlSettings);
+  std::string why;
+  ASSERT_TRUE(tracewin::ScrollIntoViewWithMouse(settings, &why)) << why;
+  ASSERT_TRUE(tracewin::ClickWithMouse(settings));
   ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 10000));
 
   const std::string file = SaveAs("polled.RTM");

@@ -1,9 +1,12 @@
 // Both trace windows at the main window's first size of 800 x 600, driven
 // by the mouse against hubvox's simulated drive with its line timing on:
-// an analog trigger (a speed at either maximum speed F03, a frequency, a
-// current) fires where each window shows its level, in the drive's received
-// level word, the figures, the graph's scale, the CSV export, the printed
-// legend and the trace saved and opened again.
+// their commands and status are in view as they open, every control of
+// their forms is reached through the window's own scroll bars and lies
+// under the pointer there; an analog trigger (a speed at either maximum
+// speed F03, a frequency, a current) fires where each window shows its
+// level, in the drive's received level word, the figures, the graph's
+// scale, the CSV export, the printed legend and the trace saved and opened
+// again.
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -59,6 +62,52 @@ constexpr int kSim = 256;
 
 using tracewin::Describe;
 
+// The deepest shown window under a point of the screen, in root.
+wxWindow* WindowAt(wxWindow* root, const wxPoint& at) {
+  const wxWindowList& children = root->GetChildren();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if ((*child)->IsTopLevel() || !(*child)->IsShown() || !(*child)->GetScreenRect().Contains(at)) continue;
+    wxWindow* deeper = WindowAt(*child, at);
+    return deeper ? deeper : *child;
+  }
+  return nullptr;
+}
+
+// The control under the pointer at the middle of what the user sees of it
+// (followed while the window settles under the moved pointer).
+bool UnderThePointer(wxWindow* control) {
+  const std::vector<wxWindow*> scrollers = tracewin::ScrollingAncestors(control);
+  if (scrollers.empty()) return false;
+  wxPoint middle(-1, -1);
+  for (int settle = 0; settle < 5; ++settle) {
+    wxRect seen = control->GetScreenRect();
+    for (wxWindow* scroller : scrollers) seen.Intersect(tracewin::ViewOf(scroller));
+    if (seen.IsEmpty()) return false;
+    const wxPoint now = seen.GetPosition() + seen.GetSize() / 2;
+    if (now == middle) break;
+    middle = now;
+    if (!tracewin::MoveMouseTo(middle)) return false;
+    shelltest::Pump(50);
+  }
+  wxWindow* found = WindowAt(scrollers.back(), middle);
+  return found == control || (found && control->IsDescendant(found));
+}
+
+// A control the user works with (a button, a box, a choice, a bar).
+bool IsWorkedWith(wxWindow* w) {
+  return dynamic_cast<wxAnyButton*>(w) || dynamic_cast<wxTextCtrl*>(w) || dynamic_cast<wxChoice*>(w) ||
+         dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxCheckBox*>(w) ||
+         dynamic_cast<wxSpinButton*>(w) || dynamic_cast<wxSpinCtrl*>(w) || dynamic_cast<wxScrollBar*>(w);
+}
+
+void CollectWorkedWith(wxWindow* window, std::vector<wxWindow*>& found) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+    if (IsWorkedWith(child)) found.push_back(child);
+    else CollectWorkedWith(child, found);
+  }
+}
+
 class TraceClickTest : public shelltest::ShellTest {
  protected:
   void SetUp() override {
@@ -113,6 +162,57 @@ class TraceClickTest : public shelltest::ShellTest {
     ASSERT_TRUE(tracewin::ClickWithMouse(control)) << Describe(control);
   }
 
+  // The window's commands and its status are in view as it opens, with
+  // nothing scrolled: each whole, or of a box that stretches to the form's
+  // edge, its start (where its text is).
+  static void ExpectInViewAtOnce(wxWindow* form, const std::vector<int>& ids, const std::string& name) {
+    for (const int id : ids) {
+      wxWindow* control = form->FindWindow(id);
+      ASSERT_NE(control, nullptr) << name << " " << id;
+      wxRect start = control->GetScreenRect();
+      start.width = std::min(start.width, 100);
+      wxRect view = start;
+      for (wxWindow* scroller : tracewin::ScrollingAncestors(control)) view.Intersect(tracewin::ViewOf(scroller));
+      EXPECT_EQ(view, start) << name << ": " << Describe(control) << " is not in view at 800 x 600";
+    }
+  }
+
+  // Every control of the window's form on each page of its tab control is
+  // brought into view by the window's scroll bars and is then under the
+  // pointer; the settings button, so reached, opens the settings sheet.
+  void ExpectEveryControlReached(wxWindow* form, wxBookCtrlBase* tabs, int settings, const std::string& name) {
+    for (size_t page = 0; page < tabs->GetPageCount(); ++page) {
+      tabs->SetSelection(page);
+      shelltest::Pump(200);
+      std::vector<wxWindow*> controls;
+      CollectWorkedWith(form, controls);
+      ASSERT_GT(controls.size(), 10u) << name;
+      for (wxWindow* control : controls) {
+        std::string why;
+        EXPECT_TRUE(tracewin::ScrollIntoViewWithMouse(control, &why)) << name << " page " << page << ": " << why;
+        EXPECT_TRUE(UnderThePointer(control)) << name << " page " << page << ": " << Describe(control)
+                                              << " is not under the pointer in view";
+      }
+    }
+    tabs->SetSelection(0);
+    shelltest::Pump(200);
+    wxWindow* button = form->FindWindow(settings);
+    ASSERT_NE(button, nullptr);
+    std::string why;
+    ASSERT_TRUE(tracewin::ScrollIntoViewWithMouse(button, &why)) << why;
+    shelltest::Pump(200);
+    EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-" + name +
+                                                              "-settings-reached-800.png"));
+    shelltest::ModalScript script;
+    script.Then([&](wxDialog* dialog) {
+      EXPECT_NE(dynamic_cast<CTraceSheet*>(dialog), nullptr);
+      shelltest::ClickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_TRUE(tracewin::ClickWithMouse(button));
+    EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 10000)) << name << ": the settings did not open";
+    EXPECT_EQ(script.Opened(), 1) << name;
+  }
+
   std::string SaveAs(const std::string& name) {
     const std::string path = files_.file(name);
     tracewin::SaveAsFromMenu(path);
@@ -124,6 +224,29 @@ class TraceClickTest : public shelltest::ShellTest {
   testsupport::ProgramFolderCopy program_;
   testsupport::TempDir files_;
 };
+
+TEST_F(TraceClickTest, EveryControlOfBothWindowsIsReachedWithTheMouse) {
+  wxWindow* frame = OpenWindow(shell::kCmdRealTrace);
+  ASSERT_NE(frame, nullptr) << testing::PrintToString(messages_->TextIds());
+  CRtmView* realTime = RealTime();
+  EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-realtime-800.png"));
+  ExpectInViewAtOnce(realTime->GetForm(),
+                     {kCtlStationList, kCtlStartStop, kCtlSettings, kCtlRecordLamp, kCtlTraceStatus}, "realtime");
+  ExpectEveryControlReached(realTime->GetForm(), dynamic_cast<wxBookCtrlBase*>(realTime->GetForm()->FindWindow(kCtlTabs)),
+                            kCtlSettings, "realtime");
+  frame->Close();
+  ASSERT_TRUE(PumpUntil([&] { return RealTime() == nullptr; }, 8000));
+
+  frame = OpenWindow(shell::kCmdHistTrace);
+  ASSERT_NE(frame, nullptr) << testing::PrintToString(messages_->TextIds());
+  CHtmView* historical = Historical();
+  EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-historical-800.png"));
+  ExpectInViewAtOnce(historical->Form(),
+                     {kCtlStationList, kCmdHtmRead, kCmdHtmSettings, kCmdHtmSave, kCtlHtmLamp, kCtlHtmStatus},
+                     "historical");
+  ExpectEveryControlReached(historical->Form(), dynamic_cast<wxBookCtrlBase*>(historical->Control(kCtlHtmTabs)),
+                            kCmdHtmSettings, "historical");
+}
 
 // Channel 1 triggers rising on the drive's ramp, in both windows: the
 // speed reference (Nmax/3000: the drive's 3000 steps are its maximum speed
