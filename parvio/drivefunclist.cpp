@@ -257,6 +257,39 @@ int ReadDriveSet(int station, stParaSet& set, WorkBuffer& work, UnreadCodes& unr
 
 // ---- building the entries ------------------------------------------------------------
 
+BYTE CancelFlags(WORD flags) {
+  BYTE cancel = 0;
+  if (flags & kTableNotSet) cancel |= kCancelBitNotSet;
+  if (flags & kTableZeroAccepted) cancel |= kCancelBitZero;
+  return cancel;
+}
+
+// A code's value as the drive describes it, with nothing to scale by: what
+// F03 and u98, by which the drive scales its other codes, are read with.
+double DecodeAloneFromDrive(const WorkBuffer& work, int g, int code) {
+  if (!work.Exists(g, code)) return 0.0;
+  TableRecord r = ReadRecord(work.Record(g, code));
+  double value = 0;
+  srvPrd_wZokusei_XRd(r.format, work.Raw(g, code), &value, 0.0, nullptr, nullptr, nullptr, nullptr, 0.0, 0, 0.0,
+                      CancelFlags(r.flags));
+  return value;
+}
+
+// The work buffer a drive read uses: the owner's, or without one a buffer
+// of the read's own in own.
+BYTE* WorkBufferOf(stParaSet& set, std::vector<BYTE>& own) {
+  if (set.workBuffer) return set.workBuffer;
+  own.assign(kParaWorkBufferBytes, 0);
+  return own.data();
+}
+
+// Group index of a protocol group number, -1 for one outside the table.
+int GroupIndexOfNumber(int groupNo) {
+  for (int g = 0; g < kGroupIndexCount; ++g)
+    if (kGroupNumbers[g] == groupNo) return g;
+  return -1;
+}
+
 class EntryBuilder {
  public:
   EntryBuilder(stParaSet& set, const stParaSet& definition, const WorkBuffer& work)
@@ -315,21 +348,7 @@ class EntryBuilder {
     set_.u98Value = u98_;
   }
 
-  double DecodeAlone(int g, int code) const {
-    if (!work_.Exists(g, code)) return 0.0;
-    TableRecord r = ReadRecord(work_.Record(g, code));
-    double value = 0;
-    srvPrd_wZokusei_XRd(r.format, work_.Raw(g, code), &value, 0.0, nullptr, nullptr, nullptr, nullptr, 0.0, 0, 0.0,
-                        CancelFlags(r.flags));
-    return value;
-  }
-
-  static BYTE CancelFlags(WORD flags) {
-    BYTE cancel = 0;
-    if (flags & kTableNotSet) cancel |= kCancelBitNotSet;
-    if (flags & kTableZeroAccepted) cancel |= kCancelBitZero;
-    return cancel;
-  }
+  double DecodeAlone(int g, int code) const { return DecodeAloneFromDrive(work_, g, code); }
 
   double Decode(const stParaEntry& e, WORD raw, WORD* display = nullptr, double* scale = nullptr) const {
     double value = 0;
@@ -467,14 +486,8 @@ int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSe
   }
   srvPrd_Para_Rd(nullptr, setType, definition.get(), 1);  // its status is not used
 
-  // Without a buffer of the owner's the read works in one of its own.
   std::vector<BYTE> ownBuffer;
-  BYTE* buffer = set.workBuffer;
-  if (!buffer) {
-    ownBuffer.assign(kParaWorkBufferBytes, 0);
-    buffer = ownBuffer.data();
-  }
-  WorkBuffer work(buffer);
+  WorkBuffer work(WorkBufferOf(set, ownBuffer));
   UnreadCodes unread;
   int status = ReadDriveSet(station, set, work, unread);
   // Only a whole read replaces the set: one that failed or was stopped
@@ -498,6 +511,37 @@ int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSe
     if (index > 0) set.entries[index - 1].status = code;
   }
   return unread.empty() ? kPrdOk : kPrdDriveRefused;
+}
+
+int ReadBackWrittenCodes(int station, stParaSet& set, const std::vector<int>& written) {
+  std::vector<BYTE> ownBuffer;
+  WorkBuffer work(WorkBufferOf(set, ownBuffer));
+  UnreadCodes unread;
+  if (int status = ReadDriveSet(station, set, work, unread)) return status;
+  // The drive scales its words by its own F03 and u98.
+  const double f03 = DecodeAloneFromDrive(work, kGroupIndexF, kCodeF03);
+  const double u98 = DecodeAloneFromDrive(work, kGroupIndexU, kCodeU98);
+  bool refused = false;
+  for (int index : written) {
+    if (index < 1 || index > ParaSetEntryLimit(&set)) continue;
+    stParaEntry& e = set.entries[index - 1];
+    const int g = GroupIndexOfNumber(e.groupNo), code = e.codeNo;
+    if (g < 0 || code < 0 || code >= kCodesPerGroup || !work.Exists(g, code)) continue;
+    if (const auto it = unread.find({g, code}); it != unread.end()) {
+      // The drive would not give it back: the value stays as written,
+      // marked, so that no one takes it for the drive's.
+      e.status = it->second;
+      refused = true;
+      continue;
+    }
+    double value = 0;
+    srvPrd_wZokusei_XRd(e.attribute, work.Raw(g, code), &value, 0.0, nullptr, nullptr, nullptr, nullptr, f03, 0, u98,
+                        e.cancelFlags);
+    e.value = e.referenceValue = value;
+    e.changed = 0;  // the value is the drive's: nothing is left to write
+  }
+  ParaSetSetProgressDone(&set, ParaSetProgressTotal(&set));
+  return refused ? kPrdDriveRefused : kPrdOk;
 }
 
 }  // namespace parvio

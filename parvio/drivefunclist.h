@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "parvio/paraset.h"
 #include "wintypes.h"
@@ -45,5 +46,12 @@ int StationOfConnection(const char* connectionText, int& station);
 // set is left as it was (only its transfer fields moved). The status of the
 // drive read.
 int ReadDriveIntoSet(int station, const char* stationText, int setType, stParaSet& set);
+
+// The read-back of a write: the drive's set is read as a whole read reads
+// it, and each written entry (1-based indexes) takes the value the drive
+// holds for it; every other part of the set stays as it was. A code the
+// drive would not give back keeps its value and gets the drive's status.
+// The status of the drive read, or -74 for a code not given back.
+int ReadBackWrittenCodes(int station, stParaSet& set, const std::vector<int>& written);
 
 }  // namespace parvio

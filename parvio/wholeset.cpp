@@ -43,32 +43,6 @@ bool Named(const stParaEntry& e, const char* name) { return std::strcmp(e.name, 
 // failed to read them back.
 thread_local bool t_readBackFailed = false;
 
-// A code the write did not take, by name: the read-back rebuilds the
-// entries, maybe in another order.
-struct NotWritten {
-  std::string name;
-  int32_t status;
-};
-
-std::vector<NotWritten> CodesNotWritten(const stParaSet& set) {
-  std::vector<NotWritten> codes;
-  for (int i = 0; i < ParaSetEntryLimit(&set); ++i) {
-    const stParaEntry& e = set.entries[i];
-    const int32_t status = e.status;  // a packed field: copied
-    if (status != kPrdOk) codes.push_back({std::string(e.name, strnlen(e.name, sizeof e.name)), status});
-  }
-  return codes;
-}
-
-// The read-back shows the drive's values; a code the write did not take
-// keeps the mark of why, so that the table and the message can say which
-// typed values the drive does not hold.
-void MarkNotWritten(stParaSet& set, const std::vector<NotWritten>& codes) {
-  for (const NotWritten& code : codes)
-    if (const int index = srvPrd_Func_Get(&set, code.name.c_str()); index > 0 && set.entries[index - 1].status == kPrdOk)
-      set.entries[index - 1].status = code.status;
-}
-
 void ClearProgress(stParaSet& set) {
   ParaSetSetProgressTotal(&set, 0);
   ParaSetSetProgressDone(&set, 0);
@@ -179,7 +153,8 @@ class DriveWriter {
       }
     }
     sendTotal_ = total;
-    if (reread)
+    // Nothing to send: nothing to read back either.
+    if (reread && total > 0)
       for (int i = 0; i < ParaSetEntryLimit(&set_); ++i) total += set_.entries[i].displayWord ? 1 : 0;
     total_ = total;
     ParaSetSetProgressTotal(&set_, total);
@@ -222,6 +197,8 @@ class DriveWriter {
     return kPrdOk;
   }
   int Refused() const { return refused_; }
+  // The entries sent to the drive, taken or refused (1-based, in set order).
+  const std::vector<int>& Sent() const { return sentEntries_; }
 
  private:
   bool Selected(const stParaEntry& e) const {
@@ -297,6 +274,8 @@ class DriveWriter {
   }
 
   int SendRun() {
+    // A set that must not be written still reads back what it would send.
+    sentEntries_.insert(sentEntries_.end(), run_.begin(), run_.end());
     if (run_.empty() || set_.noWrite) return kPrdOk;
     size_t failedFrom = run_.size();
     for (size_t from = 0; from < run_.size(); from += static_cast<size_t>(requestCodes_)) {
@@ -338,6 +317,7 @@ class DriveWriter {
   bool sent_ = false;
   int refused_ = kPrdOk;
   std::vector<int> run_;  // 1-based entry indexes of consecutive codes
+  std::vector<int> sentEntries_;
 };
 
 }  // namespace
@@ -403,12 +383,14 @@ extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode,
   if (int status = writer.Count(reread == 1)) return status;
   if (int status = writer.Send()) return status;
 
-  if (reread == 1) {
-    const std::vector<NotWritten> notWritten = CodesNotWritten(*set);
-    int status = ReadDriveIntoSet(station, stationText, set->setType, *set);
+  // The read-back confirms what the write sent: each code sent takes the
+  // drive's value, a refused one beside its mark. The rest of the set (the
+  // other codes, the comment, the user lists, the header, the definition)
+  // is the user's and stays, so that a save after the write keeps it.
+  if (reread == 1 && !writer.Sent().empty()) {
+    int status = ReadBackWrittenCodes(station, *set, writer.Sent());
     // A read-back that failed left the set as the write left it.
     t_readBackFailed = status != kPrdOk && status != kPrdDriveRefused;
-    if (!t_readBackFailed) MarkNotWritten(*set, notWritten);
     // Codes the drive refused stay reported after a good read-back.
     return status != kPrdOk ? status : writer.Refused();
   }

@@ -47,10 +47,12 @@ TAVREL_EXPORT int srvPrd_Para_ComRd(const char* path, const char* stationText, i
                                     stParaSet* set);
 
 // With stationText: writes the set to that connection's drive in mode
-// (ParvioWriteMode); reread 1 reads the whole set back after a good write.
-// A read-back that fails leaves the set as the write left it; after a good
-// one, each code the write did not take (the drive refused it, it was
-// run-locked) carries the write's status, beside the drive's value.
+// (ParvioWriteMode); reread 1 reads the drive back after a good write that
+// sent codes: each code sent takes the value the drive holds, a refused one
+// keeps its status beside it; nothing else of the set changes (other codes,
+// comment, user lists, name, stamp, definition). A write that sent nothing
+// reads nothing back. A read-back that fails leaves the set as the write
+// left it.
 // Without: writes the file path, a ".FNC"/".FNC2" parameter file or a CSV
 // export (listClass1 and listAll go to the CSV writer), -5 for another kind.
 TAVREL_EXPORT int srvPrd_Para_ComWt(const char* path, const char* stationText, int mode, stParaSet* set,

@@ -20,6 +20,8 @@ using namespace paramedit;
 wxBEGIN_EVENT_TABLE(CPrmSaveModifiedDlg, wxDialog)
   EVT_BUTTON(wxID_OK, CPrmSaveModifiedDlg::OnOK)
   EVT_BUTTON(kIdSaveModifiedNo, CPrmSaveModifiedDlg::OnNo)
+  EVT_CHECKBOX(kIdWriteToDrive, CPrmSaveModifiedDlg::OnBox)
+  EVT_CHECKBOX(kIdSaveToFile, CPrmSaveModifiedDlg::OnBox)
 wxEND_EVENT_TABLE()
 
 CPrmSaveModifiedDlg::CPrmSaveModifiedDlg(wxWindow* parent) : m_name(platform::ui::LoadText(kTxtUntitledName)) {
@@ -67,10 +69,9 @@ wxString CPrmSaveModifiedDlg::ShownName(int room) const {
 
 bool CPrmSaveModifiedDlg::TransferDataToWindow() {
   if (!m_loaded) return false;
-  m_driveText->SetLabel(platform::ui::LoadText(m_writeToDrive ? kTxtWillWriteDrive : kTxtWillNotWriteDrive));
-  m_fileText->SetLabel(platform::ui::LoadText(m_saveToFile ? kTxtWillSaveFile : kTxtWillNotSaveFile));
   m_driveBox->SetValue(m_writeToDrive != 0);
   m_fileBox->SetValue(m_saveToFile != 0);
+  SayWhatWillHappen();
   m_icon->SetBitmap(wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX));
   SetTitle(wxString::FromUTF8(AppTitle()));
   m_question->SetLabel(Question(wxString()));
@@ -101,6 +102,17 @@ bool CPrmSaveModifiedDlg::TransferDataFromWindow() {
   m_writeToDrive = m_driveBox->GetValue() ? 1 : 0;
   m_saveToFile = m_fileBox->GetValue() ? 1 : 0;
   return true;
+}
+
+void CPrmSaveModifiedDlg::SayWhatWillHappen() {
+  m_driveText->SetLabel(platform::ui::LoadText(m_driveBox->GetValue() ? kTxtWillWriteDrive : kTxtWillNotWriteDrive));
+  m_fileText->SetLabel(platform::ui::LoadText(m_fileBox->GetValue() ? kTxtWillSaveFile : kTxtWillNotSaveFile));
+}
+
+void CPrmSaveModifiedDlg::OnBox(wxCommandEvent&) {
+  // Each sentence says what its box will do as it is now ticked.
+  SayWhatWillHappen();
+  Layout();
 }
 
 void CPrmSaveModifiedDlg::OnOK(wxCommandEvent&) {

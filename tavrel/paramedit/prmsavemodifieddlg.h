@@ -28,6 +28,9 @@ class CPrmSaveModifiedDlg : public wxDialog {
   bool TransferDataFromWindow() override;
   void OnOK(wxCommandEvent& event);
   void OnNo(wxCommandEvent& event);
+  void OnBox(wxCommandEvent& event);
+  // The two sentences from the boxes as they are ticked.
+  void SayWhatWillHappen();
 
   bool m_loaded = false;
   wxStaticText* m_question = nullptr;

@@ -14,6 +14,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -33,6 +35,7 @@
 #include "paramedit/fnccomparesrcdlg.h"
 #include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmlistingprintout.h"
+#include "paramedit/uiesheet.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/core/messages.h"
@@ -59,16 +62,18 @@ struct RouteCase {
 };
 
 // The drive holds F05 400 and F09 5.5; the document F05 400 (typed 395)
-// and F09 0.0, which is its factory setting: the changed codes and those
-// that differ from their factory setting leave F09 to the read-back.
+// and F09 0.0, which is its factory setting. A read takes the drive's F09;
+// a write's read-back takes the drive's values of the codes it sent only,
+// so that F09 stays the document's whether it went (every shown code) or
+// not (the changed codes, those that differ from their factory setting).
 const std::vector<RouteCase> kRoutes = {
     {"Read from Drive", Route::kRead, 0, 400, "5.5"},
-    {"dialog, the changed codes", Route::kWriteDialog, kWriteChanged, 395, "5.5"},
+    {"dialog, the changed codes", Route::kWriteDialog, kWriteChanged, 395, "0.0"},
     {"dialog, every shown code", Route::kWriteDialog, kWriteAllShown, 395, "0.0"},
-    {"dialog, codes that differ from their factory setting", Route::kWriteDialog, kWriteDifferFromFactory, 395, "5.5"},
-    {"menu, the changed codes", Route::kWriteMenu, kWriteChanged, 395, "5.5"},
+    {"dialog, codes that differ from their factory setting", Route::kWriteDialog, kWriteDifferFromFactory, 395, "0.0"},
+    {"menu, the changed codes", Route::kWriteMenu, kWriteChanged, 395, "0.0"},
     {"menu, every shown code", Route::kWriteMenu, kWriteAllShown, 395, "0.0"},
-    {"menu, codes that differ from their factory setting", Route::kWriteMenu, kWriteDifferFromFactory, 395, "5.5"},
+    {"menu, codes that differ from their factory setting", Route::kWriteMenu, kWriteDifferFromFactory, 395, "0.0"},
     {"File > New, from the drive", Route::kNewFromDrive, 0, 400, "5.5"},
 };
 
@@ -189,7 +194,7 @@ class DriveRouteTest : public ParamWindowTest {
 
   // A write that fails (a refused code among them) ends its progress
   // window itself.
-  void RunRoute(const RouteCase& c, bool fails = false) {
+  void RunRoute(const RouteCase& c, bool fails = false, bool readBack = true) {
     shelltest::ModalScript script;
     const shelltest::ModalScript::Step progress = fails ? [](wxDialog*) {} : WatchProgress();
     switch (c.route) {
@@ -200,13 +205,13 @@ class DriveRouteTest : public ParamWindowTest {
         break;
       case Route::kWriteDialog:
         script
-            .Then([&](wxDialog* choice) {
+            .Then([&, readBackWanted = readBack](wxDialog* choice) {
               ClickMiddle(choice->FindWindow(ChoiceRadio(c.writeMode)));
               auto* readBack = dynamic_cast<wxCheckBox*>(choice->FindWindow(kIdWriteChoiceReadBack));
               ASSERT_NE(readBack, nullptr);
               ASSERT_FALSE(readBack->GetValue());
-              ClickMiddle(readBack);
-              EXPECT_TRUE(readBack->GetValue());
+              if (readBackWanted) ClickMiddle(readBack);
+              EXPECT_EQ(readBack->GetValue(), readBackWanted);
               ClickMiddle(choice->FindWindow(wxID_OK));
             })
             .Then(progress);
@@ -216,7 +221,7 @@ class DriveRouteTest : public ParamWindowTest {
       case Route::kWriteMenu:
         // The menu's writes take the read-back box's last choice, which an
         // earlier write through the dialog left ticked.
-        view->SetWriteOption(1);
+        view->SetWriteOption(readBack ? 1 : 0);
         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(MenuCommand(c.writeMode))));
         script.Then(progress);
         messages_->QueueAnswer(IDOK);
@@ -385,7 +390,128 @@ TEST_F(DriveRouteTest, TheCloseWithWriteAndSaveWritesReadsBackSavesAndCloses) {
   CPrmDataSet saved(4);
   ASSERT_EQ(saved.ReadFile(path), 0);
   EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F05"))->value, 395.0);
-  EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F09"))->value, 5.5) << "saved as read back";
+  EXPECT_DOUBLE_EQ(saved.GetEntry(srvPrd_Func_Get(&saved.Set(), "F09"))->value, 0.0) << "the user's, not sent";
+}
+
+// Every write route, with the codes read back and without, from the file a
+// user received: F09 typed, written, and then saved (Ctrl+S, or the
+// close's own save). The drive holds F09 as typed, and the file on disk is
+// the one opened with that one code changed, byte for byte: its comment,
+// user list, header (name, saved time, definition) and the codes the write
+// did not send (F07 2.50 where the drive holds 1.80, H30 with its limits,
+// K70 and K71, which no drive read reads) are the user's. The close that
+// writes without saving leaves the file as it was.
+TEST_F(DriveRouteTest, EveryWriteRouteSavesTheUsersSetWithTheCodeWrittenWithOrWithoutTheReadBack) {
+  const std::string sample = testsupport::ReadFile(SampleFile());
+  const std::string was = "\r\nF09,    0,   9,     0.0,", typed = "\r\nF09,    0,   9,     1.0,";
+  std::string expected = sample;
+  ASSERT_NE(expected.find(was), std::string::npos);
+  expected.replace(expected.find(was), was.size(), typed);
+  ASSERT_NE(sample.find("0,40,List 1"), std::string::npos);
+  std::vector<const RouteCase*> routes;
+  for (const RouteCase& c : kRoutes)
+    if (c.route == Route::kWriteDialog || c.route == Route::kWriteMenu) routes.push_back(&c);
+  routes.push_back(nullptr);  // the close
+  for (const RouteCase* c : routes) {
+    for (const bool readBack : {true, false}) {
+      SCOPED_TRACE(std::string(c ? c->name : "the close, writing") + (readBack ? ", read back" : ", not read back"));
+      messages_->Clear();
+      hubvox->SetCode(256, "F09", 0);
+      ASSERT_EQ(hubvox->GetCode(256, "F07"), 180) << "the drive's differs from the file's";
+      ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+      const std::string path = doc->GetFilename().utf8_string();
+      ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F09", "1.0"));
+      if (c) {
+        ASSERT_NO_FATAL_FAILURE(RunRoute(*c, false, readBack));
+        EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{WriteConfirmText(c->writeMode)}) << "nothing else told";
+        EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "2.50");
+        EXPECT_EQ(chart->CellText(Index(doc, "F09"), kChartValueColumn), "1.0");
+        // Ctrl+S, as a person saves.
+        view->GetFrame()->Raise();
+        chart->GetGrid()->GetGridWindow()->SetFocus();
+        shelltest::Pump(100);
+        wxUIActionSimulator keys;
+        keys.Char('s', wxMOD_CONTROL);
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }, 30000)) << "saved";
+        EXPECT_TRUE(testsupport::ReadFile(path) == expected) << testsupport::ReadFile(path);
+        Discard(doc);
+        ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+      } else {
+        shelltest::ModalScript script;
+        script.Then([readBack](wxDialog* question) {
+          auto* save = shelltest::Control<wxCheckBox>(question, kIdSaveToFile);
+          EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->GetValue());
+          EXPECT_TRUE(save->GetValue());
+          if (!readBack) ClickMiddle(save);
+          EXPECT_EQ(save->GetValue(), readBack);
+          ClickMiddle(question->FindWindow(wxID_OK));
+        });
+        script.Then(WatchProgress());
+        view->GetFrame()->Close();
+        ASSERT_TRUE(shelltest::PumpUntil(
+            [&] { return script.Done() && shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }, 120000))
+            << testing::PrintToString(messages_->TextIds());
+        EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+        EXPECT_TRUE(testsupport::ReadFile(path) == (readBack ? expected : sample)) << testsupport::ReadFile(path);
+      }
+      shelltest::Pump(200);
+      doc = nullptr;
+      EXPECT_EQ(hubvox->GetCode(256, "F09"), 10);
+      EXPECT_EQ(hubvox->GetCode(256, "F07"), c && c->writeMode != kWriteChanged ? 250 : 180);
+      hubvox->SetCode(256, "F07", 180);
+    }
+  }
+}
+
+// The close of a set changed with no code to write (its comment typed):
+// the question says nothing will be written, and says what each box will
+// do as the user ticks it. With "Write" ticked all the same, nothing is
+// written and nothing read back: the file saved is the user's set with its
+// new comment, the window closes.
+TEST_F(DriveRouteTest, TheCloseWithNothingToWriteReadsNothingBackAndSavesTheUsersSet) {
+  const std::string sample = testsupport::ReadFile(SampleFile());
+  ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+  const std::string path = doc->GetFilename().utf8_string();
+  wxNotebook* tabs = view->GetSheet()->GetTabControl();
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    if (tabs->GetPage(i) == view->GetPageSlot(kSlotModel)) tabs->SetSelection(i);
+  shelltest::Pump(200);
+  auto* comment = dynamic_cast<wxTextCtrl*>(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoComment));
+  ASSERT_NE(comment, nullptr);
+  ClickMiddle(comment);
+  comment->SetInsertionPointEnd();
+  wxUIActionSimulator keys;
+  keys.Char('x');
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return doc->IsModified(); }));
+  ASSERT_FALSE(doc->GetPrmDataSet()->HasChangedEntries());
+  hubvox->Must("reset");
+
+  shelltest::ModalScript script;
+  script
+      .Then([](wxDialog* question) {
+        auto* write = shelltest::Control<wxCheckBox>(question, kIdWriteToDrive);
+        auto* said = dynamic_cast<wxStaticText*>(question->FindWindow(kIdSaveModifiedDriveText));
+        ASSERT_NE(said, nullptr);
+        EXPECT_FALSE(write->GetValue());
+        EXPECT_EQ(said->GetLabel(), platform::ui::LoadText(kTxtWillNotWriteDrive));
+        ClickMiddle(write);
+        EXPECT_TRUE(write->GetValue());
+        EXPECT_EQ(said->GetLabel(), platform::ui::LoadText(kTxtWillWriteDrive));
+        ClickMiddle(write);
+        EXPECT_EQ(said->GetLabel(), platform::ui::LoadText(kTxtWillNotWriteDrive));
+        ClickMiddle(write);
+        EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue());
+        ClickMiddle(question->FindWindow(wxID_OK));
+      })
+      .Then(WatchProgress());
+  view->GetFrame()->Close();
+  ASSERT_TRUE(shelltest::PumpUntil(
+      [&] { return script.Done() && shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }, 120000))
+      << testing::PrintToString(messages_->TextIds());
+  doc = nullptr;
+  EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+  EXPECT_LT(hubvox->DataMessages(), 10) << "the drive was read back";
+  EXPECT_TRUE(testsupport::ReadFile(path) == sample + "x") << testsupport::ReadFile(path);
 }
 
 // A write the drive refuses in part, with the codes read back, on every

@@ -292,8 +292,7 @@ TEST_F(WholeSetTest, AFailedReadOrReadBackLeavesTheSetAsItWas) {
   expectUnchanged("silent drive");
   hubvox.ClearFaults();
 
-  // A write that sends nothing, then a read-back whose first request fails.
-  Entry(*set, "F07").changed = 0;
+  // A write that must send nothing, then a read-back whose first request fails.
   std::memcpy(static_cast<void*>(before.get()), set.get(), sizeof(stParaSet));
   set->noWrite = 1;
   hubvox.Fault("all", "status=0x2000 times=2");  // the run state, then the read-back
@@ -512,24 +511,60 @@ TEST_F(WholeSetTest, NoWriteCountsButSendsNothing) {
   EXPECT_DOUBLE_EQ(Entry(*set, "F07").referenceValue, 2.5);
 }
 
-TEST_F(WholeSetTest, ReadBackAfterTheWrite) {
+// The read-back confirms what the write sent: the codes sent take the
+// drive's values (a refused one beside its mark), and nothing else of the
+// set moves (its other codes, name, stamp, comment, user lists, definition)
+// though the drive holds other values, so that a save afterwards writes the
+// user's set. A write that sends nothing reads nothing back.
+TEST_F(WholeSetTest, ReadBackTakesTheDrivesValuesOfTheCodesSentAndNothingElse) {
   ASSERT_EQ(ReadDrive(), 0);
-  Change("F07", 2.5);
-  hubvox.SetCode(kSim, "F08", 300);
   std::strcpy(set->name, "before");
-  EXPECT_EQ(WriteDrive(kWriteChanged, 1), 0);
-  EXPECT_STREQ(set->name, "1");
-  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 2.5);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F08").value, 3.0);  // what the drive holds
-  EXPECT_EQ(+Entry(*set, "F07").changed, 0);
-
-  // Codes the drive refused stay reported after the read-back.
+  std::strcpy(set->stamp, "saved once");
+  std::strcpy(set->comment, "kept");
+  std::strcpy(set->groupTable[1].name, "a user's list");
+  const double f08 = Entry(*set, "F08").value;
+  hubvox.SetCode(kSim, "F08", 300);  // not written: the set keeps its own
+  hubvox.SetCode(kSim, "F09", 12);
   hubvox.Must("refuse 256 F09");
+  Change("F07", 2.5);
   Change("F09", 4.0);
-  Change("F07", 3.0);
+  const int f07 = srvPrd_Func_Get(set.get(), "F07"), f09 = srvPrd_Func_Get(set.get(), "F09");
+  const SetPtr before = paramtest::NewSet();
+  std::memcpy(static_cast<void*>(before.get()), set.get(), sizeof(stParaSet));
+  const std::vector<stParaGroup> groupsBefore(set->groupTable, set->groupTable + kParaGroupTableRecords);
+
   EXPECT_EQ(WriteDrive(kWriteChanged, 1), -74);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F07").value, 3.0);
-  EXPECT_DOUBLE_EQ(Entry(*set, "F09").value, 0.0);
+  EXPECT_EQ(ParaWriteReadBackFailed(), 0);
+  EXPECT_EQ(hubvox.GetCode(kSim, "F07"), 250);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "F07").value}, 2.5);
+  EXPECT_EQ(+Entry(*set, "F07").changed, 0);
+  EXPECT_EQ(+Entry(*set, "F07").status, 0);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "F09").value}, 1.2) << "the drive's, which it kept";
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "F09").referenceValue}, 1.2);
+  EXPECT_EQ(+Entry(*set, "F09").status, -74);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "F08").value}, f08);
+  EXPECT_STREQ(set->name, "before");
+  EXPECT_STREQ(set->stamp, "saved once");
+  EXPECT_STREQ(set->comment, "kept");
+  EXPECT_EQ(std::memcmp(groupsBefore.data(), set->groupTable, sizeof(stParaGroup) * groupsBefore.size()), 0);
+  EXPECT_EQ(std::memcmp(before.get(), set.get(), offsetof(stParaSet, abortCode)), 0) << "the header";
+  const size_t transferEnd = offsetof(stParaSet, progressDone) + sizeof(int32_t);
+  EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(before.get()) + transferEnd,
+                        reinterpret_cast<const char*>(set.get()) + transferEnd,
+                        offsetof(stParaSet, entries) - transferEnd),
+            0);
+  EXPECT_EQ(+set->entryCount, +before->entryCount);
+  for (int i = 1; i <= set->entryCount; ++i)
+    if (i != f07 && i != f09)
+      EXPECT_EQ(std::memcmp(&before->entries[i - 1], &set->entries[i - 1], sizeof(stParaEntry)), 0)
+          << set->entries[i - 1].name;
+  hubvox.Must("refuse 256 F09 off");
+
+  // Nothing to write: the drive is not read.
+  hubvox.Must("reset");
+  EXPECT_EQ(WriteDrive(kWriteChanged, 1), 0);
+  for (const Request& r : Requests()) EXPECT_FALSE(r.group == 247 || r.command != 99) << "read back";
+  EXPECT_EQ(Requests().size(), 1u) << "the run state only";
 }
 
 TEST_F(WholeSetTest, FilesAreWrittenByTheirKind) {
