@@ -253,10 +253,14 @@ int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
   return status;
 }
 
-void CPrmEditDoc::TellWriteOutcome(int writeMode, int result) const {
-  const WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack,
-                                         m_pDataSet->ReadBackFailed(), m_typedBeforeWrite);
-  ErrorBoxText(told.status, told.textId, told.text);
+void CPrmEditDoc::TellWriteOutcome(int writeMode, int result, bool notSaved) const {
+  WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack,
+                                   m_pDataSet->ReadBackFailed(), m_typedBeforeWrite);
+  if (told.status == 0) return;
+  if (notSaved) told.text += "\n\n" + LangText(kTxtCloseNotSaved);
+  // A stop is the user's own doing: told, but not as an error.
+  if (told.status == kPrdStopped) MsgBoxIdText(told.textId, told.text, MB_OK | MB_ICONWARNING);
+  else ErrorBoxText(told.status, told.textId, told.text);
 }
 
 void CPrmEditDoc::TookDriveValues(const std::vector<double>& before) {
@@ -328,7 +332,8 @@ bool CPrmEditDoc::WriteOnClose(bool readBack) {
   }
   const int status = WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
   if (status == 0) return true;
-  TellWriteOutcome(kWriteChanged, status);
+  // The close stops here: a save it was to make must not pass for made.
+  TellWriteOutcome(kWriteChanged, status, readBack);
   if (ParaSetAbortCode(&m_pDataSet->Set()) == kPrdStopped) ParaSetSetAbortCode(&m_pDataSet->Set(), 0);
   return false;
 }

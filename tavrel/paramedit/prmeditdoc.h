@@ -100,8 +100,10 @@ class CPrmEditDoc : public CTavrelDoc {
   // Tells how the last WriteToDrive ended, as every route that writes
   // tells it: the first code the drive refused; after a read-back, every
   // code whose typed value the drive did not take, with what was typed;
-  // codes written whose read-back failed. Nothing for a success or a stop.
-  void TellWriteOutcome(int writeMode, int result) const;
+  // codes written whose read-back failed; a write stopped or broken off
+  // part-way, with the codes refused until then. Nothing for a success.
+  // notSaved: the close's save, which the failure stops, is said undone.
+  void TellWriteOutcome(int writeMode, int result, bool notSaved = false) const;
   // The folder every save dialog of the document starts in: the open
   // file's, or for a set with no file the folder last used for parameter
   // files (empty before any).

@@ -157,10 +157,11 @@ TEST(FirstRefusedEntry, OnlyDriveRefusalsAndForModes1And2OnlyWriteClass0OutsideG
   EXPECT_EQ(FirstRefusedEntry(*set, 1), 0);
 }
 
-// What a write tells: nothing for a success or a stop; without a read-back
-// the first refused code's name; after a read-back every refused code
-// with the value typed and the drive's; after a failed read-back that the
-// codes were written, with the failure and the refused codes' names.
+// What a write tells: nothing for a success; without a read-back the
+// first refused code's name; after a read-back every refused code with the
+// value typed and the drive's; after a failed read-back that the codes
+// were written, with the failure and the refused codes' names; after a
+// stop or a failure part-way, that it ended so and the codes refused so far.
 TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTake) {
   std::unique_ptr<stParaSet, void (*)(stParaSet*)> set{NewParaSet(), DeleteParaSet};
   set->entryCount = 3;
@@ -178,7 +179,20 @@ TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTake) {
   const std::string refused = shell::ErrorText(kPrdDriveRefused);
 
   EXPECT_EQ(WriteOutcome(*set, 0, kPrdOk, true, false, typed).status, 0);
-  EXPECT_EQ(WriteOutcome(*set, 0, kPrdStopped, true, false, typed).status, 0);
+  for (const bool readBack : {false, true}) {
+    const WriteMessage stopped = WriteOutcome(*set, 0, kPrdStopped, readBack, false, typed);
+    EXPECT_EQ(stopped.status, kPrdStopped);
+    EXPECT_EQ(stopped.textId, kTxtWriteStopped);
+    EXPECT_NE(stopped.text.find("was stopped before it ended"), std::string::npos) << stopped.text;
+    EXPECT_NE(stopped.text.find("did not take these codes: F07, F08."), std::string::npos) << stopped.text;
+
+    const WriteMessage broken = WriteOutcome(*set, 0, kPrdTransportError, readBack, false, typed);
+    EXPECT_EQ(broken.status, kPrdTransportError);
+    EXPECT_EQ(broken.textId, kTxtWritePartWay);
+    EXPECT_EQ(broken.text.rfind(shell::ErrorText(kPrdTransportError), 0), 0u) << broken.text;
+    EXPECT_NE(broken.text.find("ended part-way. The drive did not take these codes: F07, F08."), std::string::npos)
+        << broken.text;
+  }
 
   const WriteMessage plain = WriteOutcome(*set, 0, kPrdDriveRefused, false, false, typed);
   EXPECT_EQ(plain.status, kPrdDriveRefused);

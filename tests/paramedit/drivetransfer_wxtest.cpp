@@ -581,6 +581,107 @@ TEST_F(DriveRouteTest, ARefusedCodeIsNamedWithItsTypedValueAfterTheReadBackOnEve
   }
 }
 
+// The write requests of one code that the message manager received.
+int WritesReceived(const testsupport::HubvoxProcess& hubvox, int group, int code) {
+  int count = 0;
+  for (const std::vector<uint8_t>& frame : hubvox.History("station=256")) {
+    if (frame.size() < 4 + 20) continue;
+    const uint8_t* p = frame.data() + 3;
+    if (p[10] == 99 && p[11] == 17 && p[18] == code && p[19] == group) ++count;
+  }
+  return count;
+}
+
+// A write that does not end as it began, on the menu's route and in the
+// close: stopped with the progress window's Cancel, or its link killed,
+// after the drive had refused F07 (F05, F07, F09, F12 typed), or whose
+// read-back fails after the codes went. The message says how the write
+// ended and names the refused code; the close says that its file was not
+// saved, which it was not, and the window stays.
+TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheRefusedCodes) {
+  enum class End { kStopped, kKilled, kReadBackFails };
+  struct Case {
+    const char* name;
+    bool close;
+    End end;
+    uint32_t textId;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"the close, its read-back fails", true, End::kReadBackFails, kTxtWriteReadBackFailed, "were written"},
+      {"the menu, stopped", false, End::kStopped, kTxtWriteStopped, "was stopped before it ended"},
+      {"the close, stopped", true, End::kStopped, kTxtWriteStopped, "was stopped before it ended"},
+      {"the menu, killed", false, End::kKilled, kTxtWritePartWay, "ended part-way"},  // last: no manager after it
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    messages_->Clear();
+    hubvox->Must("reset");
+    const bool refusing = k.end != End::kReadBackFails;
+    if (refusing) hubvox->Must("refuse 256 F07");
+    ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+    const std::string path = doc->GetFilename().utf8_string();
+    const std::string before = testsupport::ReadFile(path);
+    for (const auto& [code, text] : {std::pair{"F05", "395"}, {"F07", "9"}, {"F09", "1.0"}, {"F12", "6.0"}})
+      ASSERT_NO_FATAL_FAILURE(TypeIntoValue(code, text));
+    // Each answer takes its time, so that the write is still on its way
+    // when the user or the fault comes.
+    hubvox->Fault("station=256", "delay=300");
+    const shelltest::ModalScript::Step whileRunning = [&](wxDialog* progress) {
+      if (k.end == End::kReadBackFails) {
+        // The read-back has begun (its first request selects the drive's
+        // list of codes): its next answers fail.
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return WritesReceived(*hubvox, 247, 0) > 0; }, 60000));
+        hubvox->Fault("station=256", "status=0x2000");
+        // The failed transfer ends its progress window itself.
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return !AnyTransferRunning(); }, 60000));
+        return;
+      }
+      // F09 is on its way: F07 was refused before it.
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return WritesReceived(*hubvox, 0, 9) > 0; }, 60000));
+      if (k.end == End::kKilled) {
+        hubvox->Kill();
+      } else {
+        ClickMiddle(progress->FindWindow(wxID_CANCEL));
+      }
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !AnyTransferRunning(); }, 60000));
+    };
+    shelltest::ModalScript script;
+    if (k.close) {
+      script.Then(WriteAndSave()).Then(whileRunning);
+      view->GetFrame()->Close();
+    } else {
+      view->SetWriteOption(1);
+      script.Then(whileRunning);
+      messages_->QueueAnswer(IDOK);
+      shelltest::PostCommand(view->GetFrame(), kCmdWriteChanged);
+    }
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+    shelltest::Pump(300);
+    if (k.end != End::kKilled) hubvox->ClearFaults();
+    if (refusing && k.end != End::kKilled) hubvox->Must("refuse 256 F07 off");
+
+    ASSERT_FALSE(messages_->Messages().empty());
+    const auto& told = messages_->Messages().back();
+    EXPECT_EQ(told.request.textId, k.textId) << told.request.text;
+    EXPECT_NE(told.request.text.find(k.says), std::string::npos) << told.request.text;
+    if (refusing) EXPECT_NE(told.request.text.find("F07."), std::string::npos) << told.request.text;
+    EXPECT_EQ(told.request.text.find("F05"), std::string::npos) << "F05 went to the drive";
+    EXPECT_EQ(told.request.text.find(LangText(kTxtCloseNotSaved)) != std::string::npos, k.close) << told.request.text;
+    ASSERT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u) << "the window stays";
+    EXPECT_TRUE(testsupport::ReadFile(path) == before) << "nothing saved";
+    if (refusing) {
+      EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "9.00");
+      EXPECT_EQ(chart->CellColor(Index(doc, "F07"), kChartValueColumn), kColorStatus);
+    }
+    if (k.end != End::kKilled) EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(200);
+    doc = nullptr;
+  }
+}
+
 // A write in the close that the drive's link breaks off (the message
 // manager killed or stopped in the middle): told, and the window stays with
 // its changed code and its mark, its file untouched, and the next close

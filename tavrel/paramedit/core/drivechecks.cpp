@@ -167,9 +167,23 @@ int EntryNamedByWrite(const stParaSet& set, int writeMode, int result) {
 
 WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, bool readBackFailed,
                           const std::map<std::string, std::string>& typed) {
-  if (result == kPrdOk || result == kPrdStopped) return {};
+  if (result == kPrdOk) return {};
   const std::vector<int> refused = RefusedEntries(set, writeMode);
   auto nameOf = [&](int i) { return Bounded(set.entries[i - 1].name, sizeof set.entries[i - 1].name); };
+  std::string refusedNames;
+  for (int i : refused) refusedNames += (refusedNames.empty() ? "" : ", ") + nameOf(i);
+  if (result == kPrdStopped) {
+    // Stopped while it ran: some codes are on the drive, others not, and
+    // the user must know which the drive has already turned down.
+    std::string text = Text(kTxtWriteStopped);
+    if (text.empty())
+      text = "The write to the drive was stopped before it ended: the codes before the stop were written, the rest "
+             "were not.";
+    if (!refused.empty())
+      text += "\n\n" + platform::CheckedFormat(Text(kTxtWriteRefusedCodes), "The drive did not take these codes: %s.",
+                                                "s", refusedNames.c_str());
+    return {result, kTxtWriteStopped, text};
+  }
   if (readBackFailed) {
     // The codes went to the drive; only their read-back failed, and the
     // table shows them as they were written.
@@ -178,11 +192,8 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
                                                "failed, so the table shows the values as they were written, not as "
                                                "the drive holds them.\n\n%s",
                                                "s", shell::ErrorText(result).c_str());
-    if (!refused.empty()) {
-      std::string names;
-      for (int i : refused) names += (names.empty() ? "" : ", ") + nameOf(i);
-      text += "\n\n" + shell::ErrorDetailMessage(shell::ErrorText(kPrdDriveRefused), names);
-    }
+    if (!refused.empty())
+      text += "\n\n" + shell::ErrorDetailMessage(shell::ErrorText(kPrdDriveRefused), refusedNames);
     return {result, kTxtWriteReadBackFailed, text};
   }
   if (readBack && result == kPrdDriveRefused && !refused.empty()) {
@@ -203,6 +214,15 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
                                         "The drive did not take the values typed for these codes and keeps its "
                                         "own, which the table now shows: %s.",
                                         "s", codes.c_str())};
+  }
+  if (result != kPrdDriveRefused && !refused.empty()) {
+    // The write broke off after the drive had turned codes down: the
+    // failure alone would hide them.
+    return {result, kTxtWritePartWay,
+            shell::ErrorText(result) + "\n\n" +
+                platform::CheckedFormat(Text(kTxtWritePartWay),
+                                        "The write ended part-way. The drive did not take these codes: %s.", "s",
+                                        refusedNames.c_str())};
   }
   if (const int named = EntryNamedByWrite(set, writeMode, result))
     return {result, 0, shell::ErrorDetailMessage(shell::ErrorText(result), nameOf(named))};

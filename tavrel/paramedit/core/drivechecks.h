@@ -114,9 +114,16 @@ int EntryNamedByWrite(const stParaSet& set, int writeMode, int result);
 inline constexpr uint32_t kTxtWriteKeptByDrive = 19767;
 inline constexpr uint32_t kTxtWriteKeptCode = 19768;
 inline constexpr uint32_t kTxtWriteReadBackFailed = 19769;
+// A write stopped while it ran; the codes the drive did not take (%s);
+// a write that broke off after the drive did not take codes (%s); the
+// close's file that was not saved.
+inline constexpr uint32_t kTxtWriteStopped = 19776;
+inline constexpr uint32_t kTxtWriteRefusedCodes = 19777;
+inline constexpr uint32_t kTxtWritePartWay = 19778;
+inline constexpr uint32_t kTxtCloseNotSaved = 19779;
 
 // What a drive write tells when it has ended: its status (0: nothing to
-// tell, as after a write that went through or was stopped), the text and
+// tell, as after a write that went through), the text and
 // the language text it was made from (0: the status's own text).
 struct WriteMessage {
   int status = 0;
