@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "paramedit/core/drivechecks.h"
+#include "paramedit/core/newfncdata.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/prmdataset.h"
 #include "paramedit/core/valuetext.h"
@@ -187,6 +189,7 @@ bool CUieAutoTuning::ReadDriveState() {
     InfoBoxId(m_setType == -1 ? kTxtTuningNotElevator : kTxtTuningKindDiffers, MB_ICONWARNING);
     return false;
   }
+  TakeFormsFromDrivesDefinition(station);
   m_request = RequestList{};
   for (TuningCode& item : m_motor.items) item.requestPosition = m_request.Add(item.code);
   m_settings.frequency.requestPosition = m_request.Add(m_settings.frequency.code);
@@ -199,6 +202,14 @@ bool CUieAutoTuning::ReadDriveState() {
   }
   TakeDriveBasis(f03, u98);
   return true;
+}
+
+void CUieAutoTuning::TakeFormsFromDrivesDefinition(int station) {
+  if (!LacksAnyCode(m_motor)) return;
+  std::unique_ptr<stParaSet, void (*)(stParaSet*)> definition(NewParaSet(), DeleteParaSet);
+  // Without the drive's definition the word shows as it is.
+  if (definition && ReadDriveDefinition(station, *definition, kParaSetTypeRavo).status == 0)
+    TakeFormsTheSetLacks(*definition, m_motor);
 }
 
 std::string CUieAutoTuning::ItemText(const TuningCode& item, uint16_t raw, const std::string& section) {
@@ -465,7 +476,7 @@ void CUieAutoTuning::EndOfTuning() {
     }
   // A value the drive found for a code the data does not hold is told,
   // never reported as taken.
-  const std::vector<std::string> lacking = TunedCodesTheSetLacks(m_motor, m_before, after);
+  const std::vector<std::string> lacking = TunedCodesTheSetLacks(m_motor);
   if (lacking.empty()) {
     InfoBoxId(kTxtTuningEnded);
     return;

@@ -72,6 +72,8 @@ class CUieAutoTuning : public CUieScalablePage {
   // A raw word the drive answered, as the table shows the code's values:
   // scaled by the drive's F03 and u98, in the form the set's give it.
   std::string Text(uint8_t attribute, uint16_t raw, double* value = nullptr) const;
+  // The codes the set lacks take their form from the drive's definition.
+  void TakeFormsFromDrivesDefinition(int station);
   // The drive's F03 and u98 from a read of its state (the set's before one).
   void TakeDriveBasis(int f03Position, int u98Position);
 

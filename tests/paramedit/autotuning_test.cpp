@@ -100,9 +100,11 @@ TEST(AutoTuningTest, OnlyChangedCodesWithAnEntryAreTaken) {
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].entryIndex, 10);
   EXPECT_DOUBLE_EQ(taken[0].value, 6.0);
-  // The changed code without an entry is the one the data cannot take.
-  EXPECT_EQ(TunedCodesTheSetLacks(motor, {5, 7, 9}, {6, 7, 10}), std::vector<std::string>{"P02"});
-  EXPECT_TRUE(TunedCodesTheSetLacks(motor, {5, 7, 9}, {6, 7, 9}).empty());
+  // The code without an entry is the one the data cannot take, changed by
+  // the tuning or not.
+  EXPECT_EQ(TunedCodesTheSetLacks(motor), std::vector<std::string>{"P02"});
+  motor.tuningCodes[2].entryIndex = 12;
+  EXPECT_TRUE(TunedCodesTheSetLacks(motor).empty());
 }
 
 // A drive's word reads by the drive's capacity, in the set's form: the

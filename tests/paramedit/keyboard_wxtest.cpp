@@ -859,7 +859,8 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
 // table shows the code's value, decoded by the drive's own capacity and in
 // the form of the set's; the tuned values go into the table as the page
 // shows them; and a value tuned for a code the data lacks (after a rebuild
-// from a definition without it) is told, not reported as taken.
+// from a definition without it) is told, changed or not, never reported as
+// taken.
 TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem) {
   ASSERT_NO_FATAL_FAILURE(OpenCopy(testsupport::ReadFile(SampleFile()), "Tuned.FNC2"));  // 18.5 kW, u98 16
   auto* tuning = dynamic_cast<CUieAutoTuning*>(view->GetPageSlot(kSlotTuning1));
@@ -930,15 +931,25 @@ TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem
   messages_->QueueFile(older);
   ClickMiddle(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoReadCsv));
   ASSERT_TRUE(shelltest::PumpUntil([&] { return Index(doc, "L04") < 0; }, 5000)) << "rebuilt without L04";
-  hubvox->SetCode(256, "L04", 0);
-  ASSERT_NO_FATAL_FAILURE(runTuning(pole, "1: Pole position offset"));
-  EXPECT_FALSE(messages_->Saw(kTxtTuningEnded));
-  ASSERT_TRUE(messages_->Saw(kTxtTuningNotInData));
-  for (const auto& shown : messages_->Messages())
-    if (shown.request.textId == kTxtTuningNotInData)
-      EXPECT_NE(shown.request.text.find("L04"), std::string::npos) << shown.request.text;
-  EXPECT_EQ(hubvox->GetCode(256, "L04"), 1234);
-  EXPECT_LT(Index(doc, "L04"), 0);
+  // Whether the tuning finds a new offset or the one the drive held, it is
+  // told; the page shows the drive's words in the form of the drive's own
+  // definition, not as bare words.
+  for (const int held : {0, 1234}) {
+    SCOPED_TRACE(held);
+    hubvox->SetCode(256, "L04", held);
+    ASSERT_NO_FATAL_FAILURE(runTuning(pole, "1: Pole position offset"));
+    EXPECT_FALSE(messages_->Saw(kTxtTuningEnded));
+    ASSERT_TRUE(messages_->Saw(kTxtTuningNotInData));
+    for (const auto& shown : messages_->Messages())
+      if (shown.request.textId == kTxtTuningNotInData)
+        EXPECT_NE(shown.request.text.find("L04"), std::string::npos) << shown.request.text;
+    EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 2), held ? "123.4" : "0.0");
+    EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 3), "123.4");
+    EXPECT_EQ(hubvox->GetCode(256, "L04"), 1234);
+    EXPECT_LT(Index(doc, "L04"), 0);
+  }
+  EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                           testsupport::ArtifactFolder() + "paramedit-poletuning-not-in-data.png"));
 }
 
 }  // namespace

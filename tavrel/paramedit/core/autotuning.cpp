@@ -108,6 +108,23 @@ void LookUpEntries(const stParaSet& set, TuningSettings& settings, MotorSettings
   for (TuningCode& code : motor.tuningCodes) LookUp(set, code, true);
 }
 
+bool LacksAnyCode(const MotorSettings& motor) {
+  auto lacks = [](const TuningCode& code) { return code.entryIndex == 0 && !code.code.empty(); };
+  return std::any_of(motor.tuningCodes.begin(), motor.tuningCodes.end(), lacks) ||
+         std::any_of(motor.items.begin(), motor.items.end(), lacks);
+}
+
+void TakeFormsTheSetLacks(const stParaSet& driveDefinition, MotorSettings& motor) {
+  auto take = [&](TuningCode& code) {
+    if (code.entryIndex != 0 || code.code.empty()) return;
+    TuningCode found = code;
+    LookUp(driveDefinition, found, false);
+    code.attribute = found.attribute;
+  };
+  for (TuningCode& code : motor.tuningCodes) take(code);
+  for (TuningCode& item : motor.items) take(item);
+}
+
 bool CodeToRequest(const std::string& code, uint8_t* number, uint8_t* group) {
   if (code.size() < 2) return false;
   BYTE g = 0;
@@ -198,11 +215,11 @@ std::vector<TakenValue> ChangedTuningValues(const MotorSettings& motor, const st
   return taken;
 }
 
-std::vector<std::string> TunedCodesTheSetLacks(const MotorSettings& motor, const std::vector<uint16_t>& before,
-                                               const std::vector<uint16_t>& after) {
+std::vector<std::string> TunedCodesTheSetLacks(const MotorSettings& motor) {
   std::vector<std::string> lacking;
-  for (size_t i = 0; i < motor.tuningCodes.size() && i < before.size() && i < after.size(); ++i)
-    if (motor.tuningCodes[i].entryIndex == 0 && after[i] != before[i]) lacking.push_back(motor.tuningCodes[i].code);
+  uint8_t number = 0, group = 0;
+  for (const TuningCode& code : motor.tuningCodes)
+    if (code.entryIndex == 0 && CodeToRequest(code.code, &number, &group)) lacking.push_back(code.code);
   return lacking;
 }
 

@@ -75,6 +75,14 @@ std::string ItemListText(const std::string& section, int item, int value);
 // Finds each code's entry in the set by name (attribute, entry index).
 void LookUpEntries(const stParaSet& set, TuningSettings& settings, MotorSettings& motor);
 
+// Whether a tuning code or item of the motor has no entry in the set.
+bool LacksAnyCode(const MotorSettings& motor);
+// The codes and items the set lacks take their form from the definition of
+// the drive's own version: the drive's word then reads as the drive means
+// it (an offset of 111.1 deg, not a bare word 0x457). They stay without an
+// entry, so nothing is taken into the set for them.
+void TakeFormsTheSetLacks(const stParaSet& driveDefinition, MotorSettings& motor);
+
 // Code number and group of a code text ("P06": 6, group of 'P'); false for
 // texts shorter than two characters.
 bool CodeToRequest(const std::string& code, uint8_t* number, uint8_t* group);
@@ -124,10 +132,10 @@ struct TakenValue {
 };
 std::vector<TakenValue> ChangedTuningValues(const MotorSettings& motor, const std::vector<uint16_t>& before,
                                             const std::vector<uint16_t>& after, double f03 = 0, double u98 = 0);
-// The tuning codes the drive changed that the set lacks: values the data
-// cannot take.
-std::vector<std::string> TunedCodesTheSetLacks(const MotorSettings& motor, const std::vector<uint16_t>& before,
-                                               const std::vector<uint16_t>& after);
+// The tuning codes the drive is asked for that the set lacks: whether the
+// tuning found a new value for them or the one they had, the data cannot
+// take it.
+std::vector<std::string> TunedCodesTheSetLacks(const MotorSettings& motor);
 
 // Widths in pixels of the grid's columns 1 to 3 (56 %, 22 %, 22 % of the
 // window's width; the column that reaches 100 % takes the rest).
