@@ -109,7 +109,8 @@ bool ReadRecords(const std::string& path, std::vector<Record>& records, std::str
   return !records.empty();
 }
 
-// Scale of one raw step, and the packed range formats.
+}  // namespace
+
 double Scale(int format, double f03, double u98) {
   switch (format) {
     case 3: case 4: return 0.1;
@@ -122,6 +123,9 @@ double Scale(int format, double f03, double u98) {
   }
 }
 
+namespace {
+
+// The packed range formats.
 uint16_t Packed(int format, double value, double f03) {
   // Range r by the value, mantissa in the bits below the range.
   static const double kScales[][4] = {{0.01, 0.1, 1, 10}, {0.1, 1, 10, 100}, {0.001, 0.01, 0.1, 1}};

@@ -18,6 +18,10 @@ namespace hubvox {
 bool LoadDefinitionCodes(const std::string& path, const std::string& programFolder,
                          std::map<CodeAddress, CodeRecord>& codes, std::string& error, int typeWord = -1);
 
+// The value of one raw step of a format: those of formats 19 and 22
+// follow the drive's capacity code u98 and its maximum speed F03.
+double Scale(int format, double f03, double u98);
+
 // The installation's definition file of an initial-data version in a
 // folder: "fnc_vx3t_" and the four digits of the version, any case, the
 // last revision letter; empty when there is none.

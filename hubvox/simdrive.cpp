@@ -1,6 +1,9 @@
 #include "simdrive.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "definitioncodes.h"
 
 namespace hubvox {
 
@@ -53,8 +56,26 @@ bool SimDrive::Read(CodeAddress a, uint16_t& value) const {
 bool SimDrive::Store(CodeAddress a, uint16_t value) {
   CodeRecord* r = Find(a);
   if (!r) return false;
+  const uint16_t before = r->value;
   r->value = value;
+  if (a == kCapacityCode && before != value) FollowCapacity(before, value);
   return true;
+}
+
+void SimDrive::FollowCapacity(uint16_t from, uint16_t to) {
+  // The limits and factory setting of a code that depends on the capacity
+  // stand for the same kW at any capacity code, as on a real drive; their
+  // words take the step of the new code. The value keeps its word: whoever
+  // set the capacity sets the value in its step.
+  for (auto& [address, code] : codes_) {
+    const double ratio = Scale(code.format, 0, from) / Scale(code.format, 0, to);
+    if (ratio == 1) continue;
+    const bool sign = IsSignedFormat(code.format);
+    for (uint16_t* word : {&code.upper, &code.lower, &code.factory}) {
+      const long scaled = std::lround((sign ? static_cast<int16_t>(*word) : *word) * ratio);
+      *word = static_cast<uint16_t>(sign ? std::clamp(scaled, -32768L, 32767L) : std::clamp(scaled, 0L, 0xFFFFL));
+    }
+  }
 }
 
 bool SimDrive::Running() const {

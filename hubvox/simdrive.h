@@ -58,6 +58,8 @@ class SimDrive {
   const std::map<CodeAddress, CodeRecord>& Codes() const { return codes_; }
   bool Read(CodeAddress a, uint16_t& value) const;
   // Stores a value as the control path does: no range or protection check.
+  // A new capacity code u98 gives the codes that depend on it the words of
+  // their limits and factory setting in its step.
   bool Store(CodeAddress a, uint16_t value);
   // The drive's own check of a write from the link.
   bool AcceptsWrite(CodeAddress a, uint16_t value) const;
@@ -121,6 +123,8 @@ class SimDrive {
   std::optional<Bytes> FollowUp(const Bytes& request, bool cancel);
 
   uint16_t Value(CodeAddress a) const;
+  void FollowCapacity(uint16_t from, uint16_t to);
+  static constexpr CodeAddress kCapacityCode{250, 98};
   void Shift(const std::vector<CodeAddress>& slots, size_t width);
 
   std::map<CodeAddress, CodeRecord> codes_;

@@ -31,6 +31,7 @@
 #include "parvio/singleaccess.h"
 #include "parvio/wholeset.h"
 #include "textlines.h"
+#include "valuechecks.h"
 
 namespace parvio {
 namespace {
@@ -361,7 +362,8 @@ class EntryBuilder {
     const std::string name = CodeName(g, code);
     TableRecord r = ReadRecord(work_.Record(g, code));
     int known = srvPrd_Func_Get(&definition_, name.c_str());
-    if (known > 0 && known <= definition_.entryCount) {
+    const bool defined = known > 0 && known <= definition_.entryCount;
+    if (defined) {
       e = definition_.entries[known - 1];
     } else {
       std::memset(static_cast<void*>(&e), 0, sizeof e);
@@ -385,12 +387,30 @@ class EntryBuilder {
     e.minValue = Decode(e, r.lower, &display, &scale);
     e.displayWord = display;
     e.resolution = scale;
+    KeepValueWithinLimits(e, defined ? &definition_.entries[known - 1] : nullptr);
     e.referenceValue = e.initialValue = e.value;
     e.runLock = (r.flags & kTableWhileRunning) ? 0 : 1;
     e.protect = (r.flags & kTableWritable) ? 0 : 1;
     int variant = set_.u97Value;
     if (variant >= 0 && variant < kParaVariantCount) e.variantDefaults[variant] = e.factoryDefault;
     CopyField(e.unit, sizeof e.unit, units_[r.unit]);
+  }
+
+  // A drive whose limit words do not hold its own value (words of another
+  // capacity than the drive's) would give a set that Save writes and no
+  // file opens again as it was. The value is the drive's: the code takes
+  // the definition's limits where they hold it, which a file opens with;
+  // else the limit it lies beyond moves to it.
+  static void KeepValueWithinLimits(stParaEntry& e, const stParaEntry* defined) {
+    if (ValueWithinLimits(e, e.value)) return;
+    if (defined && ValueWithinLimits(*defined, e.value)) {
+      e.minValue = defined->minValue;
+      e.maxValue = defined->maxValue;
+      return;
+    }
+    const double value = e.value;
+    if (value > e.maxValue) e.maxValue = value;
+    if (value < e.minValue) e.minValue = value;
   }
 
   // The local date in its short form, " - ", the time in 24-hour form.

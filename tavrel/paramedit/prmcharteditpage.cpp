@@ -7,6 +7,9 @@
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "dialogs.h"
 #include "paramedit/core/anchors.h"
 #include "paramedit/core/drivechecks.h"
@@ -498,8 +501,7 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
   m_typed.clear();
   if (!set || row < 1 || row > set->entryCount || col != kChartValueColumn) return;
   const stParaEntry& e = set->entries[row - 1];
-  m_undoRow = row;
-  m_undoValue = e.value;
+  RememberForUndo(row);
   if (e.listA == 1) {
     const std::vector<std::string> items = ListItems(e);
     const int index = m_grid->GetComboIndex();
@@ -556,16 +558,54 @@ void CPrmChartEditPage::Commit(int row, double value) {
   if (check == kProtectedStatusHigh || check == kProtectedStatusLow) return;
   Document()->ChangeValue(row, value);
   m_editValue = set->entries[row - 1].value;
+  if (m_undoRow == row && !m_undoBefore.empty()) m_undoAfter = Entries(*set);
+}
+
+std::vector<stParaEntry> CPrmChartEditPage::Entries(const stParaSet& set) {
+  const int count = std::clamp(set.entryCount, 0, kParaEntryMax);
+  return std::vector<stParaEntry>(set.entries, set.entries + count);
+}
+
+void CPrmChartEditPage::RememberForUndo(int row) {
+  const stParaSet* set = Set();
+  m_undoRow = row;
+  m_undoValue = set->entries[row - 1].value;
+  m_undoBefore = Entries(*set);
+  m_undoAfter.clear();
 }
 
 void CPrmChartEditPage::UndoLastEdit() {
-  if (m_undoRow <= 0 || !Set() || m_undoRow > Set()->entryCount) return;
+  stParaSet* set = Set();
+  if (m_undoRow <= 0 || !set || m_undoRow > set->entryCount) return;
   const int row = m_undoRow;
   const double value = m_undoValue;
+  const std::vector<stParaEntry> before = std::move(m_undoBefore), after = std::move(m_undoAfter);
+  m_undoBefore.clear();
+  m_undoAfter.clear();
   m_undoRow = 0;
   MakeCurrent(row);
   m_grid->SetCol(kChartValueColumn);
+  const std::vector<stParaEntry> now = Entries(*set);
   ApplyValue(row, value);
+  if (before.size() != now.size() || after.size() != now.size() || Entries(*set).size() != now.size()) return;
+  // The value put back alone gives the codes that follow u98, F03 or u97
+  // the factory settings of what it puts back (P02 7.50, not the 7.45 it
+  // had); every code the edit changed gets back what it held before, and
+  // one that something else changed since keeps that.
+  bool restored = false;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const stParaEntry& back = std::memcmp(&now[i], &after[i], sizeof(stParaEntry)) == 0 ? before[i] : now[i];
+    if (std::memcmp(&set->entries[i], &back, sizeof(stParaEntry)) == 0) continue;
+    set->entries[i] = back;
+    restored = true;
+  }
+  if (!restored) return;
+  srvPrd_Sys_Dat_Chg(set);
+  Document()->UpdateAllViews();
+  RebuildTreeKeepingSelection();
+  ApplyView(m_view);
+  MakeCurrent(row);
+  m_grid->RefreshCells();
 }
 
 void CPrmChartEditPage::InitialData() {
@@ -579,8 +619,7 @@ void CPrmChartEditPage::InitialData() {
     InfoBoxId(kTxtTransferRunning);
     return;
   }
-  m_undoRow = row;
-  m_undoValue = set->entries[row - 1].value;
+  RememberForUndo(row);
   const int status = srvPrd_Para_Dat_Init(set, row);
   if (status != 0) {
     MsgBox(Document()->GetPrmDataSet()->GetEntryMessage(row), MB_OK);
@@ -656,8 +695,7 @@ bool CPrmChartEditPage::EditInDialog(int row) {
   }
   CPrmValueDlg dialog(this, Document()->GetPrmDataSet(), row, Document());
   if (dialog.ShowModal() != wxID_OK) return false;
-  m_undoRow = row;
-  m_undoValue = set->entries[row - 1].value;
+  RememberForUndo(row);
   MakeCurrent(row);
   ApplyValue(row, dialog.m_value);
   return true;

@@ -40,6 +40,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void RefreshAfterTransfer();
   void FindByTitle(const wxString& text);
   void UndoLastEdit();
+  // The edit of a row that the undo will take back begins.
+  void RememberForUndo(int row);
+  static std::vector<stParaEntry> Entries(const stParaSet& set);
   // Command 11008: the current code back to its factory setting.
   void InitialData();
   // Applies a value to the code of a row through the one path of checks.
@@ -143,6 +146,10 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int m_curRow = 0;
   int m_undoRow = 0;
   double m_undoValue = 0.0;
+  // The set's codes before the edit the undo takes back and as the edit
+  // left them: an edit of u98, F03 or u97 changes the codes that follow it
+  // too (P02 goes to the new capacity's), and its undo gives them back.
+  std::vector<stParaEntry> m_undoBefore, m_undoAfter;
   double m_editValue = 0.0;
   bool m_narrowed = false;
   int m_printOption = 0;

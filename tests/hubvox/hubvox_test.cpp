@@ -208,6 +208,38 @@ TEST_F(HubvoxTest, ReadsAndWritesCodesWithTheDrivesChecks) {
   EXPECT_EQ(Word(exchange(17, {3, 1, 7, 0, 2, 0, 0xE8, 0x03}), 22), 0x0000);
 }
 
+// The motor's capacity P02 is in steps of 0.1 kW above capacity code 13
+// and of 0.01 kW at and below it: a new capacity code, set by hand as a
+// link write sets it, gives P02's limits and factory setting the words of
+// the same kW in the new step (0.1 to 55.0 kW, 18.5 kW); its value keeps
+// its word, which whoever set the capacity sets in that step.
+TEST_F(HubvoxTest, ANewCapacityCodeGivesTheCapacitysCodesTheirLimitWordsInItsStep) {
+  auto p02 = [&] {
+    const std::string codes = hubvox.Must("codes 5");
+    const size_t at = codes.find("\nP02 ");
+    return at == std::string::npos ? std::string() : codes.substr(at + 5, codes.find('\n', at + 1) - at - 5);
+  };
+  // value, factory, upper, lower, format
+  EXPECT_EQ(p02().substr(0, 17), "185 185 550 1 19 ");
+  struct Case {
+    int u98;
+    const char* words;
+  } cases[] = {{12, "185 1850 5500 10 19 "}, {13, "185 1850 5500 10 19 "}, {17, "185 185 550 1 19 "}, {16, "185 185 550 1 19 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.u98);
+    hubvox.SetCode(5, "u98", c.u98);
+    EXPECT_EQ(p02().substr(0, std::strlen(c.words)), c.words);
+  }
+  RawClient client(hubvox.port());
+  const int32_t h = client.Open("V24COM COM 1 5 9600 8 1 2 DTR 1000");
+  hubvox.SetCode(5, "u98", 16);
+  // u98 (group 250, code 98) = 12 through the link.
+  const Bytes f = client.Data(h, Frame232(Request(99, 17, {3, 1, 98, 250, 2, 0, 12, 0}), 0));
+  ASSERT_GT(f.size(), 4u);
+  EXPECT_EQ(hubvox.GetCode(5, "u98"), 12);
+  EXPECT_EQ(p02().substr(0, 20), "185 1850 5500 10 19 ");
+}
+
 // The sample drive keeps its alarms as Hubvox/SimDrive.ini [Alarm] says:
 // read replies carry the alarm bit while an alarm is current, a write of
 // S06 bit 15 resets it, a write of 1 to H94 empties the history.

@@ -578,6 +578,8 @@ TEST_F(ParamKeyboardTest, CloseKeysAndEscapeAskBeforeAChangedCodeTheDefinitionLa
 // at u98 13 and below, one above), its rated current P03 has the limits of
 // the capacity the route ended at, Save writes what the table shows, and
 // the file opens again showing the same and saves back the same bytes.
+// The undo of such an edit gives back what P02 and u98 held before it, and
+// a set read from the drive, whatever its words, saves what it shows.
 // The drive's line has its own pace.
 class ModelCodeRouteTest : public ParamKeyboardTest {
  protected:
@@ -687,6 +689,7 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
   const std::string big = testsupport::ReadFile(SampleFile());  // 18.5 kW, u98 16
   const std::string small = SampleAt(13);                       // 7.5 kW
   const std::string large = SampleAt(17);                       // 22 kW, which the 200V class lacks
+  const std::string smaller = SampleAt(11);                     // 3.7 kW
   const std::string older = testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv";
   struct Case {
     const char* route;
@@ -694,10 +697,31 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
     std::function<void()> run;
     const char* p02;     // P02 as the table shows 7.45 typed afterwards (to its step)
     const char* p03Max;  // P03's upper limit afterwards (null: not looked at)
+    // Typed into P02 before the route, which must give back P02 and u98 as
+    // they stood (an undo); P02 is not typed afterwards.
+    const char* typedBefore = nullptr;
+    // The drive's codes set beforehand; a new set then comes from the drive.
+    std::vector<std::pair<const char*, int>> drive = {};
+    bool asRead = false;  // P02 is not typed afterwards: the read's value is looked at
   };
   auto typeInto = [&](const char* code, const char* text) {
     ASSERT_NO_FATAL_FAILURE(ClickCell(code));
     TypeText(text);
+  };
+  // A value typed into the value dialog that a double click opens.
+  auto inValueDialog = [&](const char* code, const char* text) {
+    shelltest::ModalScript script;
+    script.Then([text](wxDialog* d) {
+      ASSERT_NE(dynamic_cast<CPrmValueDlg*>(d), nullptr);
+      wxUIActionSimulator simulator;
+      simulator.Text(text);
+      shelltest::Pump(100);
+      ClickMiddle(d->FindWindow(wxID_OK));
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
+    PauseBetweenClicks();
+    DoubleClickValue(code);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
   };
   auto infoPage = [&] { ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel))); };
   auto chartPage = [&] { ASSERT_NO_FATAL_FAILURE(ClickTab(chart)); };
@@ -737,20 +761,7 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
        "7.45", "32.00"},
       {"table: u98", &big, [&] { typeInto("u98", "13\r"); }, "7.45", "32.00"},
       {"value dialog: u98", &big,
-       [&] {
-         shelltest::ModalScript script;
-         script.Then([](wxDialog* d) {
-           ASSERT_NE(dynamic_cast<CPrmValueDlg*>(d), nullptr);
-           wxUIActionSimulator simulator;
-           simulator.Text("13");
-           shelltest::Pump(100);
-           ClickMiddle(d->FindWindow(wxID_OK));
-         });
-         ASSERT_NO_FATAL_FAILURE(ClickCell("u98"));
-         PauseBetweenClicks();
-         DoubleClickValue("u98");
-         ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
-       },
+       [&] { ASSERT_NO_FATAL_FAILURE(inValueDialog("u98", "13")); },
        "7.45", "32.00"},
       {"table: F03", &big, [&] { typeInto("F03", "1800\r"); }, "7.5", "74.00"},
       {"table: u97", &small, [&] { typeInto("u97", "1\r"); }, "7.5", "74.00"},
@@ -765,7 +776,7 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
          typeInto("u97", "1\r");
          PressKeys({{'Z', wxMOD_CONTROL}});
        },
-       "7.5", "74.00"},
+       "7.45", "32.00"},
       {"factory setting of u98", &small,
        [&] {
          ASSERT_NO_FATAL_FAILURE(ClickCell("u98"));
@@ -786,6 +797,24 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
          shelltest::Pump(200);
        },
        "7.45", "32.00"},
+      {"undo of u98 from the value dialog, by the menu", &small,
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(inValueDialog("u98", "16"));
+         ASSERT_EQ(Shown("P02")[0], "18.5");
+         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), wxID_UNDO));
+         shelltest::PostCommand(view->GetFrame(), wxID_UNDO);
+         shelltest::Pump(200);
+       },
+       "7.45", "32.00", "7.45\r"},
+      {"undo of u97 at 3.7 kW", &smaller,
+       [&] {
+         typeInto("u97", "1\r");
+         PressKeys({{'Z', wxMOD_CONTROL}});
+       },
+       "3.65", "17.00", "3.65\r"},
+      {"a new set from a drive of 5.5 kW", nullptr, [] {}, "7.45", nullptr, nullptr, {{"u98", 12}, {"P02", 555}}},
+      {"a new set from a drive of 5.5 kW, as read", nullptr, [] {}, "5.55", nullptr, nullptr, {{"u98", 12}, {"P02", 555}},
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -793,28 +822,38 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
     messages_->Clear();
     const std::string name = "route" + std::to_string(++n) + ".FNC2";
     std::string path = files.file(name);
+    for (const auto& [code, word] : c.drive) hubvox->SetCode(256, code, word);
     if (c.start) {
       ASSERT_NO_FATAL_FAILURE(OpenCopy(*c.start, name));
     } else {
       shelltest::ModalScript script;
-      script.Then([](wxDialog* d) {
-        ClickMiddle(d->FindWindow(kIdSourceInitialData));
+      const int source = c.drive.empty() ? kIdSourceInitialData : kIdSourceDrive;
+      script.Then([source](wxDialog* d) {
+        ClickMiddle(d->FindWindow(source));
         ClickMiddle(d->FindWindow(wxID_OK));
       });
+      if (source == kIdSourceDrive) script.Then([](wxDialog*) {});  // the read's progress
       // File > New's key, in the main window that no parameter window covers.
       shelltest::MainFrame()->Raise();
       shelltest::MainFrame()->SetFocus();
       shelltest::Pump(100);
       wxUIActionSimulator().Char('N', wxMOD_CONTROL);
-      ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 5000));
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 60000));
       const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
       ASSERT_EQ(docs.size(), 1u);
       doc = dynamic_cast<CPrmEditDoc*>(docs[0]);
       ASSERT_NE(doc, nullptr);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
       ASSERT_NO_FATAL_FAILURE(TakeWindow());
     }
+    std::vector<std::string> u98Before;
+    if (c.typedBefore) {
+      ASSERT_NO_FATAL_FAILURE(typeInto("P02", c.typedBefore));
+      u98Before = Shown("u98");
+    }
     ASSERT_NO_FATAL_FAILURE(c.run());
-    ASSERT_NO_FATAL_FAILURE(typeInto("P02", "7.45\r"));
+    if (!c.typedBefore && !c.asRead) ASSERT_NO_FATAL_FAILURE(typeInto("P02", "7.45\r"));
+    if (c.typedBefore) EXPECT_EQ(Shown("u98"), u98Before) << "the undo gives back the capacity";
     const std::vector<std::string> shown = Shown("P02");
     if (n == 1)
       EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),

@@ -123,6 +123,17 @@ class WholeSetTest : public ::testing::Test {
     return value;
   }
   int Index(const char* name) { return srvPrd_Func_Get(set.get(), name); }
+
+  // A saved file opened into a set of its own, in which nothing is odd.
+  paramtest::SetPtr OpenedAgain(const std::string& path) {
+    paramtest::SetPtr back = paramtest::NewSet();
+    back->groupTable = backGroups.data();
+    EXPECT_EQ(srvPrd_Para_Rd(path.c_str(), 0, back.get(), 0), 0);
+    char names[200] = "";
+    EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+    return back;
+  }
+  paramtest::GroupTable backGroups;
   void Change(const char* name, double value) { ASSERT_EQ(srvPrd_Para_Dat_Chg(set.get(), Index(name), value), 0) << name; }
 };
 
@@ -598,18 +609,54 @@ TEST_F(WholeSetTest, ASetReadFromTheDriveIsSavedAndOpensAsItWasRead) {
   ASSERT_EQ(srvPrd_Para_Wt(dir.file("drive.FNC2").c_str(), set.get()), 0);
   const std::string saved = testsupport::ReadFile(dir.file("drive.FNC2"));
   EXPECT_NE(saved.find("\nS08,    7,   8,    1.80,    1.80,   99.99,    0.00,    0.01,"), std::string::npos);
-  paramtest::SetPtr back = paramtest::NewSet();
-  paramtest::GroupTable groups;
-  back->groupTable = groups.data();
-  ASSERT_EQ(srvPrd_Para_Rd(dir.file("drive.FNC2").c_str(), 0, back.get(), 0), 0);
-  char names[200] = "";
-  EXPECT_EQ(ParaFileOddValues(names, sizeof names), 0) << names;
+  paramtest::SetPtr back = OpenedAgain(dir.file("drive.FNC2"));
   for (const char* name : {"S08", "S09"}) {
     SCOPED_TRACE(name);
     EXPECT_DOUBLE_EQ(double{Entry(*back, name).value}, double{Entry(*set, name).value});
     EXPECT_DOUBLE_EQ(double{Entry(*back, name).resolution}, 0.01);
     EXPECT_EQ(DisplayDecimals(Entry(*back, name).displayWord), 2);
   }
+  ASSERT_EQ(srvPrd_Para_Wt(dir.file("again.FNC2").c_str(), back.get()), 0);
+  EXPECT_TRUE(testsupport::ReadFile(dir.file("again.FNC2")) == saved) << "saved again, it is the same file";
+}
+
+// A drive at 7.5 kW (u98 13) whose P02 limit words are those of 18.5 kW
+// (0.1 to 55.0 kW in steps of 0.1: 1 and 550), which read in its step of
+// 0.01 hold none of its value 7.45: the set read keeps the drive's value
+// and takes the definition's limits, which hold it, so that Save writes a
+// file that opens again as it was read, without a word.
+class IncoherentLimitsTest : public WholeSetTest {
+ protected:
+  static testsupport::HubvoxOptions Options() {
+    static testsupport::TempDir dir;
+    const std::string program = testsupport::InstalledProgramFolder();
+    std::string drive = testsupport::ReadFile(program + "Hubvox/SimDrive.ini");
+    const std::string definition = "File=..\\fnc_vx3t_1203a.csv";
+    std::string up;
+    for (char c : dir.path().substr(1))
+      if (c == '/') up += "../";
+    drive.replace(drive.find(definition), definition.size(), "File=" + up + program.substr(1) + "fnc_vx3t_1203a.csv");
+    drive.insert(drive.find("[Codes]\n") + 8,
+                 "u98 = 13, 13, 99, 0, 28, 0, 0x0007\n"
+                 "P02 = 745, 185, 550, 1, 19, 11, 0x0007\n");
+    testsupport::WriteFile(dir.file("Incoherent.ini"), drive);
+    return testsupport::HubvoxOptions{false, dir.file("Incoherent.ini"), "", {}};
+  }
+  IncoherentLimitsTest() : WholeSetTest(Options()) {}
+};
+
+TEST_F(IncoherentLimitsTest, AValueBeyondItsDrivesLimitWordsIsSavedAndOpensAsItWasRead) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(ReadDrive(), 0);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "P02").value}, 7.45);
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "P02").maxValue}, 55.0);  // the definition's
+  EXPECT_DOUBLE_EQ(double{Entry(*set, "P02").minValue}, 0.1);
+  ASSERT_EQ(srvPrd_Para_Wt(dir.file("drive.FNC2").c_str(), set.get()), 0);
+  const std::string saved = testsupport::ReadFile(dir.file("drive.FNC2"));
+  EXPECT_NE(saved.find("\nP02,    3,   2,    7.45,    1.85,   55.00,    0.10,    0.01,"), std::string::npos)
+      << saved.substr(saved.find("\nP02,"), 80);
+  paramtest::SetPtr back = OpenedAgain(dir.file("drive.FNC2"));
+  EXPECT_DOUBLE_EQ(double{Entry(*back, "P02").value}, 7.45);
   ASSERT_EQ(srvPrd_Para_Wt(dir.file("again.FNC2").c_str(), back.get()), 0);
   EXPECT_TRUE(testsupport::ReadFile(dir.file("again.FNC2")) == saved) << "saved again, it is the same file";
 }
