@@ -99,6 +99,9 @@ bool SimDrive::Initializing() {
   if (!initEnd_) return false;
   if (std::chrono::steady_clock::now() < *initEnd_) return true;
   initEnd_.reset();
+  // The capacity first: the factory settings that follow it take its step.
+  if (const CodeRecord* capacity = Find(kCapacityCode); capacity && (capacity->flags & 0x0004))
+    Store(kCapacityCode, capacity->factory);
   for (auto& [address, record] : codes_)
     if (record.flags & 0x0004) record.value = record.factory;
   Store(CodeAddress{4, 3}, 0);

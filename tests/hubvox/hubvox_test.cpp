@@ -238,6 +238,13 @@ TEST_F(HubvoxTest, ANewCapacityCodeGivesTheCapacitysCodesTheirLimitWordsInItsSte
   ASSERT_GT(f.size(), 4u);
   EXPECT_EQ(hubvox.GetCode(5, "u98"), 12);
   EXPECT_EQ(p02().substr(0, 20), "185 1850 5500 10 19 ");
+  // The data initialization puts the factory capacity 16 back, and with it
+  // the words of its step.
+  hubvox.Must("initbusy 5 0");
+  client.Data(h, Frame232(Request(99, 17, {3, 1, 3, 4, 2, 0, 1, 0}), 0));  // H03 = 1
+  client.Data(h, Frame232(Request(99, 0, {3, 1, 98, 250}), 0));            // a read ends it
+  EXPECT_EQ(hubvox.GetCode(5, "u98"), 16);
+  EXPECT_EQ(p02().substr(0, 17), "185 185 550 1 19 ");
 }
 
 // The sample drive keeps its alarms as Hubvox/SimDrive.ini [Alarm] says:
