@@ -164,7 +164,11 @@ BOOL TrgHistoricalTrace(stMultiInvTraceCommand* cmd, int kept1, stTraceArea* are
   const int32_t total = cmd != nullptr ? static_cast<uint16_t>(cmd->nTrgSamples) : 0;
   if (!SetUp(cmd, area, digital1, digital2, total)) return FALSE;
   Read r{cmd, area, cmd->hLink[cmd->nCurrent], cmd->nStationNo[cmd->nCurrent], total, SampleConverter(*cmd), {}, 0};
-  t.status = 0;
+  // The status word is left alone: it is the real-time trace's, and its end
+  // bits are how the real-time caller knows that a worker which ended on a
+  // failure no longer fills its area (that area stays running then).
+  // Cleared here, they left the real-time trace refused until the program
+  // ended.
   t.trgFlags = 0;
   bool lastReady = false;
   const Outcome outcome = ReadAll(r, lastReady);

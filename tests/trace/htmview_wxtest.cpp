@@ -78,30 +78,13 @@ class HtmViewTest : public shelltest::ShellTest {
     ASSERT_NE(doc_, nullptr);
     view_ = dynamic_cast<CHtmView*>(doc_->GetFirstView());
     ASSERT_NE(view_, nullptr);
-    SetUpTwoAnalogChannels();
+    tracewin::SetUpHistoricalSpeedChannels(kPreTrigger);
     hubvox_.Must("trace 256 prepare=0 length=" + std::to_string(kSamples));
   }
   void TearDown() override {
     if (view_ && view_->IsReading()) view_->StartHistoricalTrace(false);
     nHistReadState = kTraceIdle;
     bHistTraceUnsaved = 0;
-  }
-
-  // Speed reference and motor speed, the trigger on the first at half its range.
-  void SetUpTwoAnalogChannels() {
-    stWaveSetting& s = *GetWaveSetting(kModeHistorical);
-    s.nAnalogCh = 2;
-    s.nDigitalCh = 0;
-    for (int i = 0; i < kSlotCount; ++i) s.nChKind[i] = i < 2 ? kSlotAnalog : kSlotEmpty;
-    s.bySignalSel[0] = 0;
-    s.bySignalSel[1] = 1;
-    s.nTrgOn[0] = 1;
-    s.nTrgCond[0] = 1;
-    s.nTrgLevel[0] = 50;
-    s.fTrgLevelValue[0] = 750;
-    s.nPreTrigger = kPreTrigger;
-    s.nSamplingIdx = 0;
-    s.nSpanIdx = 0;
   }
 
   bool ReadEnded() {
@@ -111,11 +94,7 @@ class HtmViewTest : public shelltest::ShellTest {
   void PressRead() { view_->OnTraceRead(); }
 
   // Historical blocks the drive has handed out since it started.
-  int BlocksRead() {
-    const std::string state = hubvox_.Must("trace 256");
-    const size_t at = state.find("histread=");
-    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 9);
-  }
+  int BlocksRead() { return tracewin::HistoricalBlocksRead(hubvox_.Must("trace 256")); }
 
   testsupport::HubvoxProcess hubvox_;
   CHtmDoc* doc_ = nullptr;

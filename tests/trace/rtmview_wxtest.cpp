@@ -39,6 +39,8 @@
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
+#include "trace/htmdoc.h"
+#include "trace/htmview.h"
 #include "trace/rtmdoc.h"
 #include "trace/rtmview.h"
 #include "trace/tracesheet.h"
@@ -363,6 +365,133 @@ TEST_F(RtmViewTest, ATraceCutShortByAHungManagerIsSavedWithTheSamplesThatArrived
   tracewin::ExpectFileHoldsTheTrace(kModeRealTime, file, view->Request().nBufferSize);
   ExpectCsvHoldsTheTrace(SaveAs("cut.csv"));
 }
+
+// Traces that failed, in either window and in either order: a real-time
+// trace cut short by a hung manager, and a historical read cut short the
+// same way (or read whole). Once they are over, the trace library is free:
+// the next real-time trace starts and records, and the window closed and
+// opened again draws its empty graph with its grid.
+struct FailedTraces {
+  const char* name;
+  bool realTimeFirst;
+  bool historicalCut;  // else read whole
+};
+void PrintTo(const FailedTraces& c, std::ostream* os) { *os << c.name; }
+
+class RtmAfterFailureTest : public RtmViewTest, public testing::WithParamInterface<FailedTraces> {
+ protected:
+  CHtmView* OpenHistorical() {
+    auto* doc = dynamic_cast<CHtmDoc*>(
+        shelltest::App().OpenNewDocument(shelltest::App().FindTemplateByExt(shell::kExtHistTrace)));
+    if (doc == nullptr) return nullptr;
+    tracewin::SetUpHistoricalSpeedChannels(50);
+    return dynamic_cast<CHtmView*>(doc->GetFirstView());
+  }
+
+  int BlocksRead() { return tracewin::HistoricalBlocksRead(hubvox_.Must("trace 256")); }
+
+  // Start clicked; the manager hangs once the trace has samples.
+  void CutRealTime(CRtmView* view) {
+    SCOPED_TRACE("real-time trace cut short");
+    messages_->Clear();
+    shelltest::ClickButton(view->GetForm(), kCtlStartStop);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return Running(view); }, 10000))
+        << testing::PrintToString(messages_->TextIds());
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > 40; }, 15000));
+    {
+      testsupport::FrozenHubvox frozen(hubvox_);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !view->PollRunning(); }, 30000));
+    }
+    EXPECT_TRUE(messages_->Saw(kTextTraceBroken)) << testing::PrintToString(messages_->TextIds());
+    EXPECT_EQ(nRealTraceState.load(), kTraceIdle);
+    EXPECT_GT(GetTraceSampleCount(kModeRealTime), 40u) << "the samples that arrived are kept";
+  }
+
+  // Read clicked; the manager hangs in the middle of the read, or not.
+  void ReadHistorical(CHtmView* view, bool cut) {
+    SCOPED_TRACE(cut ? "historical read cut short" : "historical read whole");
+    messages_->Clear();
+    hubvox_.Must("trace 256 prepare=0 length=512");
+    if (cut) hubvox_.Fault("station=256", "delay=30");  // a read of many blocks
+    const int before = BlocksRead();
+    shelltest::ClickButton(view->Form(), kCmdHtmRead);
+    ASSERT_TRUE(view->IsReading()) << testing::PrintToString(messages_->TextIds());
+    if (cut) {
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return BlocksRead() >= before + 8; }, 10000));
+      testsupport::FrozenHubvox frozen(hubvox_);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !view->IsReading(); }, 30000));
+    }
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !view->IsReading(); }, 30000));
+    hubvox_.ClearFaults();
+    EXPECT_EQ(messages_->Saw(kTextTraceBroken), cut) << testing::PrintToString(messages_->TextIds());
+    EXPECT_GT(GetTraceSampleCount(kModeHistorical), 0u);
+  }
+};
+
+TEST_P(RtmAfterFailureTest, TheNextRealTimeTraceStartsOnceTheFailedOnesAreOver) {
+  const FailedTraces& c = GetParam();
+  // Short time-outs, so that the hung manager fails the traces soon.
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  shelltest::MainFrame()->SetSize(800, 600);
+  hubvox_.SetCode(256, "F03", 1500);
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  w.nTrgOn[1] = 1;  // channel 2 triggers (motor speed rising through 300 r/min)
+  w.nTrgCond[1] = 1;
+  w.nTrgLevel[1] = 20;
+  w.fTrgLevelValue[1] = 300.0f;
+  CHtmView* historical = OpenHistorical();
+  ASSERT_NE(historical, nullptr);
+  if (c.realTimeFirst) {
+    CutRealTime(view);
+    ReadHistorical(historical, c.historicalCut);
+  } else {
+    ReadHistorical(historical, c.historicalCut);
+    CutRealTime(view);
+  }
+  if (HasFatalFailure()) return;
+
+  messages_->Clear();
+  hubvox_.Must("clear");
+  const uint32_t before = GetTraceSampleCount(kModeRealTime);
+  shelltest::ClickButton(view->GetForm(), kCtlStartStop);
+  EXPECT_FALSE(messages_->Saw(kTextWorkerBusy)) << "the library is free";
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return Running(view); }, 10000))
+      << testing::PrintToString(messages_->TextIds());
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return GetTraceSampleCount(kModeRealTime) > 20; }, 15000));
+  EXPECT_NE(GetTraceSampleCount(kModeRealTime), before);
+  shelltest::ClickButton(view->GetForm(), kCtlStartStop);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return nRealTraceState == kTraceIdle && !view->PollRunning(); }, 10000));
+  EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
+
+  // Both windows closed (the traces discarded) and the real-time one opened
+  // again: its empty graph, with the grid, and a trace that starts.
+  bRealTraceUnsaved = 0;
+  bHistTraceUnsaved = 0;
+  for (wxDocument* doc : shelltest::App().GetDocManager()->GetDocumentsVector()) doc->Modify(false);
+  historical->GetFrame()->Close();
+  view->GetFrame()->Close();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return View() == nullptr; }));
+  shelltest::PostCommand(shelltest::MainFrame(), shell::kCmdRealTrace);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return (view = View()) != nullptr; }));
+  shelltest::Pump(200);
+  EXPECT_EQ(GetTraceSampleCount(kModeRealTime), 0u) << "a new window holds no trace";
+  EXPECT_EQ(tracewin::GridColumns(view->GetGraph().GetWindow()).size(), 9u) << "the empty graph's grid";
+  shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                              testsupport::ArtifactFolder() + "trace-rtm-after-failure-" + c.name + ".png");
+  messages_->Clear();
+  shelltest::ClickButton(view->GetForm(), kCtlStartStop);
+  EXPECT_FALSE(messages_->Saw(kTextWorkerBusy));
+  EXPECT_TRUE(shelltest::PumpUntil([&] { return Running(view); }, 10000))
+      << testing::PrintToString(messages_->TextIds());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RtmAfterFailureTest,
+                         testing::Values(FailedTraces{"RealTimeCutThenHistoricalCut", true, true},
+                                         FailedTraces{"HistoricalCutThenRealTimeCut", false, true},
+                                         FailedTraces{"RealTimeCutThenHistoricalWhole", true, false}),
+                         [](const testing::TestParamInfo<FailedTraces>& info) { return info.param.name; });
 
 // The tests that click with the pointer, which every window test of a
 // parallel run shares: each runs on a display of its own.

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "textfile.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracefile.h"
+#include "trace/core/tracestate.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestore.h"
 #include "trace/tracemeasuredlg.h"
@@ -219,6 +221,27 @@ int TriggerLevelSent(const std::string& traceState) {
   if (at == std::string::npos || traceState.size() < at + 6 + 2 * (kLevelByte + 2)) return -1;
   auto byte = [&](size_t k) { return std::stoi(traceState.substr(at + 6 + 2 * k, 2), nullptr, 16); };
   return byte(kLevelByte) | byte(kLevelByte + 1) << 8;
+}
+
+int HistoricalBlocksRead(const std::string& traceState) {
+  const size_t at = traceState.find("histread=");
+  return at == std::string::npos ? -1 : std::atoi(traceState.c_str() + at + 9);
+}
+
+void SetUpHistoricalSpeedChannels(int16_t preTrigger) {
+  stWaveSetting& s = *GetWaveSetting(kModeHistorical);
+  s.nAnalogCh = 2;
+  s.nDigitalCh = 0;
+  for (int i = 0; i < kSlotCount; ++i) s.nChKind[i] = i < 2 ? kSlotAnalog : kSlotEmpty;
+  s.bySignalSel[0] = 0;
+  s.bySignalSel[1] = 1;
+  s.nTrgOn[0] = 1;
+  s.nTrgCond[0] = 1;
+  s.nTrgLevel[0] = 50;
+  s.fTrgLevelValue[0] = 750;
+  s.nPreTrigger = preTrigger;
+  s.nSamplingIdx = 0;
+  s.nSpanIdx = 0;
 }
 
 std::vector<int> GridColumns(wxWindow* graph) {

@@ -67,6 +67,13 @@ std::string CsvColumn(const std::string& row, int column);
 // The analog trigger level (bytes 28 and 29) of the last parameter block a
 // drive of hubvox received, from its "trace" answer; -1 without a block.
 int TriggerLevelSent(const std::string& traceState);
+// The historical blocks a drive of hubvox has handed out since it started,
+// from its "trace" answer; -1 when the answer does not say.
+int HistoricalBlocksRead(const std::string& traceState);
+// The historical settings: speed reference and motor speed, the trigger on
+// the first at half its range (750 r/min of 1500) after preTrigger samples,
+// the fastest sampling.
+void SetUpHistoricalSpeedChannels(int16_t preTrigger);
 
 // The x of the graph's nine inner vertical grid lines, from the left, as
 // the window draws them: the rightmost columns in the grid's colour (white)
