@@ -63,7 +63,7 @@ CMeterPage::CMeterPage(CDriveMonitorPropSheet* sheet, DriveAccess* access)
                     reading.answers = job->answers;
                   }
                   reading.read = data->Read(station, request);
-                  if (reading.read != 0) reading.failure = FailureAfterRead(*data, station, false, false);
+                  if (reading.read != 0) reading.failure = FailureAfterRead(*data, station, false);
                   if (reading.read == 0) reading.converted = ConvertMeterReply(request, &reading.left, &reading.right);
                   return reading;
                 },

@@ -709,7 +709,6 @@ void CTrialDlg::OnReconnect(wxCommandEvent&) {
   for (;;) {
     wxBusyCursor wait;
     m_data->SetStation(static_cast<int16_t>(StationOf(m_connection)));
-    m_data->StartUpdate();
     LoadTables();
     RefreshIO(false);
     bool answered = StateOf(m_connection) == kConnectionConnected;
@@ -731,8 +730,7 @@ void CTrialDlg::OnReconnect(wxCommandEvent&) {
       return;
     }
     if (answered)
-      failure = FailureAfterRead(*m_data, static_cast<int16_t>(StationOf(m_connection)), m_data->IoShortReply(),
-                                 m_data->AnsweredInUpdate());
+      failure = FailureAfterRead(*m_data, static_cast<int16_t>(StationOf(m_connection)), m_data->IoShortReply());
     const bool retry = MsgBoxIdText(kTxtTrialReadFailedRetry, ReadFailedQuestion(failure),
                                     MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
     DriveAnswers::Instance().Note(m_connection);

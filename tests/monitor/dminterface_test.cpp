@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "connectionfile.h"
 #include "recordingaccess.h"
 #include "hubvoxfixture.h"
+#include "monitor/core/driveanswers.h"
+#include "monitor/core/monitortables.h"
 #include "parvio/funcnames.h"
 #include "testsupport.h"
 
@@ -211,6 +214,46 @@ TEST(DMInterfaceStation, CurrentStationComesFromTheConnectionFile) {
   testsupport::WriteConnectionFile(registry.settingsFolder(), {{1, 1, 256, "sim"}, {3, 1, 12, "lift"}}, 3);
   EXPECT_EQ(CDMInterface::GetCurrentStationInfo(&station), 0);
   EXPECT_EQ(station, 12);
+}
+
+// A read of several requests whose drive answered the first and then met
+// something else: its manager stopped (SIGSTOP) or its link muted half-way
+// through the read is a drive that does not answer, as a person sees it,
+// whatever the first request got; a drive that answers the later request
+// with a reply the link cannot use (its item count echoed wrong) is one
+// that answers.
+TEST(DMInterfaceFailure, ADriveThatFellSilentHalfWayThroughARead) {
+  enum class After { kStop, kMute, kWrongCount };
+  const struct {
+    const char* name;
+    After after;
+    monitor::ReadFailure failure;
+  } cases[] = {
+      {"stopped", After::kStop, monitor::ReadFailure::kNoAnswer},
+      {"muted", After::kMute, monitor::ReadFailure::kNoAnswer},
+      {"wrong count", After::kWrongCount, monitor::ReadFailure::kOtherReply},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TestRegistry registry;
+    // Short time-outs: silence is told within a second or two.
+    testsupport::WriteSerialSettings(registry.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
+    testsupport::HubvoxProcess hubvox;
+    ASSERT_TRUE(hubvox.started());
+    CDMInterface gate;
+    short value = 0, status = 0;
+    ASSERT_EQ(gate.ReadOneFuncCode(256, monitor::kCodeM23.code, monitor::kCodeM23.group, &value, &status), 0);
+
+    std::unique_ptr<testsupport::FrozenHubvox> stopped;
+    if (c.after == After::kStop) stopped = std::make_unique<testsupport::FrozenHubvox>(hubvox);
+    if (c.after == After::kMute) hubvox.Fault("station=256", "mute");
+    if (c.after == After::kWrongCount) hubvox.Fault("station=256", "echo=3");
+    const BYTE codes[] = {9, 23}, groups[] = {8, 8};
+    int replyCount = 0;
+    short values[2] = {}, statuses[2] = {};
+    EXPECT_NE(gate.ReadMonFuncCodes(256, 2, codes, groups, &replyCount, &status, values, statuses), 0);
+    EXPECT_EQ(monitor::FailureAfterRead(gate, 256, false), c.failure);
+  }
 }
 
 }  // namespace

@@ -680,9 +680,10 @@ class PagesUnderQuestions : public CScriptedMessageService {
   std::vector<wxString> statuses;
 };
 
-// The drive falls silent (muted, or its manager killed), or answers its
-// monitor reads with another number of items than asked for.
-enum class Silence { kMute, kKill, kWrongCount };
+// The drive falls silent (muted, its manager stopped with SIGSTOP or
+// killed), or answers its monitor reads with another number of items than
+// asked for.
+enum class Silence { kMute, kStop, kKill, kWrongCount };
 struct SilentDriveCase {
   const char* name;
   int page;  // in front
@@ -729,14 +730,17 @@ TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
   questions->page = c.page;
   questions->QueueAnswer(c.answer);
   std::unique_ptr<testsupport::HubvoxProcess> restarted;
+  std::unique_ptr<testsupport::FrozenHubvox> stopped;
   if (c.answer == IDRETRY)
     questions->steps = {[&] {
+      if (c.silence == Silence::kStop) return stopped.reset();
       if (c.silence != Silence::kKill) return hubvox_.ClearFaults();
       restarted = RestartHubvox(hubvox_.port());
       DriveValues(*restarted, kSim);
     }};
   const int port = hubvox_.port();
   if (c.silence == Silence::kKill) hubvox_.Kill();
+  else if (c.silence == Silence::kStop) stopped = std::make_unique<testsupport::FrozenHubvox>(hubvox_);
   else hubvox_.Fault("station=256", c.silence == Silence::kMute ? "mute" : "echo=3");
   ASSERT_TRUE(shelltest::PumpUntil([&] { return !questions->Messages().empty(); }, 15000));
   const CScriptedMessageService::Shown& asked = questions->Messages()[0];
@@ -760,6 +764,7 @@ TEST_P(SilentDriveTest, APageShowsNoValuesWhileItsDriveDoesNotAnswer) {
     return;
   }
   ASSERT_TRUE(shelltest::PumpUntil([&] { return ListState(1) == kConnectionNotConnected; }));
+  stopped.reset();
   hubvox_.ClearFaults();
   shelltest::Pump(2 * monitor::kUpdatePeriodMs + 200);
   EXPECT_EQ(pages.Status(), notConnected);
@@ -800,6 +805,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SilentDriveCase{"AlarmMutedRetry", monitor::kPageAlarm, Silence::kMute, IDRETRY},
                     SilentDriveCase{"AlarmKilledRetry", monitor::kPageAlarm, Silence::kKill, IDRETRY},
                     SilentDriveCase{"AlarmMutedCancel", monitor::kPageAlarm, Silence::kMute, IDCANCEL},
+                    SilentDriveCase{"IoStoppedRetry", monitor::kPageIo, Silence::kStop, IDRETRY},
+                    SilentDriveCase{"SystemStoppedRetry", monitor::kPageSystem, Silence::kStop, IDRETRY},
+                    SilentDriveCase{"AlarmStoppedRetry", monitor::kPageAlarm, Silence::kStop, IDRETRY},
+                    SilentDriveCase{"IoStoppedCancel", monitor::kPageIo, Silence::kStop, IDCANCEL},
                     SilentDriveCase{"IoMutedRetryAfterAnEarlierCancel", monitor::kPageIo, Silence::kMute, IDRETRY,
                                     kConnectionNotConnected},
                     SilentDriveCase{"SystemWrongCountRetry", monitor::kPageSystem, Silence::kWrongCount, IDRETRY},

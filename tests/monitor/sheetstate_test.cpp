@@ -169,19 +169,16 @@ TEST(DriveAnswerStates, TheQuestionNamesTheWindowTheConnectionAndWhatTheReadMet)
     monitor::ReadFailure failure;
     int lastResult;
     bool shortReply;
-    bool answeredEarlier;  // an earlier request of the same read
     const char* cause;
   } cases[] = {
-      {monitor::ReadFailure::kNoAnswer, kLinkFailed, false, false, "The drive does not answer."},
-      {monitor::ReadFailure::kWrongItemCount, 0, true, true,
+      {monitor::ReadFailure::kNoAnswer, kLinkFailed, false, "The drive does not answer."},
+      {monitor::ReadFailure::kWrongItemCount, 0, true,
        "The drive answered with a different number of items than it was asked for."},
-      {monitor::ReadFailure::kOtherReply, refused, false, false,
-       "The drive answered with an error or without the values asked for."},
-      {monitor::ReadFailure::kOtherReply, kLinkFailed, false, true,
+      {monitor::ReadFailure::kOtherReply, refused, false,
        "The drive answered with an error or without the values asked for."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(monitor::FailureOf(c.shortReply, c.lastResult, c.answeredEarlier), c.failure) << c.cause;
+    EXPECT_EQ(monitor::FailureOf(c.shortReply, c.lastResult), c.failure) << c.cause;
     EXPECT_EQ(monitor::ReadFailedQuestion(monitor::kTxtReadFailedRetry, "Monitor2", 7, record, c.failure),
               std::string("Monitor2 - No.7 \"Car A\", station SIM:\n") + c.cause +
                   " Retry?\n(Cancel marks the station as not connected.)");

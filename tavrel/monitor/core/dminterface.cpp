@@ -87,7 +87,6 @@ int CDMInterface::Gated(Call call) {
   }
   int result = Status16(call());
   m_lastRead = result;
-  if (result == 0) m_answeredInUpdate = true;
   EndCall();
   return result;
 }

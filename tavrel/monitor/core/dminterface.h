@@ -80,11 +80,6 @@ class CDMInterface {
   // The result of the last gated read, to tell a drive that answered with
   // an error from a link that brought nothing back.
   int LastReadResult() const { return m_lastRead.load(); }
-  // A read of several requests begins: whether the drive answered any of
-  // them (AnsweredInUpdate) tells a failing one apart from a silent drive,
-  // as the link reports a reply it cannot use like a missing one.
-  void StartUpdate() { m_answeredInUpdate = false; }
-  bool AnsweredInUpdate() const { return m_answeredInUpdate.load(); }
 
  private:
   template <typename Call>
@@ -97,7 +92,6 @@ class CDMInterface {
   bool m_gateOpen = true;
   bool m_busy = false;
   std::atomic<int> m_lastRead{0};
-  std::atomic<bool> m_answeredInUpdate{false};
 };
 
 // The gate stays closed for a write (and any question before it) and opens

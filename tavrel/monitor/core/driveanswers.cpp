@@ -14,13 +14,13 @@ namespace {
 constexpr DriveCode kProbeCode{0, 0};
 }  // namespace
 
-ReadFailure FailureOf(bool shortReply, int lastResult, bool answeredEarlier) {
+ReadFailure FailureOf(bool shortReply, int lastResult) {
   if (shortReply) return ReadFailure::kWrongItemCount;
-  return DriveAnswered(lastResult) || answeredEarlier ? ReadFailure::kOtherReply : ReadFailure::kNoAnswer;
+  return DriveAnswered(lastResult) ? ReadFailure::kOtherReply : ReadFailure::kNoAnswer;
 }
 
-ReadFailure FailureAfterRead(CDMInterface& gate, int16_t station, bool shortReply, bool answeredEarlier) {
-  const ReadFailure failure = FailureOf(shortReply, gate.LastReadResult(), answeredEarlier);
+ReadFailure FailureAfterRead(CDMInterface& gate, int16_t station, bool shortReply) {
+  const ReadFailure failure = FailureOf(shortReply, gate.LastReadResult());
   if (failure != ReadFailure::kNoAnswer) return failure;
   short value = 0, status = 0;
   return DriveAnswered(gate.ReadOneFuncCode(station, static_cast<BYTE>(kProbeCode.code), kProbeCode.group, &value, &status))

@@ -41,15 +41,17 @@ enum class ReadFailure {
   kWrongItemCount,  // it answered with another number of items than asked for
   kOtherReply,      // it answered with an error, or without what was asked for
 };
-// What a read met that failed, from whether its reply came back short, the
-// result of its last drive call and whether the drive answered an earlier
-// request of the same read.
-ReadFailure FailureOf(bool shortReply, int lastResult, bool answeredEarlier = false);
+// What a read met that failed, from whether its reply came back short and
+// the result of its last drive call.
+ReadFailure FailureOf(bool shortReply, int lastResult);
 // The same for a failed read of station through gate. The link reports a
 // reply it could not use (an item count echoed wrong) as it reports none,
-// so where nothing tells the drive answered, it is asked for one code: an
-// answer tells a drive that answers with what cannot be used.
-ReadFailure FailureAfterRead(CDMInterface& gate, int16_t station, bool shortReply, bool answeredEarlier);
+// so where the last call does not tell that the drive answered, it is
+// asked for one code now: an answer tells a drive that answers with what
+// cannot be used. That the drive answered earlier requests of the same
+// read tells nothing, as it may have fallen silent since (its manager
+// stopped or the link muted half-way through a read of many requests).
+ReadFailure FailureAfterRead(CDMInterface& gate, int16_t station, bool shortReply);
 
 // The question after a failed read (textId: the window's question, Retry
 // or Cancel), naming the window that asks (its title), the connection's

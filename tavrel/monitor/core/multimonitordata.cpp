@@ -228,7 +228,7 @@ RowUpdate UpdateRow(CDMInterface& gate, const MultiMonitorRefresh& refresh, int 
   row.cells = FixedCells(refresh.items, record.name, stationText);
   row.readFailed = true;
   row.failure =
-      FailureAfterRead(gate, static_cast<int16_t>(record.stationNo), result == RowReadResult::Short, false);
+      FailureAfterRead(gate, static_cast<int16_t>(record.stationNo), result == RowReadResult::Short);
   return row;
 }
 

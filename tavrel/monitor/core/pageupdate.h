@@ -69,10 +69,9 @@ PageUpdateTask DataReadTask(std::shared_ptr<Data> data, std::function<void(Data&
       auto reading = std::make_shared<Reading>();
       data->SetStation(station);
       if (prepare) prepare(*data);
-      data->StartUpdate();
       reading->readFailed = data->ReadFromDrive() != 0;
       if (reading->readFailed)
-        reading->failure = FailureAfterRead(*data, station, data->ShortReply(), data->AnsweredInUpdate());
+        reading->failure = FailureAfterRead(*data, station, data->ShortReply());
       if (!reading->readFailed) fill(*data, *reading);
       return reading;
     });
