@@ -32,8 +32,7 @@ void CPrmListingPrintout::OnPreparePrinting() {
   wxDC* dc = GetDC();
   if (!dc) return;
   const wxSize printableMm = PrintableSizeMm();
-  const int widthMm = printableMm.x, heightMm = printableMm.y;
-  m_geometry = ListingGeometryFor(widthMm, heightMm);
+  m_geometry = ListingGeometryFor(printableMm.x, printableMm.y);
   // Texts are measured where they print: the date is right-aligned and the
   // columns are placed by their measure, and another context (the screen)
   // may show the fixed-pitch font in another face, or hint its widths to
@@ -43,12 +42,13 @@ void CPrmListingPrintout::OnPreparePrinting() {
   const int charWidth = std::max(1, canvas.Metrics().averageWidth);
   m_job = ListingJob{};
   m_hasBlock = m_filler && m_filler(m_job, (m_geometry.right - m_geometry.left) / charWidth);
-  if (!m_hasBlock)
+  if (!m_hasBlock) {
     m_pages = 0;
-  else if (m_job.InColumns())
-    m_pages = ListingColumnPageCount(canvas, m_geometry, m_job);
-  else
-    m_pages = ListingPageCount(m_job.LineCount(), heightMm);
+    return;
+  }
+  m_layout = FitListing(canvas, m_geometry, m_job);
+  m_pages = m_job.InColumns() ? ListingColumnPageCount(canvas, m_geometry, m_job)
+                              : ListingRowPageCount(m_geometry, m_layout);
 }
 
 wxRect CPrmListingPrintout::PrintableArea(const wxDC& dc) const { return platform::ui::PrintableArea(dc); }
@@ -69,6 +69,6 @@ bool CPrmListingPrintout::OnPrintPage(int page) {
   const double scale = MapPage();
   const platform::ui::PrintableAreaOrigin origin(*dc, PrintableArea(*dc));
   controls::DcCanvas canvas(*dc, scale);
-  DrawListingPage(canvas, m_geometry, m_job, page, m_pages);
+  DrawListingPage(canvas, m_geometry, m_job, m_layout, page, m_pages);
   return true;
 }

@@ -25,6 +25,7 @@ class CPrmListingPrintout : public wxPrintout {
   int PageCount() const { return m_pages; }
   const paramedit::ListingJob& Job() const { return m_job; }
   const paramedit::ListingGeometry& Geometry() const { return m_geometry; }
+  const paramedit::ListingLayout& Layout() const { return m_layout; }
 
  protected:
   // The part of the sheet the printer prints on, in dc's device units.
@@ -37,6 +38,7 @@ class CPrmListingPrintout : public wxPrintout {
   JobFiller m_filler;
   paramedit::ListingJob m_job;
   paramedit::ListingGeometry m_geometry;
+  paramedit::ListingLayout m_layout;
   bool m_hasBlock = false;
   int m_pages = 0;
 };

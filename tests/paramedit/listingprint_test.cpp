@@ -237,5 +237,88 @@ TEST(ListingPrintTest, AGroupBreakInAColumnIsAShortBarAndNoLineIsPrintedTwice) {
     if (!line.empty()) EXPECT_EQ(printed[line], 1) << line;
 }
 
+// Lines as wide as the parameter listing's on a paper too narrow for them,
+// A4 and A6 upright: a font 210 twips high at 9 points, each character 108
+// twips wide (both shrink with the size). Every row lies inside the page's
+// text width, every line reads back whole and in order, a wrapped line's
+// rows stay together on one page, and the thin separators lie between two
+// rows' texts, never through one.
+TEST(ListingPrintTest, LinesTooWideForThePaperPrintSmallerOrWrapAndSeparatorsLieBetweenRows) {
+  paramtest::ScopedHost host{FormatHost()};
+  std::vector<std::string> lines;
+  for (int group = 0; group < 3; ++group) {
+    if (group > 0) lines.insert(lines.end(), {"", "", ""});
+    for (int i = 0; i < 23; ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%c%c%02d %-59.59s %9d  %15d", i % 3 ? ' ' : '*', 'F' + group, i,
+                    ("Name of code " + std::to_string(i)).c_str(), 1000 + i, 2000 + i);
+      lines.push_back(line);
+    }
+  }
+  struct Paper {
+    const char* name;
+    int width, height;  // printable millimetres
+    bool smaller, wraps;
+  } papers[] = {{"A4", 197, 276, false, false}, {"A5", 135, 197, true, true}, {"A6", 92, 135, true, true}};
+  for (const Paper& paper : papers) {
+    SCOPED_TRACE(paper.name);
+    const ListingGeometry g = ListingGeometryFor(paper.width, paper.height);
+    ListingJob job = JobOf(lines);
+    std::strcpy(job.block->heading,
+                "FNo. Function code Name                                          Set value  Factory Setting");
+    RecordingCanvas measure(233, 0, 120);
+    measure.scaleWithPoints = true;
+    const ListingLayout layout = FitListing(measure, g, job);
+    EXPECT_EQ(layout.points < kListingFontPoints, paper.smaller);
+    EXPECT_EQ(layout.HeadingRows() > 1, paper.wraps);
+    const int pages = ListingRowPageCount(g, layout);
+    std::string printed;
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE(page);
+      RecordingCanvas canvas(233, 0, 120);
+      canvas.scaleWithPoints = true;
+      DrawListingPage(canvas, g, job, layout, page, pages);
+      const int height = 233 * layout.points / 10;
+      std::vector<Call> rows;
+      for (const Call& c : canvas.Of(Call::kText)) {
+        if (c.from.y < -g.top) continue;  // the date and title above the page rectangle
+        EXPECT_LE(c.from.x + canvas.TextWidth(c.text), g.right) << c.text;
+        rows.push_back(c);
+      }
+      for (const Call& bar : canvas.Of(Call::kFill)) {
+        if (bar.rect.Height() != 16 || bar.rect.Width() != g.right - g.left) continue;
+        bool above = false, below = false;
+        for (const Call& row : rows) {
+          EXPECT_FALSE(row.from.y < bar.rect.bottom && bar.rect.top < row.from.y + height)
+              << "a separator through \"" << row.text << "\"";
+          above |= row.from.y + height <= bar.rect.top && bar.rect.top - row.from.y < 2 * layout.pitch;
+          below |= row.from.y >= bar.rect.bottom && row.from.y - bar.rect.bottom < 2 * layout.pitch;
+        }
+        EXPECT_TRUE(above && below) << "a separator at " << bar.rect.top << " lies between two rows";
+      }
+      for (const Call& c : rows)
+        if (c.text != job.Heading() && c.from.x == g.TextX()) printed += c.text + "\n";
+    }
+    std::string squeezed;
+    for (char c : printed)
+      if (c != ' ') squeezed += c;
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      if (line.empty()) continue;
+      std::string want;
+      for (char c : line)
+        if (c != ' ') want += c;
+      // A line's rows follow each other: with no page's foot between them.
+      std::string rowsOfLine;
+      const size_t found = squeezed.find(want.substr(0, 4), at);
+      ASSERT_NE(found, std::string::npos) << line;
+      for (size_t i = found; i < squeezed.size() && rowsOfLine.size() < want.size() + 8; ++i)
+        if (squeezed[i] != '\n') rowsOfLine += squeezed[i];
+      EXPECT_EQ(rowsOfLine.rfind(want, 0), 0u) << line;
+      at = found + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace paramedit

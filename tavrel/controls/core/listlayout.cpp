@@ -287,21 +287,18 @@ int ColumnsIn(Canvas& canvas, int width) {
 
 std::string TableText(const std::string& text) { return TrimRight(ExpandTabs(text, kTabStopChars)); }
 
-// The widest of the headings and lines in the current font.
-int WidestTableText(Canvas& canvas, const ListDocument& document) {
+// The widest of the texts in the current font.
+int WidestTableText(Canvas& canvas, const std::vector<std::string>& texts) {
   // The body font is fixed pitch: of the plain texts only the longest needs
   // measuring; a text with other characters may print in another face.
   std::string longest;
   int widest = 0;
-  auto consider = [&](const std::string& raw) {
+  for (const std::string& raw : texts) {
     const std::string text = TableText(raw);
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
     if (!plain) widest = std::max(widest, canvas.TextWidth(text));
     else if (text.size() > longest.size()) longest = text;
-  };
-  for (const std::string& h : document.headings) consider(h);
-  for (const auto& lines : document.sections)
-    for (const std::string& line : lines) consider(line);
+  }
   return std::max(widest, canvas.TextWidth(longest));
 }
 
@@ -328,19 +325,13 @@ ListRows BreakIntoRows(Canvas& canvas, const ListLayout& layout, const ListDocum
   }
   for (size_t s = 0; s < document.sections.size(); ++s) {
     std::vector<std::string> texts;
-    const std::string heading = s < document.headings.size() ? TableText(document.headings[s]) : std::string();
-    texts.push_back(heading);
-    for (const std::string& line : document.sections[s]) texts.push_back(TableText(line));
-    const int fold = CommonFold(texts, columns);
-    std::vector<std::string> headingRows = FoldText(heading, fold, columns);
-    FitMeasured(canvas, width, headingRows);
-    rows.headings.push_back(std::move(headingRows));
+    texts.push_back(s < document.headings.size() ? document.headings[s] : std::string());
+    texts.insert(texts.end(), document.sections[s].begin(), document.sections[s].end());
+    std::vector<std::vector<std::string>> folded = FoldTable(canvas, width, texts);
+    rows.headings.push_back(std::move(folded.front()));
     std::vector<ListRow> sectionRows;
-    for (size_t n = 1; n < texts.size(); ++n) {
-      std::vector<std::string> lineRows = FoldText(texts[n], fold, columns);
-      FitMeasured(canvas, width, lineRows);
-      for (size_t r = 0; r < lineRows.size(); ++r) sectionRows.push_back({std::move(lineRows[r]), r == 0});
-    }
+    for (size_t n = 1; n < folded.size(); ++n)
+      for (size_t r = 0; r < folded[n].size(); ++r) sectionRows.push_back({std::move(folded[n][r]), r == 0});
     rows.sections.push_back(std::move(sectionRows));
   }
   return rows;
@@ -348,13 +339,38 @@ ListRows BreakIntoRows(Canvas& canvas, const ListLayout& layout, const ListDocum
 
 }  // namespace
 
+int FittingSize(Canvas& canvas, int width, const std::vector<std::string>& texts, Font (*font)(int points),
+                int largest, int smallest) {
+  int points = largest;
+  for (; points > smallest; --points) {
+    canvas.SetFont(font(points));
+    if (WidestTableText(canvas, texts) <= width) return points;
+  }
+  canvas.SetFont(font(points));
+  return points;
+}
+
+std::vector<std::vector<std::string>> FoldTable(Canvas& canvas, int width, const std::vector<std::string>& texts) {
+  std::vector<std::string> table;
+  for (const std::string& text : texts) table.push_back(TableText(text));
+  const int columns = ColumnsIn(canvas, width);
+  const int fold = CommonFold(table, columns);
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& text : table) {
+    rows.push_back(FoldText(text, fold, columns));
+    FitMeasured(canvas, width, rows.back());
+  }
+  return rows;
+}
+
 FittedList FitList(Canvas& canvas, int pageWidth, int pageHeight, const ListDocument& document) {
   FittedList list;
-  for (int points = kPrintFontPoints; points >= kMinPrintFontPoints; --points) {
-    list.layout = LayoutList(MeasureList(canvas, pageWidth, pageHeight, points));
-    list.layout.bodyPoints = points;
-    if (WidestTableText(canvas, document) <= list.layout.TextWidth()) break;
-  }
+  std::vector<std::string> texts = document.headings;
+  for (const auto& lines : document.sections) texts.insert(texts.end(), lines.begin(), lines.end());
+  const int points = FittingSize(canvas, LayoutList(MeasureList(canvas, pageWidth, pageHeight)).TextWidth(), texts,
+                                 BodyFont, kPrintFontPoints, kMinPrintFontPoints);
+  list.layout = LayoutList(MeasureList(canvas, pageWidth, pageHeight, points));
+  list.layout.bodyPoints = points;
   ListLayout& layout = list.layout;
   list.rows = BreakIntoRows(canvas, layout, document);
   const int lh = layout.metrics.lineHeight;

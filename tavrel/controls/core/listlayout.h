@@ -116,6 +116,18 @@ struct FittedList {
   std::vector<ListPage> pages;
 };
 
+// The largest size from largest down to smallest in a fixed-pitch font
+// (font gives it at a size) in which every text is at most width wide; the
+// smallest when none is. Leaves that size selected.
+int FittingSize(Canvas& canvas, int width, const std::vector<std::string>& texts, Font (*font)(int points),
+                int largest, int smallest);
+// The texts of one table (a heading and its lines) as rows of at most width
+// in the canvas's current font, one vector of rows per text: a text too
+// wide is cut at one column common to the table's texts where there is
+// one, so that what stood in one column stays in one column, and wraps
+// between words elsewhere.
+std::vector<std::vector<std::string>> FoldTable(Canvas& canvas, int width, const std::vector<std::string>& texts);
+
 // Lays a listing out on a page of the given size (0.1 mm): in the body
 // font when its widest line fits, else in the largest smaller size down to
 // the smallest readable one in which it fits; what fits in none is wrapped,

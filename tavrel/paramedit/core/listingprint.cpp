@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/core/listlayout.h"
 #include "host.h"
 #include "textformat.h"
 
@@ -33,9 +34,12 @@ constexpr double kSheetAllowancePoints = 18.0;
 constexpr double kSheetLinePoints = 13.0;
 constexpr double kPointsPerInch = 72.0;
 
-int BodyTop(const ListingGeometry& g, int page) {
-  return page == 1 ? g.top - kListingHeaderLines * kListingPitch : g.top;
+int BodyTop(const ListingGeometry& g, int page, const ListingLayout& layout) {
+  return page == 1 ? g.top - layout.headerPitches * layout.pitch : g.top;
 }
+
+// A thin separator's half height.
+constexpr int kSeparatorHalf = (kSeparatorBottom - kSeparatorTop) / 2;
 
 // Draws in the twips mapping's coordinates (y up) on a canvas whose y grows
 // downwards.
@@ -62,48 +66,74 @@ std::string WithoutLineFeeds(std::string text) {
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
-void DrawFirstPageHeading(PageDrawer& d, const ListingGeometry& g, const ListingJob& job) {
+void DrawFirstPageHeading(PageDrawer& d, const ListingGeometry& g, const ListingLayout& layout) {
   int y = g.top;
   d.WideBar(y - kBarBottom, y - kBarTop);
   y -= kAfterBar;
-  for (const std::string& text : ListingHeadingTexts(job)) {
+  for (const std::string& text : layout.headingTexts) {
     d.Text(g.TextX(), y, text);
-    y -= kListingPitch;
+    y -= layout.pitch;
   }
   d.WideBar(y - kBarBottom, y - kBarTop);
 }
 
-// The lines of a page one after another from y; returns the y below the
+// The column heading's rows from y, the thin bar under them; returns the y
+// of the first line below.
+int DrawColumnHeading(PageDrawer& d, const ListingGeometry& g, const ListingLayout& layout, int y) {
+  for (const std::string& row : layout.heading) {
+    d.Text(g.TextX(), y, row);
+    y -= layout.pitch;
+  }
+  d.WideBar(y - kThinBottom, y - kThinTop);
+  return y - kAfterBar;
+}
+
+bool Blank(const ListingLayout& layout, int m) {
+  const ListingRow::Kind kind = layout.rows[m - 1].kind;
+  return kind == ListingRow::kEmpty || kind == ListingRow::kPad;
+}
+
+// The rows of a page one after another from y; returns the y below the
 // lowest one.
-int DrawLines(PageDrawer& d, const ListingGeometry& g, const ListingJob& job, int page, int y) {
+int DrawLines(PageDrawer& d, const ListingGeometry& g, const ListingLayout& layout, int page, int y) {
   const int x = g.TextX();
-  const LineRange range = ListingLineRange(g, page, job.LineCount());
+  const LineRange range = ListingLineRange(g, page, static_cast<int>(layout.rows.size()), layout);
+  // A thin separator lies between two rows: halfway between the bottom of
+  // the upper row's text and the top of the next one.
+  const int separator = std::min((layout.textHeight + layout.pitch) / 2, layout.pitch - kSeparatorHalf);
   int sinceSeparator = 0;
   bool firstOnPage = true;
   for (int m = range.first; m <= range.last; ++m) {
     if (firstOnPage) {
       // A page never starts with the empty lines of a group break.
-      while (m <= range.last && m >= 1 && job.Line(m).empty()) ++m;
+      while (m <= range.last && Blank(layout, m)) ++m;
       firstOnPage = false;
       if (m > range.last) break;
     }
-    const std::string line = job.Line(m);
-    if (m < 1 || !line.empty() || m + 2 >= range.last) {
-      d.Text(x, y, WithoutLineFeeds(line));
-      if (++sinceSeparator >= kListingSeparatorEvery && m + 1 <= range.last) {
-        d.WideBar(y - kSeparatorBottom, y - kSeparatorTop);
-        sinceSeparator = 0;
+    const ListingRow& row = layout.rows[m - 1];
+    if (row.kind == ListingRow::kPad) continue;
+    // A group break that no line follows on the page prints as empty lines.
+    int next = m;
+    while (next <= range.last && Blank(layout, next)) ++next;
+    if (row.kind != ListingRow::kEmpty || next > range.last) {
+      if (row.kind != ListingRow::kContinuation) {
+        // Every fifth line is followed by a separator when another line
+        // follows on the page.
+        if (sinceSeparator >= kListingSeparatorEvery && row.kind == ListingRow::kLine) {
+          const int middle = y + layout.pitch - separator;
+          d.WideBar(middle - kSeparatorHalf, middle + kSeparatorHalf);
+          sinceSeparator = 0;
+        }
+        ++sinceSeparator;
       }
-      y -= kListingPitch;
+      d.Text(x, y, row.text);
+      y -= layout.pitch;
     } else {
       // A group break: a thick bar and the column heading again.
       d.WideBar(y - kGroupBarBottom, y - kGroupBarTop);
       y -= kAfterGroupBar;
-      d.Text(x, y, job.Heading());
-      y -= kListingPitch;
-      d.WideBar(y - kThinBottom, y - kThinTop);
-      y -= kAfterBar;
-      m += kPrintGroupBreakLines - 1;
+      y = DrawColumnHeading(d, g, layout, y);
+      while (m + 1 <= range.last && layout.rows[m].kind == ListingRow::kEmpty) ++m;
       sinceSeparator = 0;
     }
   }
@@ -190,14 +220,15 @@ int ListingPageCount(int lineCount, int printableHeightMm) {
   return std::max(1, (lines + perPage - 1) / perPage);
 }
 
-int ListingLinesOnPage(const ListingGeometry& g, int page) {
-  return ((BodyTop(g, page) - g.bottom) - kBodyReserve) / kListingPitch - 1;
+int ListingLinesOnPage(const ListingGeometry& g, int page, const ListingLayout& layout) {
+  const int heading = (layout.HeadingRows() - 1) * layout.pitch;
+  return ((BodyTop(g, page, layout) - g.bottom) - kBodyReserve - heading) / std::max(1, layout.pitch) - 1;
 }
 
-LineRange ListingLineRange(const ListingGeometry& g, int page, int lineCount) {
-  const int perPage = ListingLinesOnPage(g, page);
+LineRange ListingLineRange(const ListingGeometry& g, int page, int lineCount, const ListingLayout& layout) {
+  const int perPage = ListingLinesOnPage(g, page, layout);
   LineRange range;
-  range.first = page == 1 ? 1 : (page - 1) * perPage - (kListingHeaderLines - 1);
+  range.first = page == 1 ? 1 : (page - 1) * perPage - (layout.headerPitches - 1);
   range.last = std::min(range.first + perPage - 1, lineCount);
   return range;
 }
@@ -222,9 +253,9 @@ std::vector<std::string> ListingHeadingTexts(const ListingJob& job) {
           format(kTxtListingModel, job.modelName)};
 }
 
-controls::Font ListingFont() {
+controls::Font ListingFont(int points) {
   controls::Font font;
-  font.points = kListingFontPoints;
+  font.points = points;
   // The print lines are columns of blanks: a fixed-pitch face keeps them
   // aligned, so text 14400 (a proportional face the trace windows share)
   // is not used here.
@@ -232,22 +263,87 @@ controls::Font ListingFont() {
   return font;
 }
 
-void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job, int page, int pages) {
+ListingLayout FitListing(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job) {
+  ListingLayout layout;
   canvas.SetFont(ListingFont());
-  PageDrawer d(canvas, g);
-  if (page == 1) DrawFirstPageHeading(d, g, job);
+  if (job.InColumns()) {
+    layout.heading = {job.Heading()};
+    for (const std::string& text : ListingHeadingTexts(job)) layout.headingTexts.push_back(text);
+    return layout;
+  }
+  const int width = g.right - g.TextX();
+  std::vector<std::string> texts{job.Heading()};
+  for (int m = 1; m <= job.LineCount(); ++m) texts.push_back(WithoutLineFeeds(job.Line(m)));
+  layout.points = controls::FittingSize(canvas, width, texts, ListingFont, kListingFontPoints,
+                                        controls::kMinPrintFontPoints);
+  layout.pitch = kListingPitch * layout.points / kListingFontPoints;
+  layout.textHeight = canvas.Metrics().height;
+  std::vector<std::vector<std::string>> rows = controls::FoldTable(canvas, width, texts);
+  layout.heading = std::move(rows.front());
+  for (const std::string& text : ListingHeadingTexts(job)) {
+    const std::vector<std::vector<std::string>> folded = controls::FoldTable(canvas, width, {text});
+    layout.headingTexts.insert(layout.headingTexts.end(), folded.front().begin(), folded.front().end());
+  }
+  layout.headerPitches = std::max(kListingHeaderLines, static_cast<int>(layout.headingTexts.size()) + 3);
 
-  int y = BodyTop(g, page);
+  // A wrapped line starts on the next page rather than end on it, unless
+  // it is longer than a page.
+  const int first = ListingLinesOnPage(g, 1, layout), later = ListingLinesOnPage(g, 2, layout);
+  auto pageEnd = [&](int row) {  // rows before the end of row's page (0-based)
+    if (row < first || later <= 0) return first;
+    return first + ((row - first) / later + 1) * later;
+  };
+  for (size_t m = 1; m < rows.size(); ++m) {
+    const std::vector<std::string>& parts = rows[m];
+    if (parts.size() == 1 && parts.front().empty()) {
+      const bool starts = layout.rows.empty() || layout.rows.back().kind != ListingRow::kEmpty;
+      layout.rows.push_back({ListingRow::kEmpty, ""});
+      // A column heading of several rows takes that many more.
+      for (int extra = 1; starts && extra < layout.HeadingRows(); ++extra) layout.rows.push_back({ListingRow::kEmpty, ""});
+      continue;
+    }
+    const int at = static_cast<int>(layout.rows.size());
+    const int end = pageEnd(at);
+    const int size = static_cast<int>(parts.size());
+    if (at + size > end && size <= later)
+      while (static_cast<int>(layout.rows.size()) < end) layout.rows.push_back({ListingRow::kPad, ""});
+    for (size_t r = 0; r < parts.size(); ++r)
+      layout.rows.push_back({r == 0 ? ListingRow::kLine : ListingRow::kContinuation, parts[r]});
+  }
+  return layout;
+}
+
+int ListingRowPageCount(const ListingGeometry& g, const ListingLayout& layout) {
+  const int perPage = ListingLinesOnPage(g, 2, layout);
+  if (perPage <= 0) return 1;
+  const int rows = static_cast<int>(layout.rows.size()) + layout.headerPitches;
+  return std::max(1, (rows + perPage - 1) / perPage);
+}
+
+void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job, int page, int pages) {
+  DrawListingPage(canvas, g, job, FitListing(canvas, g, job), page, pages);
+}
+
+void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& g, const ListingJob& job,
+                     const ListingLayout& layout, int page, int pages) {
+  canvas.SetFont(ListingFont(layout.points));
+  PageDrawer d(canvas, g);
+  if (page == 1) DrawFirstPageHeading(d, g, layout);
+
+  int y = BodyTop(g, page, layout);
   d.WideBar(y - kBarBottom, y - kBarTop);
   y -= kAfterBar;
-  const int headingY = y;
-  // In columns the heading comes over every column that has lines.
-  if (!job.InColumns()) d.Text(g.TextX(), y, job.Heading());
-  y -= kListingPitch;
-  d.WideBar(y - kThinBottom, y - kThinTop);
-  y -= kAfterBar;
-
-  const int lowest = job.InColumns() ? DrawColumns(d, g, job, page, headingY, y) : DrawLines(d, g, job, page, y);
+  int lowest = 0;
+  if (job.InColumns()) {
+    // The heading comes over every column that has lines.
+    const int headingY = y;
+    y -= kListingPitch;
+    d.WideBar(y - kThinBottom, y - kThinTop);
+    y -= kAfterBar;
+    lowest = DrawColumns(d, g, job, page, headingY, y);
+  } else {
+    lowest = DrawLines(d, g, layout, page, DrawColumnHeading(d, g, layout, y));
+  }
   d.WideBar(lowest - kBarBottom, lowest - kBarTop);
 
   d.Text(g.width - kStampInset - d.Width(job.stamp), kStampY, job.stamp);

@@ -8,6 +8,7 @@
 // growing downwards, so every y is drawn negated.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,14 +51,46 @@ int SheetLinesPerPage(int printableHeightMm);
 // page, rounded up; at least 1.
 int ListingPageCount(int lineCount, int printableHeightMm);
 
-// Print lines a page can take (L): page 1 is seven pitches shorter.
-int ListingLinesOnPage(const ListingGeometry& geometry, int page);
+// The listing laid out for the page: the size it prints in, and every text
+// as rows no wider than the page's text, so that nothing runs past the
+// sheet's edge. A print line too wide for the page prints smaller, down to
+// the smallest readable size, and what still does not fit wraps, the
+// column heading and every line at one common column, so that values stay
+// under their column's heading.
+struct ListingRow {
+  enum Kind {
+    kLine,          // a print line, or its first row
+    kContinuation,  // the further rows of a wrapped line
+    kEmpty,         // an empty print line (a group break)
+    kPad,           // nothing: a wrapped line starts on the next page whole
+  };
+  Kind kind = kLine;
+  std::string text;
+};
+struct ListingLayout {
+  int points = kListingFontPoints;
+  int pitch = kListingPitch;
+  int textHeight = 0;                              // the font's: separators lie between rows
+  int headerPitches = kListingHeaderLines;         // page 1's heading block
+  std::vector<std::string> headingTexts;           // page 1's heading, in rows
+  std::vector<std::string> heading{std::string()};  // the column heading's rows
+  std::vector<ListingRow> rows;
+  int HeadingRows() const { return std::max<int>(1, static_cast<int>(heading.size())); }
+  // Rows a group break takes: its empty lines, and a row more for each
+  // further row of the column heading it repeats.
+  int BreakRows() const { return kPrintGroupBreakLines + HeadingRows() - 1; }
+};
+
+// Print lines a page can take (L): page 1 is seven pitches shorter. With a
+// layout: its rows, in its pitch, below its heading block and column
+// heading.
+int ListingLinesOnPage(const ListingGeometry& geometry, int page, const ListingLayout& layout = {});
 // The first and last print line (1-based) page n looks at.
 struct LineRange {
   int first = 0;
   int last = 0;
 };
-LineRange ListingLineRange(const ListingGeometry& geometry, int page, int lineCount);
+LineRange ListingLineRange(const ListingGeometry& geometry, int page, int lineCount, const ListingLayout& layout = {});
 
 // What one print job prints: the print block, and the heading of page 1.
 // A comparison (the compare page fills the block and these texts) prints
@@ -90,11 +123,20 @@ int ListingColumnPageCount(controls::Canvas& canvas, const ListingGeometry& geom
 // The texts of page 1's heading, formatted.
 std::vector<std::string> ListingHeadingTexts(const ListingJob& job);
 
+// The job's listing laid out on the page, measured on the canvas (in
+// twips). A listing in columns keeps the listing font.
+ListingLayout FitListing(controls::Canvas& canvas, const ListingGeometry& geometry, const ListingJob& job);
+// Pages of a laid-out listing (not in columns); at least 1.
+int ListingRowPageCount(const ListingGeometry& geometry, const ListingLayout& layout);
+
 // Draws page (1-based) of pages through the canvas, in twips.
+void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& geometry, const ListingJob& job,
+                     const ListingLayout& layout, int page, int pages);
+// The same, laid out on the canvas first.
 void DrawListingPage(controls::Canvas& canvas, const ListingGeometry& geometry, const ListingJob& job, int page,
                      int pages);
 
 // The listing font: fixed pitch.
-controls::Font ListingFont();
+controls::Font ListingFont(int points = kListingFontPoints);
 
 }  // namespace paramedit
