@@ -139,10 +139,10 @@ void CFncCompareListDlg::OnExport(wxCommandEvent&) {
   if (!path.empty()) ExportTo(path);
 }
 
-void CFncCompareListDlg::OnCancel(wxCommandEvent&) {
-  m_session.Clear();
-  Hide();
-}
+// Closing keeps the comparison's rows: the compare page prints them, and a
+// printed comparison without them would read as one that found nothing.
+// The next comparison replaces them.
+void CFncCompareListDlg::OnCancel(wxCommandEvent&) { Hide(); }
 
 void CFncCompareListDlg::OnClose(wxCloseEvent& event) {
   // The page keeps the window for the next comparison; only the
@@ -151,7 +151,6 @@ void CFncCompareListDlg::OnClose(wxCloseEvent& event) {
     event.Skip();
     return;
   }
-  m_session.Clear();
   Hide();
 }
 

@@ -182,11 +182,12 @@ TEST_F(ComparePageTest, TheFilePaneComparesWithANamedFileAndRefusesWhatItCannotC
   EXPECT_FALSE(list->ExportTo(files.file("no/such/folder.cmp")));
   EXPECT_TRUE(messages_->Saw(kTxtCompareExportFailed));
 
-  // Closing keeps the window for the next comparison, without its rows.
+  // Closing keeps the window for the next comparison, and its rows for
+  // the printed comparison.
   wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
   list->ProcessWindowEvent(close);
   EXPECT_FALSE(list->IsShown());
-  EXPECT_EQ(list->GetRowCount(), 0);
+  EXPECT_EQ(list->GetRowCount(), 1);
   EXPECT_EQ(page->ExistingCompareList(), list);
 }
 

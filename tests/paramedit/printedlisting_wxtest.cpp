@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,20 +121,36 @@ class PrintedListingTest : public ParamWindowTest {
 
 
 // A comparison of one differing code prints that code's row under the
-// heading, as the list shows it.
+// heading, as the list showed it, with the list open and after a person
+// closed it to get back to the page (the list's Close and its window's
+// close): before, a closed list took its rows along, and the printed
+// comparison named the compared file above no row, as if nothing
+// differed.
 TEST_F(PrintedListingTest, AComparisonOfOneDifferingCodePrintsItsRow) {
   CFncCompareListDlg* list = CompareWith(SampleWith({{"F03", "1400"}}), "OneCode.FNC2");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetRowCount(), 1);
-  const CompareRow& row = list->Session().Rows().front();
+  const CompareRow row = list->Session().Rows().front();
   EXPECT_EQ(row.name, "F03");
-  const CompareRow kept = row;
-  shelltest::PrintedSheet sheet;
-  const std::string path = Print(wxPAPER_A4, wxPORTRAIT, sheet);
-  std::string printed;
-  for (const testsupport::PrintedText& t : testsupport::PdfTexts(path)) printed += Squeezed(t.text) + "\n";
-  EXPECT_NE(printed.find(Squeezed(kept.name + kept.title + kept.source + kept.dest)), std::string::npos) << printed;
-  EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "paramedit-compare-one.png", 80));
+  EXPECT_EQ(row.source, "1500");
+  EXPECT_EQ(row.dest, "1400");
+  const std::function<void()> closes[] = {
+      [] {}, [&] { shelltest::ClickButton(list, wxID_CANCEL); }, [&] { list->Close(); }};
+  for (const auto& close : closes) {
+    close();
+    shelltest::Pump(100);
+    shelltest::PrintedSheet sheet;
+    const std::string path = Print(wxPAPER_A4, wxPORTRAIT, sheet);
+    std::string printed;
+    for (const testsupport::PrintedText& t : testsupport::PdfTexts(path)) printed += Squeezed(t.text) + "\n";
+    EXPECT_NE(printed.find(Squeezed(row.name + row.title + row.source + row.dest)), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Comparedwith:OneCode.FNC2"), std::string::npos) << printed;
+    EXPECT_TRUE(
+        testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "paramedit-compare-one.png", 80));
+    // Shown again as a comparison shows it.
+    ASSERT_TRUE(view->GetComparePage()->GetSourceDlg()->Compare());
+    ASSERT_EQ(list->GetRowCount(), 1);
+  }
 }
 
 // The listing with the table in front and the comparison with the compare

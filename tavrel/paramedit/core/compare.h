@@ -96,7 +96,6 @@ class CompareSession {
   // named as it is now: a run again after Save As names the new file in
   // the heading, both exports and the printed page.
   Outcome Run();
-  void Clear() { m_rows.clear(); }
 
   CPrmDataSet* DataSet() const { return m_set; }
   const std::vector<CompareRow>& Rows() const { return m_rows; }
