@@ -499,6 +499,7 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
   const auto typed = m_typed.find({row, col});
   const wxString text = typed != m_typed.end() ? typed->second : wxString();
   m_typed.clear();
+  m_editRefused = false;
   if (!set || row < 1 || row > set->entryCount || col != kChartValueColumn) return;
   const stParaEntry& e = set->entries[row - 1];
   RememberForUndo(row);
@@ -519,6 +520,7 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
   const EnteredValue entered = ParseEnteredValue(e, text.utf8_string(), Basis());
   if (!entered.accepted) {
     // The old text comes back: the cell shows the set's value again.
+    m_editRefused = true;
     MsgBoxId(kTxtValueRefused, MB_OK | MB_ICONWARNING);
     MakeCurrent(row);
     m_grid->RefreshCells();
@@ -606,6 +608,13 @@ void CPrmChartEditPage::UndoLastEdit() {
   ApplyView(m_view);
   MakeCurrent(row);
   m_grid->RefreshCells();
+}
+
+bool CPrmChartEditPage::TakeOpenEdit() {
+  if (!EditOpen()) return true;
+  m_editRefused = false;
+  m_grid->DisableCellEditControl();
+  return !m_editRefused;
 }
 
 void CPrmChartEditPage::InitialData() {

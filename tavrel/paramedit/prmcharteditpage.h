@@ -43,6 +43,11 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   // The edit of a row that the undo will take back begins.
   void RememberForUndo(int row);
   static std::vector<stParaEntry> Entries(const stParaSet& set);
+  // Ends a value edit still open in the table as Return would: true when
+  // none was open or its value was taken, false when the value was
+  // refused (its message shown, the cell as before).
+  bool TakeOpenEdit();
+  bool EditOpen() const { return m_grid && m_grid->IsCellEditControlEnabled(); }
   // Command 11008: the current code back to its factory setting.
   void InitialData();
   // Applies a value to the code of a row through the one path of checks.
@@ -155,6 +160,7 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int m_printOption = 0;
   int m_writeChoice;  // the radio button of the last write choice
   std::string m_searchText;
+  bool m_editRefused = false;  // the last edit ended with its value refused
   std::map<std::pair<int, int>, wxString> m_typed;  // texts an in-place edit left, until it is taken
 
   wxDECLARE_EVENT_TABLE();

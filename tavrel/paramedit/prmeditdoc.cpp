@@ -298,8 +298,17 @@ bool CPrmEditDoc::OnCloseDocument() {
   return wxDocument::OnCloseDocument();
 }
 
+bool CPrmEditDoc::TakeOpenEdits() {
+  for (wxView* view : GetViewsVector())
+    if (auto* edit = dynamic_cast<CPrmOpenEdit*>(view); edit && !edit->TakeOpenEdit()) return false;
+  return true;
+}
+
 bool CPrmEditDoc::OnSaveModified() {
   if (m_closeAgreed) return true;
+  // Whatever closes the window, a value typed and not yet taken is taken
+  // (or refused, and the window stays) before the question weighs changes.
+  if (!TakeOpenEdits()) return false;
   const bool modified = IsModified();
   const bool changed = m_pDataSet->HasChangedEntries();
   if (!modified && !changed) return true;

@@ -35,6 +35,17 @@ class CPrmDriveMatchCheck {
   virtual bool CheckDriveMatch(int* voltageMode) = 0;
 };
 
+// What the document asks of its view before a close, or a save, takes the
+// set: an edit still open in the window is ended first, so that what is
+// asked and saved is what the window shows.
+class CPrmOpenEdit {
+ public:
+  virtual ~CPrmOpenEdit() = default;
+  // True when no edit is open or its value was taken; false when it was
+  // refused (the view has said so) and the command is not to go on.
+  virtual bool TakeOpenEdit() = 0;
+};
+
 class CPrmEditDoc : public CTavrelDoc {
  public:
   static constexpr int32_t kHintEntryBase = 1000;
@@ -57,6 +68,8 @@ class CPrmEditDoc : public CTavrelDoc {
   bool OnOpenDocument(const wxString& path) override;
   bool OnSaveDocument(const wxString& path) override;
   bool OnSaveModified() override;
+  // Every view's open edit ended (see CPrmOpenEdit); false when one refused.
+  bool TakeOpenEdits();
   bool OnCloseDocument() override;
   // Every route that changed the set ends by telling the views (a value
   // typed or undone, a factory setting, a re-target or rebuild on the

@@ -50,6 +50,7 @@ wxBEGIN_EVENT_TABLE(CPrmEditView, CUieSheetView)
   EVT_MENU(wxID_SAVE, CPrmEditView::OnSave)
   EVT_MENU(wxID_SAVEAS, CPrmEditView::OnSaveAs)
   EVT_MENU(wxID_PRINT, CPrmEditView::OnPrint)
+  EVT_MENU(wxID_PREVIEW, CPrmEditView::OnPrintPreview)
   EVT_MENU(ToWxId(kCmdWriteChanged), CPrmEditView::OnWriteChanged)
   EVT_MENU(ToWxId(kCmdWriteAllShown), CPrmEditView::OnWriteAll)
   EVT_MENU(ToWxId(kCmdWriteDifferFromFactory), CPrmEditView::OnWriteDiffer)
@@ -62,6 +63,7 @@ wxBEGIN_EVENT_TABLE(CPrmEditView, CUieSheetView)
   EVT_MENU(ToWxId(kCmdSearch), CPrmEditView::OnSearch)
   EVT_MENU(wxID_UNDO, CPrmEditView::OnUndo)
   EVT_UPDATE_UI(wxID_UNDO, CPrmEditView::OnUpdateUndo)
+  EVT_UPDATE_UI(wxID_SAVE, CPrmEditView::OnUpdateSave)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -308,6 +310,11 @@ bool CPrmEditView::CheckDriveMatch(int* voltageMode) {
   return true;
 }
 
+bool CPrmEditView::TakeOpenEdit() {
+  CPrmChartEditPage* chart = GetChartPage();
+  return !chart || chart->TakeOpenEdit();
+}
+
 bool CPrmEditView::RefuseWhileTransferring() {
   CPrmDataSet* data = GetPrmDataSet();
   if (data && !data->IsTransferRunning()) return false;
@@ -457,7 +464,7 @@ int CPrmEditView::PollInitialization(int station, const stParaEntry& entry, int 
 
 void CPrmEditView::OnSave(wxCommandEvent& event) {
   CPrmEditDoc* doc = GetPrmDocument();
-  if (!doc) return;
+  if (!doc || !doc->TakeOpenEdits()) return;
   const wxString path = doc->OwnSaveTarget();
   if (path.empty()) {
     OnSaveAs(event);
@@ -469,7 +476,7 @@ void CPrmEditView::OnSave(wxCommandEvent& event) {
 void CPrmEditView::OnSaveAs(wxCommandEvent&) {
   CPrmEditDoc* doc = GetPrmDocument();
   CTavrelApp* app = GetTavrelApp();
-  if (!doc || !app) return;
+  if (!doc || !app || !doc->TakeOpenEdits()) return;
   const wxString path = app->PromptSaveAsName(doc, doc->SaveFolder());
   if (path.empty()) return;
   if (!doc->OnSaveDocument(path)) return;
@@ -482,6 +489,8 @@ void CPrmEditView::OnPrint(wxCommandEvent& event) {
   // The document manager prints; its print dialog's file printer offers a
   // file of the document's name beside the document, as the save dialogs do.
   CPrmEditDoc* doc = GetPrmDocument();
+  // The printout lists the set: a value still being typed is taken first.
+  if (doc && !doc->TakeOpenEdits()) return;
   wxDocManager* manager = GetDocumentManager();
   const std::string folder = doc ? doc->SaveFolder() : std::string();
   if (manager && !folder.empty()) {
@@ -491,6 +500,11 @@ void CPrmEditView::OnPrint(wxCommandEvent& event) {
     platform::ui::SetPrintFileName(manager->GetPageSetupDialogData().GetPrintData(),
                                    platform::JoinPath(folder, (name + ".pdf").utf8_string()));
   }
+  event.Skip();
+}
+
+void CPrmEditView::OnPrintPreview(wxCommandEvent& event) {
+  if (CPrmEditDoc* doc = GetPrmDocument(); doc && !doc->TakeOpenEdits()) return;
   event.Skip();
 }
 
@@ -533,4 +547,12 @@ void CPrmEditView::OnUpdateUndo(wxUpdateUIEvent& event) {
   // never holds the table's edits, and the menu item and Ctrl+Z stay dead.
   const CPrmChartEditPage* chart = ActiveChartPage();
   event.Enable(chart && chart->CanUndo());
+}
+
+void CPrmEditView::OnUpdateSave(wxUpdateUIEvent& event) {
+  // A value still being typed into the table is a change Save takes first,
+  // so Save is offered as for the set changed already.
+  const CPrmEditDoc* doc = GetPrmDocument();
+  const CPrmChartEditPage* chart = GetChartPage();
+  event.Enable(doc && (!doc->AlreadySaved() || (chart && chart->EditOpen())));
 }

@@ -20,7 +20,7 @@ class wxMenu;
 class CFncComparePage;
 class CPrmChartEditPage;
 
-class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
+class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CPrmOpenEdit {
  public:
   CPrmEditView() = default;
   ~CPrmEditView() override;
@@ -50,6 +50,8 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   bool CheckInitialData();
   bool CheckDriveKind();
   bool CheckDriveMatch(int* voltageMode) override;
+  // The table's open value edit ended (CPrmOpenEdit).
+  bool TakeOpenEdit() override;
 
   // The transfers of the commands, after their checks.
   int WriteToDrive(int writeMode);
@@ -101,6 +103,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   void OnSave(wxCommandEvent& event);
   void OnSaveAs(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
+  void OnPrintPreview(wxCommandEvent& event);
   void OnWriteChanged(wxCommandEvent& event);
   void OnWriteAll(wxCommandEvent& event);
   void OnWriteDiffer(wxCommandEvent& event);
@@ -113,6 +116,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck {
   void OnSearch(wxCommandEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);
+  void OnUpdateSave(wxUpdateUIEvent& event);
 
   int32_t m_fileKind = 0;
   wxString m_searchText;

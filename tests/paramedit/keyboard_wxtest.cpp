@@ -8,6 +8,7 @@
 // then; so these tests run each on a display of their own (see
 // CMakeLists.txt) and skip where that is not so.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
@@ -989,6 +990,116 @@ TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem
   }
   EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                            testsupport::ArtifactFolder() + "paramedit-poletuning-not-in-data.png"));
+}
+
+
+// A value typed into F04's cell and not yet confirmed (the cell's editor
+// still open): every route that closes the window, saves or prints the
+// set takes it first, as the window's Close button does, so that the close
+// question proposes to save it and the file gets it (read back byte for
+// byte), and Print starts on the set with it; a value the cell refuses is
+// told, and the window stays with the file as it was. Escape drops the
+// edit and leaves the window open.
+TEST_F(ParamKeyboardTest, AValueStillBeingTypedIsTakenByEveryCloseSaveAndPrint) {
+  const std::string sample = testsupport::ReadFile(SampleFile());
+  std::string withEdit = sample;
+  // The value, and the flag of a code changed since the file was written.
+  const std::string before = "\nF04,    0,   4,    1500,    1500,    3600,     150,       1, 0, 0,";
+  const size_t f04 = withEdit.find(before);
+  ASSERT_NE(f04, std::string::npos);
+  withEdit.replace(f04, before.size(), "\nF04,    0,   4,    1450,    1500,    3600,     150,       1, 0, 1,");
+  Discard(doc);
+  ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(100);
+  doc = nullptr;
+  const std::string path = files.file("Lift.FNC2");
+
+  auto frame = [&] { return dynamic_cast<wxFrame*>(view->GetFrame()); };
+  auto press = [&](int key, int modifiers) { PressKeys({{key, modifiers}}); };
+  enum class Outcome { kAskedAndSaved, kAskedAndCancelled, kSaved, kPrinted, kRefused, kDropped };
+  struct Route {
+    const char* name;
+    const char* typed;
+    std::function<void()> run;
+    Outcome outcome;
+  };
+  const std::vector<Route> routes = {
+      {"Ctrl+W", "1450", [&] { press('w', wxMOD_CONTROL); }, Outcome::kAskedAndSaved},
+      {"Ctrl+F4", "1450", [&] { press(WXK_F4, wxMOD_CONTROL); }, Outcome::kAskedAndSaved},
+      {"File > Close by mouse", "1450", [&] { shelltest::ClickMenuItem(frame(), wxID_CLOSE); },
+       Outcome::kAskedAndSaved},
+      {"File > Close by keys", "1450", [&] { PressKeys({{'f', wxMOD_ALT}, {'c', wxMOD_NONE}}); },
+       Outcome::kAskedAndSaved},
+      {"the Close button", "1450", [&] { ClickMiddle(view->GetSheet()->GetButton(kViewButtonSlots - 1)); },
+       Outcome::kAskedAndSaved},
+      {"the window's close", "1450", [&] { frame()->Close(); }, Outcome::kAskedAndSaved},
+      {"File > Exit", "1450", [&] { shelltest::ClickMenuItem(frame(), wxID_EXIT); }, Outcome::kAskedAndCancelled},
+      {"the main window's close box", "1450", [&] { shelltest::MainFrame()->Close(); }, Outcome::kAskedAndCancelled},
+      {"Ctrl+S", "1450", [&] { press('s', wxMOD_CONTROL); }, Outcome::kSaved},
+      {"File > Save by mouse", "1450", [&] { shelltest::ClickMenuItem(frame(), wxID_SAVE); }, Outcome::kSaved},
+      {"the tool bar's Save", "1450", [&] { shelltest::PostCommand(shelltest::MainFrame(), wxID_SAVE); },
+       Outcome::kSaved},
+      {"Ctrl+P", "1450", [&] { press('p', wxMOD_CONTROL); }, Outcome::kPrinted},
+      {"the tool bar's Print", "1450", [&] { shelltest::PostCommand(shelltest::MainFrame(), wxID_PRINT); },
+       Outcome::kPrinted},
+      {"Ctrl+W, a value out of range", "9999", [&] { press('w', wxMOD_CONTROL); }, Outcome::kRefused},
+      {"File > Close, a value out of range", "9999",
+       [&] { shelltest::ClickMenuItem(frame(), wxID_CLOSE); }, Outcome::kRefused},
+      {"File > Exit, a value out of range", "9999",
+       [&] { shelltest::ClickMenuItem(frame(), wxID_EXIT); }, Outcome::kRefused},
+      {"Ctrl+S, a value out of range", "9999", [&] { press('s', wxMOD_CONTROL); }, Outcome::kRefused},
+      {"Escape", "1450", [&] { press(WXK_ESCAPE, wxMOD_NONE); }, Outcome::kDropped},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    testsupport::WriteFile(path, sample);
+    doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TableOf(doc, view, chart));
+    messages_->Clear();
+    int questions = 0;
+    bool proposedSave = false;
+    const bool asked = route.outcome == Outcome::kAskedAndSaved || route.outcome == Outcome::kAskedAndCancelled;
+    shelltest::ModalScript script;
+    if (asked) script.Then([&](wxDialog* question) {
+      ++questions;
+      proposedSave = shelltest::Control<wxCheckBox>(question, kIdSaveToFile)->GetValue();
+      shelltest::Control<wxCheckBox>(question, kIdWriteToDrive)->SetValue(false);
+      shelltest::ClickButton(question, route.outcome == Outcome::kAskedAndSaved ? wxID_OK : wxID_CANCEL);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickCell("F04"));
+    TypeText(route.typed);
+    ASSERT_TRUE(EditOpen()) << "the cell's editor holds the typed value";
+    route.run();
+    auto docOpen = [&] {
+      const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
+      return std::find(docs.begin(), docs.end(), doc) != docs.end();
+    };
+    if (asked) {
+      EXPECT_TRUE(shelltest::PumpUntil([&] { return questions == 1; }));
+      EXPECT_TRUE(proposedSave) << "the question proposes to save the typed value";
+    }
+    shelltest::Pump(300);
+    EXPECT_EQ(questions, asked ? 1 : 0);
+    const bool taken = route.outcome != Outcome::kRefused && route.outcome != Outcome::kDropped;
+    EXPECT_EQ(messages_->TextIds(),
+              route.outcome == Outcome::kRefused ? std::vector<uint32_t>{kTxtValueRefused} : std::vector<uint32_t>{});
+    const bool saved = route.outcome == Outcome::kAskedAndSaved || route.outcome == Outcome::kSaved;
+    EXPECT_TRUE(testsupport::ReadFile(path) == (saved ? withEdit : sample)) << "the file's bytes";
+    if (route.outcome == Outcome::kAskedAndSaved) {
+      EXPECT_TRUE(shelltest::PumpUntil([&] { return !docOpen(); })) << "the window closed";
+      continue;
+    }
+    ASSERT_TRUE(docOpen()) << "the window stays";
+    EXPECT_FALSE(EditOpen());
+    EXPECT_DOUBLE_EQ(Entry(doc, "F04").value, taken ? 1450.0 : 1500.0);
+    EXPECT_EQ(chart->CellText(Index(doc, "F04"), kChartValueColumn), taken ? "1450" : "1500");
+    EXPECT_EQ(doc->IsModified(), taken && !saved);
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(100);
+  }
+  doc = nullptr;
 }
 
 }  // namespace

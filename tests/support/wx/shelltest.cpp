@@ -4,6 +4,8 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <dlfcn.h>
 
@@ -392,6 +394,37 @@ void TurnWheelOn(wxWindow* window, int x, int y, int notches, bool sideways) {
 }
 
 }  // namespace
+
+void ClickMenuItem(wxFrame* frame, int id) {
+  using GetWindow = void* (*)(void* widget);
+  using GetAllocation = void (*)(void* widget, int* allocation);
+  using GetOrigin = int (*)(void* gdkWindow, int* x, int* y);
+  using IsMapped = int (*)(void* widget);
+  const auto window = GtkDrawing::Find<GetWindow>("gtk_widget_get_window");
+  const auto allocation = GtkDrawing::Find<GetAllocation>("gtk_widget_get_allocation");
+  const auto origin = GtkDrawing::Find<GetOrigin>("gdk_window_get_origin");
+  const auto mapped = GtkDrawing::Find<IsMapped>("gtk_widget_get_mapped");
+  ASSERT_TRUE(window && allocation && origin && mapped) << "the toolkit's calls are not there";
+  wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+  ASSERT_NE(bar, nullptr);
+  wxMenuItem* item = bar->FindItem(id);
+  ASSERT_TRUE(item && item->GetMenuItem()) << "no menu item " << id;
+  wxUIActionSimulator simulator;
+  const wxRect titles = bar->GetScreenRect();
+  simulator.MouseMove(titles.GetPosition() + wxPoint(12, titles.height / 2));
+  Pump(50);
+  simulator.MouseClick();
+  void* widget = item->GetMenuItem();
+  ASSERT_TRUE(PumpUntil([&] { return mapped(widget) != 0; })) << "the menu did not open";
+  Pump(200);
+  int box[4] = {};  // x, y, width, height in the menu's window
+  allocation(widget, box);
+  int x = 0, y = 0;
+  origin(window(widget), &x, &y);
+  simulator.MouseMove(wxPoint(x + box[0] + box[2] / 2, y + box[1] + box[3] / 2));
+  Pump(100);
+  simulator.MouseClick();
+}
 
 void TurnWheel(wxWindow* window, int x, int y, int notches) { TurnWheelOn(window, x, y, notches, false); }
 

@@ -15,6 +15,7 @@
 
 class CMainFrame;
 class CTavrelApp;
+class wxFrame;
 class wxImage;
 class wxWindow;
 
@@ -59,6 +60,12 @@ void TurnWheel(wxWindow* window, int x, int y, int notches);
 // The same for a sideways turn (a tilted wheel or a touchpad): positive
 // notches turn to the right, toward the end of a line.
 void TurnWheelSideways(wxWindow* window, int x, int y, int notches);
+
+// Clicks a menu item of a frame's menu bar with the pointer, as a hand
+// does: the title of the first menu (File), then the item where the
+// toolkit has put it in the opened menu. Needs the display's pointer (a
+// display of the test's own).
+void ClickMenuItem(wxFrame* frame, int id);
 
 // Saves a picture of a window, drawn by the window itself (without its
 // frame), as a PNG; false when nothing could be drawn.
