@@ -49,11 +49,11 @@ bool CTraceDoc::IsModified() const {
 bool CTraceDoc::OnSaveDocument(const wxString& path) {
   switch (trace::SaveFormatOf(Utf8(path), mode_)) {
     case trace::SaveFormat::Csv:
-      // A failed export is told where it failed; the document keeps its name.
-      if (trace::WriteTraceCsv(mode_, Utf8(path)) == 0) return false;
-      NameInPrintRecord(mode_, path);
-      SetFilename(path, true);
-      return true;
+      // An export, which the program cannot open again: the document keeps
+      // the trace file it had (or none) as its own, so that Save and the
+      // questions at close never take the export for the trace's file. A
+      // failed export is told where it failed.
+      return trace::WriteTraceCsv(mode_, Utf8(path)) != 0;
     case trace::SaveFormat::OtherExtension:
       MsgBoxId(trace::kTextOtherExtension, MB_OK);
       break;
@@ -105,8 +105,10 @@ bool CTraceDoc::SaveAs() {
   auto* app = dynamic_cast<CTavrelApp*>(wxTheApp);
   const wxString path = app ? app->PromptSaveAsName(this) : wxString();
   if (path.empty()) return false;
-  // A failed save is reported where it failed; the document keeps its name.
-  if (OnSaveDocument(path)) SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));
+  // A failed save is reported where it failed; the document keeps its name,
+  // as it does after an export.
+  if (OnSaveDocument(path) && trace::SaveFormatOf(Utf8(path), mode_) != trace::SaveFormat::Csv)
+    SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));
   return true;
 }
 
@@ -130,17 +132,23 @@ bool CTraceDoc::OnSaveModified() {
   }
   Modify(HoldsTrace() && trace::TraceUnsaved(mode_) == 1);
   if (!CTavrelDoc::IsModified()) return true;
-  wxString title = GetTitle();
-  if (title.empty()) title = GetUserReadableName();
-  wxString question = wxString::FromUTF8(LangText(trace::kTextSaveQuestion));
-  question.Replace("%1", title);
-  switch (MsgBoxIdText(trace::kTextSaveQuestion, Utf8(question), MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
-      return SaveAs();
-    case IDNO:
-      return true;
-    default:
-      return false;
+  // Yes with a CSV name only exports: the trace is still kept nowhere the
+  // program can open it again, so the question comes again.
+  for (;;) {
+    wxString title = GetTitle();
+    if (title.empty()) title = GetUserReadableName();
+    wxString question = wxString::FromUTF8(LangText(trace::kTextSaveQuestion));
+    question.Replace("%1", title);
+    switch (MsgBoxIdText(trace::kTextSaveQuestion, Utf8(question), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+      case IDYES:
+        if (!SaveAs()) return false;
+        if (Running() || trace::TraceUnsaved(mode_) != 1) return true;
+        break;
+      case IDNO:
+        return true;
+      default:
+        return false;
+    }
   }
 }
 
@@ -161,7 +169,8 @@ bool CTraceDoc::OnNewDocument() {
 }
 
 void CTraceDoc::SetPathName(const wxString& path, bool notifyViews) {
-  if (path.empty()) return;
+  // An automatic save to CSV exports; the document's own file stays a trace file.
+  if (path.empty() || trace::SaveFormatOf(Utf8(path), mode_) == trace::SaveFormat::Csv) return;
   SetFilename(path, notifyViews);
   // Save As offers the document's title as the name.
   SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));

@@ -1,9 +1,10 @@
 // The document half of both trace windows. A trace document holds no
 // samples of its own: the trace of its mode lives in the trace setting
 // store and Tracvel's areas. It gives that trace a file (the binary trace
-// file or, by the name, a CSV export), loads trace files, refuses saving and
-// closing while its trace runs, and holds the drive links and the trace
-// lock its window takes, which go with the window.
+// file, its own, or by the name a CSV export, which stays an export),
+// loads trace files, refuses saving and closing while its trace runs, and
+// holds the drive links and the trace lock its window takes, which go
+// with the window.
 #pragma once
 
 #include "shell/tavreldoc.h"
@@ -25,7 +26,8 @@ class CTraceDoc : public CTavrelDoc {
   // Asked before the document closes or another file is opened into it.
   bool OnSaveModified() override;
   // File Save stays offered whether or not the trace changed: it writes
-  // under the document's own name (for example CSV again after a CSV Save As).
+  // the trace file that is the document's own, or asks for one. A CSV
+  // export never becomes that file.
   void OnUpdateFileSave(wxUpdateUIEvent& event);
   // Asked before a window of the document closes.
   bool CanCloseFrame();

@@ -359,10 +359,11 @@ TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
   view_ = nullptr;
 }
 
-// After a trace file was opened and saved as CSV, a read the hung manager
-// cuts short leaves a trace that every route of Save writes under the
-// document's name, the CSV file, without asking.
-TEST_F(HtmViewTest, SaveAfterACsvSaveAndACutReadWritesTheCsvAgain) {
+// After a trace file was opened and exported as CSV, a read the hung
+// manager cuts short leaves a trace that every route of Save writes into
+// the document's own file, the trace file opened, without asking; the
+// export stays as it was.
+TEST_F(HtmViewTest, SaveAfterACsvExportAndACutReadWritesTheTraceFile) {
   shelltest::MainFrame()->SetSize(800, 600);
   testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
   hubvox_.Must("timing on");
@@ -400,13 +401,16 @@ TEST_F(HtmViewTest, SaveAfterACsvSaveAndACutReadWritesTheCsvAgain) {
       {"File > Save", [] { tracewin::MenuCommand(wxID_SAVE); }},
   };
   for (const auto& [route, save] : saves) {
+    SCOPED_TRACE(route);
     std::filesystem::remove(csv);
+    std::filesystem::remove(t1);
     messages_->Clear();
     save();
     shelltest::Pump(50);
-    EXPECT_TRUE(messages_->FileRequests().empty()) << route << ": saved under its name";
-    EXPECT_TRUE(messages_->TextIds().empty()) << route << ": " << ::testing::PrintToString(messages_->TextIds());
-    EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), kept) << route;
+    EXPECT_TRUE(messages_->FileRequests().empty()) << "saved under its name";
+    EXPECT_TRUE(messages_->TextIds().empty()) << ::testing::PrintToString(messages_->TextIds());
+    tracewin::ExpectFileHoldsTheTrace(kModeHistorical, t1, 0);
+    EXPECT_FALSE(std::filesystem::exists(csv));
   }
 }
 

@@ -49,22 +49,26 @@ class TraceDocument : public shelltest::ShellTest {
   testsupport::TempDir files_;
 };
 
-TEST_F(TraceDocument, CsvByTheNameStaysTheFormatAndKeepsTheTraceUnsaved) {
+TEST_F(TraceDocument, CsvByTheNameExportsAndKeepsTheTraceUnsaved) {
   const std::string csv = files_.file("trace.csv");
   EXPECT_TRUE(SaveAs(csv));
   EXPECT_EQ(Text(csv).rfind("Real-time trace\r\n", 0), 0u);
-  EXPECT_EQ(doc_->GetFilename(), wxString::FromUTF8(csv));
+  EXPECT_EQ(doc_->GetFilename(), wxString()) << "the export is not the document's file";
+  EXPECT_EQ(doc_->GetTitle(), "trace1");
   EXPECT_EQ(TraceUnsaved(kModeRealTime), 1) << "a CSV export is no save of the trace";
 
   std::filesystem::remove(csv);
-  EXPECT_TRUE(doc_->Save());
-  EXPECT_EQ(Text(csv).rfind("Real-time trace\r\n", 0), 0u) << "File Save writes CSV again";
+  messages_->Clear();
+  EXPECT_FALSE(doc_->Save()) << "File Save asks for a trace file (cancelled)";
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
+  EXPECT_EQ(messages_->FileRequests()[0].defaultExt, "RTM");
+  EXPECT_FALSE(std::filesystem::exists(csv));
 
   messages_->Clear();
   messages_->QueueAnswer(IDNO);
   EXPECT_TRUE(doc_->OnSaveModified());
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextSaveQuestion});
-  EXPECT_NE(messages_->Messages()[0].request.text.find("trace"), std::string::npos);
+  EXPECT_NE(messages_->Messages()[0].request.text.find("trace1"), std::string::npos);
 }
 
 TEST_F(TraceDocument, ATraceFileIsWrittenWholeAndLoadsBack) {

@@ -617,8 +617,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The window in front keeps its file commands when the framework has heard
 // of its deactivation and another window is open beside it: Ctrl+S and
-// File > Save write the trace under its name (here its CSV export), as the
-// window's own Save button always could.
+// File > Save write the trace under its name (its trace file, not the CSV
+// export taken since), as the window's own Save button always could.
 TEST_F(TraceWindowTest, SaveReachesTheWindowInFrontAfterItsDeactivation) {
   ASSERT_TRUE(Start());
   shelltest::MainFrame()->SetSize(800, 600);
@@ -627,6 +627,9 @@ TEST_F(TraceWindowTest, SaveReachesTheWindowInFrontAfterItsDeactivation) {
   ASSERT_NE(doc, nullptr);
   shelltest::Pump(100);
   tracetest::RecordTrace(kModeRealTime, 2, 0, 20);
+  const std::string file = files_.file("front.RTM");
+  tracewin::SaveAsFromMenu(file);
+  ASSERT_TRUE(platform::FileExists(file));
   const std::string csv = files_.file("front.csv");
   tracewin::SaveAsFromMenu(csv);
   ASSERT_TRUE(platform::FileExists(csv));
@@ -639,10 +642,13 @@ TEST_F(TraceWindowTest, SaveReachesTheWindowInFrontAfterItsDeactivation) {
     deactivated.SetEventObject(frame);
     frame->HandleWindowEvent(deactivated);
     std::filesystem::remove(csv);
+    std::filesystem::remove(file);
     messages_->Clear();
     save();
     EXPECT_TRUE(messages_->TextIds().empty()) << route << ": " << testing::PrintToString(messages_->TextIds());
-    EXPECT_EQ(tracewin::CsvRows(platform::ReadWholeFile(csv).value_or("")).size(), 20u) << route;
+    EXPECT_TRUE(messages_->FileRequests().empty()) << route;
+    EXPECT_TRUE(platform::FileExists(file)) << route;
+    EXPECT_FALSE(platform::FileExists(csv)) << route;
   }
   TraceUnsaved(kModeRealTime) = 0;
 }
