@@ -346,6 +346,11 @@ double NumberField(CodeLineFields& f, double keep, bool& odd, int* decimals = nu
 struct LineOddities {
   bool valueRead = true;  // the value field, where the line has one, is a number
   bool oddField = false;  // some number field is none
+  bool valueHeld = true;  // the line holds its value field (a cut line may end before it)
+  // Whether the code's value is the file's: a line cut before its value
+  // keeps its definition's, which says nothing of the file (u97 and u96
+  // would name the definition's variant instead of the file's).
+  bool FilesValue() const { return valueRead && valueHeld; }
 };
 
 using SetPtr = std::unique_ptr<stParaSet, void (*)(stParaSet*)>;
@@ -385,8 +390,8 @@ struct FileFacts {
     const char* name;
     std::optional<double> value;
   } basis[4] = {{"P01", {}}, {"F03", {}}, {"L31", {}}, {"C21", {}}};
-  void Take(const stParaEntry& e, bool valueRead) {
-    if (!valueRead) return;
+  void Take(const stParaEntry& e, bool filesValue) {
+    if (!filesValue) return;
     const double v = e.value;  // a copy: the field is packed
     if (std::strcmp(e.name, "u97") == 0 && !variant) variant = VariantOfU97(v);
     if (std::strcmp(e.name, "u96") == 0 && !typeVariant) typeVariant = VariantOfTypeWord(v);
@@ -600,11 +605,14 @@ void ApplyHeader(const FileHeader& h, stParaSet& set) {
   CopyField(set.definitionFileName, sizeof set.definitionFileName, h.definitionFileName);
 }
 
+// Whether the first field of a line opens the group block.
+bool OpensGroupBlock(const std::string& line) { return FieldCursor(line.c_str()).Short() == kGroupStartMarker; }
+
 // After the code lines: the optional group block, then the comment.
 void ReadGroupsAndComment(TextLines& lines, stParaSet& set) {
   size_t afterCodes = lines.Position();
   std::optional<std::string> line = lines.Next();
-  bool groupBlock = line && FieldCursor(line->c_str()).Short() == kGroupStartMarker;
+  bool groupBlock = line && OpensGroupBlock(*line);
   if (set.groupTable) {
     std::memset(set.groupTable, 0, sizeof(stParaGroup) * kParaGroupClearRecords);
     if (groupBlock) ReadGroupRecords(lines, set.groupTable);
@@ -642,7 +650,7 @@ void VariantAfterBreak(TextLines& lines, const CodeLayout& layout, FileFacts& fa
     std::optional<std::string> line = NextCodeLine(lines);
     if (!line) break;
     const std::string_view body = WithoutLineBreak(*line);
-    if (body == kFncEndMarker || FieldCursor(line->c_str()).Short() == kGroupStartMarker) break;
+    if (body == kFncEndMarker || OpensGroupBlock(*line)) break;
     if (HoldsBinary(*line) || !EndsWithLineBreak(*line) || FieldCountIn(*line, layout) != FieldCount::Whole) continue;
     FieldCursor f(line->c_str());
     const std::string name = Trimmed(f.Short());
@@ -721,6 +729,7 @@ LineOddities ReadFnc2Fields(CodeLineFields& f, stParaEntry& e, bool known) {
   int* decimals = known ? nullptr : &written;
   e.value = NumberField(f, e.value, valueOdd, decimals);
   odd.valueRead = !valueOdd;
+  odd.valueHeld = !f.Missed();
   e.referenceValue = e.value;
   e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField, decimals);
   e.maxValue = NumberField(f, e.maxValue, odd.oddField, decimals);
@@ -822,7 +831,7 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     const LineOddities odd = ReadFnc2Fields(f, e, known > 0);
     if (CutOff(*line, fields)) cutLine = line;
     oddities.push_back(odd);
-    facts.Take(e, odd.valueRead);
+    facts.Take(e, odd.FilesValue());
     if (Stopped(set)) return kPrdStopped;
   }
   if (!ended) VariantAfterBreak(lines, kFnc2Layout, facts);
@@ -930,28 +939,53 @@ int CheckParameterFile(const char* path, int& kind, int& type, char (&definition
   return kPrdOk;
 }
 
+// Whether a group block follows; if so the lines stand at it, else where
+// they stood.
+bool SeekGroupBlock(TextLines& lines) {
+  const size_t from = lines.Position();
+  while (true) {
+    const size_t at = lines.Position();
+    std::optional<std::string> line = lines.Next();
+    if (!line) break;
+    if (OpensGroupBlock(*line)) {
+      lines.Seek(at);
+      return true;
+    }
+  }
+  lines.Seek(from);
+  return false;
+}
+
+// Whether two lines are the halves of one code line that a line break
+// split, inside a field or in place of the comma between two.
+bool SplitCodeLine(std::string_view first, const std::string& rest) {
+  const std::string head(first);
+  return FncFieldCount(head + rest) == FieldCount::Whole || FncFieldCount(head + "," + rest) == FieldCount::Whole;
+}
+
 // Where an old file's code list ends after a break, from the break line on:
 // before its group block, or, in a file without one, after the line of the
 // definition's last code (and the rest of that line where a break split it
-// in two). False where the file ends first: it then holds no groups and no
-// comment, as a ".FNC2" without its end line does.
+// in two). The program writes the comment after the group block, so what
+// stands between the last code's line and the block is what a break made of
+// that line. False where the file ends first: it then holds no groups and
+// no comment, as a ".FNC2" without its end line does.
 bool SkipRestOfOldList(TextLines& lines, const std::string& lastName) {
   while (true) {
     const size_t at = lines.Position();
     std::optional<std::string> line = NextCodeLine(lines);
     if (!line) return false;
-    const std::string first = Trimmed(FieldCursor(line->c_str()).Short());
-    if (first == kGroupStartMarker) {
+    if (OpensGroupBlock(*line)) {
       lines.Seek(at);
       return true;
     }
-    if (lastName.empty() || first != lastName) continue;
-    if (FncFieldCount(*line) == FieldCount::Fewer && EndsWithLineBreak(*line)) {
+    if (lastName.empty() || Trimmed(FieldCursor(line->c_str()).Short()) != lastName) continue;
+    if (!EndsWithLineBreak(*line)) return false;  // the file ends inside it
+    if (SeekGroupBlock(lines)) return true;
+    if (FncFieldCount(*line) == FieldCount::Fewer) {
       const size_t after = lines.Position();
       std::optional<std::string> rest = NextCodeLine(lines);
-      const bool split = rest && FieldCursor(rest->c_str()).Short() != kGroupStartMarker &&
-                         FncFieldCount(std::string(WithoutLineBreak(*line)) + *rest) == FieldCount::Whole;
-      if (!split) lines.Seek(after);
+      if (!rest || !SplitCodeLine(WithoutLineBreak(*line), *rest)) lines.Seek(after);
     }
     return true;
   }
@@ -991,7 +1025,7 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     if (!ReadFncFields(f, e, odd)) break;
     if (CutOff(*line, fields)) cutLine = line;
     oddities.push_back(odd);
-    facts.Take(e, odd.valueRead);
+    facts.Take(e, odd.FilesValue());
     if (Stopped(set)) return kPrdStopped;
   }
   // A list that breaks off, or ends in a line the file cuts off.

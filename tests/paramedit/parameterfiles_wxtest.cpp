@@ -217,9 +217,22 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
       {"clean.FNC2", sample_, {}, "", "", {}, 2, false},
       {"clean.FNC", testsupport::OldLayoutOf(sample_), {}, "", "", {}, 2, false},
   };
-  for (const char* code : {"C21", "H67", "n00"}) {
-    for (Damage d : {Damage::kNul, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit, Damage::kCut}) {
-      const bool cut = d == Damage::kCut;
+  // Each kind at the start, in the middle and in the last code line; the
+  // file cut inside the u97 line, whose value it may not reach; the last
+  // code line split after its factory setting, before the group block.
+  const std::vector<Damage> kinds = {Damage::kNul, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit,
+                                     Damage::kCut};
+  const struct {
+    const char* code;
+    std::vector<Damage> damages;
+  } places[] = {{"C21", kinds},
+                {"H67", kinds},
+                {"u97", {Damage::kCut, Damage::kCutBeforeValue, Damage::kCutAfterName}},
+                {"n00", kinds},
+                {"n00", {Damage::kSplitAfterFactory}}};
+  for (const auto& [code, damages] : places) {
+    for (Damage d : damages) {
+      const bool cut = testsupport::CutsTheFile(d);
       const int variant = cut && code == std::string("C21") ? 0 : 2;
       const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
       for (const bool old : {false, true}) {

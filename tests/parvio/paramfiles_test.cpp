@@ -571,12 +571,12 @@ TEST_F(ParameterFileTest, FilesTheProgramSavesOpenWithoutAWord) {
 
 // A code line damaged as files received from others are (a NUL or another
 // control byte, a decimal comma, a field too many or too few, the line
-// split in two, the file cut inside it, a name and a text of 200,000
-// characters over it) breaks the code list off, in either layout alike:
-// the codes before it keep every field the file holds, none is made of the
-// line, the codes after it take the definition as it stands for the file's
-// variant and model, and the group block and comment after the code lines
-// stay the file's. The variant is the file's u97 line's, found after the
+// split in two, the file cut inside it, before its value too, a name and a
+// text of 200,000 characters over it) breaks the code list off, in either
+// layout alike: the codes before it keep every field the file holds, none is
+// made of the line, the codes after it take the definition as it stands for
+// the file's variant and model, and the group block and comment after the
+// code lines stay the file's. The variant is the file's u97 line's, found after the
 // break too, else the region its type word names (the u96 line's, the
 // header's model word where it holds the whole word), else the one whose
 // factory settings its codes hold (H30's 3 before H67). The sample's header
@@ -613,12 +613,14 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
     std::string code;  // the damaged line's
     bool cut;          // the file ends in it: no groups, no comment
     int variant;
+    bool groupBlock = true;  // the file has one
   };
   std::vector<Case> cases;
   for (const char* code : {"C21", "H67", "u97", "n00"}) {
     for (Damage d : {Damage::kNul, Damage::kControl, Damage::kComma, Damage::kMore, Damage::kFewer, Damage::kSplit,
-                     Damage::kCut, Damage::kLong}) {
-      const bool cut = d == Damage::kCut;
+                     Damage::kSplitAfterFactory, Damage::kCut, Damage::kCutBeforeValue, Damage::kCutAfterName,
+                     Damage::kLong}) {
+      const bool cut = testsupport::CutsTheFile(d);
       const int variant = cut && code == std::string("C21") ? 0 : 2;
       const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
       cases.push_back({name + ".FNC2", testsupport::WithDamage(fnc2, code, d, 3), code, cut, variant});
@@ -628,6 +630,17 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
   // A header whose model word holds the whole type word names the region.
   cases.push_back({"typeword.FNC2", wholeTypeWord(testsupport::WithDamage(fnc2, "C21", Damage::kCut, 3)), "C21", true, 2});
   cases.push_back({"typeword.FNC", wholeTypeWord(testsupport::WithDamage(fnc, "C21", Damage::kCut, 1)), "C21", true, 2});
+  // Without a group block the comment follows the last code's line, and
+  // the rest of that line split in two is no part of it.
+  const auto withoutGroups = [](std::string text) {
+    const size_t at = text.find("[GRP_START]");
+    return text.erase(at, text.find("[GRP_END]\r\n") + 11 - at);
+  };
+  for (Damage d : {Damage::kSplit, Damage::kSplitAfterFactory}) {
+    const std::string name = std::string("nogroups-n00-") + testsupport::DamageName(d);
+    cases.push_back({name + ".FNC2", withoutGroups(testsupport::WithDamage(fnc2, "n00", d, 3)), "n00", false, 2, false});
+    cases.push_back({name + ".FNC", withoutGroups(testsupport::WithDamage(fnc, "n00", d, 1)), "n00", false, 2, false});
+  }
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -656,7 +669,8 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
     }
     // The group block and the comment after the code lines; a file cut
     // inside its code lines has none, and keeps the definition's groups.
-    const GroupTable& groups = c.cut ? definitionGroups : cleanGroups;
+    const GroupTable noGroups;
+    const GroupTable& groups = !c.groupBlock ? noGroups : c.cut ? definitionGroups : cleanGroups;
     for (int g = 0; g < 4; ++g) {
       SCOPED_TRACE(g);
       EXPECT_EQ(backGroups.records[g].first, groups.records[g].first);

@@ -1,10 +1,12 @@
 // Parameter files with the line of one code damaged as files received from
 // others are: a NUL or another control byte, a decimal comma, a field too
-// many or too few, the line split in two, the file cut inside the line, or
-// the line given over to a name and a text of 200,000 characters. The same
-// damage is made in either layout.
+// many or too few, the line split in two (after its value or after its
+// factory setting), the file cut inside the line (after its value, before
+// it, or just after the name), or the line given over to a name and a text
+// of 200,000 characters. The same damage is made in either layout.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,19 @@
 
 namespace testsupport {
 
-enum class Damage { kNul, kControl, kComma, kMore, kFewer, kSplit, kCut, kLong };
+enum class Damage {
+  kNul, kControl, kComma, kMore, kFewer, kSplit, kSplitAfterFactory, kCut, kCutBeforeValue, kCutAfterName, kLong
+};
 
 inline const char* DamageName(Damage d) {
-  static const char* const kNames[] = {"nul", "control", "comma", "more", "fewer", "split", "cut", "long"};
+  static const char* const kNames[] = {"nul",  "control",  "comma",    "more",    "fewer", "split",
+                                       "splitlate", "cut", "cutvalue", "cutname", "long"};
   return kNames[static_cast<int>(d)];
+}
+
+// Whether the damage ends the file inside the line.
+inline bool CutsTheFile(Damage d) {
+  return d == Damage::kCut || d == Damage::kCutBeforeValue || d == Damage::kCutAfterName;
 }
 
 inline std::string JoinedFields(const std::vector<std::string>& fields, size_t from, size_t to) {
@@ -59,9 +69,21 @@ inline std::string WithDamage(const std::string& text, const std::string& code, 
     case Damage::kSplit:
       body = afterValue + "\r\n" + JoinedFields(fields, valueField + 1, fields.size());
       break;
+    case Damage::kSplitAfterFactory:
+      // The break in place of the comma after the factory setting.
+      body = afterValue + fields[valueField + 1] + "\r\n" + JoinedFields(fields, valueField + 2, fields.size());
+      break;
     case Damage::kCut:
       // Inside the field after the value: the value stays whole.
       return text.substr(0, at) + afterValue + fields[valueField + 1].substr(0, 3);
+    case Damage::kCutBeforeValue: {
+      // In the blanks before the value's digits.
+      const std::string& value = fields[valueField];
+      return text.substr(0, at) + JoinedFields(fields, 0, valueField) + "," +
+             value.substr(0, std::max<size_t>(value.find_first_not_of(' '), 1) - 1);
+    }
+    case Damage::kCutAfterName:
+      return text.substr(0, at) + code + ",";
     case Damage::kLong:
       body = "F99," + std::string(200000, 'A');
       break;
