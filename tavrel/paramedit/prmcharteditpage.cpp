@@ -564,7 +564,8 @@ void CPrmChartEditPage::Commit(int row, double value) {
 }
 
 std::vector<stParaEntry> CPrmChartEditPage::Entries(const stParaSet& set) {
-  const int count = std::clamp(set.entryCount, 0, kParaEntryMax);
+  const int32_t stored = set.entryCount;  // a packed field: no reference to it
+  const int count = std::clamp(stored, 0, kParaEntryMax);
   return std::vector<stParaEntry>(set.entries, set.entries + count);
 }
 
