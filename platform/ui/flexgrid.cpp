@@ -521,6 +521,14 @@ std::vector<int> FlexGrid::GetSelectedRowList() const {
   return rows;
 }
 
+void FlexGrid::CancelCellEdit() {
+  if (!IsCellEditControlEnabled()) return;
+  const wxGridCellEditorPtr editor(GetCellEditor(GetGridCursorRow(), GetGridCursorCol()));
+  // The editor goes back to the cell's text, so that ending it changes nothing.
+  if (editor && editor->IsCreated()) editor->Reset();
+  DisableCellEditControl();
+}
+
 void FlexGrid::SetEditable(bool editable) {
   m_editable = editable;
   EnableEditing(editable);

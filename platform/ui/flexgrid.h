@@ -102,6 +102,9 @@ class FlexGrid : public wxGrid {
 
   // Cell texts may be edited in place (check boxes toggle either way).
   void SetEditable(bool editable);
+  // Ends the open edit as Escape does: the cell keeps its text and no
+  // onAfterEdit comes.
+  void CancelCellEdit();
   // Entries ("a|b|c") of a drop-down list for the edit that starts next,
   // and the entry it opens on (-1: none); set it in onBeforeEdit. "" edits
   // the text freely.

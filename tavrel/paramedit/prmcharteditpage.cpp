@@ -507,7 +507,10 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
     const std::vector<std::string> items = ListItems(e);
     const int index = m_grid->GetComboIndex();
     if (index < 0) {
-      UndoLastEdit();
+      // Nothing chosen: the code keeps its value, and the edit leaves
+      // nothing to undo.
+      m_undo.End(*set);
+      m_grid->RefreshCells();
       return;
     }
     if (index >= static_cast<int>(items.size())) {
@@ -560,55 +563,36 @@ void CPrmChartEditPage::Commit(int row, double value) {
   if (check == kProtectedStatusHigh || check == kProtectedStatusLow) return;
   Document()->ChangeValue(row, value);
   m_editValue = set->entries[row - 1].value;
-  if (m_undoRow == row && !m_undoBefore.empty()) m_undoAfter = Entries(*set);
-}
-
-std::vector<stParaEntry> CPrmChartEditPage::Entries(const stParaSet& set) {
-  const int32_t stored = set.entryCount;  // a packed field: no reference to it
-  const int count = std::clamp(stored, 0, kParaEntryMax);
-  return std::vector<stParaEntry>(set.entries, set.entries + count);
+  // The document has told every view and the codes that follow F03, u97
+  // and u98 have taken their forms: the edit is whole.
+  m_undo.End(*set);
 }
 
 void CPrmChartEditPage::RememberForUndo(int row) {
   const stParaSet* set = Set();
-  m_undoRow = row;
-  m_undoValue = set->entries[row - 1].value;
-  m_undoBefore = Entries(*set);
-  m_undoAfter.clear();
+  if (!set || row < 1 || row > set->entryCount) return;
+  const stParaEntry& e = set->entries[row - 1];
+  m_undo.Begin(*set, std::string(e.name, strnlen(e.name, sizeof e.name)));
 }
 
-void CPrmChartEditPage::UndoLastEdit() {
+bool CPrmChartEditPage::CanUndo() const {
+  const stParaSet* set = Set();
+  return set && !EditsRefused() && m_undo.CanUndo(*set);
+}
+
+bool CPrmChartEditPage::UndoLastEdit() {
   stParaSet* set = Set();
-  if (m_undoRow <= 0 || !set || m_undoRow > set->entryCount) return;
-  const int row = m_undoRow;
-  const double value = m_undoValue;
-  const std::vector<stParaEntry> before = std::move(m_undoBefore), after = std::move(m_undoAfter);
-  m_undoBefore.clear();
-  m_undoAfter.clear();
-  m_undoRow = 0;
-  MakeCurrent(row);
-  m_grid->SetCol(kChartValueColumn);
-  const std::vector<stParaEntry> now = Entries(*set);
-  ApplyValue(row, value);
-  if (before.size() != now.size() || after.size() != now.size() || Entries(*set).size() != now.size()) return;
-  // The value put back alone gives the codes that follow u98, F03 or u97
-  // the factory settings of what it puts back (P02 7.50, not the 7.45 it
-  // had); every code the edit changed gets back what it held before, and
-  // one that something else changed since keeps that.
-  bool restored = false;
-  for (size_t i = 0; i < now.size(); ++i) {
-    const stParaEntry& back = std::memcmp(&now[i], &after[i], sizeof(stParaEntry)) == 0 ? before[i] : now[i];
-    if (std::memcmp(&set->entries[i], &back, sizeof(stParaEntry)) == 0) continue;
-    set->entries[i] = back;
-    restored = true;
-  }
-  if (!restored) return;
-  srvPrd_Sys_Dat_Chg(set);
+  if (!CanUndo()) return false;
+  const int row = m_undo.Undo(*set);
+  Document()->Modify(true);
+  // The views show the set restored, the table in the view it shows now.
   Document()->UpdateAllViews();
-  RebuildTreeKeepingSelection();
-  ApplyView(m_view);
-  MakeCurrent(row);
+  if (row > 0 && row < m_grid->GetRows() && !m_grid->IsRowHidden(row)) {
+    m_grid->SetCol(kChartValueColumn);
+    MakeCurrent(row);
+  }
   m_grid->RefreshCells();
+  return true;
 }
 
 bool CPrmChartEditPage::TakeOpenEdit() {
@@ -616,6 +600,13 @@ bool CPrmChartEditPage::TakeOpenEdit() {
   m_editRefused = false;
   m_grid->DisableCellEditControl();
   return !m_editRefused;
+}
+
+void CPrmChartEditPage::GiveUpOpenEdit() {
+  if (!EditOpen()) return;
+  m_grid->CancelCellEdit();
+  m_typed.clear();
+  m_grid->RefreshCells();
 }
 
 void CPrmChartEditPage::InitialData() {
@@ -763,6 +754,13 @@ void CPrmChartEditPage::SendToView(int command) {
   if (!m_pOwner || !m_pOwner->GetFrame()) return;
   wxCommandEvent event(wxEVT_MENU, platform::ui::ToWxId(command));
   m_pOwner->GetFrame()->GetEventHandler()->ProcessEvent(event);
+}
+
+bool CPrmChartEditPage::TryBefore(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if ((type == wxEVT_BUTTON || type == wxEVT_MENU) && m_pOwner && !m_pOwner->BeforeCommand(event.GetId()))
+    return true;
+  return CUieScalablePage::TryBefore(event);
 }
 
 void CPrmChartEditPage::OnButton(wxCommandEvent& event) {

@@ -17,6 +17,7 @@
 
 #include "flexgrid.h"
 #include "paramedit/core/chartmodel.h"
+#include "paramedit/core/editundo.h"
 #include "uiescalablepage.h"
 
 class CPrmEditDoc;
@@ -39,14 +40,18 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   // the tree rebuilt with its selection and the last view applied again.
   void RefreshAfterTransfer();
   void FindByTitle(const wxString& text);
-  void UndoLastEdit();
+  // Takes back the last value edit, every code it changed, whatever view
+  // the table shows; false when there is none that can be undone.
+  bool UndoLastEdit();
   // The edit of a row that the undo will take back begins.
   void RememberForUndo(int row);
-  static std::vector<stParaEntry> Entries(const stParaSet& set);
   // Ends a value edit still open in the table as Return would: true when
   // none was open or its value was taken, false when the value was
   // refused (its message shown, the cell as before).
   bool TakeOpenEdit();
+  // Ends a value edit still open in the table as Escape would: the cell
+  // keeps the set's value and nothing is applied.
+  void GiveUpOpenEdit();
   bool EditOpen() const { return m_grid && m_grid->IsCellEditControlEnabled(); }
   // Command 11008: the current code back to its factory setting.
   void InitialData();
@@ -88,8 +93,10 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int GetCurrentRow() const { return m_curRow; }
   // The current row while the table shows it, else 0.
   int ShownCurrentRow() const;
-  // Whether there is a value edit that UndoLastEdit takes back.
-  bool CanUndo() const { return m_undoRow > 0; }
+  // Whether there is a value edit that UndoLastEdit takes back exactly.
+  bool CanUndo() const;
+  // The codes the undo would restore.
+  std::vector<std::string> UndoCodes() const { return m_undo.Codes(); }
   // Selects the tree item with the text (true when there is one).
   bool SelectTreeItem(const wxString& text);
   // The rows shown, in order (hidden rows left out).
@@ -132,6 +139,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   bool ListViewShown() const { return m_view.mode == paramedit::kViewUserLists && !m_selItemText.empty(); }
   void OnButton(wxCommandEvent& event);
   void OnCharHook(wxKeyEvent& event);
+  // The page's buttons and context menu give commands of the window: they
+  // pass the window's one gate first (see CPrmEditView::BeforeCommand).
+  bool TryBefore(wxEvent& event) override;
   void RequestConcealLevel(int level);
   void SendToView(int command);
 
@@ -149,12 +159,7 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   bool m_building = false;
   bool m_ready = false;
   int m_curRow = 0;
-  int m_undoRow = 0;
-  double m_undoValue = 0.0;
-  // The set's codes before the edit the undo takes back and as the edit
-  // left them: an edit of u98, F03 or u97 changes the codes that follow it
-  // too (P02 goes to the new capacity's), and its undo gives them back.
-  std::vector<stParaEntry> m_undoBefore, m_undoAfter;
+  paramedit::EditUndo m_undo;  // the last value edit, by the codes it changed
   double m_editValue = 0.0;
   bool m_narrowed = false;
   int m_printOption = 0;

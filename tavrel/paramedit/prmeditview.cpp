@@ -50,7 +50,6 @@ wxBEGIN_EVENT_TABLE(CPrmEditView, CUieSheetView)
   EVT_MENU(wxID_SAVE, CPrmEditView::OnSave)
   EVT_MENU(wxID_SAVEAS, CPrmEditView::OnSaveAs)
   EVT_MENU(wxID_PRINT, CPrmEditView::OnPrint)
-  EVT_MENU(wxID_PREVIEW, CPrmEditView::OnPrintPreview)
   EVT_MENU(ToWxId(kCmdWriteChanged), CPrmEditView::OnWriteChanged)
   EVT_MENU(ToWxId(kCmdWriteAllShown), CPrmEditView::OnWriteAll)
   EVT_MENU(ToWxId(kCmdWriteDifferFromFactory), CPrmEditView::OnWriteDiffer)
@@ -137,7 +136,36 @@ bool CPrmEditView::OnCreate(wxDocument* doc, long flags) {
   m_fileKind = app ? app->GetFileType() : 0;
   if (!CUieSheetView::OnCreate(doc, flags)) return false;
   AttachMenuBar();
+  if (wxNotebook* tabs = GetSheet() ? GetSheet()->GetTabControl() : nullptr)
+    tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CPrmEditView::OnPageChanging, this);
   return true;
+}
+
+bool CPrmEditView::TryBefore(wxEvent& event) {
+  if (event.GetEventType() == wxEVT_MENU && !BeforeCommand(event.GetId())) return true;
+  return CUieSheetView::TryBefore(event);
+}
+
+bool CPrmEditView::BeforeCommand(int command) {
+  CPrmChartEditPage* chart = GetChartPage();
+  // A command the taking itself gives (a message's, a refresh's) finds
+  // the edit being ended already.
+  if (!chart || !chart->EditOpen() || m_inCommandGate) return true;
+  m_inCommandGate = true;
+  bool goOn = false;
+  if (command == wxID_UNDO) chart->GiveUpOpenEdit();
+  else goOn = chart->TakeOpenEdit();
+  m_inCommandGate = false;
+  return goOn;
+}
+
+void CPrmEditView::OnPageChanging(wxBookCtrlEvent& event) {
+  event.Skip();
+  // Another page shows the set and gives its own commands (the
+  // information page's changes, a tuning, a comparison): the value being
+  // typed is the set's before the page comes to the front. A page of the
+  // compare page's own tabs is no change of the window's page.
+  if (GetSheet() && event.GetEventObject() == GetSheet()->GetTabControl() && !BeforeCommand(wxID_ANY)) event.Veto();
 }
 
 bool CPrmEditView::OnClose(bool deleteWindow) {
@@ -464,7 +492,7 @@ int CPrmEditView::PollInitialization(int station, const stParaEntry& entry, int 
 
 void CPrmEditView::OnSave(wxCommandEvent& event) {
   CPrmEditDoc* doc = GetPrmDocument();
-  if (!doc || !doc->TakeOpenEdits()) return;
+  if (!doc) return;
   const wxString path = doc->OwnSaveTarget();
   if (path.empty()) {
     OnSaveAs(event);
@@ -476,7 +504,7 @@ void CPrmEditView::OnSave(wxCommandEvent& event) {
 void CPrmEditView::OnSaveAs(wxCommandEvent&) {
   CPrmEditDoc* doc = GetPrmDocument();
   CTavrelApp* app = GetTavrelApp();
-  if (!doc || !app || !doc->TakeOpenEdits()) return;
+  if (!doc || !app) return;
   const wxString path = app->PromptSaveAsName(doc, doc->SaveFolder());
   if (path.empty()) return;
   if (!doc->OnSaveDocument(path)) return;
@@ -489,8 +517,6 @@ void CPrmEditView::OnPrint(wxCommandEvent& event) {
   // The document manager prints; its print dialog's file printer offers a
   // file of the document's name beside the document, as the save dialogs do.
   CPrmEditDoc* doc = GetPrmDocument();
-  // The printout lists the set: a value still being typed is taken first.
-  if (doc && !doc->TakeOpenEdits()) return;
   wxDocManager* manager = GetDocumentManager();
   const std::string folder = doc ? doc->SaveFolder() : std::string();
   if (manager && !folder.empty()) {
@@ -500,11 +526,6 @@ void CPrmEditView::OnPrint(wxCommandEvent& event) {
     platform::ui::SetPrintFileName(manager->GetPageSetupDialogData().GetPrintData(),
                                    platform::JoinPath(folder, (name + ".pdf").utf8_string()));
   }
-  event.Skip();
-}
-
-void CPrmEditView::OnPrintPreview(wxCommandEvent& event) {
-  if (CPrmEditDoc* doc = GetPrmDocument(); doc && !doc->TakeOpenEdits()) return;
   event.Skip();
 }
 
@@ -545,8 +566,9 @@ void CPrmEditView::OnUndo(wxCommandEvent&) { OnEditUndo(); }
 void CPrmEditView::OnUpdateUndo(wxUpdateUIEvent& event) {
   // Without this the document manager asks its command processor, which
   // never holds the table's edits, and the menu item and Ctrl+Z stay dead.
+  // A value being typed is an edit Undo gives up.
   const CPrmChartEditPage* chart = ActiveChartPage();
-  event.Enable(chart && chart->CanUndo());
+  event.Enable(chart && (chart->EditOpen() || chart->CanUndo()));
 }
 
 void CPrmEditView::OnUpdateSave(wxUpdateUIEvent& event) {

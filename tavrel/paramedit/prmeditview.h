@@ -16,6 +16,7 @@
 namespace shell {
 class ShellServices;
 }
+class wxBookCtrlEvent;
 class wxMenu;
 class CFncComparePage;
 class CPrmChartEditPage;
@@ -52,6 +53,17 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   bool CheckDriveMatch(int* voltageMode) override;
   // The table's open value edit ended (CPrmOpenEdit).
   bool TakeOpenEdit() override;
+  // The one gate of the window's commands: every command, from wherever
+  // it comes (the menu bar and its keys, the tool bar, the row of buttons,
+  // the table page's buttons and context menu, a change of page), passes
+  // here before its handler runs. A value still being typed into the table
+  // is taken first, as Return takes it, so that no command reads, writes,
+  // compares, prints or saves the set without it; Undo gives it up instead
+  // and goes no further, leaving the edit before it as it is. False: the
+  // command is not to run (the value was refused and told, or it was the
+  // Undo that gave it up). command: the command's id, wxID_ANY for a
+  // change of page.
+  bool BeforeCommand(int command);
 
   // The transfers of the commands, after their checks.
   int WriteToDrive(int writeMode);
@@ -68,6 +80,9 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   bool FillListingJob(paramedit::ListingJob& job, int charsPerLine);
 
  protected:
+  // Every command event of the window comes through here before its
+  // handler: it passes BeforeCommand.
+  bool TryBefore(wxEvent& event) override;
   void FillPageSlots(wxWindow* parent) override;
   void OnInitialUpdate() override;
   // The tuning states of the tuning pages (0 while a page does not exist).
@@ -103,7 +118,6 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   void OnSave(wxCommandEvent& event);
   void OnSaveAs(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
-  void OnPrintPreview(wxCommandEvent& event);
   void OnWriteChanged(wxCommandEvent& event);
   void OnWriteAll(wxCommandEvent& event);
   void OnWriteDiffer(wxCommandEvent& event);
@@ -117,6 +131,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   void OnUndo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);
   void OnUpdateSave(wxUpdateUIEvent& event);
+  void OnPageChanging(wxBookCtrlEvent& event);
 
   int32_t m_fileKind = 0;
   wxString m_searchText;
@@ -124,6 +139,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   int32_t m_printColumns = 0;
   int32_t m_printSelection = 0;
   wxMenu* m_recentMenu = nullptr;  // the frame menu's recent files, while the file history uses it
+  bool m_inCommandGate = false;    // BeforeCommand is taking the table's edit
 
   wxDECLARE_DYNAMIC_CLASS(CPrmEditView);
   wxDECLARE_EVENT_TABLE();
