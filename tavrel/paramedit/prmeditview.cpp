@@ -136,8 +136,10 @@ bool CPrmEditView::OnCreate(wxDocument* doc, long flags) {
   m_fileKind = app ? app->GetFileType() : 0;
   if (!CUieSheetView::OnCreate(doc, flags)) return false;
   AttachMenuBar();
-  if (wxNotebook* tabs = GetSheet() ? GetSheet()->GetTabControl() : nullptr)
+  if (wxNotebook* tabs = GetSheet() ? GetSheet()->GetTabControl() : nullptr) {
     tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CPrmEditView::OnPageChanging, this);
+    tabs->Bind(wxEVT_LEFT_DOWN, &CPrmEditView::OnTabsMouseDown, this);
+  }
   return true;
 }
 
@@ -159,12 +161,19 @@ bool CPrmEditView::BeforeCommand(int command) {
   return goOn;
 }
 
+// Another page shows the set and gives its own commands (the information
+// page's changes, a tuning, a comparison): the value being typed is the
+// set's before the page comes to the front, and a value the cell refuses
+// keeps the table in front. The toolkit turns the page on a click of its
+// tab whatever the page-changing event says, so the click itself passes
+// the gate, and is swallowed when the value is refused.
+void CPrmEditView::OnTabsMouseDown(wxMouseEvent& event) {
+  if (BeforeCommand(wxID_ANY)) event.Skip();
+}
+
 void CPrmEditView::OnPageChanging(wxBookCtrlEvent& event) {
   event.Skip();
-  // Another page shows the set and gives its own commands (the
-  // information page's changes, a tuning, a comparison): the value being
-  // typed is the set's before the page comes to the front. A page of the
-  // compare page's own tabs is no change of the window's page.
+  // A page of the compare page's own tabs is no change of the window's page.
   if (GetSheet() && event.GetEventObject() == GetSheet()->GetTabControl() && !BeforeCommand(wxID_ANY)) event.Veto();
 }
 

@@ -18,6 +18,7 @@ class ShellServices;
 }
 class wxBookCtrlEvent;
 class wxMenu;
+class wxMouseEvent;
 class CFncComparePage;
 class CPrmChartEditPage;
 
@@ -132,6 +133,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   void OnUpdateUndo(wxUpdateUIEvent& event);
   void OnUpdateSave(wxUpdateUIEvent& event);
   void OnPageChanging(wxBookCtrlEvent& event);
+  void OnTabsMouseDown(wxMouseEvent& event);
 
   int32_t m_fileKind = 0;
   wxString m_searchText;

@@ -628,8 +628,9 @@ class ModelCodeRouteTest : public ParamKeyboardTest {
     ASSERT_NO_FATAL_FAILURE(TakeWindow());
   }
   // Clicks the tab of a page of the window (once the toolkit has drawn
-  // the tabs: before, it finds none under any point).
-  void ClickTab(wxWindow* page) {
+  // the tabs: before, it finds none under any point); the page comes to
+  // the front unless told that it stays behind.
+  void ClickTab(wxWindow* page, bool comesToFront = true) {
     wxNotebook* tabs = view->GetSheet()->GetTabControl();
     const int tab = tabs->FindPage(page);
     ASSERT_GE(tab, 0);
@@ -642,7 +643,27 @@ class ModelCodeRouteTest : public ParamKeyboardTest {
     };
     ASSERT_TRUE(shelltest::PumpUntil(find, 5000)) << "the tab is on the screen";
     ClickAt(tabs, point);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return tabs->GetSelection() == tab; }));
+    if (comesToFront) ASSERT_TRUE(shelltest::PumpUntil([&] { return tabs->GetSelection() == tab; }));
+    else shelltest::Pump(300);
+  }
+  void TypeInto(const char* code, const char* text) {
+    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
+    TypeText(text);
+  }
+  // A value typed into the value dialog that a double click opens.
+  void TypeInValueDialog(const char* code, const char* text) {
+    shelltest::ModalScript script;
+    script.Then([text](wxDialog* d) {
+      ASSERT_NE(dynamic_cast<CPrmValueDlg*>(d), nullptr);
+      wxUIActionSimulator simulator;
+      simulator.Text(text);
+      shelltest::Pump(100);
+      ClickMiddle(d->FindWindow(wxID_OK));
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
+    PauseBetweenClicks();
+    DoubleClickValue(code);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
   }
   // Chooses an entry of a drop-down list as a user does: a click opens it,
   // the arrow keys walk to the entry, Return takes it.
@@ -705,25 +726,8 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
     std::vector<std::pair<const char*, int>> drive = {};
     bool asRead = false;  // P02 is not typed afterwards: the read's value is looked at
   };
-  auto typeInto = [&](const char* code, const char* text) {
-    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
-    TypeText(text);
-  };
-  // A value typed into the value dialog that a double click opens.
-  auto inValueDialog = [&](const char* code, const char* text) {
-    shelltest::ModalScript script;
-    script.Then([text](wxDialog* d) {
-      ASSERT_NE(dynamic_cast<CPrmValueDlg*>(d), nullptr);
-      wxUIActionSimulator simulator;
-      simulator.Text(text);
-      shelltest::Pump(100);
-      ClickMiddle(d->FindWindow(wxID_OK));
-    });
-    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
-    PauseBetweenClicks();
-    DoubleClickValue(code);
-    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 3000));
-  };
+  auto typeInto = [&](const char* code, const char* text) { TypeInto(code, text); };
+  auto inValueDialog = [&](const char* code, const char* text) { TypeInValueDialog(code, text); };
   auto infoPage = [&] { ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel))); };
   auto chartPage = [&] { ASSERT_NO_FATAL_FAILURE(ClickTab(chart)); };
   const std::vector<Case> cases = {
@@ -1102,5 +1106,309 @@ TEST_F(ParamKeyboardTest, AValueStillBeingTypedIsTakenByEveryCloseSaveAndPrint) 
   doc = nullptr;
 }
 
+
+// The write requests that took a code to the drive among the frames from
+// the history's frame `from` on (a run counts each code it carries).
+int WritesOf(const testsupport::HubvoxProcess& hubvox, int group, int code, size_t from) {
+  const std::vector<std::vector<uint8_t>> frames = hubvox.History("station=256");
+  int writes = 0;
+  for (size_t i = from; i < frames.size(); ++i) {
+    if (frames[i].size() < 4 + 20) continue;
+    const uint8_t* p = frames[i].data() + 3;
+    if (p[10] == 99 && p[11] == 17 && p[19] == group && p[18] <= code && code < p[18] + p[17]) ++writes;
+  }
+  return writes;
+}
+
+// The value field of a code's line in a saved file.
+std::string FileValue(const std::string& text, const char* code) {
+  const size_t at = text.find("\n" + std::string(code) + ",");
+  if (at == std::string::npos) return {};
+  std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  for (int field = 0; field < 3; ++field) line = line.substr(line.find(',') + 1);
+  line = line.substr(0, line.find(','));
+  return line.substr(line.find_first_not_of(' '));
+}
+
+// F09's cell holds 2.5, typed and not confirmed, when a command comes: from
+// the menu bar by mouse or by keys, from the table page's buttons, by a
+// change of page or as Undo, on the drive's own line timing. Each command
+// takes the value before it runs, or tells a value the cell refuses and
+// does not run; Undo gives the value up and leaves the edit before it
+// (F08, confirmed) as it is. For each: what reached the drive (its write
+// requests and its code), what the table shows, what the comparison lists
+// and what Save writes. The drive holds F09 5.5, the file 0.0.
+TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRuns) {
+  const std::string start = SampleAt(13);  // the drive's capacity: a write asks nothing about it
+  auto frame = [&] { return dynamic_cast<wxFrame*>(view->GetFrame()); };
+  auto byMouse = [&](int command) {
+    ASSERT_TRUE(MenuItemEnabled(frame(), platform::ui::ToWxId(command))) << command;
+    shelltest::ClickMenuItem(frame(), platform::ui::ToWxId(command));
+  };
+  // The Parameters menu's item by its letter.
+  auto byKeys = [&](int letter) { PressKeys({{'p', wxMOD_ALT}, {letter, wxMOD_NONE}}); };
+  const shelltest::ModalScript::Step transfer = [](wxDialog*) {};  // the progress window ends itself
+  const shelltest::ModalScript::Step ok = [](wxDialog* d) { ClickMiddle(d->FindWindow(wxID_OK)); };
+  enum Kind { kTaken, kRead, kGivenUp, kRefused };
+  struct Route {
+    const char* name;
+    Kind kind;
+    std::function<void(shelltest::ModalScript&)> run;  // its dialogs' steps, then the command
+    const char* table;            // F09 in the table afterwards
+    std::vector<uint32_t> told;   // the messages
+    bool written = false;         // F09 went to the drive (which then holds 2.5)
+    bool compared = false;        // the comparison lists F09 2.5 against the drive's 5.5
+  };
+  const uint32_t refused = kTxtValueRefused;
+  const std::vector<Route> routes = {
+      {"Parameters > Write Changed Codes..., by mouse", kTaken,
+       [&](shelltest::ModalScript& s) {
+         s.Then(transfer);
+         messages_->QueueAnswer(IDOK);
+         byMouse(kCmdWriteChanged);
+       },
+       "2.5", {WriteConfirmText(kWriteChanged)}, true},
+      {"Parameters > Write Codes Differing from Factory..., read back, by keys", kTaken,
+       [&](shelltest::ModalScript& s) {
+         view->SetWriteOption(1);
+         s.Then(transfer);
+         messages_->QueueAnswer(IDOK);
+         byKeys('d');
+       },
+       "2.5", {WriteConfirmText(kWriteDifferFromFactory)}, true},
+      {"Parameters > Write All Shown Codes..., by mouse", kTaken,
+       [&](shelltest::ModalScript& s) {
+         view->SetWriteOption(0);
+         s.Then(transfer);
+         messages_->QueueAnswer(IDOK);
+         byMouse(kCmdWriteAllShown);
+       },
+       "2.5", {WriteConfirmText(kWriteAllShown)}, true},
+      {"the page's Write to Drive... button", kTaken,
+       [&](shelltest::ModalScript& s) {
+         s.Then([](wxDialog* choice) {
+            ClickMiddle(choice->FindWindow(kIdWriteChoiceChanged));
+            ClickMiddle(choice->FindWindow(wxID_OK));
+          }).Then(transfer);
+         messages_->QueueAnswer(IDOK);
+         ClickMiddle(chart->FindWindow(kIdChartWrite));
+       },
+       "2.5", {WriteConfirmText(kWriteChanged)}, true},
+      {"Parameters > Read from Drive..., by mouse", kRead,
+       [&](shelltest::ModalScript& s) {
+         s.Then(ok).Then(transfer);
+         byMouse(kCmdReadDrive);
+       },
+       "5.5", {}},
+      {"the page's Read from Drive... button", kRead,
+       [&](shelltest::ModalScript& s) {
+         s.Then(ok).Then(transfer);
+         ClickMiddle(chart->FindWindow(kIdChartRead));
+       },
+       "5.5", {}},
+      {"Parameters > Compare with Drive, by keys", kTaken,
+       [&](shelltest::ModalScript& s) {
+         s.Then(transfer);
+         byKeys('m');
+       },
+       "2.5", {}, false, true},
+      {"the compare page's button", kTaken,
+       [&](shelltest::ModalScript& s) {
+         ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetComparePage()));
+         s.Then(transfer);
+         ClickMiddle(view->GetComparePage()->GetOkCancel()->FindWindow(controls::kCtlOkCancelButton));
+       },
+       "2.5", {}, false, true},
+      {"Parameters > Initialize Data, by mouse", kTaken, [&](shelltest::ModalScript&) { byMouse(kCmdInitializeData); },
+       "0.0", {}},
+      {"Parameters > Search..., by Ctrl+F", kTaken,
+       [&](shelltest::ModalScript& s) {
+         s.Then([](wxDialog* search) {
+           shelltest::Control<wxTextCtrl>(search, kIdSearchText)->SetValue("Torque");
+           ClickMiddle(search->FindWindow(wxID_OK));
+         });
+         PressKeys({{'f', wxMOD_CONTROL}});
+       },
+       "2.5", {}},
+      {"the information page's tab", kTaken,
+       [&](shelltest::ModalScript&) {
+         ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel)));
+         ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+       },
+       "2.5", {}},
+      {"a tuning page's tab", kTaken,
+       [&](shelltest::ModalScript&) {
+         ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotTuning1)));
+         ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+       },
+       "2.5", {}},
+      {"Edit > Undo, by mouse", kGivenUp, [&](shelltest::ModalScript&) { byMouse(wxID_UNDO); }, "0.0", {}},
+      {"Ctrl+Z", kGivenUp, [&](shelltest::ModalScript&) { PressKeys({{'z', wxMOD_CONTROL}}); }, "0.0", {}},
+      {"Parameters > Write Changed Codes..., a value out of range", kRefused,
+       [&](shelltest::ModalScript&) { byMouse(kCmdWriteChanged); }, "0.0", {refused}},
+      {"Parameters > Read from Drive..., a value out of range, by keys", kRefused,
+       [&](shelltest::ModalScript&) { byKeys('r'); }, "0.0", {refused}},
+      {"the information page's tab, a value out of range", kRefused,
+       [&](shelltest::ModalScript&) {
+         ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel), false));
+       },
+       "0.0", {refused}},
+  };
+  int n = 0;
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    hubvox->SetCode(256, "F09", 55);
+    const std::string name = "typed" + std::to_string(++n) + ".FNC2";
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(start, name));
+    // The edit before: F08, confirmed.
+    ASSERT_NO_FATAL_FAILURE(TypeInto("F08", "3\r"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("F09", route.kind == kRefused ? "99" : "2.5"));
+    ASSERT_TRUE(EditOpen()) << "the cell's editor holds the typed value";
+    messages_->Clear();
+    const size_t history = hubvox->History("station=256").size();
+    {
+      shelltest::ModalScript script;
+      ASSERT_NO_FATAL_FAILURE(route.run(script));
+      ASSERT_TRUE(shelltest::PumpUntil(
+          [&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
+      shelltest::Pump(300);
+    }
+    if (n == 1)
+      EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                               testsupport::ArtifactFolder() + "paramedit-typed-value-written.png"));
+    EXPECT_EQ(messages_->TextIds(), route.told);
+    EXPECT_FALSE(EditOpen());
+    // The drive.
+    EXPECT_EQ(WritesOf(*hubvox, 0, 9, history) > 0, route.written);
+    EXPECT_EQ(hubvox->GetCode(256, "F09"), route.written ? 25 : 55);
+    // The table.
+    const int f09 = Index(doc, "F09");
+    EXPECT_EQ(chart->CellText(f09, kChartValueColumn), route.table);
+    if (route.kind != kRead) EXPECT_EQ(chart->CellText(Index(doc, "F08"), kChartValueColumn), "3.00");
+    // The comparison.
+    if (route.compared) {
+      CFncCompareListDlg* list = view->GetComparePage()->ExistingCompareList();
+      ASSERT_NE(list, nullptr);
+      const auto& rows = list->Session().Rows();
+      auto row = std::find_if(rows.begin(), rows.end(), [](const CompareRow& r) { return r.name == "F09"; });
+      ASSERT_NE(row, rows.end());
+      EXPECT_EQ(row->source, "2.5");
+      EXPECT_EQ(row->dest, "5.5");
+      list->Hide();
+      if (view->GetSheet()->GetActivePage() != chart) ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+    }
+    EXPECT_EQ(view->GetSheet()->GetActivePage(), chart) << "the table's page is in front";
+    // The file.
+    ASSERT_TRUE(doc->IsModified());
+    PressKeys({{'s', wxMOD_CONTROL}});
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); })) << "saved";
+    const std::string saved = testsupport::ReadFile(doc->GetFilename().utf8_string());
+    EXPECT_EQ(FileValue(saved, "F09"), route.table);
+    if (route.kind != kRead) EXPECT_EQ(FileValue(saved, "F08"), "3.00");
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+  }
+}
+
+// An edit of a plain code (F07), of F03, of u97 (in the value dialog) and
+// of u98, after which the table shows the same view, another view, the
+// search or a user list when Undo comes (Ctrl+Z, or Edit > Undo by mouse,
+// in turn): the undo gives back every code the edit changed, and Save then
+// writes the file as it was before the edit, byte for byte. The set is one
+// of 7.5 kW whose motor capacity P02 is 7.45, which u98 16 replaces. Once
+// something else has changed what the edit changed (the information page's
+// capacity), Undo is not offered and Ctrl+Z changes nothing.
+TEST_F(ModelCodeRouteTest, AnUndoFromAnyViewGivesBackTheFileAsItWasBeforeTheEdit) {
+  std::string start;
+  {
+    CPrmDataSet set(kParaSetTypeRavo);
+    ASSERT_EQ(set.ReadFile(SampleFile()), 0);
+    ASSERT_EQ(set.ChangeValue(srvPrd_Func_Get(&set.Set(), "u98"), 13), 0);
+    ASSERT_EQ(set.ChangeValue(srvPrd_Func_Get(&set.Set(), "P02"), 7.45), 0);
+    const std::string path = files.file("start.FNC2");
+    ASSERT_EQ(set.WriteFile(path), 0);
+    start = testsupport::ReadFile(path);
+  }
+  const wxString pCodes = "P" + platform::ui::LoadText(kTxtGroupSuffix);
+  struct Edit {
+    const char* code;
+    std::function<void()> make;
+  };
+  const std::vector<Edit> edits = {
+      {"F07", [&] { ASSERT_NO_FATAL_FAILURE(TypeInto("F07", "3.5\r")); }},
+      {"F03", [&] { ASSERT_NO_FATAL_FAILURE(TypeInto("F03", "1800\r")); }},
+      {"u97", [&] { ASSERT_NO_FATAL_FAILURE(TypeInValueDialog("u97", "0")); }},
+      {"u98", [&] { ASSERT_NO_FATAL_FAILURE(TypeInto("u98", "16\r")); }},
+  };
+  struct Place {
+    const char* name;
+    std::function<void()> go;
+  };
+  const std::vector<Place> places = {
+      {"the same view", [] {}},
+      {"another view", [&] { ASSERT_NO_FATAL_FAILURE(ClickTreeItem(pCodes)); }},
+      {"the search",
+       [&] {
+         shelltest::ModalScript script;
+         script.Then([](wxDialog* search) {
+           shelltest::Control<wxTextCtrl>(search, kIdSearchText)->SetValue("Motor");
+           ClickMiddle(search->FindWindow(wxID_OK));
+         });
+         PressKeys({{'f', wxMOD_CONTROL}});
+         ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }));
+         shelltest::Pump(200);
+       }},
+      {"a user list", [&] { ASSERT_NO_FATAL_FAILURE(ClickTreeItem(platform::ui::LoadText(kTxtUserList1))); }},
+  };
+  auto frame = [&] { return dynamic_cast<wxFrame*>(view->GetFrame()); };
+  // Ctrl+Z where the keyboard is now: the tree after a click on a view.
+  auto ctrlZ = [] {
+    wxUIActionSimulator().Char('z', wxMOD_CONTROL);
+    shelltest::Pump(300);
+  };
+  int n = 0;
+  for (const Edit& edit : edits)
+    for (const Place& place : places) {
+      SCOPED_TRACE(std::string(edit.code) + ", " + place.name);
+      ASSERT_NO_FATAL_FAILURE(OpenCopy(start, "undo" + std::to_string(++n) + ".FNC2"));
+      const std::vector<std::string> before = Shown(edit.code), p02 = Shown("P02");
+      ASSERT_FALSE(MenuItemEnabled(frame(), wxID_UNDO)) << "nothing to undo yet";
+      ASSERT_NO_FATAL_FAILURE(edit.make());
+      ASSERT_NE(Shown(edit.code)[0], before[0]) << "edited";
+      ASSERT_NO_FATAL_FAILURE(place.go());
+      if (n == 8)
+        EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                                 testsupport::ArtifactFolder() + "paramedit-undo-another-view.png"));
+      messages_->Clear();
+      ASSERT_TRUE(MenuItemEnabled(frame(), wxID_UNDO));
+      if (n % 2) ctrlZ();
+      else shelltest::ClickMenuItem(frame(), wxID_UNDO);
+      shelltest::Pump(300);
+      EXPECT_TRUE(messages_->TextIds().empty());
+      EXPECT_FALSE(MenuItemEnabled(frame(), wxID_UNDO)) << "one level, used";
+      EXPECT_EQ(Shown(edit.code), before);
+      EXPECT_EQ(Shown("P02"), p02);
+      PressKeys({{'s', wxMOD_CONTROL}});
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); })) << "saved";
+      EXPECT_TRUE(testsupport::ReadFile(doc->GetFilename().utf8_string()) == start)
+          << "the file as before the edit\n" << FileLine(testsupport::ReadFile(doc->GetFilename().utf8_string()), "P02");
+      ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    }
+
+  // The capacity changed again on the information page after the edit:
+  // what the undo would give back is no longer what the edit left.
+  ASSERT_NO_FATAL_FAILURE(OpenCopy(start, "overtaken.FNC2"));
+  ASSERT_NO_FATAL_FAILURE(TypeInto("u98", "16\r"));
+  ASSERT_TRUE(MenuItemEnabled(frame(), wxID_UNDO));
+  ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel)));
+  messages_->QueueAnswer(IDOK);
+  ASSERT_NO_FATAL_FAILURE(ChooseInList(kIdInfoCapacity, "11kW"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+  const std::vector<std::string> u98 = Shown("u98"), p02 = Shown("P02");
+  EXPECT_FALSE(MenuItemEnabled(frame(), wxID_UNDO));
+  PressKeys({{'z', wxMOD_CONTROL}});
+  EXPECT_EQ(Shown("u98"), u98);
+  EXPECT_EQ(Shown("P02"), p02);
+  ASSERT_NO_FATAL_FAILURE(CloseWindow());
+}
 }  // namespace
 }  // namespace paramtest

@@ -409,19 +409,25 @@ void ClickMenuItem(wxFrame* frame, int id) {
   ASSERT_NE(bar, nullptr);
   wxMenuItem* item = bar->FindItem(id);
   ASSERT_TRUE(item && item->GetMenuItem()) << "no menu item " << id;
+  // The middle of a widget on the screen.
+  auto middle = [&](void* widget) {
+    int box[4] = {};  // x, y, width, height in the widget's window
+    allocation(widget, box);
+    int x = 0, y = 0;
+    origin(window(widget), &x, &y);
+    return wxPoint(x + box[0] + box[2] / 2, y + box[1] + box[3] / 2);
+  };
+  wxMenu* menu = item->GetMenu();
+  while (menu && menu->GetParent()) menu = menu->GetParent();
+  ASSERT_TRUE(menu && menu->m_owner) << "the item's menu has no title in the bar";
   wxUIActionSimulator simulator;
-  const wxRect titles = bar->GetScreenRect();
-  simulator.MouseMove(titles.GetPosition() + wxPoint(12, titles.height / 2));
+  simulator.MouseMove(middle(menu->m_owner));
   Pump(50);
   simulator.MouseClick();
   void* widget = item->GetMenuItem();
   ASSERT_TRUE(PumpUntil([&] { return mapped(widget) != 0; })) << "the menu did not open";
   Pump(200);
-  int box[4] = {};  // x, y, width, height in the menu's window
-  allocation(widget, box);
-  int x = 0, y = 0;
-  origin(window(widget), &x, &y);
-  simulator.MouseMove(wxPoint(x + box[0] + box[2] / 2, y + box[1] + box[3] / 2));
+  simulator.MouseMove(middle(widget));
   Pump(100);
   simulator.MouseClick();
 }

@@ -62,8 +62,8 @@ void TurnWheel(wxWindow* window, int x, int y, int notches);
 void TurnWheelSideways(wxWindow* window, int x, int y, int notches);
 
 // Clicks a menu item of a frame's menu bar with the pointer, as a hand
-// does: the title of the first menu (File), then the item where the
-// toolkit has put it in the opened menu. Needs the display's pointer (a
+// does: the title of the item's menu, then the item where the toolkit has
+// put it in the opened menu. Needs the display's pointer (a
 // display of the test's own).
 void ClickMenuItem(wxFrame* frame, int id);
 
