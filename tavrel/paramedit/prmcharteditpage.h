@@ -95,8 +95,6 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int ShownCurrentRow() const;
   // Whether there is a value edit that UndoLastEdit takes back exactly.
   bool CanUndo() const;
-  // The codes the undo would restore.
-  std::vector<std::string> UndoCodes() const { return m_undo.Codes(); }
   // Selects the tree item with the text (true when there is one).
   bool SelectTreeItem(const wxString& text);
   // The rows shown, in order (hidden rows left out).
