@@ -448,7 +448,8 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
 // A value field that is no finite number, or a value the code cannot
 // hold, gives the code its factory setting and is told by naming the code,
 // in the new and the old layout. Files hold numbers in decimal form: one
-// with an exponent is none, neither 10 nor the digits before its "e".
+// with an exponent is none, neither 10 nor the digits before its "e"; "-0"
+// is 0.
 TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
   const std::string f07 = "F07,    0,   7,    2.50,";
@@ -460,7 +461,7 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   } cases[] = {{"1e999", factory}, {"-1e999", factory}, {"nan", factory},       {"-inf", factory},
                {"abc", factory},   {"12abc", factory},  {"1e308", factory},     {std::string(400, '9'), factory},
                {"100.00", factory}, {"1e1", factory},   {"2.5e0", factory},     {"0x3", factory},
-               {"+2.40", 2.4},      {" 2.4 ", 2.4}};
+               {"+2.40", 2.4},      {" 2.4 ", 2.4},     {"-0", 0.0},            {"-0.00", 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field.substr(0, 20));
     std::string text = whole;
@@ -474,6 +475,11 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
       char names[100] = "";
       EXPECT_EQ(ParaFileOddValues(names, sizeof names), odd ? 1 : 0) << name;
       EXPECT_STREQ(names, odd ? "F07" : "") << name;
+      // A zero has no sign (F07 has none): it saves as 0, never as "-0.00".
+      if (c.value == 0.0) {
+        ASSERT_EQ(srvPrd_Para_Wt(dir.file("saved.FNC2").c_str(), set.get()), 0);
+        EXPECT_NE(ReadFile(dir.file("saved.FNC2")).find("F07,    0,   7,    0.00,"), std::string::npos) << name;
+      }
     }
   }
   // A whole sample has none.
