@@ -1097,11 +1097,34 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   return status;
 }
 
-extern "C" int ParaFileOddValues(char* out, int outSize) {
-  std::string names;
-  for (const std::string& name : t_lastRead.oddCodes) names += (names.empty() ? "" : ", ") + name;
-  if (out && outSize > 0) CopyField(out, static_cast<size_t>(outSize), names);
-  return static_cast<int>(t_lastRead.oddCodes.size());
+namespace parvio {
+namespace {
+// The names, ", " between them, into out (outSize bytes with the NUL); their count.
+int CopyNames(const std::vector<std::string>& names, char* out, int outSize) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  if (out && outSize > 0) CopyField(out, static_cast<size_t>(outSize), joined);
+  return static_cast<int>(names.size());
+}
+}  // namespace
+}  // namespace parvio
+
+extern "C" int ParaFileOddValues(char* out, int outSize) { return CopyNames(t_lastRead.oddCodes, out, outSize); }
+
+extern "C" int ParaSetHoldValuesWithinLimits(stParaSet* set, char* names, int namesSize) {
+  if (!set) return kPrdBadArgument;
+  const int count = ParaSetEntryLimit(set);
+  double f03 = 0.0, u98 = 0.0;
+  ConversionOf(set->entries, count, f03, u98);
+  std::vector<std::string> held;
+  for (int i = 0; i < count; ++i) {
+    stParaEntry& e = set->entries[i];
+    if (!e.name[0] || ValueHoldable(e, e.value, f03, u98)) continue;
+    held.emplace_back(e.name, strnlen(e.name, sizeof e.name));
+    e.value = e.factoryDefault;
+    e.referenceValue = e.value;
+  }
+  return CopyNames(held, names, namesSize);
 }
 
 extern "C" int ParaFileComplete(const char* path) {

@@ -29,6 +29,7 @@
 #include "controls/listprinter.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/listingprint.h"
+#include "paramedit/core/modelchoices.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/fnccomparelistdlg.h"
 #include "paramedit/fnccomparepage.h"
@@ -155,6 +156,15 @@ class DriveRouteTest : public ParamWindowTest {
     }
     simulator.Char(WXK_RETURN);
     shelltest::Pump(200);
+  }
+
+  // Clicks the tab of a page of the window, as a user brings it to the front.
+  void ClickTab(int slot) {
+    wxNotebook* tabs = view->GetSheet()->GetTabControl();
+    const wxPoint at = TabPoint(view, slot);
+    ASSERT_GE(at.x, 0) << "the tab is on the screen";
+    ClickAt(tabs, at);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return tabs->GetCurrentPage() == view->GetPageSlot(slot); }));
   }
 
   static bool AnyTransferRunning() {
@@ -579,6 +589,62 @@ TEST_F(DriveRouteTest, ARefusedCodeIsNamedWithItsTypedValueAfterTheReadBackOnEve
     shelltest::Pump(200);
     doc = nullptr;
   }
+}
+
+// A set read from a drive of 7.5 kW whose limit words hold its P03 of 37.00
+// A (3.70 to 74.00), rebuilt from a definition file through the
+// information page's button: the new definition's limits for that capacity
+// (1.60 to 32.00) do not hold it, so P03 is named and takes its factory
+// setting, as opening a file with that value gives it. The file Ctrl+S
+// saves then opens without a word and saves as the same bytes.
+TEST_F(DriveRouteTest, ARebuildNamesAndHoldsTheValuesTheNewDefinitionsLimitsDoNotHold) {
+  hubvox->SetCode(256, "u98", 13);
+  ASSERT_NO_FATAL_FAILURE(RunRoute(kRoutes.back()));
+  const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
+  ASSERT_EQ(docs.size(), 1u);
+  doc = dynamic_cast<CPrmEditDoc*>(docs[0]);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  const int p03 = Index(doc, "P03");
+  constexpr int kMaxColumn = 10;
+  ASSERT_EQ(chart->CellText(p03, kChartValueColumn), "37.00");
+  ASSERT_EQ(chart->CellText(p03, kMaxColumn), "74.00");
+
+  messages_->Clear();
+  ASSERT_NO_FATAL_FAILURE(ClickTab(kSlotModel));
+  messages_->QueueFile(testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv");
+  ClickMiddle(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoReadCsv));
+  ASSERT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtRebuildHeldValues});
+  EXPECT_NE(messages_->Messages()[0].request.text.find(": P03."), std::string::npos)
+      << messages_->Messages()[0].request.text;
+  ASSERT_NO_FATAL_FAILURE(ClickTab(kSlotChart));
+  const int rebuiltP03 = Index(doc, "P03");  // the new definition lacks codes before it
+  EXPECT_EQ(chart->CellText(rebuiltP03, kChartValueColumn), "16.00");
+  EXPECT_EQ(chart->CellText(rebuiltP03, kMaxColumn), "32.00");
+  EXPECT_EQ(hubvox->GetCode(256, "P03"), 3700) << "a rebuild writes nothing";
+
+  // Ctrl+S asks for a name (the set has no file yet) and saves.
+  const std::string path = files.file("Rebuilt.FNC2"), again = files.file("Again.FNC2");
+  messages_->QueueFile(path);
+  ClickMiddle(chart->GetGrid()->GetGridWindow());
+  wxUIActionSimulator keys;
+  keys.Char('s', wxMOD_CONTROL);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+  const std::string saved = testsupport::ReadFile(path);
+  EXPECT_NE(saved.find("\nP03,    3,   3,   16.00,   16.00,   32.00,    1.60,    0.01,"), std::string::npos) << saved;
+  Discard(doc);
+  ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(200);
+
+  messages_->Clear();
+  doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+  messages_->QueueFile(again);
+  shelltest::PostCommand(view->GetFrame(), wxID_SAVEAS);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !testsupport::ReadFile(again).empty(); }));
+  EXPECT_TRUE(testsupport::ReadFile(again) == saved) << testsupport::ReadFile(again);
 }
 
 // The write requests of one code that the message manager received.

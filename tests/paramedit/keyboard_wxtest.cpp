@@ -369,12 +369,7 @@ TEST_F(ParamKeyboardTest, AWriteWithReadBackThenAComparisonAndItsExportsNameTheF
 
   // The compare page's tab, then its button that compares with the drive.
   wxNotebook* tabs = view->GetSheet()->GetTabControl();
-  const int compareTab = tabs->FindPage(view->GetPageSlot(kSlotComparePage));
-  ASSERT_GE(compareTab, 0);
-  wxPoint tabPoint(-1, -1);
-  for (int y = 2; y < 40 && tabPoint.x < 0; y += 4)
-    for (int x = 2; x < tabs->GetClientSize().x && tabPoint.x < 0; x += 4)
-      if (tabs->HitTest(wxPoint(x, y)) == compareTab) tabPoint = wxPoint(x + 8, y + 4);
+  const wxPoint tabPoint = TabPoint(view, kSlotComparePage);
   ASSERT_GE(tabPoint.x, 0) << "the compare page's tab is on the screen";
   ClickAt(tabs, tabPoint);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return view->GetSheet()->GetActiveIndex() == kTabCompare; }));

@@ -8,6 +8,7 @@
 #include "parvio/funcnames.h"
 #include "parvio/initdata.h"
 #include "parvio/models.h"
+#include "parvio/paramfiles.h"
 #include "parvio/valuechange.h"
 #include "prmdataset.h"
 #include "shell/core/appsettings.h"
@@ -18,6 +19,7 @@ namespace paramedit {
 namespace {
 constexpr char kTrue[] = "TRUE";
 constexpr int kGroupRecordsCleared = 100;
+constexpr size_t kHeldCodesChars = 600;  // the names a message lists
 constexpr int kDriveKindShift = 12;
 constexpr uint16_t kRegionMask = 0xFF0F;
 constexpr uint16_t kVoltageMask = 0xFFF0;
@@ -208,13 +210,19 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
     }
   }
   TakeModelWords(temp, doc);
+  // A value the new definition's limits do not hold would be saved so and
+  // opened as a value no code can hold: it is held now, as opening does.
+  char held[kHeldCodesChars] = "";
+  const int heldCount = ParaSetHoldValuesWithinLimits(&temp, held, sizeof held);
   std::memcpy(temp.path, doc.path, sizeof temp.path);
   // The set's name and its file comment are the user's, as its values are.
   std::memcpy(temp.name, doc.name, sizeof temp.name);
   std::memcpy(temp.comment, doc.comment, sizeof temp.comment);
   RebuildGroups(temp, doc);
   document.CopyFrom(temp);
-  return {};
+  RebuildResult result;
+  if (heldCount > 0) result.heldCodes = held;
+  return result;
 }
 
 }  // namespace paramedit
