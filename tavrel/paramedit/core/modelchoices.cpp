@@ -186,7 +186,7 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   temp.ownerValue = doc.ownerValue;
   temporary.SetDefinitionPath(path);
   const int built = temporary.BuildDefault();
-  if (built != 0 || temp.entryCount <= 0) return {built != 0 ? built : -1, false};
+  if (built != 0 || temp.entryCount <= 0) return {built != 0 ? built : -1, false, {}};
   ApplyRegion(temp, region);
   std::memcpy(temp.definitionFileName, doc.definitionFileName, sizeof temp.definitionFileName);
   if (temp.groupTable && doc.groupTable) {
@@ -195,7 +195,7 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   }
   TakeModelWords(temp, doc);
   const int status = srvPrd_Para_ChangeVoltCapa(&temp, 1, temp.voltageCode, temp.capacityCode);
-  if (status != 0) return {status, true};
+  if (status != 0) return {status, true, {}};
   if (stParaEntry* u96 = EntryByName(temp, "u96"))
     SetAllValues(u96, VoltageWord(static_cast<uint16_t>(WholeNumber(u96->value)), temp.voltageCode));
   for (int i = 1; i <= doc.defineValue3 && i <= kParaEntryMax; ++i)
