@@ -255,7 +255,7 @@ int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
 
 void CPrmEditDoc::TellWriteOutcome(int writeMode, int result, bool notSaved) const {
   WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack,
-                                   m_pDataSet->ReadBackFailed(), m_typedBeforeWrite);
+                                   m_pDataSet->LastWrite(), m_typedBeforeWrite);
   if (told.status == 0) return;
   if (notSaved) told.text += "\n\n" + LangText(kTxtCloseNotSaved);
   // A stop is the user's own doing: told, but not as an error.
