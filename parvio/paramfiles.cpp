@@ -45,6 +45,7 @@ constexpr char kDefaultFncHeading[] =
     "FNo., Group, Code, Value, Factory Setting, Max, Min, Step, Status, Changed, Shown, Run Lock, Protect, Unit, "
     "Cancel, Attribute\n";
 constexpr int kFncHeaderModelField = 22;  // first model word of a ".FNC" header
+constexpr int kHeadingLine = 2;            // the code lines follow the header and the heading
 
 // No function code holds a number beyond this under any of its formats (a
 // raw word of 16 bits, scaled); one further out is no value of a code, and
@@ -307,11 +308,20 @@ std::optional<double> FileNumber(const std::string& field) {
 }
 
 // What one file read met beside its codes: the codes that held values no
-// code can hold.
+// code can hold, and where a list that broke off ends: the last code taken
+// from the file and its line (the heading's, 2, when none was).
 struct ReadReport {
   std::vector<std::string> oddCodes;
+  bool broke = false;
+  std::string lastCode;
+  int lastLine = kHeadingLine;
   void Odd(const char* name) {
     if (oddCodes.empty() || oddCodes.back() != name) oddCodes.emplace_back(name);
+  }
+  // A code taken from line `line` of the file.
+  void Took(const char* name, int line) {
+    lastCode.assign(name, strnlen(name, sizeof stParaEntry{}.name));
+    lastLine = line;
   }
 };
 thread_local ReadReport t_lastRead;
@@ -778,6 +788,13 @@ bool CutOff(const std::string& line, FieldCount count) {
   return !EndsWithLineBreak(line) && count == FieldCount::Fewer;
 }
 
+// A code line read counts as taken from the file, for where a list that
+// breaks off ends, unless the file cuts it off before its value: then
+// nothing of the code is the file's.
+void TookLine(ReadReport& report, const stParaEntry& e, int lineNo, bool cutOff, const LineOddities& odd) {
+  if (!cutOff || odd.FilesValue()) report.Took(e.name, lineNo);
+}
+
 // The code lines are read into entries of their own, since they look up the
 // set's definition entries by name while they come in; the set takes the
 // header and the entries only when the whole list was read, so that a
@@ -801,9 +818,11 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     facts.headerVariant = VariantOfTypeWord(header->typeWord);
   }
   int count = 0;
+  int lineNo = kHeadingLine;
   bool ended = false;
   std::optional<std::string> cutLine;
   while (std::optional<std::string> line = NextCodeLine(lines)) {
+    ++lineNo;
     if (WithoutLineBreak(*line) == kFncEndMarker) {
       ended = true;
       break;
@@ -830,10 +849,12 @@ int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
     e.lineNo = ++count;
     const LineOddities odd = ReadFnc2Fields(f, e, known > 0);
     if (CutOff(*line, fields)) cutLine = line;
+    TookLine(report, e, lineNo, CutOff(*line, fields), odd);
     oddities.push_back(odd);
     facts.Take(e, odd.FilesValue());
     if (Stopped(set)) return kPrdStopped;
   }
+  report.broke = !ended;
   if (!ended) VariantAfterBreak(lines, kFnc2Layout, facts);
   FindVariantOfFactorySettings(set, read.data(), static_cast<int>(read.size()), oddities, facts);
   const Reference ref = ReferenceFor(set, facts);
@@ -1024,12 +1045,14 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     LineOddities odd;
     if (!ReadFncFields(f, e, odd)) break;
     if (CutOff(*line, fields)) cutLine = line;
+    TookLine(report, e, kHeadingLine + i + 1, CutOff(*line, fields), odd);
     oddities.push_back(odd);
     facts.Take(e, odd.FilesValue());
     if (Stopped(set)) return kPrdStopped;
   }
   // A list that breaks off, or ends in a line the file cuts off.
   const bool broke = i < ParaSetEntryLimit(&set) || cutLine;
+  report.broke = broke;
   if (broke) {
     lines.Seek(breakLine);
     VariantAfterBreak(lines, kFncLayout, facts);
@@ -1097,11 +1120,40 @@ extern "C" int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int
   return status;
 }
 
-extern "C" int ParaFileOddValues(char* out, int outSize) {
-  std::string names;
-  for (const std::string& name : t_lastRead.oddCodes) names += (names.empty() ? "" : ", ") + name;
-  if (out && outSize > 0) CopyField(out, static_cast<size_t>(outSize), names);
-  return static_cast<int>(t_lastRead.oddCodes.size());
+namespace parvio {
+namespace {
+// The names, ", " between them, into out (outSize bytes with the NUL); their count.
+int CopyNames(const std::vector<std::string>& names, char* out, int outSize) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  if (out && outSize > 0) CopyField(out, static_cast<size_t>(outSize), joined);
+  return static_cast<int>(names.size());
+}
+}  // namespace
+}  // namespace parvio
+
+extern "C" int ParaFileOddValues(char* out, int outSize) { return CopyNames(t_lastRead.oddCodes, out, outSize); }
+
+extern "C" int ParaFileBreak(char* lastCode, int lastCodeSize) {
+  if (!t_lastRead.broke) return 0;
+  if (lastCode && lastCodeSize > 0) CopyField(lastCode, static_cast<size_t>(lastCodeSize), t_lastRead.lastCode);
+  return t_lastRead.lastLine;
+}
+
+extern "C" int ParaSetHoldValuesWithinLimits(stParaSet* set, char* names, int namesSize) {
+  if (!set) return kPrdBadArgument;
+  const int count = ParaSetEntryLimit(set);
+  double f03 = 0.0, u98 = 0.0;
+  ConversionOf(set->entries, count, f03, u98);
+  std::vector<std::string> held;
+  for (int i = 0; i < count; ++i) {
+    stParaEntry& e = set->entries[i];
+    if (!e.name[0] || ValueHoldable(e, e.value, f03, u98)) continue;
+    held.emplace_back(e.name, strnlen(e.name, sizeof e.name));
+    e.value = e.factoryDefault;
+    e.referenceValue = e.value;
+  }
+  return CopyNames(held, names, namesSize);
 }
 
 extern "C" int ParaFileComplete(const char* path) {

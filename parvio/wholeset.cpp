@@ -43,6 +43,18 @@ bool Named(const stParaEntry& e, const char* name) { return std::strcmp(e.name, 
 // failed to read them back.
 thread_local bool t_readBackFailed = false;
 
+// How far the last drive write of this thread came: the codes it was to
+// send, those the drive answered for (taken, or refused with a status of
+// its own) and the last of these.
+struct WriteReach {
+  int toSend = 0;
+  int reached = 0;
+  int lastEntry = 0;
+};
+thread_local WriteReach t_reach;
+
+bool DriveAnswered(int status) { return status <= DriveStatusCode(1) && status >= DriveStatusCode(9); }
+
 void ClearProgress(stParaSet& set) {
   ParaSetSetProgressTotal(&set, 0);
   ParaSetSetProgressDone(&set, 0);
@@ -153,6 +165,8 @@ class DriveWriter {
       }
     }
     sendTotal_ = total;
+    t_reach.toSend = 0;
+    for (int i = 1; i <= ParaSetEntryLimit(&set_); ++i) t_reach.toSend += Sends(i) ? 1 : 0;
     // Nothing to send: nothing to read back either.
     if (reread && total > 0)
       for (int i = 0; i < ParaSetEntryLimit(&set_); ++i) total += set_.entries[i].displayWord ? 1 : 0;
@@ -166,16 +180,9 @@ class DriveWriter {
     const int count = ParaSetEntryLimit(&set_);
     for (int i = 1; i <= count; ++i) {
       stParaEntry& e = set_.entries[i - 1];
-      if (CheckWrite(set_, 1, mode_, i) != kPrdOk) {
-        if (int status = Flush()) return status;
-        continue;
-      }
-      if (e.runLock && running_) {
-        if (mode_ != kWriteChanged || e.changed) e.status = kPrdRunLocked;
-        if (int status = Flush()) return status;
-        continue;
-      }
-      if (!Sendable(e) || !Selected(e)) {
+      if (!Sends(i)) {
+        if (e.runLock && running_ && CheckWrite(set_, 1, mode_, i) == kPrdOk && (mode_ != kWriteChanged || e.changed))
+          e.status = kPrdRunLocked;
         if (int status = Flush()) return status;
         continue;
       }
@@ -201,6 +208,14 @@ class DriveWriter {
   const std::vector<int>& Sent() const { return sentEntries_; }
 
  private:
+  // Whether the write sends entry i: it passes the write check, is not
+  // run-locked while the drive runs, goes with the voltage mode and is of
+  // those the mode selects.
+  bool Sends(int i) const {
+    const stParaEntry& e = set_.entries[i - 1];
+    return CheckWrite(set_, 1, mode_, i) == kPrdOk && !(e.runLock && running_) && Sendable(e) && Selected(e);
+  }
+
   bool Selected(const stParaEntry& e) const {
     switch (mode_) {
       case kWriteChanged: return e.changed != 0;
@@ -260,7 +275,13 @@ class DriveWriter {
       stParaEntry& e = set_.entries[run_[k] - 1];
       e.changed = 0;
       e.status = kPrdOk;
+      Reached(run_[k]);
     }
+  }
+
+  static void Reached(int entry) {
+    ++t_reach.reached;
+    t_reach.lastEntry = std::max(t_reach.lastEntry, entry);
   }
 
   // Sends the pending run in requests of the set's request size; after a
@@ -296,6 +317,7 @@ class DriveWriter {
         continue;
       }
       set_.entries[run_[k] - 1].status = status;
+      if (DriveAnswered(status)) Reached(run_[k]);
       if (status != kPrdDriveRefused) return status;
       refused_ = kPrdDriveRefused;
     }
@@ -346,6 +368,7 @@ extern "C" int srvPrd_Para_ComRd(const char* path, const char* stationText, int 
 extern "C" int srvPrd_Para_ComWt(const char* path, const char* stationText, int mode, stParaSet* set,
                                  int listClass1, int listAll, int reread) {
   t_readBackFailed = false;
+  t_reach = WriteReach();
   if (!set) return kPrdBadArgument;
   ClearProgress(*set);
   int status = kPrdOk;
@@ -371,6 +394,7 @@ extern "C" int srvPrd_Para_ComWt(const char* path, const char* stationText, int 
 
 extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode, stParaSet* set, int reread) {
   t_readBackFailed = false;
+  t_reach = WriteReach();
   if (!set || mode < kWriteChanged || mode > kWriteDifferFromFactory) return kPrdBadArgument;
   int station = 0;
   if (int status = StationOfConnection(stationText, station)) return status;
@@ -399,3 +423,9 @@ extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode,
 }
 
 extern "C" int ParaWriteReadBackFailed() { return t_readBackFailed ? 1 : 0; }
+
+extern "C" int ParaWriteReach(int* toSend, int* reached) {
+  if (toSend) *toSend = t_reach.toSend;
+  if (reached) *reached = t_reach.reached;
+  return t_reach.lastEntry;
+}

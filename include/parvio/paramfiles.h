@@ -52,6 +52,23 @@ TAVREL_EXPORT int ParaFileComplete(const char* path);
 // between them, into out (outSize bytes with the NUL). Returns their count.
 TAVREL_EXPORT int ParaFileOddValues(char* out, int outSize);
 
+// Where the code list of the last parameter file read on this thread broke
+// off (see ParaFileComplete), after which its codes take the definition's
+// settings: the last code taken from the file into lastCode (lastCodeSize
+// bytes with the NUL; "" when the list broke off before its first code),
+// and returns the number of its line in the file (the heading's, 2, when
+// none was taken). A code whose line the file cuts off after its value
+// counts as taken (the fields the line lost are the definition's); one cut
+// off before its value does not. 0 when the list did not break off.
+TAVREL_EXPORT int ParaFileBreak(char* lastCode, int lastCodeSize);
+
+// Holds each code of the set whose value its own limits or its raw word do
+// not hold (or that has a fraction where the code has no decimals) at its
+// factory setting, as a file read holds such a code: its value and
+// reference value. Their names, ", " between them, into names (namesSize
+// bytes with the NUL); returns their count, or -1 without a set.
+TAVREL_EXPORT int ParaSetHoldValuesWithinLimits(stParaSet* set, char* names, int namesSize);
+
 // Writes the set as a ".FNC2" file to path, or to the set's path when path
 // is null or empty. 0, -7 (no path), -24 (cannot create), -2 (write error),
 // -31 (stopped); on a failure the file that was there stays as it was.

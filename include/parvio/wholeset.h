@@ -69,4 +69,13 @@ TAVREL_EXPORT int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mo
 // srvPrd_Para_Amp_Wt with reread) wrote its codes and then failed to read
 // them back: the status it returned is the read-back's. Else 0.
 TAVREL_EXPORT int ParaWriteReadBackFailed();
+
+// How far the last drive write of the calling thread (srvPrd_Para_ComWt or
+// srvPrd_Para_Amp_Wt) came, whatever ended it: the codes it was to send
+// (*toSend) and those the drive answered for, taken or refused with a
+// status of its own (*reached); the codes are sent in set order, so these
+// are the codes up to the last of them, which the result names (its entry,
+// 1 to entryCount; 0 when the drive answered for none). A code whose
+// request the link lost is not counted: the drive may or may not hold it.
+TAVREL_EXPORT int ParaWriteReach(int* toSend, int* reached);
 }

@@ -148,12 +148,34 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
   // file holds without the user choosing the file.
   SetDocumentSaved(whole && !odd);
   UpdateAllViews();
-  if (!whole) InfoBoxId(kTxtFileCutShort);
+  if (!whole) TellWhereTheListBreaksOff();
   if (odd) {
     const std::string text = platform::CheckedFormat(LangText(kTxtFileOddValues), "%s", "s", oddCodes);
     MsgBoxIdText(kTxtFileOddValues, text, MB_OK | MB_ICONINFORMATION);
   }
   return true;
+}
+
+void CPrmEditDoc::TellWhereTheListBreaksOff() {
+  // Where the file's own codes end, so that the user knows which values
+  // did not come from it.
+  char last[sizeof stParaEntry{}.name] = "";
+  const int line = ParaFileBreak(last, sizeof last);
+  if (!last[0]) {
+    MsgBoxIdText(kTxtFileCutShortAtStart,
+                 platform::CheckedFormat(LangText(kTxtFileCutShortAtStart),
+                                         "This file is damaged or cut short: its list of function codes breaks off "
+                                         "before its first code, after line %d.",
+                                         "d", line),
+                 MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  MsgBoxIdText(kTxtFileCutShort,
+               platform::CheckedFormat(LangText(kTxtFileCutShort),
+                                       "This file is damaged or cut short: its list of function codes breaks off "
+                                       "after %s, on line %d.",
+                                       "sd", last, line),
+               MB_OK | MB_ICONINFORMATION);
 }
 
 bool CPrmEditDoc::IsOldName(const wxString& name) { return name.Right(4).Upper() == kOldExtension; }
@@ -255,7 +277,7 @@ int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
 
 void CPrmEditDoc::TellWriteOutcome(int writeMode, int result, bool notSaved) const {
   WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack,
-                                   m_pDataSet->ReadBackFailed(), m_typedBeforeWrite);
+                                   m_pDataSet->LastWrite(), m_typedBeforeWrite);
   if (told.status == 0) return;
   if (notSaved) told.text += "\n\n" + LangText(kTxtCloseNotSaved);
   // A stop is the user's own doing: told, but not as an error.

@@ -136,6 +136,8 @@ class CPrmEditDoc : public CTavrelDoc {
   bool WriteOnClose(bool readBack);
   bool SaveOnClose(const wxString& name);
   void ShowStatus(int status) const;
+  // Tells a file read cut short or damaged, naming where its codes end.
+  void TellWhereTheListBreaksOff();
   void TookDriveValues(const std::vector<double>& before);
 
   std::unique_ptr<paramedit::CPrmDataSet> m_pDataSet;

@@ -13,6 +13,7 @@
 #include "prmeditview.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/messages.h"
+#include "textformat.h"
 
 using namespace paramedit;
 
@@ -175,6 +176,10 @@ int CPrmModelPage::RebuildFrom(const std::string& path) {
   if (result.status != 0) return result.status;
   TookNewModel();
   RefreshPage();
+  if (!result.heldCodes.empty())
+    MsgBoxIdText(kTxtRebuildHeldValues,
+                 platform::CheckedFormat(LangText(kTxtRebuildHeldValues), "%s", "s", result.heldCodes.c_str()),
+                 MB_OK | MB_ICONINFORMATION);
   return 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <limits>
 
 #include "paramedit/core/prmdataset.h"
@@ -151,6 +153,40 @@ TEST_F(ChartModelTest, TypedValuesAreCheckedAgainstTheCodesRules) {
 // A hexadecimal code's value from a drive or a computation may be no
 // number or beyond any word: its text is still defined, the not-set marker
 // is only the marker's own word, and values a word holds show as before.
+// One rule for a typed number, in the cell, the dialog's OK and its spin:
+// the whole text in the code's form, or refused. A word (H42, 0 to 65535)
+// takes hexadecimal digits with or without "0x" and nothing else, within
+// 16 bits; a decimal code (F07) the decimal form alone. "-0" is 0.
+TEST_F(ChartModelTest, ATypedNumberIsTheWholeTextInTheCodesFormOrRefused) {
+  const ScaleBasis basis = BasisOf(Set());
+  const struct {
+    const char* code;
+    const char* text;
+    std::optional<double> value;
+  } kCases[] = {
+      {"H42", "1A", 0x1A},          {"H42", "0x1a", 0x1A},        {"H42", " FFFF ", 0xFFFF}, {"H42", "", 0},
+      {"H42", "1Azz", std::nullopt}, {"H42", "3Czz", std::nullopt}, {"H42", "-1", std::nullopt},
+      {"H42", "FFFFFFFF", std::nullopt}, {"H42", "10000", std::nullopt}, {"H42", "0x", std::nullopt},
+      {"H42", "1.5", std::nullopt}, {"H42", "1 A", std::nullopt},
+      {"F07", "12.5", 12.5},        {"F07", "-0", 0.0},           {"F07", "12abc", std::nullopt},
+      {"F07", "0x10", std::nullopt}, {"F07", "nan", std::nullopt}, {"F07", "1e999", std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.code) + " \"" + c.text + "\"");
+    const stParaEntry& e = Entry(c.code);
+    for (const EnteredValue& v : {ParseEnteredValue(e, c.text, basis), DialogValue(e, c.text, basis)}) {
+      ASSERT_EQ(v.accepted, c.value.has_value());
+      if (v.accepted) {
+        EXPECT_EQ(v.value, *c.value);
+        EXPECT_FALSE(std::signbit(v.value));
+      }
+    }
+    // The spin steps from the typed number only; one that is none beeps.
+    const SpinStep step = StepValue(e, e.value, c.text, true, basis);
+    EXPECT_EQ(step.beep && !step.changed, !c.value.has_value() && *c.text != '\0');
+  }
+}
+
 TEST_F(ChartModelTest, HexadecimalValuesOfAnySizeShowAsAWord) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   const ScaleBasis basis = BasisOf(Set());

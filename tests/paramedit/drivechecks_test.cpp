@@ -161,13 +161,15 @@ TEST(FirstRefusedEntry, OnlyDriveRefusalsAndForModes1And2OnlyWriteClass0OutsideG
 // first refused code's name; after a read-back every refused code with the
 // value typed and the drive's; after a failed read-back that the codes
 // were written, with the failure and the refused codes' names; after a
-// stop or a failure part-way, that it ended so and the codes refused so far.
-TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTake) {
+// stop, that it was stopped and the codes refused so far; after a failure
+// part-way, that it ended part-way, how many codes of how many reached the
+// drive and the last of them, and the codes refused so far.
+TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTakeAndHowFarItCame) {
   std::unique_ptr<stParaSet, void (*)(stParaSet*)> set{NewParaSet(), DeleteParaSet};
-  set->entryCount = 3;
-  const char* names[] = {"F05", "F07", "F08"};
-  const double values[] = {395, 2.22, 2.2};
-  for (int i = 0; i < 3; ++i) {
+  set->entryCount = 4;
+  const char* names[] = {"F05", "F07", "F08", "F09"};
+  const double values[] = {395, 2.22, 2.2, 1.0};
+  for (int i = 0; i < 4; ++i) {
     std::strcpy(set->entries[i].name, names[i]);
     set->entries[i].attribute = i == 0 ? 1 : 5;  // whole volts; seconds to 0.01
     set->entries[i].displayWord = i == 0 ? 1 : 0x0201;
@@ -177,29 +179,47 @@ TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTake) {
   set->entries[2].status = kPrdDriveRefused;
   const std::map<std::string, std::string> typed = {{"F05", "395"}, {"F07", "9.00"}, {"F08", "1.50"}};
   const std::string refused = shell::ErrorText(kPrdDriveRefused);
+  const WriteReport whole{false, 4, 4, 4}, partWay{false, 4, 3, 3}, readBackFailed{true, 4, 4, 4};
 
-  EXPECT_EQ(WriteOutcome(*set, 0, kPrdOk, true, false, typed).status, 0);
+  EXPECT_EQ(WriteOutcome(*set, 0, kPrdOk, true, whole, typed).status, 0);
   for (const bool readBack : {false, true}) {
-    const WriteMessage stopped = WriteOutcome(*set, 0, kPrdStopped, readBack, false, typed);
+    const WriteMessage stopped = WriteOutcome(*set, 0, kPrdStopped, readBack, partWay, typed);
     EXPECT_EQ(stopped.status, kPrdStopped);
     EXPECT_EQ(stopped.textId, kTxtWriteStopped);
     EXPECT_NE(stopped.text.find("was stopped before it ended"), std::string::npos) << stopped.text;
     EXPECT_NE(stopped.text.find("did not take these codes: F07, F08."), std::string::npos) << stopped.text;
 
-    const WriteMessage broken = WriteOutcome(*set, 0, kPrdTransportError, readBack, false, typed);
+    const WriteMessage broken = WriteOutcome(*set, 0, kPrdTransportError, readBack, partWay, typed);
     EXPECT_EQ(broken.status, kPrdTransportError);
     EXPECT_EQ(broken.textId, kTxtWritePartWay);
     EXPECT_EQ(broken.text.rfind(shell::ErrorText(kPrdTransportError), 0), 0u) << broken.text;
-    EXPECT_NE(broken.text.find("ended part-way. The drive did not take these codes: F07, F08."), std::string::npos)
+    EXPECT_NE(broken.text.find("ended part-way: 3 of the 4 codes to be written reached the drive, up to and "
+                               "including F08."),
+              std::string::npos)
         << broken.text;
+    EXPECT_NE(broken.text.find("The drive did not take these codes: F07, F08."), std::string::npos) << broken.text;
   }
+  // Without refusals it tells how far it came all the same; a write that
+  // broke off before any code reached the drive tells the failure alone.
+  for (stParaEntry& e : set->entries) e.status = 0;
+  const WriteMessage broken = WriteOutcome(*set, 1, kPrdTransportError, true, WriteReport{false, 4, 1, 1}, typed);
+  EXPECT_EQ(broken.textId, kTxtWritePartWay);
+  EXPECT_NE(broken.text.find("1 of the 4 codes to be written reached the drive, up to and including F05."),
+            std::string::npos)
+      << broken.text;
+  EXPECT_EQ(broken.text.find("did not take"), std::string::npos) << broken.text;
+  const WriteMessage none = WriteOutcome(*set, 1, kPrdTransportError, true, WriteReport{false, 4, 0, 0}, typed);
+  EXPECT_EQ(none.textId, 0u);
+  EXPECT_EQ(none.text, shell::ErrorText(kPrdTransportError));
+  set->entries[1].status = kPrdDriveRefused;
+  set->entries[2].status = kPrdDriveRefused;
 
-  const WriteMessage plain = WriteOutcome(*set, 0, kPrdDriveRefused, false, false, typed);
+  const WriteMessage plain = WriteOutcome(*set, 0, kPrdDriveRefused, false, whole, typed);
   EXPECT_EQ(plain.status, kPrdDriveRefused);
   EXPECT_EQ(plain.textId, 0u);
   EXPECT_EQ(plain.text, shell::ErrorDetailMessage(refused, "F07"));
 
-  const WriteMessage readBack = WriteOutcome(*set, 0, kPrdDriveRefused, true, false, typed);
+  const WriteMessage readBack = WriteOutcome(*set, 0, kPrdDriveRefused, true, whole, typed);
   EXPECT_EQ(readBack.status, kPrdDriveRefused);
   EXPECT_EQ(readBack.textId, kTxtWriteKeptByDrive);
   EXPECT_EQ(readBack.text.rfind(refused, 0), 0u) << readBack.text;
@@ -209,7 +229,7 @@ TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTake) {
   EXPECT_EQ(readBack.text.find("F05"), std::string::npos);
 
   const int transmission = kPrdTransportError;
-  const WriteMessage failed = WriteOutcome(*set, 0, transmission, true, true, typed);
+  const WriteMessage failed = WriteOutcome(*set, 0, transmission, true, readBackFailed, typed);
   EXPECT_EQ(failed.status, transmission);
   EXPECT_EQ(failed.textId, kTxtWriteReadBackFailed);
   EXPECT_NE(failed.text.find("were written to the drive"), std::string::npos) << failed.text;

@@ -29,6 +29,7 @@
 #include "controls/listprinter.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/listingprint.h"
+#include "paramedit/core/modelchoices.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/fnccomparelistdlg.h"
 #include "paramedit/fnccomparepage.h"
@@ -157,6 +158,26 @@ class DriveRouteTest : public ParamWindowTest {
     shelltest::Pump(200);
   }
 
+  // Clicks the tab of a page of the window, as a user brings it to the front.
+  void ClickTab(int slot) {
+    wxNotebook* tabs = view->GetSheet()->GetTabControl();
+    const wxPoint at = TabPoint(view, slot);
+    ASSERT_GE(at.x, 0) << "the tab is on the screen";
+    ClickAt(tabs, at);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return tabs->GetCurrentPage() == view->GetPageSlot(slot); }));
+  }
+
+  // The renamed sample opened (its path and bytes) and F05, F07, F09 and
+  // F12 typed (395, 9, 1.0, 6.0), with the drive refusing F07 where asked.
+  void OpenAndTypeFourCodes(bool refuseF07, std::string& path, std::string& before) {
+    if (refuseF07) hubvox->Must("refuse 256 F07");
+    ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+    path = doc->GetFilename().utf8_string();
+    before = testsupport::ReadFile(path);
+    for (const auto& [code, text] : {std::pair{"F05", "395"}, {"F07", "9"}, {"F09", "1.0"}, {"F12", "6.0"}})
+      ASSERT_NO_FATAL_FAILURE(TypeIntoValue(code, text));
+  }
+
   static bool AnyTransferRunning() {
     for (wxDocument* d : shelltest::App().GetDocManager()->GetDocumentsVector())
       if (auto* prm = dynamic_cast<CPrmEditDoc*>(d); prm && prm->GetPrmDataSet()->IsTransferRunning()) return true;
@@ -193,10 +214,12 @@ class DriveRouteTest : public ParamWindowTest {
   }
 
   // A write that fails (a refused code among them) ends its progress
-  // window itself.
-  void RunRoute(const RouteCase& c, bool fails = false, bool readBack = true) {
+  // window itself; `during`, where given, is what happens while the
+  // progress window is up.
+  void RunRoute(const RouteCase& c, bool fails = false, bool readBack = true,
+                const shelltest::ModalScript::Step& during = {}) {
     shelltest::ModalScript script;
-    const shelltest::ModalScript::Step progress = fails ? [](wxDialog*) {} : WatchProgress();
+    const shelltest::ModalScript::Step progress = during ? during : fails ? [](wxDialog*) {} : WatchProgress();
     switch (c.route) {
       case Route::kRead:
         ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(kCmdReadDrive)));
@@ -581,14 +604,81 @@ TEST_F(DriveRouteTest, ARefusedCodeIsNamedWithItsTypedValueAfterTheReadBackOnEve
   }
 }
 
-// The write requests of one code that the message manager received.
-int WritesReceived(const testsupport::HubvoxProcess& hubvox, int group, int code) {
-  int count = 0;
+// A set read from a drive of 7.5 kW whose limit words hold its P03 of 37.00
+// A (3.70 to 74.00), rebuilt from a definition file through the
+// information page's button: the new definition's limits for that capacity
+// (1.60 to 32.00) do not hold it, so P03 is named and takes its factory
+// setting, as opening a file with that value gives it. The file Ctrl+S
+// saves then opens without a word and saves as the same bytes.
+TEST_F(DriveRouteTest, ARebuildNamesAndHoldsTheValuesTheNewDefinitionsLimitsDoNotHold) {
+  hubvox->SetCode(256, "u98", 13);
+  ASSERT_NO_FATAL_FAILURE(RunRoute(kRoutes.back()));
+  const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
+  ASSERT_EQ(docs.size(), 1u);
+  doc = dynamic_cast<CPrmEditDoc*>(docs[0]);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  const int p03 = Index(doc, "P03");
+  constexpr int kMaxColumn = 10;
+  ASSERT_EQ(chart->CellText(p03, kChartValueColumn), "37.00");
+  ASSERT_EQ(chart->CellText(p03, kMaxColumn), "74.00");
+
+  messages_->Clear();
+  ASSERT_NO_FATAL_FAILURE(ClickTab(kSlotModel));
+  messages_->QueueFile(testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv");
+  ClickMiddle(view->GetPageSlot(kSlotModel)->FindWindow(kIdInfoReadCsv));
+  ASSERT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtRebuildHeldValues});
+  EXPECT_NE(messages_->Messages()[0].request.text.find(": P03."), std::string::npos)
+      << messages_->Messages()[0].request.text;
+  ASSERT_NO_FATAL_FAILURE(ClickTab(kSlotChart));
+  const int rebuiltP03 = Index(doc, "P03");  // the new definition lacks codes before it
+  EXPECT_EQ(chart->CellText(rebuiltP03, kChartValueColumn), "16.00");
+  EXPECT_EQ(chart->CellText(rebuiltP03, kMaxColumn), "32.00");
+  EXPECT_EQ(hubvox->GetCode(256, "P03"), 3700) << "a rebuild writes nothing";
+
+  // Ctrl+S asks for a name (the set has no file yet) and saves.
+  const std::string path = files.file("Rebuilt.FNC2"), again = files.file("Again.FNC2");
+  messages_->QueueFile(path);
+  ClickMiddle(chart->GetGrid()->GetGridWindow());
+  wxUIActionSimulator keys;
+  keys.Char('s', wxMOD_CONTROL);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); }));
+  const std::string saved = testsupport::ReadFile(path);
+  EXPECT_NE(saved.find("\nP03,    3,   3,   16.00,   16.00,   32.00,    1.60,    0.01,"), std::string::npos) << saved;
+  Discard(doc);
+  ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(200);
+
+  messages_->Clear();
+  doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+  messages_->QueueFile(again);
+  shelltest::PostCommand(view->GetFrame(), wxID_SAVEAS);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !testsupport::ReadFile(again).empty(); }));
+  EXPECT_TRUE(testsupport::ReadFile(again) == saved) << testsupport::ReadFile(again);
+}
+
+// A write request the message manager received: the group and code of its
+// first code, and how many codes it carries.
+struct WriteRequest {
+  int group, code, count;
+};
+std::vector<WriteRequest> WriteRequests(const testsupport::HubvoxProcess& hubvox) {
+  std::vector<WriteRequest> writes;
   for (const std::vector<uint8_t>& frame : hubvox.History("station=256")) {
     if (frame.size() < 4 + 20) continue;
     const uint8_t* p = frame.data() + 3;
-    if (p[10] == 99 && p[11] == 17 && p[18] == code && p[19] == group) ++count;
+    if (p[10] == 99 && p[11] == 17) writes.push_back({p[19], p[18], p[17]});
   }
+  return writes;
+}
+
+// The write requests of one code that the message manager received.
+int WritesReceived(const testsupport::HubvoxProcess& hubvox, int group, int code) {
+  int count = 0;
+  for (const WriteRequest& w : WriteRequests(hubvox)) count += w.group == group && w.code == code ? 1 : 0;
   return count;
 }
 
@@ -618,12 +708,8 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     messages_->Clear();
     hubvox->Must("reset");
     const bool refusing = k.end != End::kReadBackFails;
-    if (refusing) hubvox->Must("refuse 256 F07");
-    ASSERT_NO_FATAL_FAILURE(OpenRenamed());
-    const std::string path = doc->GetFilename().utf8_string();
-    const std::string before = testsupport::ReadFile(path);
-    for (const auto& [code, text] : {std::pair{"F05", "395"}, {"F07", "9"}, {"F09", "1.0"}, {"F12", "6.0"}})
-      ASSERT_NO_FATAL_FAILURE(TypeIntoValue(code, text));
+    std::string path, before;
+    ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(refusing, path, before));
     // Each answer takes its time, so that the write is still on its way
     // when the user or the fault comes.
     hubvox->Fault("station=256", "delay=300");
@@ -680,6 +766,104 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     shelltest::Pump(200);
     doc = nullptr;
   }
+}
+
+// A write whose link breaks off part-way (the message manager killed while
+// the drive's answer to a write request is on its way), on every
+// route that writes: the write dialog's three kinds with the codes read
+// back, the menu's three, and the close that writes and saves; F07 is
+// refused on some. The message says that the write ended part-way, how
+// many of the codes to be written reached the drive and the last of them,
+// as the manager received and answered them, and names the refused code;
+// the close's says its file was not saved. The changed codes that reached
+// the drive have lost their marks, the others keep them.
+TEST_F(DriveRouteTest, AWriteTheLinkBreaksOffSaysHowFarItCameOnEveryRoute) {
+  struct Case {
+    const char* name;
+    const RouteCase* route;  // null: the close
+    bool refusing;
+  };
+  std::vector<Case> cases;
+  for (const RouteCase& c : kRoutes)
+    if (c.route == Route::kWriteDialog || c.route == Route::kWriteMenu)
+      cases.push_back({c.name, &c, c.writeMode != kWriteAllShown && c.route == Route::kWriteDialog});
+  cases.push_back({"the close, writing and saving", nullptr, true});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (!hubvox) {
+      hubvox = std::make_unique<testsupport::HubvoxProcess>(hubvoxOptions);
+      ASSERT_TRUE(hubvox->started());
+    }
+    messages_->Clear();
+    std::string path, before;
+    ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(k.refusing, path, before));
+    // Each answer takes its time, so that the third request (the fourth
+    // where F07, refused, goes again alone) is still waiting for its answer
+    // when the manager goes.
+    hubvox->Fault("station=256", "delay=300");
+    std::vector<WriteRequest> received;
+    const size_t killedAt = k.refusing ? 4 : 3;
+    const shelltest::ModalScript::Step killMidWay = [&](wxDialog*) {
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return (received = WriteRequests(*hubvox)).size() >= killedAt; }, 90000));
+      hubvox->Kill();
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return !AnyTransferRunning(); }, 60000));
+    };
+    if (k.route) {
+      ASSERT_NO_FATAL_FAILURE(RunRoute(*k.route, true, true, killMidWay));
+    } else {
+      shelltest::ModalScript script;
+      script.Then(WriteAndSave()).Then(killMidWay);
+      view->GetFrame()->Close();
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+    }
+    shelltest::Pump(300);
+    hubvox.reset();
+
+    // What reached the drive, as the manager answered it: the codes of the
+    // requests before the one it was killed over, but a refused code that
+    // was on its way again, alone, then.
+    ASSERT_GE(received.size(), killedAt);
+    auto carries = [](const WriteRequest& w, const stParaEntry& e) {
+      return (e.groupNo & 0xFF) == w.group && e.codeNo >= w.code && e.codeNo < w.code + w.count;
+    };
+    int reached = 0;
+    std::string lastName;
+    for (int i = 1; i <= doc->GetPrmDataSet()->Set().entryCount; ++i) {
+      const stParaEntry& e = *doc->GetEntry(i);
+      const bool answered = std::any_of(received.begin(), received.end() - 1, [&](const auto& w) { return carries(w, e); });
+      if (!answered || carries(received.back(), e)) continue;
+      ++reached;
+      lastName = e.name;
+    }
+    ASSERT_FALSE(lastName.empty());
+    const auto told = std::find_if(messages_->Messages().rbegin(), messages_->Messages().rend(),
+                                   [](const auto& m) { return m.request.statusCode != 0; });
+    ASSERT_NE(told, messages_->Messages().rend()) << testing::PrintToString(messages_->TextIds());
+    const std::string& text = told->request.text;
+    EXPECT_EQ(told->request.textId, kTxtWritePartWay) << text;
+    const std::string said = "ended part-way: " + std::to_string(reached) + " of the ";
+    ASSERT_NE(text.find(said), std::string::npos) << text;
+    const int toSend = std::atoi(text.c_str() + text.find(said) + said.size());
+    EXPECT_GT(toSend, reached);
+    if (!k.route || k.route->writeMode == kWriteChanged) EXPECT_EQ(toSend, 4) << "the codes typed";
+    EXPECT_NE(text.find(" codes to be written reached the drive, up to and including " + lastName + "."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("did not take these codes: F07.") != std::string::npos, k.refusing) << text;
+    EXPECT_EQ(text.find(LangText(kTxtCloseNotSaved)) != std::string::npos, !k.route) << text;
+    ASSERT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u) << "the window stays";
+    EXPECT_TRUE(testsupport::ReadFile(path) == before) << "nothing saved";
+    if (!k.route || k.route->writeMode == kWriteChanged) {
+      // The changed codes are sent one at a time, in set order.
+      EXPECT_EQ(chart->CellColor(Index(doc, "F05"), kChartValueColumn), kColorUnchanged);
+      EXPECT_NE(chart->CellColor(Index(doc, "F12"), kChartValueColumn), kColorUnchanged);
+    }
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(200);
+    doc = nullptr;
+  }
+  hubvox = std::make_unique<testsupport::HubvoxProcess>(hubvoxOptions);
 }
 
 // A write in the close that the drive's link breaks off (the message

@@ -21,8 +21,10 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <cstdlib>
 #include <string>
@@ -367,12 +369,7 @@ TEST_F(ParamKeyboardTest, AWriteWithReadBackThenAComparisonAndItsExportsNameTheF
 
   // The compare page's tab, then its button that compares with the drive.
   wxNotebook* tabs = view->GetSheet()->GetTabControl();
-  const int compareTab = tabs->FindPage(view->GetPageSlot(kSlotComparePage));
-  ASSERT_GE(compareTab, 0);
-  wxPoint tabPoint(-1, -1);
-  for (int y = 2; y < 40 && tabPoint.x < 0; y += 4)
-    for (int x = 2; x < tabs->GetClientSize().x && tabPoint.x < 0; x += 4)
-      if (tabs->HitTest(wxPoint(x, y)) == compareTab) tabPoint = wxPoint(x + 8, y + 4);
+  const wxPoint tabPoint = TabPoint(view, kSlotComparePage);
   ASSERT_GE(tabPoint.x, 0) << "the compare page's tab is on the screen";
   ClickAt(tabs, tabPoint);
   ASSERT_TRUE(shelltest::PumpUntil([&] { return view->GetSheet()->GetActiveIndex() == kTabCompare; }));
@@ -472,6 +469,95 @@ TEST_F(ParamKeyboardTest, NoKeyEndsTheProgramInANumberAListOrARefusingCell) {
   PressKeys({{WXK_ESCAPE, kNone}});
   EXPECT_TRUE(shelltest::PumpUntil([&] { return shelltest::App().GetDocManager()->GetDocumentsVector().empty(); }));
   EXPECT_NE(shelltest::MainFrame(), nullptr);
+}
+
+// A number typed into a clicked cell or into the value dialog (opened by a
+// double click, its field cleared and typed into) is the whole text in its
+// code's form or refused with the route's message: the word H42 (0 to
+// 65535) takes hexadecimal digits within 16 bits and nothing after them,
+// the decimal F07 the decimal form alone, and "-0" is 0. Ctrl+S then saves
+// what was taken, byte for byte.
+TEST_F(ParamKeyboardTest, ANumberIsTakenWholeInItsCodesFormInTheCellAndTheValueDialog) {
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  const struct {
+    const char* code;
+    const char* text;
+    std::optional<double> value;
+  } kCases[] = {
+      {"H42", "1Azz", std::nullopt}, {"H42", "-1", std::nullopt},  {"H42", "FFFFFFFF", std::nullopt},
+      {"H42", "3c", 0x3C},           {"F07", "12abc", std::nullopt}, {"F07", "0x10", std::nullopt},
+      {"F07", "nan", std::nullopt},  {"F07", "1e999", std::nullopt}, {"F07", "-0", 0.0},
+  };
+  // Types text into the value dialog's field as a user does: a click into
+  // it, the old text taken out key by key.
+  auto typeIntoDialog = [](wxDialog* d, const std::string& text) {
+    auto* field = dynamic_cast<wxTextCtrl*>(d->FindWindow(kIdValueText));
+    ASSERT_NE(field, nullptr);
+    ClickMiddle(field);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_END);
+    for (int i = 0; i < 12; ++i) keys.Char(WXK_BACK);
+    for (char c : text) keys.Char(c, std::isupper(static_cast<unsigned char>(c)) ? wxMOD_SHIFT : wxMOD_NONE);
+    shelltest::Pump(200);
+    ASSERT_EQ(field->GetValue().utf8_string(), text);
+  };
+  // Enters a code's value by a route; the messages it showed.
+  auto enter = [&](bool dialog, const char* code, const std::string& text, bool refused) {
+    messages_->Clear();
+    if (!dialog) {
+      ClickCell(code);
+      TypeText((text + "\r").c_str());
+      return;
+    }
+    PauseBetweenClicks();
+    shelltest::ModalScript script;
+    script.Then([&](wxDialog* d) {
+      ASSERT_NO_FATAL_FAILURE(typeIntoDialog(d, text));
+      ClickMiddle(d->FindWindow(wxID_OK));
+      if (refused) {
+        EXPECT_TRUE(d->IsShown()) << "a refused value keeps the dialog open";
+        ClickMiddle(d->FindWindow(wxID_CANCEL));
+      }
+    });
+    DoubleClickValue(code);
+    EXPECT_TRUE(shelltest::PumpUntil([&] { return script.Done(); }, 5000));
+  };
+  for (const bool dialog : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(dialog ? "the value dialog, " : "the cell, ") + c.code + " \"" + c.text + "\"");
+      const double before = Entry(doc, c.code).value;
+      ASSERT_NO_FATAL_FAILURE(enter(dialog, c.code, c.text, !c.value));
+      EXPECT_FALSE(EditOpen());
+      EXPECT_DOUBLE_EQ(Entry(doc, c.code).value, c.value.value_or(before));
+      EXPECT_EQ(messages_->TextIds(), c.value ? std::vector<uint32_t>{}
+                                              : std::vector<uint32_t>{dialog ? kTxtDialogValueRefused
+                                                                             : kTxtValueRefused});
+      const ScaleBasis basis = BasisOf(doc->GetPrmDataSet()->Set());
+      EXPECT_EQ(chart->CellText(Index(doc, c.code), kChartValueColumn),
+                DisplayText(Entry(doc, c.code), Entry(doc, c.code).value, basis));
+      if (Entry(doc, c.code).value != before) {
+        ASSERT_NO_FATAL_FAILURE(ClickCell(c.code));
+        PressKeys({{'Z', wxMOD_CONTROL}});
+        ASSERT_DOUBLE_EQ(Entry(doc, c.code).value, before) << "undone";
+      }
+    }
+  }
+  // What was taken is what Ctrl+S writes: 60 for "3C", 0.00 for "-0".
+  ASSERT_NO_FATAL_FAILURE(enter(false, "H42", "3C", false));
+  ASSERT_NO_FATAL_FAILURE(enter(true, "F07", "-0", false));
+  PressKeys({{'S', wxMOD_CONTROL}});
+  ASSERT_FALSE(doc->IsModified());
+  std::string expected = testsupport::ReadFile(SampleFile());
+  for (const auto& [was, now] :
+       {std::pair<std::string, std::string>{"\nH42,    4,  42,       0,       0,   65535,       0,       1, 0, 0,",
+                                            "\nH42,    4,  42,      60,       0,   65535,       0,       1, 0, 1,"},
+        {"\nF07,    0,   7,    2.50,    1.80,   99.99,    0.00,    0.01, 0, 0,",
+         "\nF07,    0,   7,    0.00,    1.80,   99.99,    0.00,    0.01, 0, 1,"}}) {
+    ASSERT_NE(expected.find(was), std::string::npos) << was;
+    expected.replace(expected.find(was), was.size(), now);
+  }
+  EXPECT_TRUE(testsupport::ReadFile(doc->GetFilename().utf8_string()) == expected)
+      << testsupport::ReadFile(doc->GetFilename().utf8_string());
 }
 
 // A user's walk: the sample opened, values typed into several cells (one

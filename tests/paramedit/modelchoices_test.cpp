@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "paramedit/core/prmdataset.h"
+#include "hubvoxfixture.h"
 #include "paramtesthost.h"
 #include "parvio.h"
 
@@ -134,6 +135,45 @@ TEST_F(ModelChoicesTest, ARebuildKeepsTheValuesOfTheSet) {
   EXPECT_NE(missing.status, 0);
   EXPECT_FALSE(missing.refused);
   EXPECT_DOUBLE_EQ(Entry("F07").value, 3.5);
+}
+
+// A drive of 7.5 kW whose limit words hold its P03 of 37.00 A (3.70 to
+// 74.00), read and rebuilt from a definition whose limits for that capacity
+// are 1.60 to 32.00: the rebuild names P03 and holds it at its factory
+// setting, so that the file saved opens without a word and saves the same
+// bytes again.
+TEST_F(ModelChoicesTest, ARebuildHoldsAndNamesTheValuesTheNewLimitsDoNotHold) {
+  testsupport::HubvoxProcess hubvox;
+  ASSERT_TRUE(hubvox.started());
+  paramtest::WriteConnectionFile(registry.settingsFolder());
+  hubvox.SetCode(256, "u98", 13);
+  CPrmDataSet drive(kParaSetTypeRavo);
+  drive.SetDefinitionPath(paramtest::SampleDefinition());
+  ASSERT_EQ(drive.ReadFromDrive(1, 1), 0);
+  const auto p03 = [](CPrmDataSet& set) -> stParaEntry& { return *set.GetEntry(srvPrd_Func_Get(&set.Set(), "P03")); };
+  ASSERT_DOUBLE_EQ(p03(drive).value, 37.0);
+  ASSERT_DOUBLE_EQ(p03(drive).maxValue, 74.0);
+
+  const RebuildResult result =
+      RebuildFromDefinition(drive, testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv", drive.Set().u97Value);
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.heldCodes, "P03");
+  EXPECT_DOUBLE_EQ(p03(drive).maxValue, 32.0);
+  EXPECT_DOUBLE_EQ(p03(drive).value, 16.0);
+  EXPECT_DOUBLE_EQ(p03(drive).referenceValue, 16.0);
+  drive.FollowModelCodes();  // as the document does when it tells its views
+
+  testsupport::TempDir dir;
+  ASSERT_EQ(drive.WriteFile(dir.file("rebuilt.FNC2")), 0);
+  const std::string saved = testsupport::ReadFile(dir.file("rebuilt.FNC2"));
+  EXPECT_NE(saved.find("\nP03,    3,   3,   16.00,   16.00,   32.00,    1.60,"), std::string::npos) << saved;
+  CPrmDataSet opened(kParaSetTypeRavo);
+  ASSERT_EQ(opened.ReadFile(dir.file("rebuilt.FNC2")), 0);
+  EXPECT_EQ(ParaFileOddValues(nullptr, 0), 0);
+  ASSERT_EQ(opened.WriteFile(dir.file("again.FNC2")), 0);
+  EXPECT_EQ(testsupport::ReadFile(dir.file("again.FNC2")), saved);
+  // A rebuild whose limits hold every value names none.
+  EXPECT_EQ(RebuildFromDefinition(data, paramtest::SampleDefinition(), data.Set().u97Value).heldCodes, "");
 }
 
 }  // namespace

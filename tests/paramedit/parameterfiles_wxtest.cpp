@@ -182,13 +182,14 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
     std::set<std::string> factory;
     int variant;  // of the definition's codes: the file's, where its u97 line says so even after a break
     bool cut;     // the file ends inside its code lines: no user lists, no comment
+    bool cutAfterValue = false;  // inside the line of fromDefinition, after its value: its code is the file's
   };
   std::vector<Case> cases = {
       {"binary2.FNC2", Replaced("F44,", "F44,", std::string("Q\0\xff\xfe\x01 binary\x80\r\n", 16)),
        {paramedit::kTxtFileCutShort}, "", "F44", {}, 2, false},
       {"binary.FNC2", sample_.substr(0, sample_.find(e98) + e98.size()) + noise + sample_.substr(sample_.find("C04,") + 10),
        {paramedit::kTxtFileCutShort}, "", "E98", {}, 2, false},
-      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}, 0, true},
+      {"cut.FNC2", sample_.substr(0, cutAt), {paramedit::kTxtFileCutShort}, "", "E98", {}, 0, true, true},
       {"nanvals.FNC2",
        Replaced("F07,    0,   7,    2.50", "F09,",
                 "F07,    0,   7,     nan,    1.80,   99.99,    0.00,    0.01, 0, 0, 1, 0, 0,      s,    0,   5\r\n"
@@ -238,7 +239,7 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
       for (const bool old : {false, true}) {
         const std::string text = old ? testsupport::OldLayoutOf(sample_) : sample_;
         cases.push_back({name + (old ? ".FNC" : ".FNC2"), testsupport::WithDamage(text, code, d, old ? 1 : 3),
-                         {paramedit::kTxtFileCutShort}, "", code, {}, variant, cut});
+                         {paramedit::kTxtFileCutShort}, "", code, {}, variant, cut, d == Damage::kCut});
       }
     }
   }
@@ -249,6 +250,25 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
   std::string& odd = cases[3].text;
   odd.replace(odd.find("    1500,    1500,    3600"), 8, "    -inf");
   odd.replace(odd.find("     400,     400,     500"), 8, " " + std::string(400, '9'));
+
+  // The message says where the file's codes end: after the code before the
+  // damaged line (or after the code whose line the file cuts after its
+  // value), on its line, or before the first code.
+  for (Case& c : cases) {
+    if (c.told != std::vector<uint32_t>{paramedit::kTxtFileCutShort}) continue;
+    std::string last = c.cutAfterValue ? c.fromDefinition : "";
+    for (int i = 0; i < sampleSet_->entryCount && !c.cutAfterValue && c.fromDefinition != sampleSet_->entries[i].name;
+         ++i)
+      last = sampleSet_->entries[i].name;
+    if (last.empty()) {
+      c.told = {paramedit::kTxtFileCutShortAtStart};
+      c.toldCodes = "breaks off before its first code, after line 2.";
+      continue;
+    }
+    const size_t at = c.text.find("\n" + last + ",") + 1;
+    c.toldCodes = "breaks off after " + last + ", on line " +
+                  std::to_string(1 + std::count(c.text.begin(), c.text.begin() + at, '\n')) + ".";
+  }
 
   // The user lists a set holds without a file's: the definition's.
   const std::string definitionGroups = "[FNC_END]\r\n[GRP_START]\r\n1,1,Function code lists\r\n[GRP_END]\r\n";

@@ -9,6 +9,9 @@
 
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+
+#include "paramedit/uiesheet.h"
 
 namespace paramtest {
 
@@ -102,6 +105,16 @@ bool ParamWindowTest::MenuItemEnabled(wxWindow* frame, int id) {
   if (!item || !item->GetMenu()) return false;
   item->GetMenu()->UpdateUI();
   return item->IsEnabled();
+}
+
+wxPoint ParamWindowTest::TabPoint(CPrmEditView* view, int slot) {
+  wxNotebook* tabs = view && view->GetSheet() ? view->GetSheet()->GetTabControl() : nullptr;
+  const int tab = tabs ? tabs->FindPage(view->GetPageSlot(slot)) : wxNOT_FOUND;
+  if (tab == wxNOT_FOUND) return {-1, -1};
+  for (int y = 2; y < 40; y += 4)
+    for (int x = 2; x < tabs->GetClientSize().x; x += 4)
+      if (tabs->HitTest(wxPoint(x, y)) == tab) return {x + 8, y + 4};
+  return {-1, -1};
 }
 
 void ParamWindowTest::Command(CPrmEditView* view, int command) {

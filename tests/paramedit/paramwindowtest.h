@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/defs.h>
+#include <wx/gdicmn.h>
 
 #include "hubvoxfixture.h"
 #include "modalscript.h"
@@ -47,6 +48,9 @@ class ParamWindowTest : public shelltest::ShellTest {
   // Whether a menu item of a window's menu bar is enabled as the menu
   // shows it when it opens.
   static bool MenuItemEnabled(wxWindow* frame, int id);
+  // A point of the tab of a page slot of the view, in the tab control;
+  // (-1, -1) when the tab is not on the screen.
+  static wxPoint TabPoint(CPrmEditView* view, int slot);
 
   // A drive of the test's own: the installed sample drive's file, changed
   // by edit, written into the test's folder (its definition still found),

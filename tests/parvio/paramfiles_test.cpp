@@ -424,6 +424,7 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
     SCOPED_TRACE(name);
     ASSERT_EQ(srvPrd_Para_Rd(dir.file(name).c_str(), 0, set.get(), 0), 0);
     EXPECT_EQ(ParaFileOddValues(nullptr, 0), 0);
+    EXPECT_EQ(ParaFileBreak(nullptr, 0), 0) << "a whole list breaks off nowhere";
     EXPECT_EQ(+set->entryCount, definitionCount);
     const stParaEntry& e = Entry(*set, "F07");
     EXPECT_DOUBLE_EQ(+e.value, 2.5);
@@ -448,7 +449,8 @@ TEST_F(ParameterFileTest, AFileCutShortIsToldApart) {
 // A value field that is no finite number, or a value the code cannot
 // hold, gives the code its factory setting and is told by naming the code,
 // in the new and the old layout. Files hold numbers in decimal form: one
-// with an exponent is none, neither 10 nor the digits before its "e".
+// with an exponent is none, neither 10 nor the digits before its "e"; "-0"
+// is 0.
 TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   const std::string whole = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
   const std::string f07 = "F07,    0,   7,    2.50,";
@@ -460,7 +462,7 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
   } cases[] = {{"1e999", factory}, {"-1e999", factory}, {"nan", factory},       {"-inf", factory},
                {"abc", factory},   {"12abc", factory},  {"1e308", factory},     {std::string(400, '9'), factory},
                {"100.00", factory}, {"1e1", factory},   {"2.5e0", factory},     {"0x3", factory},
-               {"+2.40", 2.4},      {" 2.4 ", 2.4}};
+               {"+2.40", 2.4},      {" 2.4 ", 2.4},     {"-0", 0.0},            {"-0.00", 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field.substr(0, 20));
     std::string text = whole;
@@ -474,6 +476,11 @@ TEST_F(ParameterFileTest, AValueNoCodeCanHoldTakesTheFactorySettingAndIsNamed) {
       char names[100] = "";
       EXPECT_EQ(ParaFileOddValues(names, sizeof names), odd ? 1 : 0) << name;
       EXPECT_STREQ(names, odd ? "F07" : "") << name;
+      // A zero has no sign (F07 has none): it saves as 0, never as "-0.00".
+      if (c.value == 0.0) {
+        ASSERT_EQ(srvPrd_Para_Wt(dir.file("saved.FNC2").c_str(), set.get()), 0);
+        EXPECT_NE(ReadFile(dir.file("saved.FNC2")).find("F07,    0,   7,    0.00,"), std::string::npos) << name;
+      }
     }
   }
   // A whole sample has none.
@@ -614,6 +621,7 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
     bool cut;          // the file ends in it: no groups, no comment
     int variant;
     bool groupBlock = true;  // the file has one
+    Damage damage = Damage::kNul;
   };
   std::vector<Case> cases;
   for (const char* code : {"C21", "H67", "u97", "n00"}) {
@@ -623,13 +631,15 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
       const bool cut = testsupport::CutsTheFile(d);
       const int variant = cut && code == std::string("C21") ? 0 : 2;
       const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
-      cases.push_back({name + ".FNC2", testsupport::WithDamage(fnc2, code, d, 3), code, cut, variant});
-      cases.push_back({name + ".FNC", testsupport::WithDamage(fnc, code, d, 1), code, cut, variant});
+      cases.push_back({name + ".FNC2", testsupport::WithDamage(fnc2, code, d, 3), code, cut, variant, true, d});
+      cases.push_back({name + ".FNC", testsupport::WithDamage(fnc, code, d, 1), code, cut, variant, true, d});
     }
   }
   // A header whose model word holds the whole type word names the region.
-  cases.push_back({"typeword.FNC2", wholeTypeWord(testsupport::WithDamage(fnc2, "C21", Damage::kCut, 3)), "C21", true, 2});
-  cases.push_back({"typeword.FNC", wholeTypeWord(testsupport::WithDamage(fnc, "C21", Damage::kCut, 1)), "C21", true, 2});
+  cases.push_back({"typeword.FNC2", wholeTypeWord(testsupport::WithDamage(fnc2, "C21", Damage::kCut, 3)), "C21", true, 2,
+                   true, Damage::kCut});
+  cases.push_back({"typeword.FNC", wholeTypeWord(testsupport::WithDamage(fnc, "C21", Damage::kCut, 1)), "C21", true, 2,
+                   true, Damage::kCut});
   // Without a group block the comment follows the last code's line, and
   // the rest of that line split in two is no part of it.
   const auto withoutGroups = [](std::string text) {
@@ -638,8 +648,8 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
   };
   for (Damage d : {Damage::kSplit, Damage::kSplitAfterFactory}) {
     const std::string name = std::string("nogroups-n00-") + testsupport::DamageName(d);
-    cases.push_back({name + ".FNC2", withoutGroups(testsupport::WithDamage(fnc2, "n00", d, 3)), "n00", false, 2, false});
-    cases.push_back({name + ".FNC", withoutGroups(testsupport::WithDamage(fnc, "n00", d, 1)), "n00", false, 2, false});
+    cases.push_back({name + ".FNC2", withoutGroups(testsupport::WithDamage(fnc2, "n00", d, 3)), "n00", false, 2, false, d});
+    cases.push_back({name + ".FNC", withoutGroups(testsupport::WithDamage(fnc, "n00", d, 1)), "n00", false, 2, false, d});
   }
 
   for (const Case& c : cases) {
@@ -650,6 +660,17 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
     GroupTable backGroups;
     const SetPtr back = ReadQuietly(path, backGroups);
     EXPECT_EQ(+back->u97Value, c.variant);
+    // Where the file's codes end: after the code before the damaged line,
+    // or after the damaged code where the file ends in it after its value;
+    // on the line that code has in the file.
+    std::string lastCode;
+    for (int i = 0; i < clean->entryCount && c.code != clean->entries[i].name; ++i) lastCode = clean->entries[i].name;
+    if (c.damage == Damage::kCut) lastCode = c.code;
+    const size_t lastLine = lastCode.empty() ? 0 : c.text.find("\n" + lastCode + ",") + 1;
+    char breakCode[20] = "?";
+    EXPECT_EQ(ParaFileBreak(breakCode, sizeof breakCode),
+              lastCode.empty() ? 2 : 1 + std::count(c.text.begin(), c.text.begin() + lastLine, '\n'));
+    EXPECT_EQ(breakCode, lastCode);
     const stParaSet& after = c.variant == 2 ? *variant2 : *variant0;
     ASSERT_EQ(+back->entryCount, +clean->entryCount);
     bool damaged = false;

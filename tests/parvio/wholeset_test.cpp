@@ -796,6 +796,48 @@ TEST_F(LongRunTest, RunsAreCutByTheSetType) {
   EXPECT_EQ(writes[0].count, 39);
   EXPECT_EQ(writes[100].code, 99);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(+set->entries[i].status, i == 5 ? -74 : 0);
+  // The drive answered for every code, the refused one too.
+  int toSend = 0, reached = 0;
+  EXPECT_EQ(ParaWriteReach(&toSend, &reached), 100);
+  EXPECT_EQ(toSend, 100);
+  EXPECT_EQ(reached, 100);
+}
+
+// A write-all whose link breaks off (the manager killed while the second
+// request of 39 codes waits for its answer) tells how far it came: the 100
+// codes it was to send, the 39 of the first request that the drive took,
+// the last of them A38. A write that sends nothing reached nothing.
+TEST_F(LongRunTest, AWriteTheLinkBreaksOffTellsHowFarItCame) {
+  int last = 0;
+  ASSERT_EQ(ReadDrive(), 0);
+  set->setType = 4;
+  set->entries[0].value = 51;  // beyond its limit: refused before anything is sent
+  EXPECT_EQ(WriteDrive(kWriteAllShown), kPrdValueRefused);
+  int toSend = -1, reached = -1;
+  EXPECT_EQ(ParaWriteReach(&toSend, &reached), 0);
+  EXPECT_EQ(reached, 0);
+  set->entries[0].value = 1;
+
+  hubvox.Must("reset");
+  hubvox.Fault("station=256", "delay=1000");
+  std::atomic<int> result{0};
+  std::atomic<bool> ended{false};
+  std::thread writer([&] {
+    result = WriteDrive(kWriteAllShown);
+    ParaWriteReach(&toSend, &reached);  // the thread's own write
+    last = ParaWriteReach(nullptr, nullptr);
+    ended = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Writes().size() < 2 && !ended && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  hubvox.Kill();
+  writer.join();
+  EXPECT_NE(result.load(), 0);
+  EXPECT_NE(result.load(), kPrdDriveRefused);
+  EXPECT_EQ(toSend, 100);
+  EXPECT_EQ(reached, 39);
+  EXPECT_STREQ(set->entries[last - 1].name, "A38");
 }
 
 }  // namespace

@@ -59,20 +59,22 @@ bool IsNotSetValue(const stParaEntry& e, double value) {
          (platform::UnsignedWhole(value) & kLow16) == kNotSetWord;
 }
 
+// A typed number in the code's form, the whole text or none: a word in
+// hexadecimal (with or without "0x"; an empty text is 0) for a code shown
+// as a word, else the decimal form a parameter file holds its values in
+// (no exponent, no hexadecimal number), so that a cell and the value
+// dialog take what a file would.
 bool ParseNumber(const std::string& text, bool hex, double* value) {
   if (hex) {
-    if (text.empty()) {
+    if (text.find_first_not_of(" \t") == std::string::npos) {
       *value = 0.0;
       return true;
     }
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(text.c_str(), &end, 16);
-    if (end == text.c_str()) return false;
-    *value = static_cast<double>(parsed);
+    const std::optional<unsigned> word = platform::HexadecimalWord(text);
+    if (!word) return false;
+    *value = static_cast<double>(*word);
     return true;
   }
-  // The decimal form a parameter file holds its values in: no exponent,
-  // no hexadecimal number, so that a cell takes what a file would.
   const std::optional<double> parsed = platform::DecimalNumber(text);
   if (!parsed) return false;
   *value = *parsed;
@@ -251,15 +253,14 @@ std::string DisplayText(const stParaEntry& e, double value, const ScaleBasis& ba
 }
 
 double RoundToDisplay(const stParaEntry& e, double value, const ScaleBasis& basis) {
+  // A word shows its whole number, which is what its text reads back as.
+  if (IsHexEntry(e)) return static_cast<double>(platform::UnsignedWhole(value));
   const std::string format = GetValueFormat(e, value, basis);
   char text[64];
-  if (IsHexEntry(e)) {
-    std::snprintf(text, sizeof text, format.c_str(), platform::UnsignedWhole(value));
-    double parsed = 0.0;
-    return ParseNumber(std::strncmp(text, "0x", 2) == 0 ? text + 2 : text, true, &parsed) ? parsed : 0.0;
-  }
   std::snprintf(text, sizeof text, format.c_str(), value);
-  return std::strtod(text, nullptr);
+  // "-0.00" is 0: a value that rounds to nothing shows and saves without a sign.
+  const double rounded = std::strtod(text, nullptr);
+  return rounded == 0.0 ? 0.0 : rounded;
 }
 
 std::vector<std::string> ListItems(const stParaEntry& e) {
@@ -301,10 +302,8 @@ EnteredValue ParseEnteredValue(const stParaEntry& e, const std::string& typed, c
     result.dashTyped = true;
     return result;
   }
-  std::string number = text;
-  if (hex && (number.rfind("0x", 0) == 0 || number.rfind("0X", 0) == 0)) number = number.substr(2);
   double value = 0.0;
-  const bool parsed = ParseNumber(number, hex, &value);
+  const bool parsed = ParseNumber(text, hex, &value);
   if ((e.cancelFlags & kCancelNotSetAllowed) && text == "999") {
     result.accepted = true;
     result.value = kNotSetValue;
@@ -363,9 +362,7 @@ SpinStep StepValue(const stParaEntry& e, double value, const std::string& field,
   const EnteredValue typed = [&] {
     EnteredValue v;
     if (!IsHexEntry(e) && text == "-") return v;
-    std::string number = text;
-    if (IsHexEntry(e) && (number.rfind("0x", 0) == 0 || number.rfind("0X", 0) == 0)) number = number.substr(2);
-    v.accepted = ParseNumber(number, IsHexEntry(e), &v.value);
+    v.accepted = ParseNumber(text, IsHexEntry(e), &v.value);
     return v;
   }();
   if (!typed.accepted) return {true, false, value, field};

@@ -165,13 +165,30 @@ int EntryNamedByWrite(const stParaSet& set, int writeMode, int result) {
   return 0;
 }
 
-WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, bool readBackFailed,
+namespace {
+// How far a write that broke off came: the codes the drive answered for,
+// of those to be sent, and the last of them.
+std::string ReachText(const stParaSet& set, const WriteReport& report) {
+  const stParaEntry* last = ParaSetEntry(&set, report.lastReached);
+  const std::string name = last ? Bounded(last->name, sizeof last->name) : std::string("?");
+  return platform::CheckedFormat(Text(kTxtWritePartWay),
+                                 "The write ended part-way: %d of the %d codes to be written reached the drive, up "
+                                 "to and including %s. The codes after it may not have been written.",
+                                 "dds", report.reached, report.toSend, name.c_str());
+}
+}  // namespace
+
+WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, const WriteReport& report,
                           const std::map<std::string, std::string>& typed) {
   if (result == kPrdOk) return {};
   const std::vector<int> refused = RefusedEntries(set, writeMode);
   auto nameOf = [&](int i) { return Bounded(set.entries[i - 1].name, sizeof set.entries[i - 1].name); };
   std::string refusedNames;
   for (int i : refused) refusedNames += (refusedNames.empty() ? "" : ", ") + nameOf(i);
+  const std::string refusedText =
+      refused.empty() ? std::string()
+                      : platform::CheckedFormat(Text(kTxtWriteRefusedCodes), "The drive did not take these codes: %s.",
+                                                "s", refusedNames.c_str());
   if (result == kPrdStopped) {
     // Stopped while it ran: some codes are on the drive, others not, and
     // the user must know which the drive has already turned down.
@@ -179,12 +196,10 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
     if (text.empty())
       text = "The write to the drive was stopped before it ended: the codes before the stop were written, the rest "
              "were not.";
-    if (!refused.empty())
-      text += "\n\n" + platform::CheckedFormat(Text(kTxtWriteRefusedCodes), "The drive did not take these codes: %s.",
-                                                "s", refusedNames.c_str());
+    if (!refused.empty()) text += "\n\n" + refusedText;
     return {result, kTxtWriteStopped, text};
   }
-  if (readBackFailed) {
+  if (report.readBackFailed) {
     // The codes went to the drive; only their read-back failed, and the
     // table shows them as they were written.
     std::string text = platform::CheckedFormat(Text(kTxtWriteReadBackFailed),
@@ -215,14 +230,12 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
                                         "own, which the table now shows: %s.",
                                         "s", codes.c_str())};
   }
-  if (result != kPrdDriveRefused && !refused.empty()) {
-    // The write broke off after the drive had turned codes down: the
-    // failure alone would hide them.
-    return {result, kTxtWritePartWay,
-            shell::ErrorText(result) + "\n\n" +
-                platform::CheckedFormat(Text(kTxtWritePartWay),
-                                        "The write ended part-way. The drive did not take these codes: %s.", "s",
-                                        refusedNames.c_str())};
+  if (result != kPrdDriveRefused && report.reached > 0) {
+    // The write broke off after codes had reached the drive: the failure
+    // alone would hide which did, and which the drive turned down.
+    std::string text = shell::ErrorText(result) + "\n\n" + ReachText(set, report);
+    if (!refused.empty()) text += "\n\n" + refusedText;
+    return {result, kTxtWritePartWay, text};
   }
   if (const int named = EntryNamedByWrite(set, writeMode, result))
     return {result, 0, shell::ErrorDetailMessage(shell::ErrorText(result), nameOf(named))};

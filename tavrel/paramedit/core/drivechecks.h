@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "paramedit/core/prmdataset.h"
 #include "parvio/paraset.h"
 
 namespace paramedit {
@@ -115,8 +116,9 @@ inline constexpr uint32_t kTxtWriteKeptByDrive = 19767;
 inline constexpr uint32_t kTxtWriteKeptCode = 19768;
 inline constexpr uint32_t kTxtWriteReadBackFailed = 19769;
 // A write stopped while it ran; the codes the drive did not take (%s);
-// a write that broke off after the drive did not take codes (%s); the
-// close's file that was not saved.
+// a write that broke off part-way (%d the codes the drive answered for, %d
+// those to be written, %s the last it answered for); the close's file that
+// was not saved.
 inline constexpr uint32_t kTxtWriteStopped = 19776;
 inline constexpr uint32_t kTxtWriteRefusedCodes = 19777;
 inline constexpr uint32_t kTxtWritePartWay = 19778;
@@ -130,9 +132,10 @@ struct WriteMessage {
   uint32_t textId = 0;
   std::string text;
 };
-// set: as the write (and its read-back) left it; typed: each code's value
-// text as the table showed it before the write, by name.
-WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, bool readBackFailed,
+// set: as the write (and its read-back) left it; readBack: the codes were
+// to be read back; report: how the write ended beside its status; typed:
+// each code's value text as the table showed it before the write, by name.
+WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, const WriteReport& report,
                           const std::map<std::string, std::string>& typed);
 
 // The code an initialization-mode write of a kind sets: "H03" (4), "u99"

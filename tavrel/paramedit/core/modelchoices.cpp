@@ -8,6 +8,7 @@
 #include "parvio/funcnames.h"
 #include "parvio/initdata.h"
 #include "parvio/models.h"
+#include "parvio/paramfiles.h"
 #include "parvio/valuechange.h"
 #include "prmdataset.h"
 #include "shell/core/appsettings.h"
@@ -18,6 +19,7 @@ namespace paramedit {
 namespace {
 constexpr char kTrue[] = "TRUE";
 constexpr int kGroupRecordsCleared = 100;
+constexpr size_t kHeldCodesChars = 600;  // the names a message lists
 constexpr int kDriveKindShift = 12;
 constexpr uint16_t kRegionMask = 0xFF0F;
 constexpr uint16_t kVoltageMask = 0xFFF0;
@@ -184,7 +186,7 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   temp.ownerValue = doc.ownerValue;
   temporary.SetDefinitionPath(path);
   const int built = temporary.BuildDefault();
-  if (built != 0 || temp.entryCount <= 0) return {built != 0 ? built : -1, false};
+  if (built != 0 || temp.entryCount <= 0) return {built != 0 ? built : -1, false, {}};
   ApplyRegion(temp, region);
   std::memcpy(temp.definitionFileName, doc.definitionFileName, sizeof temp.definitionFileName);
   if (temp.groupTable && doc.groupTable) {
@@ -193,7 +195,7 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   }
   TakeModelWords(temp, doc);
   const int status = srvPrd_Para_ChangeVoltCapa(&temp, 1, temp.voltageCode, temp.capacityCode);
-  if (status != 0) return {status, true};
+  if (status != 0) return {status, true, {}};
   if (stParaEntry* u96 = EntryByName(temp, "u96"))
     SetAllValues(u96, VoltageWord(static_cast<uint16_t>(WholeNumber(u96->value)), temp.voltageCode));
   for (int i = 1; i <= doc.defineValue3 && i <= kParaEntryMax; ++i)
@@ -208,13 +210,19 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
     }
   }
   TakeModelWords(temp, doc);
+  // A value the new definition's limits do not hold would be saved so and
+  // opened as a value no code can hold: it is held now, as opening does.
+  char held[kHeldCodesChars] = "";
+  const int heldCount = ParaSetHoldValuesWithinLimits(&temp, held, sizeof held);
   std::memcpy(temp.path, doc.path, sizeof temp.path);
   // The set's name and its file comment are the user's, as its values are.
   std::memcpy(temp.name, doc.name, sizeof temp.name);
   std::memcpy(temp.comment, doc.comment, sizeof temp.comment);
   RebuildGroups(temp, doc);
   document.CopyFrom(temp);
-  return {};
+  RebuildResult result;
+  if (heldCount > 0) result.heldCodes = held;
+  return result;
 }
 
 }  // namespace paramedit

@@ -20,6 +20,7 @@ inline constexpr uint32_t kTxtVoltageQuestion = 19049;
 inline constexpr uint32_t kTxtCapacityQuestion = 19050;
 inline constexpr uint32_t kTxtVoltageRefused = 19052;
 inline constexpr uint32_t kTxtCapacityRefused = 19053;
+inline constexpr uint32_t kTxtRebuildHeldValues = 19885;  // our own: values beyond the new limits (%s: the codes)
 inline constexpr int kCommentMaxChars = 500;
 
 // A name of the base-capacity file and the code it stands for.
@@ -64,12 +65,15 @@ int ApplyCapacity(stParaSet& set, int capacityCode);
 
 // Rebuilds document's set from the definition file at path, keeping its
 // values, entry by entry by name; region is the information page's region
-// position. On failure the document's set is unchanged: the definition
-// could not be read (its status), or the voltage and capacity check refused
-// the result.
+// position. A value the new definition's limits (or the code's word) do not
+// hold takes the code's factory setting, as opening a file gives it, and
+// the code is named. On failure the document's set is unchanged: the
+// definition could not be read (its status), or the voltage and capacity
+// check refused the result.
 struct RebuildResult {
   int status = 0;
-  bool refused = false;  // the voltage and capacity check said no
+  bool refused = false;   // the voltage and capacity check said no
+  std::string heldCodes;  // the codes held at their factory settings, ", " between them
 };
 RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& path, int region);
 

@@ -163,7 +163,8 @@ inline constexpr uint32_t kTxtWillNotSaveFile = 15426;
 inline constexpr uint32_t kTxtDiscardConfirm = 15427;
 inline constexpr uint32_t kTxtNoConnectionToWrite = 19760;  // our own: a close that should write has no connection
 inline constexpr uint32_t kTxtTransferRunning = 19761;      // our own: the set is still in a transfer
-inline constexpr uint32_t kTxtFileCutShort = 19870;         // our own: the file ends before its code list does
+inline constexpr uint32_t kTxtFileCutShort = 19870;         // our own: the code list breaks off after a code (%s, line %d)
+inline constexpr uint32_t kTxtFileCutShortAtStart = 19886;  // our own: ... before its first code (after line %d)
 inline constexpr uint32_t kTxtFileOddValues = 19883;        // our own: values no code can hold, named
 inline constexpr uint32_t kTxtOldNameNotSaved = 19884;      // our own: a save to a ".FNC" name
 

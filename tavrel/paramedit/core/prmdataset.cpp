@@ -185,7 +185,8 @@ int CPrmDataSet::WriteToDrive(int connection, int writeMode, int writeOption) {
   ParaSetSetProgressDone(&set, 0);
   ParaSetSetAbortCode(&set, 0);
   const int status = RunTransfer(record, true, m_storage);
-  m_readBackFailed = record->readBackFailed.load();
+  m_lastWrite = {record->readBackFailed.load(), record->toSend.load(), record->reached.load(),
+                 record->lastReached.load()};
   return status;
 }
 
@@ -209,6 +210,10 @@ int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool
       status = srvPrd_Para_ComWt(nullptr, record->connection.c_str(), record->writeMode, &set, level1 ? 1 : 0,
                                  level2 ? 1 : 0, record->writeOption);
       record->readBackFailed.store(ParaWriteReadBackFailed() != 0);
+      int toSend = 0, reached = 0;
+      record->lastReached.store(ParaWriteReach(&toSend, &reached));
+      record->toSend.store(toSend);
+      record->reached.store(reached);
     } else {
       status = srvPrd_Para_ComRd(nullptr, record->connection.c_str(), record->fileType, record->readMode, &set);
     }

@@ -32,6 +32,17 @@ struct TransferRecord {
   std::atomic<int32_t> result{0};
   // A write whose codes went to the drive and whose read-back failed.
   std::atomic<bool> readBackFailed{false};
+  // How far a write came: the codes to send, those the drive answered for,
+  // the entry of the last of them.
+  std::atomic<int> toSend{0}, reached{0}, lastReached{0};
+};
+
+// How the last drive write of a set ended beside its status.
+struct WriteReport {
+  bool readBackFailed = false;  // the codes were written; reading them back failed
+  int toSend = 0;               // the codes the write was to send
+  int reached = 0;              // those the drive answered for (taken or refused), in set order
+  int lastReached = 0;          // the entry of the last of them (1-based; 0: none)
 };
 
 class CPrmDataSet {
@@ -53,9 +64,10 @@ class CPrmDataSet {
   int WriteFile(const std::string& path);
   int ReadFromDrive(int connection, int readMode);
   int WriteToDrive(int connection, int writeMode, int writeOption);
-  // Whether the last WriteToDrive wrote its codes and then failed to read
-  // them back (its status is then the read-back's).
-  bool ReadBackFailed() const { return m_readBackFailed; }
+  // How the last WriteToDrive ended beside its status: whether it wrote its
+  // codes and then failed to read them back (its status is then the
+  // read-back's), and how far it came.
+  const WriteReport& LastWrite() const { return m_lastWrite; }
   // True while a worker of this set has not yet ended.
   bool IsTransferRunning() const;
   // What windows show and repaint from: while a transfer may still write
@@ -117,7 +129,7 @@ class CPrmDataSet {
   // Set on the window thread from before the worker starts until the wait
   // for it ends: the worker's own count starts only once it runs.
   bool m_transferOpen = false;
-  bool m_readBackFailed = false;
+  WriteReport m_lastWrite;
   int m_fileType;
 };
 
