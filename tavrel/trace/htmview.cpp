@@ -391,6 +391,12 @@ void CHtmView::OnCommand(wxCommandEvent& event) {
   }
 }
 
+// The trace the window held is gone: its file no longer holds what the
+// window shows.
+void CHtmView::ForgetFile() {
+  if (auto* doc = dynamic_cast<CTraceDoc*>(GetDocument())) doc->ForgetFile();
+}
+
 void CHtmView::OnSaveTrace() {
   if (nHistReadState.load() == kTraceRunning) {
     InfoBoxId(kTextSaveRunning);
@@ -416,6 +422,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   bHistTraceUnsaved = 0;
   setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
+  ForgetFile();
   SetStatus(kTextStopped);
   ShowChannelNames();
   nHistReadState = kTraceIdle;
@@ -505,6 +512,7 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   });
   if (outcome == ReadStart::Refused) return 0;
   if (outcome == ReadStart::Armed) return 1;
+  ForgetFile();
   ShowChannelNames();
   SetStatus(kTextStartWaitTrigger);
   m_span = GetTraceSpanMs(kModeHistorical);
