@@ -207,18 +207,10 @@ wxString CTraceDoc::SaveAsProposal() const { return GetFilename().empty() ? prop
 bool CTraceDoc::DoOpenDocument(const wxString& path) {
   const std::string file = Utf8(path);
   closeAnswered_ = false;
-  switch (trace::LoadTraceFile(mode_, file, nChannelBytes)) {
-    case trace::LoadOutcome::Loaded:
-      if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);
-      return true;
-    case trace::LoadOutcome::Damaged:
-      InfoBoxId(trace::kTextFileDamaged);
-      return false;
-    case trace::LoadOutcome::Unreadable:
-      InfoBoxId(trace::kTextFileDamaged);
-      return false;
-    case trace::LoadOutcome::NoArea:
-      return false;
-  }
-  return false;
+  std::vector<trace::HeaderField> fields;
+  const trace::LoadOutcome outcome = trace::LoadTraceFile(mode_, file, nChannelBytes, &fields);
+  trace::TellLoadOutcome(file, outcome, fields);
+  if (outcome != trace::LoadOutcome::Loaded) return false;
+  if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);
+  return true;
 }

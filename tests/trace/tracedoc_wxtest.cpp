@@ -134,7 +134,8 @@ TEST_F(TraceDocument, ADamagedFileIsRefusedAndTheOpenTraceStays) {
   const std::string path = files_.file("damaged.RTM");
   testsupport::WriteFile(path, std::string(1600, '\x7F'));
   TraceUnsaved(kModeRealTime) = 0;  // no save question first
-  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), doc_) << "the window stays";
+  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), nullptr) << "nothing opened";
+  EXPECT_TRUE(App().FindTemplateByExt(shell::kExtRealTrace)->HasOpenDocument()) << "the window stays";
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
   EXPECT_NE(doc_->GetFilename(), wxString::FromUTF8(path)) << "the document does not take the name";
   EXPECT_EQ(GetTraceInfo(kModeRealTime)->nSampleCount, 20u);

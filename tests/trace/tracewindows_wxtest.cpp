@@ -355,7 +355,7 @@ TEST_F(TraceWindowTest, AnEmptyTraceFileIsRefusedAndTheOpenTraceStays) {
   const std::string empty = files_.file("empty.HIM");
   testsupport::WriteFile(empty, "");
   messages_->Clear();
-  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), view->GetDocument());
+  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), nullptr);
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
   EXPECT_EQ(view->GetDocument()->GetFilename(), wxString::FromUTF8(path));
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), kSamples);

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "trace/core/traceheader.h"
 #include "trace/core/tracerecords.h"
 
 namespace trace {
@@ -42,16 +44,29 @@ uint32_t RealTimeSaveCount(uint32_t acquired);
 enum class LoadOutcome { Loaded, Damaged, NoArea, Unreadable };
 
 // Reads a trace file into the mode's records and areas. The header is
-// checked in a copy (channel counts, texts terminated, sample count within
-// the receiving area, file size as the header describes it) and the open
-// trace changes only when all holds; otherwise the result says why and the
-// open trace stays as it was. realChannelBytes: bytes of each real-time
-// channel array ("Real_Max_Trace_ByteSize").
-LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
+// checked in a copy (channel counts, texts terminated, the ranges of its
+// fields, sample count within the receiving area, file size as the header
+// describes it) and the open trace changes only when all holds; otherwise
+// the result says why and the open trace stays as it was. Fields that are
+// held to their ranges are held in the trace loaded. fields receives those
+// outside their ranges (traceheader.h), to be told. realChannelBytes: bytes
+// of each real-time channel array ("Real_Max_Trace_ByteSize").
+LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes,
+                          std::vector<HeaderField>* fields = nullptr);
 // The same for a file image already in memory.
-LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes);
+LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes,
+                           std::vector<HeaderField>* fields = nullptr);
 // Checks a file image as LoadTraceFile does, without touching any record.
-LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header);
+LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header,
+                            std::vector<HeaderField>* fields = nullptr);
+
+// Tells the user what a load found: why a file was refused (its fields
+// outside their ranges, by name, or its damage), or which of its fields
+// were held to their ranges.
+void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields);
+// Checks a trace file before anything opens for it: true, told, when the
+// load would refuse it.
+bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
 
 // What the printed legend shows of a slot's trigger level besides its
 // percent: the signal's decimals, its value at the level (kept, rounded, as
