@@ -965,7 +965,7 @@ TriggerSignalLookup CHtmView::TriggerSignals() {
   return [this](int slot, TriggerSignal* signal) {
     const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
     return m_tables.setting.TriggerSignalOf(m_tables.AnalogTable(std::max<int>(s.nInvType[slot], 0)),
-                                            s.bySignalSel[slot], s.nTrgLevel[slot], signal);
+                                            s.bySignalSel[slot], signal);
   };
 }
 

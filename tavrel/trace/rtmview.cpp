@@ -1445,7 +1445,7 @@ void CRtmView::ApplyBackColor() {
 void CRtmView::SetPrintTriggerInfo() {
   trace::SetPrintTriggerInfo(kMode, [this](int slot, TriggerSignal* signal) {
     const stWaveSetting& w = Wave();
-    return m_tables.setting.TriggerSignalOf(SlotTable(slot), w.bySignalSel[slot], w.nTrgLevel[slot], signal);
+    return m_tables.setting.TriggerSignalOf(SlotTable(slot), w.bySignalSel[slot], signal);
   });
 }
 

@@ -298,6 +298,54 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
             "gain of channel 2 (nan), span index (300)");
 }
 
+// A trace taken now: its header keeps the level it was taken with in the
+// signal's units, a whole number rounded as the sheet rounds its percent,
+// and none when no analog channel triggered it; the legend of the
+// real-time page names that level, the historical page the percent.
+TEST(TraceFiles, TheHeaderKeepsTheLevelTheTraceWasTakenWith) {
+  TraceFixture f("");
+  struct Case {
+    float level;
+    int16_t percent;
+    int decimals;
+    const char* unit;
+    int16_t whole;
+    const char* legend;  // after "level "
+  };
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    SCOPED_TRACE(mode);
+    const bool real = IsRealTime(mode);
+    RecordTrace(mode, 2, 1, 10);
+    stWaveSetting& w = GetTraceInfo(mode)->stWave;
+    for (const Case& c : {Case{-37.5f, -38, 1, "[%]", -38, "-38 (-37.5 [%])"},
+                          Case{333, 22, 0, "[r/min]", 333, real ? "333 (333 [r/min])" : "22 (333 [r/min])"}}) {
+      w.nTrgOn[0] = 1;
+      w.nTrgCond[0] = 1;
+      w.nTrgLevel[0] = c.percent;
+      w.fTrgLevelValue[0] = c.level;
+      SetPrintTriggerInfo(mode, [&](int, TriggerSignal* signal) {
+        signal->decimals = c.decimals;
+        signal->unit = c.unit;
+        return true;
+      });
+      EXPECT_EQ(+w.nTrgLevelDisp, c.whole);
+      EXPECT_STREQ(w.szTrgLevelUnit, c.unit);
+      stWaveInfForPrint print{};
+      getWaveInfForPrint(static_cast<short>(mode), &print);
+      EXPECT_NE(std::string(print.triggerLines[0]).find(std::string("level ") + c.legend), std::string::npos)
+          << print.triggerLines[0];
+    }
+    // Only a digital bit triggers the next trace.
+    w.nTrgOn[0] = 0;
+    w.nTrgOn[2] = 1;
+    w.nTrgCond[2] = 1;
+    SetPrintTriggerInfo(mode, [](int, TriggerSignal*) { return true; });
+    EXPECT_EQ(+w.nTrgLevelDisp, 0);
+    EXPECT_STREQ(w.szTrgLevelUnit, "");
+    DeleteModeTraceArea(mode);
+  }
+}
+
 TEST(TraceFiles, TriggerSaveModeWritesOneSpanFromTheShownSample) {
   TraceFixture f("");
   testsupport::TempDir dir;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -280,25 +281,35 @@ bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes
   return true;
 }
 
+int16_t WholeLevel(double level) {
+  if (std::isnan(level)) return 0;
+  return static_cast<int16_t>(std::clamp<double>(std::round(level), INT16_MIN, INT16_MAX));
+}
+
 void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup) {
-  constexpr int kMostDecimals = 6;
+  constexpr int kMostPrintedDecimals = 6;
   stTraceInfo& info = *GetTraceInfo(mode);
   stWaveSetting& w = info.stWave;
+  if (lookup) {
+    w.nTrgLevelDisp = 0;
+    w.szTrgLevelUnit[0] = '\0';
+  }
   for (int s = 0; s < kSlotCount; ++s) {
     int level = 0;
     std::string levelText;
     std::string unit;
     if (s < w.nAnalogCh && s < kAnalogCount && w.nTrgOn[s] != 0) {
       TriggerSignal signal;
-      signal.decimals = info.nFormat[s] & 0x7FFF;
+      signal.decimals = info.nFormat[s] & kFormatDecimalsMask;
       signal.unit = w.szTrgLevelUnit;
+      const double value = w.fTrgLevelValue[s];
       if (lookup && lookup(s, &signal)) {
-        w.nTrgLevelDisp = static_cast<int16_t>(InIntRange((signal.value * 10 + 6) / 10));
+        w.nTrgLevelDisp = WholeLevel(value);
         std::snprintf(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit, "%s", signal.unit.c_str());
       }
       level = IsRealTime(mode) ? w.nTrgLevelDisp : w.nTrgLevel[s];
-      levelText = platform::Format("%.*f", std::clamp(signal.decimals, 0, kMostDecimals),
-                                   static_cast<double>(w.fTrgLevelValue[s]));
+      const int decimals = std::clamp(signal.decimals, 0, kMostPrintedDecimals);
+      levelText = decimals > 0 ? platform::Format("%.*f", decimals, value) : platform::Format("%d", WholeLevel(value));
       unit = signal.unit;
     }
     const bool analog = s < kAnalogCount;

@@ -68,22 +68,26 @@ void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::ve
 // load would refuse it.
 bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
 
-// What the printed legend shows of a slot's trigger level besides its
-// percent: the signal's decimals, its value at the level (kept, rounded, as
-// the displayed level) and its unit text.
+// What the printed legend shows of a slot's trigger level besides the
+// level: the signal's decimals and its unit text.
 struct TriggerSignal {
   int decimals = 0;
-  double value = 0;
   std::string unit;
 };
+// A level in whole units as the settings sheet rounds its percent: half
+// away from zero (-37.5 is -38).
+int16_t WholeLevel(double level);
 // Finds the signal of an analog slot; false when it has none.
 using TriggerSignalLookup = std::function<bool(int slot, TriggerSignal* signal)>;
 
 // Hands the trigger conditions of all 8 slots of the mode's header to the
 // wave-print record: the level (percent for the historical trace, the
 // displayed level for the real-time trace), the level's value text and its
-// unit. Without a lookup (a trace from a file) the decimals come from the
-// header's formats and the unit from the header.
+// unit. With a lookup (a trace taken now) the header's displayed level and
+// unit become those of the level the trace was taken with, and none for a
+// trace without an analog trigger. Without one (a trace from a file) the
+// decimals come from the header's formats and the level and unit from the
+// header.
 void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup = {});
 // The whole print information after a load: time stamp, file name,
 // span and sampling texts, trigger conditions.

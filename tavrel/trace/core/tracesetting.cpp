@@ -357,10 +357,9 @@ double CTraceSetting::PercentOfMaximum(const stAnalogSignalDef* table, int perce
   return 0;
 }
 
-bool CTraceSetting::TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, int percent,
-                                    TriggerSignal* signal) {
+bool CTraceSetting::TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, TriggerSignal* signal) {
   if (table == nullptr) return false;
-  signal->value = PercentOfMaximum(table, percent, listIndex, &signal->unit, nullptr);
+  PercentOfMaximum(table, 0, listIndex, &signal->unit, nullptr);
   SignalInfo info;
   const bool found = GetSignalInfo(table, 0, GetSignalByListIndex(table, listIndex, nullptr), &info) != 0;
   signal->decimals = found ? ParseConversion(info.formula).decimals : 0;
