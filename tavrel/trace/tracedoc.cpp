@@ -97,7 +97,7 @@ bool CTraceDoc::DoSaveDocument(const wxString& path) {
     case trace::SaveOutcome::Saved:
       return true;
     case trace::SaveOutcome::Failed:
-      InfoBoxId(trace::kTextSaveFailed);
+      trace::TellNotWritten(trace::kTextSaveFailed, Utf8(path));
       return false;
     default:
       return false;

@@ -256,6 +256,10 @@ LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannel
   return outcome;
 }
 
+void TellNotWritten(uint32_t textId, const std::string& path) {
+  Tell(textId, Services().Text(textId) + "\n\n(" + path + ")");
+}
+
 void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields) {
   switch (outcome) {
     case LoadOutcome::Loaded:

@@ -60,6 +60,10 @@ LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChann
 LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header,
                             std::vector<HeaderField>* fields = nullptr);
 
+// A file that could not be written, told by the text and the whole path
+// (a missing or write-protected folder shows in it).
+void TellNotWritten(uint32_t textId, const std::string& path);
+
 // Tells the user what a load found: why a file was refused (its fields
 // outside their ranges, by name, or its damage), or which of its fields
 // were held to their ranges.
