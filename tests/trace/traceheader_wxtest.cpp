@@ -4,7 +4,9 @@
 // the open window is asked about its own trace, which it keeps; a field
 // that says how the trace is shown is held to its range, told by name, and
 // the printed pages stay on the sheet. A file damaged otherwise is told
-// once too, from a parameter window as from a trace window.
+// once too, from a parameter window as from a trace window. Line styles of
+// "LoaderSetting.INI" that the line attribute dialog does not offer are
+// held to what it offers.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -30,6 +32,7 @@
 #include "trace/core/tracefile.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
+#include "trace/graphfamily.h"
 #include "trace/htmview.h"
 #include "trace/rtmview.h"
 #include "trace/tracedoc.h"
@@ -224,6 +227,23 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     if (field.held != kStationsOwn) EXPECT_EQ(held, field.held);
     ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
   }
+}
+
+TEST_P(TraceHeaderTest, LineStylesTheDialogDoesNotOfferAreHeldToIt) {
+  const std::string prefix = IsRealTime(Mode()) ? "Real_" : "Hist_";
+  WriteSetting("Trace", (prefix + "Color1").c_str(), "abc");
+  WriteSetting("Trace", (prefix + "Thickness1").c_str(), "99999");
+  WriteSetting("Trace", (prefix + "Kind2").c_str(), "50");
+  WriteSetting("Trace", (prefix + "Thickness2").c_str(), "3");
+  Open(WriteFile("good", GoodImage()));
+  ASSERT_NE(Doc(), nullptr) << testing::PrintToString(messages_->TextIds());
+  CGrafel& graph = IsRealTime(Mode()) ? dynamic_cast<CRtmView*>(Doc()->GetFirstView())->GetGraph()
+                                      : dynamic_cast<CHtmView*>(Doc()->GetFirstView())->GetGraph();
+  EXPECT_EQ(GetGraphLong(graph, "YLnCl", 1), 0x00FF00) << "the channel's own colour";
+  EXPECT_EQ(GetGraphLong(graph, "YLnBor", 1), kLineWidths);
+  EXPECT_EQ(GetGraphLong(graph, "YLine", 2), 0) << "solid";
+  EXPECT_EQ(GetGraphLong(graph, "YLnBor", 2), 3);
+  ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime" : "historical") + "-line-styles");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TraceHeaderTest, testing::Values(kModeHistorical, kModeRealTime),
