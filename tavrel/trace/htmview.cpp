@@ -483,6 +483,10 @@ void CHtmView::ArmAutoTrace() {
   m_graphDlg->ApplyLineSamples();
   m_measureDlg->ApplyLineSamples();
   FillGraph(true);
+  // The graph takes its settings anew from its first sample: a trace the
+  // settings kept (a cancelled sheet) stays shown where its view bar and
+  // boxes say, not from 0 ms beside them.
+  m_graph.SetAxisXOffset(static_cast<LONG>(m_firstShown) * m_graph.GetSampleTime());
   m_graph.FuncGrpDraw(1);
 }
 

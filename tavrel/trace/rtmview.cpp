@@ -464,6 +464,10 @@ void CRtmView::OnSettings() {
   if (m_display) m_display->ApplyLineSamples();
   if (m_measure) m_measure->ApplyLineSamples();
   FillGraph(0, 1);
+  // The graph takes its settings anew from its first sample: a trace the
+  // settings kept (a cancelled sheet) stays shown where its view bar and
+  // boxes say, not from 0 ms beside them.
+  m_graph.SetAxisXOffset(m_viewStart * m_graph.GetSampleTime());
   m_graph.FuncGrpDraw(1);
 }
 
