@@ -151,6 +151,7 @@ TEST(TraceStore, IndexesReadFromAFileAreKeptWithinTheirTables) {
   s.nZoom[1] = -300;
   s.nYReduce[2] = 5000;
   s.nSpanIdx = 300;
+  s.nSamplingIdx = 99;
   s.nTrgLevel[0] = 300;
   s.fTrgLevelValue[1] = std::numeric_limits<float>::quiet_NaN();
   std::memset(s.szChName[0], 'A', sizeof s.szChName[0]);
@@ -168,7 +169,8 @@ TEST(TraceStore, IndexesReadFromAFileAreKeptWithinTheirTables) {
   EXPECT_EQ(read.nFilter[0], 0);
   EXPECT_EQ(+read.nZoom[1], 0);
   EXPECT_EQ(+read.nYReduce[2], 999);
-  EXPECT_EQ(+read.nSpanIdx, 15);
+  EXPECT_EQ(+read.nSpanIdx, 0);
+  EXPECT_EQ(+read.nSamplingIdx, 5) << "50 ms, as the real-time table's replacement";
   EXPECT_EQ(+read.nTrgLevel[0], 100);
   EXPECT_EQ(+read.fTrgLevelValue[1], 0.0f);
   EXPECT_TRUE(f.services.shown.empty());

@@ -87,8 +87,7 @@ std::vector<Field> Fields(int mode) {
       {"inverter type", Wave(offsetof(stWaveSetting, nInvType)) + 2, I16(-32000),
        "inverter type of channel 2 (-32000)", false, kStationsOwn},
       {"span index -7", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(-7), "span index (-7)", false, 0},
-      {"span index 300", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(300), "span index (300)", false,
-       static_cast<int16_t>(IsRealTime(mode) ? kRealSpanCount - 1 : kHistSpanCount - 1)},
+      {"span index 300", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(300), "span index (300)", false, 0},
   };
   if (IsRealTime(mode)) {
     // A polled trace: its period is its header's.

@@ -105,7 +105,7 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
   std::vector<Range> r = {
       // What the samples mean.
       {kTextFieldSamplingIndex, Wave(offsetof(stWaveSetting, nSamplingIdx)), Width::I16, 1, 0, kSamplingIndexes - 1,
-       true},
+       true, static_cast<double>(FallbackSamplingIndex(mode))},
       {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, -kMostGain, kMostGain, true},
       {kTextFieldOffset, offsetof(stTraceInfo, fOffset), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
       {kTextFieldDecimals, offsetof(stTraceInfo, nFormat), Width::Decimals, kAnalogCount, 0, kMostDecimals, true},
@@ -115,7 +115,8 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       {kTextFieldLevelPercent, Wave(offsetof(stWaveSetting, nTrgLevel)), Width::I16, kAnalogCount, -kPercentRange,
        kPercentRange, true},
       // How it is shown, and the next trace taken.
-      {kTextFieldSpanIndex, Wave(offsetof(stWaveSetting, nSpanIdx)), Width::I16, 1, 0, highestSpan, false},
+      {kTextFieldSpanIndex, Wave(offsetof(stWaveSetting, nSpanIdx)), Width::I16, 1, 0, highestSpan, false,
+       kFallbackSpanIndex},
       {kTextFieldZoom, Wave(offsetof(stWaveSetting, nZoom)), Width::I16, kSlotCount, 0, kZoomMax - 1, false},
       {kTextFieldPosition, Wave(offsetof(stWaveSetting, nYPos)), Width::I16, kSlotCount, 0, kPrintGraphMaxHeight,
        false},

@@ -86,6 +86,10 @@ inline constexpr uint32_t kTextDriveMaxRefused = 14963;
 inline constexpr int kSamplingIndexes = 8;
 inline constexpr int kRealSpanCount = 16;
 inline constexpr int kHistSpanCount = 14;
+// What an index outside its table is replaced with: 50 ms real-time, 1 ms
+// historical; the first span.
+inline int FallbackSamplingIndex(int mode) { return IsRealTime(mode) ? 5 : 0; }
+inline constexpr int kFallbackSpanIndex = 0;
 inline constexpr int kSignalPositions = 50;         // analog list positions a slot may name
 inline constexpr int kHighestBitPosition = 15;      // digital signals: file numbers and bit positions
 inline constexpr int kHighestCondition = 4;

@@ -37,8 +37,6 @@ constexpr int kSamplingMs[] = {1, 2, 5, 10, 20, 50, 100, 200};
 constexpr int kRealSpanMs[] = {1000,   2000,   5000,    10000,   20000,   30000,   40000,   50000,
                                60000,  300000, 600000,  1200000, 1800000, 2400000, 3000000, 3600000};
 constexpr int kHistSpanMs[] = {100, 200, 500, 1000, 2000, 5000, 10000, 20000, 30000, 40000, 50000, 60000, 300000, 600000};
-constexpr int kRealFallbackSampling = 5;
-constexpr int kHistFallbackSampling = 0;
 
 // The first trace-enabled inverter type of "Kemrin.INI"; the count when
 // none is (0 without a count).
@@ -160,7 +158,7 @@ int GetSamplingMs(int mode) {
   const stTraceInfo& info = *GetTraceInfo(mode);
   if (IsRealTime(mode) && info.stWave.nRealMethod == 0 && info.nSampleMs > 0) return info.nSampleMs;
   stWaveSetting& s = *GetWaveSetting(mode);
-  if (SamplingMsOfIndex(s.nSamplingIdx) < 0) s.nSamplingIdx = IsRealTime(mode) ? kRealFallbackSampling : kHistFallbackSampling;
+  if (SamplingMsOfIndex(s.nSamplingIdx) < 0) s.nSamplingIdx = static_cast<int16_t>(FallbackSamplingIndex(mode));
   return SamplingMsOfIndex(s.nSamplingIdx);
 }
 
@@ -172,7 +170,7 @@ int PolledTracePeriodMs() {
 
 int GetTraceSpanMs(int mode) {
   stWaveSetting& s = *GetWaveSetting(mode);
-  if (SpanMsOfIndex(mode, s.nSpanIdx) < 0) s.nSpanIdx = 0;
+  if (SpanMsOfIndex(mode, s.nSpanIdx) < 0) s.nSpanIdx = kFallbackSpanIndex;
   return SpanMsOfIndex(mode, s.nSpanIdx);
 }
 
