@@ -47,7 +47,8 @@ class CTraceDoc : public CTavrelDoc {
   bool OnOpenDocument(const wxString& path) override;
   // A trace read or started from the drive, or settings that discard the
   // trace: what the window shows is in no file until the user names one,
-  // so Save, the questions at close and the printed page name none.
+  // so Save and the questions when the window closes or the program ends
+  // ask for one, and name no earlier file.
   void ForgetFile();
 
   // The trace setting object and trace command record of the window, and

@@ -276,6 +276,10 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
   EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Damaged);
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0].name, kTextFieldSamplingPeriod);
+  // Without samples there is nothing to time.
+  EXPECT_EQ(LoadTraceImage(kModeRealTime, std::string(kTraceInfoBytes, '\0'), kChannelBytes, &fields),
+            LoadOutcome::Loaded);
+  EXPECT_TRUE(fields.empty());
   // A historical trace's period follows its sampling index.
   RecordTrace(kModeHistorical, 1, 0, 5);
   GetTraceInfo(kModeHistorical)->nSampleMs = 0;

@@ -142,8 +142,9 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
        0},
   };
   // A polled real-time trace's period is the one its link kept, which only
-  // its header holds; any other trace's follows from its sampling index.
-  if (IsRealTime(mode) && header.stWave.nRealMethod == 0)
+  // its header holds; any other trace's follows from its sampling index,
+  // and a trace without samples has nothing to time.
+  if (IsRealTime(mode) && header.stWave.nRealMethod == 0 && header.nSampleCount > 0)
     r.insert(r.begin() + 1,
              {kTextFieldSamplingPeriod, offsetof(stTraceInfo, nSampleMs), Width::I16, 1, 1, INT16_MAX, true});
   return r;
