@@ -106,7 +106,7 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       // What the samples mean.
       {kTextFieldSamplingIndex, Wave(offsetof(stWaveSetting, nSamplingIdx)), Width::I16, 1, 0, kSamplingIndexes - 1,
        true, static_cast<double>(FallbackSamplingIndex(mode))},
-      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, -kMostGain, kMostGain, true},
+      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
       {kTextFieldOffset, offsetof(stTraceInfo, fOffset), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
       {kTextFieldDecimals, offsetof(stTraceInfo, nFormat), Width::Decimals, kAnalogCount, 0, kMostDecimals, true},
       {kTextFieldDriveMax, offsetof(stTraceInfo, dHistMax), Width::F64, kAnalogCount, 0, kMostDriveMax, true},

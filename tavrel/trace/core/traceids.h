@@ -99,10 +99,9 @@ inline constexpr int kPercentRange = 100;           // trigger level: -100 to 10
 inline constexpr uint16_t kFormatDecimalsMask = 0x7FFF;
 inline constexpr uint16_t kFormatSigned = 0x8000;
 inline constexpr int kMostDecimals = 15;
-// A conversion shows at most a drive word's full range for one of its steps.
-inline constexpr double kMostGain = 65535;
 inline constexpr double kMostDriveMax = 65535;
-// Offsets and trigger levels in the signal's units.
+// Gains, offsets and trigger levels: far beyond what any signal shows, so
+// that only a number no conversion gives is refused.
 inline constexpr double kMostFigure = 1e9;
 // Texts: a trace file whose fields lie outside their ranges, each field
 // named by its text and, with a channel, "%s of channel %d (%s)".
