@@ -32,7 +32,8 @@ CTavrelDocTemplate::CTavrelDocTemplate(wxDocManager* manager, const WindowKind& 
       m_resourceId(kind.templateId),
       m_filterExt(kind.ext),
       m_windowOnly(kind.windowOnly),
-      m_shellIcon(kind.shellIcon) {}
+      m_shellIcon(kind.shellIcon),
+      m_refusesFile(kind.refusesFile) {}
 
 wxString CTavrelDocTemplate::GetDocString(DocString index) const { return DocStringOf(m_resourceId, index); }
 

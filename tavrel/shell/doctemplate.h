@@ -39,6 +39,9 @@ class CTavrelDocTemplate : public wxDocTemplate {
   int GetShellIcon() const { return m_shellIcon; }
   const wxString& GetFilterExt() const { return m_filterExt; }
   bool IsWindowOnly() const { return m_windowOnly; }
+  // Whether the kind refuses a file before any window opens for it (the
+  // reason told to the user).
+  bool RefusesFile(const wxString& path) const { return m_refusesFile && m_refusesFile(path.utf8_string()); }
   // One of the document strings, "" when the module has none.
   wxString GetDocString(DocString index) const;
 
@@ -56,6 +59,7 @@ class CTavrelDocTemplate : public wxDocTemplate {
   wxString m_filterExt;
   bool m_windowOnly;
   int m_shellIcon;
+  bool (*m_refusesFile)(const std::string& path);
   int m_untitledCount = 0;
 };
 

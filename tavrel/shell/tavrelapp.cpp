@@ -307,6 +307,12 @@ wxDocument* CTavrelApp::OpenDocumentFile(const wxString& pathIn) {
   }
   wxString found = wxString::FromUTF8(path);
   wxString ext = ExtensionOf(found);
+  // A file its kind refuses gets no window, and the kind's open window
+  // keeps what it holds: one message has said why.
+  if (CTavrelDocTemplate* kind = FindTemplateByExt(ext); kind && kind->RefusesFile(found)) {
+    m_openFailureTold = true;
+    return nullptr;
+  }
   if (IsOneOf(ext, {shell::kExtRealTrace, shell::kExtHistTrace, shell::kExtDriveMonitor})) {
     CTavrelDocTemplate* tmpl = FindTemplateByExt(ext);
     if (tmpl && tmpl->HasOpenDocument()) return ReuseOpenDocument(tmpl, found);

@@ -4,6 +4,7 @@
 // application registers every row at start-up in that order.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class wxClassInfo;
@@ -15,6 +16,9 @@ struct WindowKind {
   wxClassInfo* viewClass;
   bool windowOnly;        // shows a window and keeps no file: left out of the file dialogs
   int shellIcon = -1;     // 0 and up: registered as a shell file type with that icon
+  // Checks a file of the kind before any window opens for it or takes it:
+  // true when the kind refuses the file, which it has told the user.
+  bool (*refusesFile)(const std::string& path) = nullptr;
 };
 
 using WindowKinds = std::vector<WindowKind>;

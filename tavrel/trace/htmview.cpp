@@ -391,6 +391,12 @@ void CHtmView::OnCommand(wxCommandEvent& event) {
   }
 }
 
+// The trace the window held is gone: its file no longer holds what the
+// window shows.
+void CHtmView::ForgetFile() {
+  if (auto* doc = dynamic_cast<CTraceDoc*>(GetDocument())) doc->ForgetFile();
+}
+
 void CHtmView::OnSaveTrace() {
   if (nHistReadState.load() == kTraceRunning) {
     InfoBoxId(kTextSaveRunning);
@@ -416,6 +422,7 @@ void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   bHistTraceUnsaved = 0;
   setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
+  ForgetFile();
   SetStatus(kTextStopped);
   ShowChannelNames();
   nHistReadState = kTraceIdle;
@@ -476,6 +483,10 @@ void CHtmView::ArmAutoTrace() {
   m_graphDlg->ApplyLineSamples();
   m_measureDlg->ApplyLineSamples();
   FillGraph(true);
+  // The graph takes its settings anew from its first sample: a trace the
+  // settings kept (a cancelled sheet) stays shown where its view bar and
+  // boxes say, not from 0 ms beside them.
+  m_graph.SetAxisXOffset(static_cast<LONG>(m_firstShown) * m_graph.GetSampleTime());
   m_graph.FuncGrpDraw(1);
 }
 
@@ -505,6 +516,7 @@ int CHtmView::StartHistoricalTrace(bool writeOnly) {
   });
   if (outcome == ReadStart::Refused) return 0;
   if (outcome == ReadStart::Armed) return 1;
+  ForgetFile();
   ShowChannelNames();
   SetStatus(kTextStartWaitTrigger);
   m_span = GetTraceSpanMs(kModeHistorical);
@@ -957,7 +969,7 @@ TriggerSignalLookup CHtmView::TriggerSignals() {
   return [this](int slot, TriggerSignal* signal) {
     const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
     return m_tables.setting.TriggerSignalOf(m_tables.AnalogTable(std::max<int>(s.nInvType[slot], 0)),
-                                            s.bySignalSel[slot], s.nTrgLevel[slot], signal);
+                                            s.bySignalSel[slot], signal);
   };
 }
 

@@ -120,6 +120,7 @@ class CHtmView : public wxView, public CTraceGraphHost {
   void SetupStation();
   void UpdateCapacity();
   void ApplySettings(bool samplesHeld, int analogBefore, int digitalBefore);
+  void ForgetFile();
   void StopRead();
   void DropStoppedTrace();
   void OnReadEnded(trace::ReadOutcome outcome);

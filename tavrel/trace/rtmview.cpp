@@ -400,6 +400,12 @@ void CRtmView::OnTabSelChange(int page) {
   }
 }
 
+// The trace the window held is gone: its file no longer holds what the
+// window shows.
+void CRtmView::ForgetFile() {
+  if (TraceDoc()) TraceDoc()->ForgetFile();
+}
+
 void CRtmView::OnSaveAs() {
   if (nRealTraceState == kTraceRunning) {
     InfoBoxId(kTextSaveRunning);
@@ -421,6 +427,7 @@ void CRtmView::OnSettings() {
     bRealTraceUnsaved = 0;
     m_traceFromFile = false;
     setWaveInfForPrintFileName(kMode, Services().Text(kTextPrintNoFile).c_str());
+    ForgetFile();
     SetStatus(kTextStopped);
     m_programFolder = GetExeFolder();
     m_trace->SetProgramFolder(m_programFolder);
@@ -457,6 +464,10 @@ void CRtmView::OnSettings() {
   if (m_display) m_display->ApplyLineSamples();
   if (m_measure) m_measure->ApplyLineSamples();
   FillGraph(0, 1);
+  // The graph takes its settings anew from its first sample: a trace the
+  // settings kept (a cancelled sheet) stays shown where its view bar and
+  // boxes say, not from 0 ms beside them.
+  m_graph.SetAxisXOffset(m_viewStart * m_graph.GetSampleTime());
   m_graph.FuncGrpDraw(1);
 }
 
@@ -543,6 +554,9 @@ int CRtmView::StartTrace(int writeOnly) {
   // is lent nothing until it is filled again.
   RevokeTraceMemory();
   const StartOutcome outcome = m_trace->Start(buffer, writeOnly != 0 && buffer, m_autoTraceText);
+  // A start that went as far as the areas replaced the trace, whether or
+  // not the drives then began.
+  if (outcome == StartOutcome::Started || Info().nSampleCount == 0) ForgetFile();
   // Copied as bytes: the request is packed, so its array may lie unaligned.
   static_assert(sizeof m_tables.driveMax == sizeof Request().dDriveMax);
   std::memcpy(m_tables.driveMax, Request().dDriveMax, sizeof m_tables.driveMax);
@@ -1435,7 +1449,7 @@ void CRtmView::ApplyBackColor() {
 void CRtmView::SetPrintTriggerInfo() {
   trace::SetPrintTriggerInfo(kMode, [this](int slot, TriggerSignal* signal) {
     const stWaveSetting& w = Wave();
-    return m_tables.setting.TriggerSignalOf(SlotTable(slot), w.bySignalSel[slot], w.nTrgLevel[slot], signal);
+    return m_tables.setting.TriggerSignalOf(SlotTable(slot), w.bySignalSel[slot], signal);
   });
 }
 

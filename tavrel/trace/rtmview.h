@@ -144,6 +144,7 @@ class CRtmView : public wxView, public CTraceGraphHost {
   void BindEvents();
   void OnGraphMouse(int kind, int x, int y);
   CTraceDoc* TraceDoc() const;
+  void ForgetFile();
 
   trace::TraceWindowTables m_tables{trace::kModeRealTime};
   std::unique_ptr<trace::CRealTimeTrace> m_trace;

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "shell/core/messages.h"
+#include "shell/doctemplate.h"
 #include "shell/tavrelapp.h"
 #include "trace/core/tracecsv.h"
 #include "trace/core/tracedocument.h"
@@ -20,6 +21,8 @@ std::string Utf8(const wxString& text) { return text.utf8_string(); }
 void NameInPrintRecord(int mode, const wxString& path) {
   setWaveInfForPrintFileName(static_cast<short>(mode), platform::FileNameOf(Utf8(path)).c_str());
 }
+
+wxString FileTitle(const wxString& path) { return wxString::FromUTF8(platform::FileNameOf(Utf8(path))); }
 
 }  // namespace
 
@@ -61,11 +64,32 @@ bool CTraceDoc::OnSaveDocument(const wxString& path) {
       break;
   }
   if (!DoSaveDocument(path)) return false;
+  TakeFile(path);
+  return true;
+}
+
+void CTraceDoc::TakeFile(const wxString& path) {
   NameInPrintRecord(mode_, path);
   Modify(false);
   SetFilename(path, true);
+  SetTitle(FileTitle(path));
   SetDocumentSaved(true);
-  return true;
+}
+
+void CTraceDoc::ForgetFile() {
+  if (GetFilename().empty() && GetTitle() == UntitledTitle()) return;
+  SetFilename(wxString(), true);
+  SetTitle(UntitledTitle());
+  SetDocumentSaved(false);
+}
+
+wxString CTraceDoc::UntitledTitle() {
+  // A window opened with a file has had no made-up name yet.
+  if (untitled_.empty()) {
+    auto* kind = dynamic_cast<CTavrelDocTemplate*>(GetDocumentTemplate());
+    untitled_ = kind ? kind->NextUntitledTitle() : GetUserReadableName();
+  }
+  return untitled_;
 }
 
 bool CTraceDoc::DoSaveDocument(const wxString& path) {
@@ -73,7 +97,7 @@ bool CTraceDoc::DoSaveDocument(const wxString& path) {
     case trace::SaveOutcome::Saved:
       return true;
     case trace::SaveOutcome::Failed:
-      InfoBoxId(trace::kTextSaveFailed);
+      trace::TellNotWritten(trace::kTextSaveFailed, Utf8(path));
       return false;
     default:
       return false;
@@ -107,8 +131,7 @@ bool CTraceDoc::SaveAs() {
   if (path.empty()) return false;
   // A failed save is reported where it failed; the document keeps its name,
   // as it does after an export.
-  if (OnSaveDocument(path) && trace::SaveFormatOf(Utf8(path), mode_) != trace::SaveFormat::Csv)
-    SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));
+  OnSaveDocument(path);
   return true;
 }
 
@@ -161,36 +184,33 @@ bool CTraceDoc::Close() {
 }
 
 bool CTraceDoc::OnNewDocument() {
-  const wxString path = GetFilename();  // the automatic-save file, when the window named one
   if (!CTavrelDoc::OnNewDocument()) return false;
+  untitled_ = GetTitle();
   SetFilename(wxString(), false);
-  SetPathName(path);
   return true;
 }
 
-void CTraceDoc::SetPathName(const wxString& path, bool notifyViews) {
+bool CTraceDoc::OnOpenDocument(const wxString& path) {
+  if (!CTavrelDoc::OnOpenDocument(path)) return false;
+  TakeFile(path);
+  return true;
+}
+
+void CTraceDoc::SetPathName(const wxString& path, bool) {
   // An automatic save to CSV exports; the document's own file stays a trace file.
   if (path.empty() || trace::SaveFormatOf(Utf8(path), mode_) == trace::SaveFormat::Csv) return;
-  SetFilename(path, notifyViews);
-  // Save As offers the document's title as the name.
-  SetTitle(wxString::FromUTF8(platform::FileNameOf(Utf8(path))));
+  proposal_ = path;
 }
+
+wxString CTraceDoc::SaveAsProposal() const { return GetFilename().empty() ? proposal_ : GetFilename(); }
 
 bool CTraceDoc::DoOpenDocument(const wxString& path) {
   const std::string file = Utf8(path);
   closeAnswered_ = false;
-  switch (trace::LoadTraceFile(mode_, file, nChannelBytes)) {
-    case trace::LoadOutcome::Loaded:
-      if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);
-      return true;
-    case trace::LoadOutcome::Damaged:
-      InfoBoxId(trace::kTextFileDamaged);
-      return false;
-    case trace::LoadOutcome::Unreadable:
-      InfoBoxId(trace::kTextFileDamaged);
-      return false;
-    case trace::LoadOutcome::NoArea:
-      return false;
-  }
-  return false;
+  std::vector<trace::HeaderField> fields;
+  const trace::LoadOutcome outcome = trace::LoadTraceFile(mode_, file, nChannelBytes, &fields);
+  trace::TellLoadOutcome(file, outcome, fields);
+  if (outcome != trace::LoadOutcome::Loaded) return false;
+  if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);
+  return true;
 }

@@ -32,16 +32,24 @@ class CTraceDoc : public CTavrelDoc {
   // Asked before a window of the document closes.
   bool CanCloseFrame();
   bool Close() override;
-  // The views set the automatic-save file name through this at their first
-  // update; an empty path is ignored (the document keeps its path). The
-  // recent-files list is the shell's, so the flag only says whether the
-  // views hear of the new name.
+  // The views name the automatic-save file through this at their first
+  // update and when the settings change it: the file Save As offers while
+  // the trace has no file of its own. It never becomes the trace's file
+  // before the trace is saved there, so that Save never writes a trace
+  // over a file that holds another. An empty path is ignored.
   void SetPathName(const wxString& path, bool notifyViews = false);
+  wxString SaveAsProposal() const override;
   bool IsModified() const override;
   // A new document has no file: the framework's made-up name is its title
-  // only, so that File Save asks for a name (the path the window set as
-  // its automatic-save file stays).
+  // only, so that File Save asks for a name.
   bool OnNewDocument() override;
+  // A file opened names the trace.
+  bool OnOpenDocument(const wxString& path) override;
+  // A trace read or started from the drive, or settings that discard the
+  // trace: what the window shows is in no file until the user names one,
+  // so Save and the questions when the window closes or the program ends
+  // ask for one, and name no earlier file.
+  void ForgetFile();
 
   // The trace setting object and trace command record of the window, and
   // what it holds on the drives (released when the document goes).
@@ -63,8 +71,14 @@ class CTraceDoc : public CTavrelDoc {
  private:
   bool Running() const;
   bool HoldsTrace() const;
+  // The trace is kept in path: the document's file, its title and the
+  // printed page's file name.
+  void TakeFile(const wxString& path);
+  wxString UntitledTitle();
   const int mode_;
   bool closeAnswered_ = false;
+  wxString proposal_;  // the automatic-save file
+  wxString untitled_;
   trace::CTraceSetting setting_;
   stMultiInvTraceCommand command_{};
   trace::TraceLinkHold links_{setting_, command_};

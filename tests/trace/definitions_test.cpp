@@ -182,6 +182,22 @@ TEST(TraceDefinitions, LineStylesBackColourAndAutomaticTrace) {
   EXPECT_EQ(read[kLineStyleAuxGrid].penKind, 4);
   EXPECT_EQ(read[0].penKind, 0);  // text that is not a number
   EXPECT_EQ(f.services.SettingString("Trace", "Hist_HOJYO_Grid_Thickness"), "3");
+  EXPECT_EQ(read[kLineStyleAuxGrid].thickness, 1) << "a line other than solid is one pixel wide";
+  // Values the line attribute dialog does not offer are held to it: a
+  // colour that is no number, or more than 24 bits, is the default one; a
+  // pen kind outside its list is solid; a solid line at most 6 wide.
+  f.services.WriteSettingString("Trace", "Hist_Color2", "abc");
+  f.services.WriteSettingString("Trace", "Hist_Color4", "16777216");
+  f.services.WriteSettingString("Trace", "Hist_Thickness2", "99999");
+  f.services.WriteSettingString("Trace", "Hist_Kind3", "50");
+  f.services.WriteSettingString("Trace", "Hist_Thickness3", "-4");
+  setting.ReadLineStyles(read, kModeHistorical);
+  EXPECT_EQ(read[1].color, 0x00FFFF);
+  EXPECT_EQ(read[3].color, 0xFF00FF);
+  EXPECT_EQ(read[1].thickness, kLineWidths);
+  EXPECT_EQ(read[2].penKind, 0);
+  EXPECT_EQ(read[2].thickness, 1);
+  EXPECT_EQ(read[2].color, 0x123456);
   setting.ReadLineStyles(read, kModeRealTime);
   EXPECT_EQ(read[2].color, 0xFFFF00);  // the other mode's keys
 

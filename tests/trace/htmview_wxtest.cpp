@@ -360,10 +360,10 @@ TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
 }
 
 // After a trace file was opened and exported as CSV, a read the hung
-// manager cuts short leaves a trace that every route of Save writes into
-// the document's own file, the trace file opened, without asking; the
-// export stays as it was.
-TEST_F(HtmViewTest, SaveAfterACsvExportAndACutReadWritesTheTraceFile) {
+// manager cuts short leaves a new trace, in no file yet: every route of
+// Save asks for a name for it, and neither the trace file opened nor the
+// export is touched.
+TEST_F(HtmViewTest, SaveAfterACsvExportAndACutReadAsksForANewFile) {
   shelltest::MainFrame()->SetSize(800, 600);
   testsupport::WriteSerialSettings(registry_.settingsFolder(), testsupport::FrozenManagerCases()[0].settings);
   hubvox_.Must("timing on");
@@ -400,18 +400,22 @@ TEST_F(HtmViewTest, SaveAfterACsvExportAndACutReadWritesTheTraceFile) {
       {"Ctrl+S", [] { shelltest::PressControlKey(shelltest::MainFrame(), 's'); }},
       {"File > Save", [] { tracewin::MenuCommand(wxID_SAVE); }},
   };
+  const std::optional<std::string> opened = platform::ReadWholeFile(t1);
+  const std::optional<std::string> exported = platform::ReadWholeFile(csv);
   for (const auto& [route, save] : saves) {
     SCOPED_TRACE(route);
-    std::filesystem::remove(csv);
-    std::filesystem::remove(t1);
     messages_->Clear();
-    save();
+    save();  // the file dialog is cancelled
     shelltest::Pump(50);
-    EXPECT_TRUE(messages_->FileRequests().empty()) << "saved under its name";
-    EXPECT_TRUE(messages_->TextIds().empty()) << ::testing::PrintToString(messages_->TextIds());
-    tracewin::ExpectFileHoldsTheTrace(kModeHistorical, t1, 0);
-    EXPECT_FALSE(std::filesystem::exists(csv));
+    ASSERT_EQ(messages_->FileRequests().size(), 1u) << ::testing::PrintToString(messages_->TextIds());
+    EXPECT_NE(messages_->FileRequests()[0].fileName, "t1.HIM");
+    EXPECT_EQ(platform::ReadWholeFile(t1), opened);
+    EXPECT_EQ(platform::ReadWholeFile(csv), exported);
   }
+  const std::string t2 = files_.file("t2.HIM");
+  tracewin::SaveAsFromMenu(t2);
+  tracewin::ExpectFileHoldsTheTrace(kModeHistorical, t2, 0);
+  EXPECT_EQ(platform::ReadWholeFile(t1), opened);
 }
 
 // A stored trace opened from its file, kept with its own station (the user

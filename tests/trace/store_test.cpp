@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "paths.h"
 #include "textfile.h"
@@ -147,6 +148,12 @@ TEST(TraceStore, IndexesReadFromAFileAreKeptWithinTheirTables) {
   s.nConnNo[3] = -3;
   s.nInvType[4] = 12;
   s.nFilter[0] = 9;
+  s.nZoom[1] = -300;
+  s.nYReduce[2] = 5000;
+  s.nSpanIdx = 300;
+  s.nSamplingIdx = 99;
+  s.nTrgLevel[0] = 300;
+  s.fTrgLevelValue[1] = std::numeric_limits<float>::quiet_NaN();
   std::memset(s.szChName[0], 'A', sizeof s.szChName[0]);
   std::memset(s.szStationText[7], 'B', sizeof s.szStationText[7]);
   std::memset(s.szTrgLevelUnit, 'C', sizeof s.szTrgLevelUnit);
@@ -160,6 +167,13 @@ TEST(TraceStore, IndexesReadFromAFileAreKeptWithinTheirTables) {
   EXPECT_EQ(read.nConnNo[3], 1);
   EXPECT_EQ(read.nInvType[4], 0);
   EXPECT_EQ(read.nFilter[0], 0);
+  EXPECT_EQ(+read.nZoom[1], 0);
+  EXPECT_EQ(+read.nYReduce[2], 999);
+  EXPECT_EQ(+read.nSpanIdx, 0);
+  EXPECT_EQ(+read.nSamplingIdx, 5) << "50 ms, as the real-time table's replacement";
+  EXPECT_EQ(+read.nTrgLevel[0], 100);
+  EXPECT_EQ(+read.fTrgLevelValue[1], 0.0f);
+  EXPECT_TRUE(f.services.shown.empty());
   EXPECT_EQ(std::strlen(read.szChName[0]), sizeof read.szChName[0] - 1);
   EXPECT_EQ(std::strlen(read.szStationText[7]), sizeof read.szStationText[7] - 1);
   EXPECT_EQ(std::strlen(read.szTrgLevelUnit), sizeof read.szTrgLevelUnit - 1);

@@ -108,14 +108,20 @@ TEST_F(TraceDocument, AnotherExtensionIsSaidAndTheTraceFileWritten) {
 }
 
 TEST_F(TraceDocument, CancelledSaveAsKeepsTheNameAndTheWindow) {
+  // The automatic-save file is offered, and is no file of the trace's
+  // before the trace is saved there.
   const std::string automatic = files_.file("auto.RTM");
   doc_->SetPathName(wxString::FromUTF8(automatic));
   doc_->SetPathName("");
-  EXPECT_EQ(doc_->GetFilename(), wxString::FromUTF8(automatic)) << "an empty name is ignored";
+  EXPECT_EQ(doc_->SaveAsProposal(), wxString::FromUTF8(automatic)) << "an empty name is ignored";
+  EXPECT_TRUE(doc_->GetFilename().empty());
 
   messages_->QueueAnswer(IDYES);  // save the trace? yes, then the file dialog is cancelled
   EXPECT_FALSE(doc_->OnSaveModified());
-  EXPECT_EQ(doc_->GetFilename(), wxString::FromUTF8(automatic));
+  ASSERT_EQ(messages_->FileRequests().size(), 1u);
+  EXPECT_EQ(messages_->FileRequests()[0].fileName, "auto.RTM");
+  EXPECT_EQ(doc_->SaveAsProposal(), wxString::FromUTF8(automatic));
+  EXPECT_TRUE(doc_->GetFilename().empty());
   EXPECT_FALSE(platform::FileExists(automatic));
 
   GetTraceInfo(kModeRealTime)->nSampleCount = 0;
@@ -128,7 +134,8 @@ TEST_F(TraceDocument, ADamagedFileIsRefusedAndTheOpenTraceStays) {
   const std::string path = files_.file("damaged.RTM");
   testsupport::WriteFile(path, std::string(1600, '\x7F'));
   TraceUnsaved(kModeRealTime) = 0;  // no save question first
-  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), doc_) << "the window stays";
+  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(path)), nullptr) << "nothing opened";
+  EXPECT_TRUE(App().FindTemplateByExt(shell::kExtRealTrace)->HasOpenDocument()) << "the window stays";
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
   EXPECT_NE(doc_->GetFilename(), wxString::FromUTF8(path)) << "the document does not take the name";
   EXPECT_EQ(GetTraceInfo(kModeRealTime)->nSampleCount, 20u);

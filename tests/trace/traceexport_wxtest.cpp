@@ -163,6 +163,31 @@ TEST_P(TraceExportSaveTest, SaveAfterACsvExportWritesTheTraceFile) {
   }
 }
 
+// A save or export to a folder that is not there names the file it could
+// not write, as the parameter window's failed saves do; the window keeps
+// its name.
+TEST_P(TraceExportSaveTest, AFailedSaveOrExportNamesTheFile) {
+  const Window& w = GetParam();
+  wxDocument* doc = OpenWithTrace(w);
+  ASSERT_NE(doc, nullptr);
+  const wxString title = doc->GetTitle();
+  for (const auto& [name, id] : {std::pair{std::string("t") + w.ext, kTextSaveFailed},
+                                 std::pair{std::string("t.csv"), kTextCsvNotCreated}}) {
+    SCOPED_TRACE(name);
+    const std::string path = files_.file("missing/" + name);
+    messages_->Clear();
+    tracewin::SaveAsFromMenu(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::vector<uint32_t> told = messages_->TextIds();
+    std::erase(told, shell::kTxtCsvQuestion);
+    ASSERT_EQ(told, std::vector<uint32_t>{id});
+    const std::string& text = messages_->Messages().back().request.text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_EQ(doc->GetTitle(), title);
+    EXPECT_TRUE(doc->GetFilename().empty());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, TraceExportSaveTest, testing::ValuesIn(kWindows),
                          [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,9 @@
 // and the CSV export line for line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "paths.h"
 #include "textfile.h"
@@ -176,6 +178,175 @@ TEST(TraceFiles, DamagedFilesAreRefusedAndTheOpenTraceStays) {
             LoadOutcome::Loaded);
   EXPECT_EQ(+GetModeTraceArea(kModeHistorical)->capacity, 512);
   DeleteModeTraceArea(kModeHistorical);
+}
+
+// Each field of a header outside its range, in either kind of file: a
+// field that says what the samples mean refuses the file (the open trace
+// stays), one that says how they are shown is held to its range; each is
+// named with its channel and the value the file holds.
+TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
+  TraceFixture f("");
+  testsupport::TempDir dir;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    size_t offset;  // in the header
+    std::vector<uint8_t> bytes;
+    uint32_t name;
+    int channel;
+    std::string value;
+    double held;  // the value kept; NAN: the file is refused
+  };
+  auto i16 = [](int16_t v) { return std::vector<uint8_t>{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8 & 0xFF)}; };
+  auto f32 = [](float v) {
+    std::vector<uint8_t> b(4);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+  };
+  auto f64 = [](double v) {
+    std::vector<uint8_t> b(8);
+    std::memcpy(b.data(), &v, 8);
+    return b;
+  };
+  auto wave = [](size_t offset) { return kTraceInfoWaveOffset + offset; };
+  const double refused = std::nan("");
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    const bool real = IsRealTime(mode);
+    const std::vector<Case> cases = {
+        {"zoom", wave(offsetof(stWaveSetting, nZoom)) + 2, i16(-300), kTextFieldZoom, 2, "-300", 0},
+        {"position", wave(offsetof(stWaveSetting, nYPos)), i16(32000), kTextFieldPosition, 1, "32000", 4000},
+        {"reduction", wave(offsetof(stWaveSetting, nYReduce)) + 4, i16(5000), kTextFieldReduction, 3, "5000", 999},
+        {"connection", wave(offsetof(stWaveSetting, nConnNo)), i16(999), kTextFieldConnection, 1, "999", 1},
+        {"inverter type", wave(offsetof(stWaveSetting, nInvType)) + 14, i16(-32000), kTextFieldInverterType, 8,
+         "-32000", 0},
+        {"span index -7", wave(offsetof(stWaveSetting, nSpanIdx)), i16(-7), kTextFieldSpanIndex, 0, "-7", 0},
+        {"span index 300", wave(offsetof(stWaveSetting, nSpanIdx)), i16(300), kTextFieldSpanIndex, 0, "300", 0},
+        {"gain nan", offsetof(stTraceInfo, fGain), f32(nan), kTextFieldGain, 1, "nan", refused},
+        {"gain inf", offsetof(stTraceInfo, fGain) + 4, f32(inf), kTextFieldGain, 2, "inf", refused},
+        {"gain 1e38", offsetof(stTraceInfo, fGain), f32(1e38f), kTextFieldGain, 1, "1e+38", refused},
+        {"decimals", offsetof(stTraceInfo, nFormat) + 2, i16(0x7FFF), kTextFieldDecimals, 2, "32767", refused},
+        {"drive maximum", offsetof(stTraceInfo, dHistMax), f64(std::nan("")), kTextFieldDriveMax, 1, "nan", refused},
+        {"trigger level", wave(offsetof(stWaveSetting, fTrgLevelValue)), f32(nan), kTextFieldLevel, 1, "nan",
+         refused},
+        {"trigger percent", wave(offsetof(stWaveSetting, nTrgLevel)), i16(300), kTextFieldLevelPercent, 1, "300",
+         refused},
+        {"sampling index", wave(offsetof(stWaveSetting, nSamplingIdx)), i16(99), kTextFieldSamplingIndex, 0, "99",
+         refused},
+    };
+    RecordTrace(mode, 3, 1, 20);
+    const std::string good = dir.file(real ? "good.RTM" : "good.HIM");
+    ASSERT_EQ(SaveTraceFile(mode, good), SaveOutcome::Saved);
+    const std::string image = Bytes(good);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(real ? "real-time " : "historical ") + c.what);
+      RecordTrace(mode, 1, 0, 5);
+      const stTraceInfo open = *GetTraceInfo(mode);
+      std::string bytes = image;
+      std::memcpy(bytes.data() + c.offset, c.bytes.data(), c.bytes.size());
+      std::vector<HeaderField> fields;
+      const LoadOutcome outcome = LoadTraceImage(mode, bytes, kChannelBytes, &fields);
+      ASSERT_EQ(fields.size(), 1u);
+      EXPECT_EQ(fields[0].name, c.name);
+      EXPECT_EQ(fields[0].channel, c.channel);
+      EXPECT_EQ(fields[0].value, c.value);
+      if (std::isnan(c.held)) {
+        EXPECT_EQ(outcome, LoadOutcome::Damaged);
+        EXPECT_TRUE(fields[0].refuses);
+        EXPECT_EQ(std::memcmp(GetTraceInfo(mode), &open, sizeof open), 0) << "the open trace stays";
+      } else {
+        ASSERT_EQ(outcome, LoadOutcome::Loaded);
+        EXPECT_FALSE(fields[0].refuses);
+        int16_t held = 0;
+        std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(mode)) + c.offset, sizeof held);
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(+GetTraceInfo(mode)->nSampleCount, 20u);
+      }
+      DeleteModeTraceArea(mode);
+    }
+  }
+  // A polled real-time trace's period is its header's: none is no trace.
+  RecordTrace(kModeRealTime, 1, 0, 5);
+  stTraceInfo& info = *GetTraceInfo(kModeRealTime);
+  info.stWave.nRealMethod = 0;
+  info.nSampleMs = 0;
+  const std::string polled = dir.file("polled.RTM");
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, polled), SaveOutcome::Saved);
+  std::vector<HeaderField> fields;
+  EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Damaged);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].name, kTextFieldSamplingPeriod);
+  // Without samples there is nothing to time.
+  EXPECT_EQ(LoadTraceImage(kModeRealTime, std::string(kTraceInfoBytes, '\0'), kChannelBytes, &fields),
+            LoadOutcome::Loaded);
+  EXPECT_TRUE(fields.empty());
+  // A historical trace's period follows its sampling index.
+  RecordTrace(kModeHistorical, 1, 0, 5);
+  GetTraceInfo(kModeHistorical)->nSampleMs = 0;
+  const std::string read = dir.file("read.HIM");
+  ASSERT_EQ(SaveTraceFile(kModeHistorical, read), SaveOutcome::Saved);
+  EXPECT_EQ(LoadTraceFile(kModeHistorical, read, kChannelBytes, &fields), LoadOutcome::Loaded);
+  EXPECT_TRUE(fields.empty());
+  DeleteModeTraceArea(kModeHistorical);
+  DeleteModeTraceArea(kModeRealTime);
+
+  // Told by name: the refusing fields alone, else the held ones.
+  f.services.shown.clear();
+  TellLoadOutcome("x.HIM", LoadOutcome::Damaged,
+                  {{kTextFieldGain, 2, "nan", true}, {kTextFieldZoom, 1, "-300", false}});
+  TellLoadOutcome("x.HIM", LoadOutcome::Loaded, {{kTextFieldZoom, 1, "-300", false}});
+  TellLoadOutcome("x.HIM", LoadOutcome::Damaged, {});
+  EXPECT_EQ(f.services.shown, (std::vector<uint32_t>{kTextFieldsRefused, kTextFieldsHeld, kTextFileDamaged}));
+  EXPECT_EQ(FieldListText({{kTextFieldGain, 2, "nan", true}, {kTextFieldSpanIndex, 0, "300", false}}),
+            "gain of channel 2 (nan), span index (300)");
+}
+
+// A trace taken now: its header keeps the level it was taken with in the
+// signal's units, a whole number rounded as the sheet rounds its percent,
+// and none when no analog channel triggered it; the legend of the
+// real-time page names that level, the historical page the percent.
+TEST(TraceFiles, TheHeaderKeepsTheLevelTheTraceWasTakenWith) {
+  TraceFixture f("");
+  struct Case {
+    float level;
+    int16_t percent;
+    int decimals;
+    const char* unit;
+    int16_t whole;
+    const char* legend;  // after "level "
+  };
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    SCOPED_TRACE(mode);
+    const bool real = IsRealTime(mode);
+    RecordTrace(mode, 2, 1, 10);
+    stWaveSetting& w = GetTraceInfo(mode)->stWave;
+    for (const Case& c : {Case{-37.5f, -38, 1, "[%]", -38, "-38 (-37.5 [%])"},
+                          Case{333, 22, 0, "[r/min]", 333, real ? "333 (333 [r/min])" : "22 (333 [r/min])"}}) {
+      w.nTrgOn[0] = 1;
+      w.nTrgCond[0] = 1;
+      w.nTrgLevel[0] = c.percent;
+      w.fTrgLevelValue[0] = c.level;
+      SetPrintTriggerInfo(mode, [&](int, TriggerSignal* signal) {
+        signal->decimals = c.decimals;
+        signal->unit = c.unit;
+        return true;
+      });
+      EXPECT_EQ(+w.nTrgLevelDisp, c.whole);
+      EXPECT_STREQ(w.szTrgLevelUnit, c.unit);
+      stWaveInfForPrint print{};
+      getWaveInfForPrint(static_cast<short>(mode), &print);
+      EXPECT_NE(std::string(print.triggerLines[0]).find(std::string("level ") + c.legend), std::string::npos)
+          << print.triggerLines[0];
+    }
+    // Only a digital bit triggers the next trace.
+    w.nTrgOn[0] = 0;
+    w.nTrgOn[2] = 1;
+    w.nTrgCond[2] = 1;
+    SetPrintTriggerInfo(mode, [](int, TriggerSignal*) { return true; });
+    EXPECT_EQ(+w.nTrgLevelDisp, 0);
+    EXPECT_STREQ(w.szTrgLevelUnit, "");
+    DeleteModeTraceArea(mode);
+  }
 }
 
 TEST(TraceFiles, TriggerSaveModeWritesOneSpanFromTheShownSample) {

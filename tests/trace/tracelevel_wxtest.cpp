@@ -7,10 +7,12 @@
 // of them.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -104,6 +106,17 @@ void Click(wxWindow* page, int id) {
   event.SetEventObject(radio);
   event.SetInt(1);
   radio->ProcessWindowEvent(event);
+}
+
+// A signal chosen in a list of the page, as the toolkit reports it.
+void Pick(wxWindow* page, int id, int position) {
+  auto* choice = shelltest::Control<wxChoice>(page, id);
+  ASSERT_NE(choice, nullptr);
+  choice->SetSelection(position);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetEventObject(choice);
+  event.SetInt(position);
+  choice->ProcessWindowEvent(event);
 }
 
 struct WindowCase {
@@ -279,6 +292,66 @@ TEST_P(TraceLevelTest, PercentLevelAndSliderAgreeAfterAChangeInAnyOfThem) {
   EXPECT_EQ(+GetWaveSetting(mode_)->nTrgLevel[0], 50);
   EXPECT_FLOAT_EQ(GetWaveSetting(mode_)->fTrgLevelValue[0], 745.0f);
   EXPECT_EQ(TraceAndLevelSent(), 1490);
+}
+
+// The level a trace was taken with is what its file's header and its
+// printed legend keep, a whole number rounded as the sheet rounds its
+// percent: a torque current typed as -37.5 % shows -38 in the percent box,
+// and the real-time legend, which printed -37, names -38 too; 333 r/min
+// (22 %) is 333 in the header, where 330 stood. A trace triggered only on
+// a digital bit keeps no analog level there, nor its unit.
+TEST_P(TraceLevelTest, TheHeaderAndTheLegendKeepTheLevelTheTraceWasTakenWith) {
+  struct Typed {
+    int signal;  // list position: the speed reference, the torque current
+    const char* level;
+    const char* percent;
+    int16_t whole;
+    const char* unit;
+  };
+  // The file's displayed level and its unit.
+  auto header = [&](const std::string& name) {
+    const std::string path = files_.file(name + (RealTime() ? ".RTM" : ".HIM"));
+    tracewin::SaveAsFromMenu(path);
+    const std::string bytes = platform::ReadWholeFile(path).value_or("");
+    EXPECT_GE(bytes.size(), kTraceInfoBytes) << testing::PrintToString(messages_->TextIds());
+    std::pair<int16_t, std::string> level{-1, ""};
+    if (bytes.size() < kTraceInfoBytes) return level;
+    const char* wave = bytes.data() + kTraceInfoWaveOffset;
+    std::memcpy(&level.first, wave + offsetof(stWaveSetting, nTrgLevelDisp), sizeof level.first);
+    level.second = std::string(wave + offsetof(stWaveSetting, szTrgLevelUnit));
+    return level;
+  };
+  for (const Typed& t : {Typed{6, "-37.5", "-38", -38, "[%]"}, Typed{0, "333", "22", 333, "[r/min]"}}) {
+    SCOPED_TRACE(t.level);
+    WorkTheSheet([&](CTraceSheet& sheet) {
+      wxWindow* page = TriggerOnChannel1(sheet);
+      Pick(page, kCtlAnSignalList, t.signal);
+      TypeInto(&sheet, page, kCtlLevelValue, t.level);
+      EXPECT_EQ(ShownOn(page).percent, t.percent);
+      EXPECT_EQ(ShownOn(page).level, t.level);
+      shelltest::ClickButton(&sheet, wxID_OK);
+    });
+    TraceAndLevelSent();
+    stWaveInfForPrint printed{};
+    getWaveInfForPrint(static_cast<short>(mode_), &printed);
+    const std::string legend = std::string("level ") + (RealTime() ? std::to_string(t.whole) : t.percent) + " (" +
+                               t.level + " " + t.unit + ")";
+    EXPECT_NE(std::string(printed.triggerLines[0]).find(legend), std::string::npos) << printed.triggerLines[0];
+    EXPECT_EQ(header(std::string("level") + t.percent), std::make_pair(t.whole, std::string(t.unit)));
+  }
+
+  // The next trace triggers on digital bit 0 of a fourth channel.
+  stWaveSetting& w = *GetWaveSetting(mode_);
+  ASSERT_EQ(w.nAnalogCh, 3);
+  w.nDigitalCh = 1;
+  w.nChKind[3] = kSlotDigital;
+  w.bySignalSel[3] = w.byFileNo[3] = w.byBitPos[3] = 0;
+  w.nTrgOn[0] = 0;
+  w.nTrgCond[0] = 0;
+  w.nTrgOn[3] = 1;
+  w.nTrgCond[3] = 1;
+  TraceAndLevelSent();
+  EXPECT_EQ(header("digital"), std::make_pair(int16_t{0}, std::string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TraceLevelTest,

@@ -237,6 +237,45 @@ TEST_F(TraceWindowTest, HistoricalViewAndLevelBarsStepFromTheirOldPositions) {
 
 // A real-time trace file given on the command line opens with its samples,
 // and its cursor and level bars step from where they stood.
+// A trace scrolled to the middle stays drawn where its view bar and boxes
+// say when it is saved (File > Save As) and when the settings sheet is
+// opened and cancelled, in both windows: the sheet's redraw drew it from
+// 0 ms beside boxes that named the window scrolled to.
+TEST_F(TraceWindowTest, SavingOrCancellingTheSettingsKeepsTheWindowShown) {
+  ASSERT_TRUE(Start());
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    SCOPED_TRACE(IsRealTime(mode) ? "real-time window" : "historical window");
+    const bool real = IsRealTime(mode);
+    wxDocument* doc = tracewin::OpenKeepingStations(WriteTraceFile(mode, real ? "shown.RTM" : "shown.HIM"));
+    ASSERT_NE(doc, nullptr);
+    auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView);
+    auto* htm = wxDynamicCast(doc->GetFirstView(), CHtmView);
+    wxWindow* form = real ? rtm->GetForm() : static_cast<wxWindow*>(htm->Form());
+    CGrafel& graph = real ? rtm->GetGraph() : htm->GetGraph();
+    wxScrollBar* viewBar = Bar(form, real ? kCtlViewBar : kCtlHtmViewBar);
+    Drag(viewBar, 40);
+    const std::string shown = ViewRange(form);
+    ASSERT_EQ(shown.rfind("200 ms - ", 0), 0u) << shown;
+    auto expectShownFrom200 = [&](const char* after) {
+      shelltest::Pump(100);
+      EXPECT_EQ(graph.GetAxisXOffset(), 40 * kSampleMs) << after;
+      EXPECT_EQ(ViewRange(form), shown) << after;
+      EXPECT_EQ(viewBar->GetThumbPosition(), 40) << after;
+    };
+    tracewin::SaveAsFromMenu(files_.file(real ? "saved.RTM" : "saved.HIM"));
+    expectShownFrom200("Save As");
+    {
+      shelltest::ModalScript script;
+      script.Then([](wxDialog* sheet) { shelltest::ClickButton(sheet, wxID_CANCEL); });
+      shelltest::ClickButton(form, real ? kCtlSettings : kCmdHtmSettings);
+      EXPECT_EQ(script.Opened(), 1);
+    }
+    expectShownFrom200("the settings cancelled");
+    doc->GetFirstView()->GetFrame()->Close();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !App().FindTemplateByExt(real ? shell::kExtRealTrace : shell::kExtHistTrace)->HasOpenDocument(); }));
+  }
+}
+
 TEST_F(TraceWindowTest, RealTimeFileFromTheCommandLineOpensWithItsSamples) {
   const std::string path = WriteTraceFile(kModeRealTime, "lift.RTM");
   messages_->QueueAnswer(IDCANCEL);  // keep the file's own station texts
@@ -355,7 +394,7 @@ TEST_F(TraceWindowTest, AnEmptyTraceFileIsRefusedAndTheOpenTraceStays) {
   const std::string empty = files_.file("empty.HIM");
   testsupport::WriteFile(empty, "");
   messages_->Clear();
-  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), view->GetDocument());
+  EXPECT_EQ(App().OpenDocumentFile(wxString::FromUTF8(empty)), nullptr);
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
   EXPECT_EQ(view->GetDocument()->GetFilename(), wxString::FromUTF8(path));
   EXPECT_EQ(GetTraceSampleCount(kModeHistorical), kSamples);

@@ -26,7 +26,9 @@ int ReductionOfFit(double positiveScale, double negativeScale, double signalMax,
   const double rn = signalMin != 0 ? negativeScale / signalMin : 0;
   int v = kReductionFull;
   if (rp < 1 && rn < 1) v = static_cast<int>(kReductionFull - kReductionFull * std::max(rp, rn));
-  return v == kReductionFull ? 0 : v;
+  // A fit on a window too small to place its graphs gives scales of the
+  // wrong sign; the reduction stays one the display page offers.
+  return v == kReductionFull ? 0 : std::clamp(v, 0, kReductionFull - 1);
 }
 
 int ClampViewStart(int first, int delta, uint32_t count) {

@@ -10,10 +10,6 @@
 
 namespace trace {
 
-namespace {
-constexpr uint16_t kFormatSigned = 0x8000;
-}  // namespace
-
 bool CHtmMeasure::SlotSignal(int slot, SignalInfo& info) {
   const stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   if (slot < 0 || slot >= kAnalogCount) return false;

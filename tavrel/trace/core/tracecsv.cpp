@@ -7,6 +7,7 @@
 
 #include "textfile.h"
 #include "textformat.h"
+#include "trace/core/tracefile.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
@@ -195,7 +196,7 @@ std::string TraceCsvText(int mode) {
 
 int WriteTraceCsv(int mode, const std::string& path) {
   if (!platform::WriteFileAtomic(path, TraceCsvText(mode))) {
-    Services().InfoId(kTextCsvNotCreated);
+    TellNotWritten(kTextCsvNotCreated, path);
     return 0;
   }
   return 1;

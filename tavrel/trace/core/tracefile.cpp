@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "paths.h"
 #include "textfile.h"
 #include "textformat.h"
+#include "trace/core/traceheader.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
@@ -182,11 +184,16 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
   return SaveOutcome::Saved;
 }
 
-LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* out) {
+LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* out,
+                            std::vector<HeaderField>* fields) {
+  if (fields) fields->clear();
   if (bytes.size() < kTraceInfoBytes) return LoadOutcome::Damaged;
   stTraceInfo header;
   std::memcpy(&header, bytes.data(), sizeof header);
   if (!ChannelCountsValid(header.stWave) || !TextsTerminated(header)) return LoadOutcome::Damaged;
+  const std::vector<HeaderField> outside = FieldsOutOfRange(mode, header);
+  if (fields) *fields = outside;
+  if (RefusesFile(outside)) return LoadOutcome::Damaged;
   const bool real = IsRealTime(mode);
   if (!real && header.nCapacity > kMaxHistCapacity) return LoadOutcome::Damaged;
   const int64_t capacity = real ? realChannelBytes / 4 : HistCapacity(header);
@@ -198,11 +205,12 @@ LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChan
   return LoadOutcome::Loaded;
 }
 
-LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes) {
+LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes,
+                           std::vector<HeaderField>* fields) {
   stTraceInfo header;
-  const LoadOutcome check = CheckTraceImage(mode, bytes, realChannelBytes, &header);
+  const LoadOutcome check = CheckTraceImage(mode, bytes, realChannelBytes, &header, fields);
   if (check != LoadOutcome::Loaded) return check;
-  ClampWaveSetting(header.stWave);
+  HoldToRanges(mode, header);
 
   ClearAreas(mode);
   stTraceInfo& info = *GetTraceInfo(mode);
@@ -238,33 +246,74 @@ LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChann
   return LoadOutcome::Loaded;
 }
 
-LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes) {
+LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes,
+                          std::vector<HeaderField>* fields) {
+  if (fields) fields->clear();
   const std::optional<std::string> bytes = platform::ReadWholeFile(path);
   if (!bytes) return LoadOutcome::Unreadable;
-  const LoadOutcome outcome = LoadTraceImage(mode, *bytes, realChannelBytes);
+  const LoadOutcome outcome = LoadTraceImage(mode, *bytes, realChannelBytes, fields);
   if (outcome == LoadOutcome::Loaded) SetPrintInformation(mode, path);
   return outcome;
 }
 
+void TellNotWritten(uint32_t textId, const std::string& path) {
+  Tell(textId, Services().Text(textId) + "\n\n(" + path + ")");
+}
+
+void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields) {
+  switch (outcome) {
+    case LoadOutcome::Loaded:
+      TellFieldsOutOfRange(path, fields);
+      return;
+    case LoadOutcome::Damaged:
+    case LoadOutcome::Unreadable:
+      if (RefusesFile(fields)) TellFieldsOutOfRange(path, fields);
+      else Services().InfoId(kTextFileDamaged);
+      return;
+    case LoadOutcome::NoArea:
+      return;  // told where the area was refused
+  }
+}
+
+bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes) {
+  std::vector<HeaderField> fields;
+  const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  const LoadOutcome outcome =
+      bytes ? CheckTraceImage(mode, *bytes, realChannelBytes, nullptr, &fields) : LoadOutcome::Unreadable;
+  if (outcome == LoadOutcome::Loaded) return false;
+  TellLoadOutcome(path, outcome, fields);
+  return true;
+}
+
+int16_t WholeLevel(double level) {
+  if (std::isnan(level)) return 0;
+  return static_cast<int16_t>(std::clamp<double>(std::round(level), INT16_MIN, INT16_MAX));
+}
+
 void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup) {
-  constexpr int kMostDecimals = 6;
+  constexpr int kMostPrintedDecimals = 6;
   stTraceInfo& info = *GetTraceInfo(mode);
   stWaveSetting& w = info.stWave;
+  if (lookup) {
+    w.nTrgLevelDisp = 0;
+    w.szTrgLevelUnit[0] = '\0';
+  }
   for (int s = 0; s < kSlotCount; ++s) {
     int level = 0;
     std::string levelText;
     std::string unit;
     if (s < w.nAnalogCh && s < kAnalogCount && w.nTrgOn[s] != 0) {
       TriggerSignal signal;
-      signal.decimals = info.nFormat[s] & 0x7FFF;
+      signal.decimals = info.nFormat[s] & kFormatDecimalsMask;
       signal.unit = w.szTrgLevelUnit;
+      const double value = w.fTrgLevelValue[s];
       if (lookup && lookup(s, &signal)) {
-        w.nTrgLevelDisp = static_cast<int16_t>(InIntRange((signal.value * 10 + 6) / 10));
+        w.nTrgLevelDisp = WholeLevel(value);
         std::snprintf(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit, "%s", signal.unit.c_str());
       }
       level = IsRealTime(mode) ? w.nTrgLevelDisp : w.nTrgLevel[s];
-      levelText = platform::Format("%.*f", std::clamp(signal.decimals, 0, kMostDecimals),
-                                   static_cast<double>(w.fTrgLevelValue[s]));
+      const int decimals = std::clamp(signal.decimals, 0, kMostPrintedDecimals);
+      levelText = decimals > 0 ? platform::Format("%.*f", decimals, value) : platform::Format("%d", WholeLevel(value));
       unit = signal.unit;
     }
     const bool analog = s < kAnalogCount;

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "trace/core/traceheader.h"
 #include "trace/core/tracerecords.h"
 
 namespace trace {
@@ -42,33 +44,54 @@ uint32_t RealTimeSaveCount(uint32_t acquired);
 enum class LoadOutcome { Loaded, Damaged, NoArea, Unreadable };
 
 // Reads a trace file into the mode's records and areas. The header is
-// checked in a copy (channel counts, texts terminated, sample count within
-// the receiving area, file size as the header describes it) and the open
-// trace changes only when all holds; otherwise the result says why and the
-// open trace stays as it was. realChannelBytes: bytes of each real-time
-// channel array ("Real_Max_Trace_ByteSize").
-LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
+// checked in a copy (channel counts, texts terminated, the ranges of its
+// fields, sample count within the receiving area, file size as the header
+// describes it) and the open trace changes only when all holds; otherwise
+// the result says why and the open trace stays as it was. Fields that are
+// held to their ranges are held in the trace loaded. fields receives those
+// outside their ranges (traceheader.h), to be told. realChannelBytes: bytes
+// of each real-time channel array ("Real_Max_Trace_ByteSize").
+LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes,
+                          std::vector<HeaderField>* fields = nullptr);
 // The same for a file image already in memory.
-LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes);
+LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes,
+                           std::vector<HeaderField>* fields = nullptr);
 // Checks a file image as LoadTraceFile does, without touching any record.
-LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header);
+LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header,
+                            std::vector<HeaderField>* fields = nullptr);
 
-// What the printed legend shows of a slot's trigger level besides its
-// percent: the signal's decimals, its value at the level (kept, rounded, as
-// the displayed level) and its unit text.
+// A file that could not be written, told by the text and the whole path
+// (a missing or write-protected folder shows in it).
+void TellNotWritten(uint32_t textId, const std::string& path);
+
+// Tells the user what a load found: why a file was refused (its fields
+// outside their ranges, by name, or its damage), or which of its fields
+// were held to their ranges.
+void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields);
+// Checks a trace file before anything opens for it: true, told, when the
+// load would refuse it.
+bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
+
+// What the printed legend shows of a slot's trigger level besides the
+// level: the signal's decimals and its unit text.
 struct TriggerSignal {
   int decimals = 0;
-  double value = 0;
   std::string unit;
 };
+// A level in whole units as the settings sheet rounds its percent: half
+// away from zero (-37.5 is -38).
+int16_t WholeLevel(double level);
 // Finds the signal of an analog slot; false when it has none.
 using TriggerSignalLookup = std::function<bool(int slot, TriggerSignal* signal)>;
 
 // Hands the trigger conditions of all 8 slots of the mode's header to the
 // wave-print record: the level (percent for the historical trace, the
 // displayed level for the real-time trace), the level's value text and its
-// unit. Without a lookup (a trace from a file) the decimals come from the
-// header's formats and the unit from the header.
+// unit. With a lookup (a trace taken now) the header's displayed level and
+// unit become those of the level the trace was taken with, and none for a
+// trace without an analog trigger. Without one (a trace from a file) the
+// decimals come from the header's formats and the level and unit from the
+// header.
 void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup = {});
 // The whole print information after a load: time stamp, file name,
 // span and sampling texts, trigger conditions.

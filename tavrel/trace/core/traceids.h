@@ -82,6 +82,55 @@ inline constexpr uint32_t kTextDriveMaxRead = 14196;
 inline constexpr uint32_t kTextStationKind = 14199;
 inline constexpr uint32_t kTextDriveMaxRefused = 14963;
 
+// The ranges of the records' fields that a file may hold.
+inline constexpr int kSamplingIndexes = 8;
+inline constexpr int kRealSpanCount = 16;
+inline constexpr int kHistSpanCount = 14;
+// What an index outside its table is replaced with: 50 ms real-time, 1 ms
+// historical; the first span.
+inline int FallbackSamplingIndex(int mode) { return IsRealTime(mode) ? 5 : 0; }
+inline constexpr int kFallbackSpanIndex = 0;
+inline constexpr int kSignalPositions = 50;         // analog list positions a slot may name
+inline constexpr int kHighestBitPosition = 15;      // digital signals: file numbers and bit positions
+inline constexpr int kHighestCondition = 4;
+inline constexpr int kHighestFunction = 3;
+inline constexpr int kHighestFilter = 6;
+inline constexpr int kPercentRange = 100;           // trigger level: -100 to 100 % of the range
+inline constexpr uint16_t kFormatDecimalsMask = 0x7FFF;
+inline constexpr uint16_t kFormatSigned = 0x8000;
+inline constexpr int kMostDecimals = 15;
+inline constexpr double kMostDriveMax = 65535;
+// Gains, offsets and trigger levels: far beyond what any signal shows, so
+// that only a number no conversion gives is refused.
+inline constexpr double kMostFigure = 1e9;
+// Texts: a trace file whose fields lie outside their ranges, each field
+// named by its text and, with a channel, "%s of channel %d (%s)".
+inline constexpr uint32_t kTextFieldsRefused = 19851;  // %s: file name, %s: the fields
+inline constexpr uint32_t kTextFieldsHeld = 19852;     // %s: file name, %s: the fields
+inline constexpr uint32_t kTextFieldOfChannel = 19853;
+inline constexpr uint32_t kTextFieldOfTrace = 19854;
+inline constexpr uint32_t kTextFieldSamplingIndex = 19855;
+inline constexpr uint32_t kTextFieldSamplingPeriod = 19856;
+inline constexpr uint32_t kTextFieldGain = 19857;
+inline constexpr uint32_t kTextFieldOffset = 19858;
+inline constexpr uint32_t kTextFieldDecimals = 19859;
+inline constexpr uint32_t kTextFieldDriveMax = 19860;
+inline constexpr uint32_t kTextFieldLevel = 19861;
+inline constexpr uint32_t kTextFieldLevelPercent = 19862;
+inline constexpr uint32_t kTextFieldSpanIndex = 19863;
+inline constexpr uint32_t kTextFieldZoom = 19864;
+inline constexpr uint32_t kTextFieldPosition = 19865;
+inline constexpr uint32_t kTextFieldReduction = 19866;
+inline constexpr uint32_t kTextFieldKind = 19867;
+inline constexpr uint32_t kTextFieldConnection = 19868;
+inline constexpr uint32_t kTextFieldInverterType = 19869;
+inline constexpr uint32_t kTextFieldCondition = 19891;
+inline constexpr uint32_t kTextFieldSignal = 19892;
+inline constexpr uint32_t kTextFieldFileNumber = 19893;
+inline constexpr uint32_t kTextFieldBitPosition = 19894;
+inline constexpr uint32_t kTextFieldFunction = 19895;
+inline constexpr uint32_t kTextFieldFilter = 19896;
+
 // ---- The trace settings sheet, its pages and the line attribute dialog.
 // Templates.
 inline constexpr int kIddTraceLine = 333;

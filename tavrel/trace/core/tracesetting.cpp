@@ -1,6 +1,7 @@
 #include "trace/core/tracesetting.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "textfile.h"
 #include "textformat.h"
 #include "trace/core/cursormeasure.h"
+#include "trace/core/linestyleedit.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracenumbers.h"
 #include "trace/core/traceservices.h"
@@ -35,8 +37,34 @@ constexpr int kValueTextChars = 64;
 
 constexpr int32_t kDefaultColors[8] = {0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x0000FF, 0xFFFFFF, 0xFF0000, 0x0080FF};
 constexpr int32_t kDefaultGridColor = 0xFFFFFF;
+constexpr int32_t kMostColor = 0xFFFFFF;
 
 std::string Key(const char* a, const char* b, int n) { return std::string(a) + b + std::to_string(n); }
+
+// A number of a line style in "LoaderSetting.INI"; the default where the
+// text is none or no whole number ("abc").
+int32_t StyleNumber(const std::string& key, int32_t def) {
+  std::string text = Services().SettingString(kSectionTrace, key.c_str());
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return def;
+  text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+  int32_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size() ? number : def;
+}
+
+// A line style as the line attribute dialog offers it: a colour of 24
+// bits, one of its pen kinds and, for a solid line, one of its widths. A
+// thickness of 99999 would print the legend's line sample as a block.
+// Its keys are head + "Color" + tail, and so on.
+stLineStyle ReadLineStyle(const std::string& head, const std::string& tail, int32_t defaultColor) {
+  stLineStyle read{StyleNumber(head + "Color" + tail, defaultColor), StyleNumber(head + "Kind" + tail, 0),
+                   StyleNumber(head + "Thickness" + tail, 1)};
+  if (read.color < 0 || read.color > kMostColor) read.color = defaultColor;
+  stLineStyle offered{};
+  LineStyleEdit(&read).Commit(offered);
+  return offered;
+}
 
 // Copies an INI text into a fixed field, cut on a character boundary and
 // always terminated.
@@ -176,21 +204,11 @@ std::string CTraceSetting::UnitText(int unitNo) { return unitNo == 0 ? std::stri
 std::string CTraceSetting::Prefix(int mode) { return IsRealTime(mode) ? kRealPrefix : kHistPrefix; }
 
 void CTraceSetting::ReadLineStyles(stLineStyle styles[kLineStyles], int mode) {
-  TraceServices& s = Services();
   const std::string p = Prefix(mode);
-  for (int n = 0; n < 8; ++n) {
-    styles[n].color = s.SettingInt(kSectionTrace, (p + "Color" + std::to_string(n + 1)).c_str(), kDefaultColors[n]);
-    styles[n].penKind = s.SettingInt(kSectionTrace, (p + "Kind" + std::to_string(n + 1)).c_str(), 0);
-    styles[n].thickness = s.SettingInt(kSectionTrace, (p + "Thickness" + std::to_string(n + 1)).c_str(), 1);
-  }
+  for (int n = 0; n < 8; ++n) styles[n] = ReadLineStyle(p, std::to_string(n + 1), kDefaultColors[n]);
   const char* grids[2] = {"XY_", "HOJYO_"};
-  for (int g = 0; g < 2; ++g) {
-    const std::string head = p + grids[g] + "Grid_";
-    stLineStyle& style = styles[kLineStyleXYGrid + g];
-    style.color = s.SettingInt(kSectionTrace, (head + "Color").c_str(), kDefaultGridColor);
-    style.penKind = s.SettingInt(kSectionTrace, (head + "Kind").c_str(), 0);
-    style.thickness = s.SettingInt(kSectionTrace, (head + "Thickness").c_str(), 1);
-  }
+  for (int g = 0; g < 2; ++g)
+    styles[kLineStyleXYGrid + g] = ReadLineStyle(p + grids[g] + "Grid_", "", kDefaultGridColor);
 }
 
 void CTraceSetting::WriteLineStyles(const stLineStyle styles[kLineStyles], int mode) {
@@ -357,10 +375,9 @@ double CTraceSetting::PercentOfMaximum(const stAnalogSignalDef* table, int perce
   return 0;
 }
 
-bool CTraceSetting::TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, int percent,
-                                    TriggerSignal* signal) {
+bool CTraceSetting::TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, TriggerSignal* signal) {
   if (table == nullptr) return false;
-  signal->value = PercentOfMaximum(table, percent, listIndex, &signal->unit, nullptr);
+  PercentOfMaximum(table, 0, listIndex, &signal->unit, nullptr);
   SignalInfo info;
   const bool found = GetSignalInfo(table, 0, GetSignalByListIndex(table, listIndex, nullptr), &info) != 0;
   signal->decimals = found ? ParseConversion(info.formula).decimals : 0;

@@ -164,10 +164,10 @@ class CTraceSetting {
   static bool GetListedSignalCodes(const stAnalogSignalDef* table, int listIndex, uint8_t* fncKind, uint8_t* fncNo);
   double PercentOfMaximum(const stAnalogSignalDef* table, int percent, int listIndex, std::string* unit,
                           std::string* valueText);
-  // What the printed legend shows of an analog slot's trigger at percent of
-  // its signal's maximum: the value there, the unit and the signal's
-  // decimals (none for a signal without a definition). False without a table.
-  bool TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, int percent, TriggerSignal* signal);
+  // What the printed legend shows of an analog slot's trigger besides the
+  // level: the unit and the signal's decimals (none for a signal without a
+  // definition). False without a table.
+  bool TriggerSignalOf(const stAnalogSignalDef* table, int listIndex, TriggerSignal* signal);
   uint8_t GetSignalFncKind(const stAnalogSignalDef* table, int position) const;
   uint8_t GetSignalFncNo(const stAnalogSignalDef* table, int position) const;
   int HasAlternateRange(const stAnalogSignalDef* table, int position) const;

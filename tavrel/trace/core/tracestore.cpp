@@ -8,6 +8,7 @@
 #include "paths.h"
 #include "textfile.h"
 #include "trace/core/livetrace.h"
+#include "trace/core/traceheader.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceparamblock.h"
 #include "trace/core/traceservices.h"
@@ -36,23 +37,6 @@ constexpr int kSamplingMs[] = {1, 2, 5, 10, 20, 50, 100, 200};
 constexpr int kRealSpanMs[] = {1000,   2000,   5000,    10000,   20000,   30000,   40000,   50000,
                                60000,  300000, 600000,  1200000, 1800000, 2400000, 3000000, 3600000};
 constexpr int kHistSpanMs[] = {100, 200, 500, 1000, 2000, 5000, 10000, 20000, 30000, 40000, 50000, 60000, 300000, 600000};
-constexpr int kRealFallbackSampling = 5;
-constexpr int kHistFallbackSampling = 0;
-constexpr int kSignalPositions = 50;
-constexpr int kHighestBit = 15;
-constexpr int kHighestFilter = 6;
-constexpr int kHighestFunction = 3;
-constexpr int kHighestCondition = 4;
-
-template <size_t N>
-void Terminate(char (&text)[N]) {
-  text[N - 1] = '\0';
-}
-
-template <class T>
-void KeepWithin(T& value, int low, int high, int replacement) {
-  if (value < low || value > high) value = static_cast<T>(replacement);
-}
 
 // The first trace-enabled inverter type of "Kemrin.INI"; the count when
 // none is (0 without a count).
@@ -97,27 +81,6 @@ std::string GetWaveSettingPath(int mode) {
 bool ChannelCountsValid(const stWaveSetting& s) {
   return s.nAnalogCh >= 0 && s.nAnalogCh <= kAnalogCount && s.nDigitalCh >= 0 && s.nDigitalCh <= kSlotCount &&
          s.nAnalogCh + s.nDigitalCh <= kSlotCount;
-}
-
-void ClampWaveSetting(stWaveSetting& s) {
-  Terminate(s.szTrgLevelUnit);
-  for (auto& name : s.szChName) Terminate(name);
-  for (auto& text : s.szStationText) Terminate(text);
-  for (int i = 0; i < kSlotCount; ++i) {
-    KeepWithin(s.nChKind[i], kSlotEmpty, kSlotDigital, kSlotEmpty);
-    // 0 is a slot without a station (its lists fall back to type 0).
-    KeepWithin(s.nConnNo[i], 0, kConnectionSlots, 1);
-    KeepWithin(s.nInvType[i], 0, kInverterTypes - 1, 0);
-    KeepWithin(s.nTrgCond[i], 0, kHighestCondition, 0);
-    const int highestSignal = s.nChKind[i] == kSlotDigital ? kHighestBit : kSignalPositions - 1;
-    KeepWithin(s.bySignalSel[i], 0, highestSignal, 0);
-    KeepWithin(s.byFileNo[i], 0, kHighestBit, 0);
-    KeepWithin(s.byBitPos[i], 0, kHighestBit, 0);
-  }
-  for (int k = 0; k < kAnalogCount; ++k) {
-    KeepWithin(s.nChFunc[k], 0, kHighestFunction, 0);
-    KeepWithin(s.nFilter[k], 0, kHighestFilter, 0);
-  }
 }
 
 void SetDefaultWaveSetting(stWaveSetting* s) {
@@ -167,7 +130,7 @@ void ReadWaveSetting(int mode) {
     return;
   }
   std::memcpy(&setting, bytes->data(), sizeof setting);
-  ClampWaveSetting(setting);
+  HoldToRanges(mode, setting);
   if (!ChannelCountsValid(setting)) {
     Services().InfoId(kTextSettingsDamaged);
     SetDefaultWaveSetting(&setting);
@@ -195,7 +158,7 @@ int GetSamplingMs(int mode) {
   const stTraceInfo& info = *GetTraceInfo(mode);
   if (IsRealTime(mode) && info.stWave.nRealMethod == 0 && info.nSampleMs > 0) return info.nSampleMs;
   stWaveSetting& s = *GetWaveSetting(mode);
-  if (SamplingMsOfIndex(s.nSamplingIdx) < 0) s.nSamplingIdx = IsRealTime(mode) ? kRealFallbackSampling : kHistFallbackSampling;
+  if (SamplingMsOfIndex(s.nSamplingIdx) < 0) s.nSamplingIdx = static_cast<int16_t>(FallbackSamplingIndex(mode));
   return SamplingMsOfIndex(s.nSamplingIdx);
 }
 
@@ -207,7 +170,7 @@ int PolledTracePeriodMs() {
 
 int GetTraceSpanMs(int mode) {
   stWaveSetting& s = *GetWaveSetting(mode);
-  if (SpanMsOfIndex(mode, s.nSpanIdx) < 0) s.nSpanIdx = 0;
+  if (SpanMsOfIndex(mode, s.nSpanIdx) < 0) s.nSpanIdx = kFallbackSpanIndex;
   return SpanMsOfIndex(mode, s.nSpanIdx);
 }
 

@@ -47,12 +47,8 @@ void RestoreWaveSetting(int mode);  // working copy -> settings
 // "Kemrin.INI".
 void SetDefaultWaveSetting(stWaveSetting* setting);
 
-// Clamps, when read from a file, every field that later indexes an array
-// or sizes a copy: texts are terminated, connection numbers kept to 1..32,
-// inverter types to the signal tables, slot kinds, signal positions, bit
-// positions, channel functions, filters and conditions to their ranges.
-// The channel counts are checked apart (ChannelCountsValid).
-void ClampWaveSetting(stWaveSetting& setting);
+// The channel counts a trace may have (the other fields' ranges:
+// traceheader.h).
 bool ChannelCountsValid(const stWaveSetting& setting);
 
 // Sampling period and X span in ms of the mode's indexes. An index outside

@@ -1,0 +1,238 @@
+#include "trace/core/traceheader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+
+#include "paths.h"
+#include "textformat.h"
+#include "trace/core/graphdisplay.h"
+#include "trace/core/traceids.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/tracestore.h"
+#include "trace/core/waveprintlayout.h"
+
+namespace trace {
+namespace {
+
+enum class Width { I16, U8, F32, F64, Decimals };
+
+// The replacement of a held field: the nearest value of its range, or a
+// value of its own (a slot kind that cannot be told is empty).
+constexpr double kNearest = NAN;
+
+struct Range {
+  uint32_t name;
+  size_t offset;  // in stTraceInfo
+  Width width;
+  int count;      // elements; 1 for a field of the whole trace
+  double low;
+  double high;
+  bool refuses;
+  double replacement = kNearest;
+  // The highest value of one element, where it depends on the header.
+  double (*highOf)(const stTraceInfo& header, int element) = nullptr;
+};
+
+constexpr size_t Wave(size_t offsetInWave) { return kTraceInfoWaveOffset + offsetInWave; }
+
+constexpr size_t WidthBytes(Width w) {
+  switch (w) {
+    case Width::I16: return 2;
+    case Width::U8: return 1;
+    case Width::F32: return 4;
+    case Width::F64: return 8;
+    case Width::Decimals: return 2;
+  }
+  return 0;
+}
+
+double Read(const stTraceInfo& header, const Range& r, int k) {
+  const char* at = reinterpret_cast<const char*>(&header) + r.offset + static_cast<size_t>(k) * WidthBytes(r.width);
+  switch (r.width) {
+    case Width::I16: {
+      int16_t v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    case Width::U8: return static_cast<uint8_t>(*at);
+    case Width::F32: {
+      float v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    case Width::F64: {
+      double v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    case Width::Decimals: {
+      uint16_t v;
+      std::memcpy(&v, at, sizeof v);
+      return v & kFormatDecimalsMask;
+    }
+  }
+  return 0;
+}
+
+// Fields of the settings alone: the trace's head is never held.
+void Write(stTraceInfo& header, const Range& r, int k, double value) {
+  char* at = reinterpret_cast<char*>(&header) + r.offset + static_cast<size_t>(k) * WidthBytes(r.width);
+  if (r.width == Width::I16) {
+    const auto v = static_cast<int16_t>(value);
+    std::memcpy(at, &v, sizeof v);
+  } else if (r.width == Width::U8) {
+    *at = static_cast<char>(static_cast<uint8_t>(value));
+  } else if (r.width == Width::F32) {
+    const auto v = static_cast<float>(value);
+    std::memcpy(at, &v, sizeof v);
+  }
+}
+
+std::string ValueText(const Range& r, double value) {
+  if (r.width == Width::F32 || r.width == Width::F64) return platform::Format("%g", value);
+  return platform::Format("%d", static_cast<int>(value));
+}
+
+double SignalHigh(const stTraceInfo& header, int slot) {
+  return header.stWave.nChKind[slot] == kSlotDigital ? kHighestBitPosition : kSignalPositions - 1;
+}
+
+std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
+  const double highestSpan = (IsRealTime(mode) ? kRealSpanCount : kHistSpanCount) - 1;
+  std::vector<Range> r = {
+      // What the samples mean.
+      {kTextFieldSamplingIndex, Wave(offsetof(stWaveSetting, nSamplingIdx)), Width::I16, 1, 0, kSamplingIndexes - 1,
+       true, static_cast<double>(FallbackSamplingIndex(mode))},
+      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
+      {kTextFieldOffset, offsetof(stTraceInfo, fOffset), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
+      {kTextFieldDecimals, offsetof(stTraceInfo, nFormat), Width::Decimals, kAnalogCount, 0, kMostDecimals, true},
+      {kTextFieldDriveMax, offsetof(stTraceInfo, dHistMax), Width::F64, kAnalogCount, 0, kMostDriveMax, true},
+      {kTextFieldLevel, Wave(offsetof(stWaveSetting, fTrgLevelValue)), Width::F32, kAnalogCount, -kMostFigure,
+       kMostFigure, true},
+      {kTextFieldLevelPercent, Wave(offsetof(stWaveSetting, nTrgLevel)), Width::I16, kAnalogCount, -kPercentRange,
+       kPercentRange, true},
+      // How it is shown, and the next trace taken.
+      {kTextFieldSpanIndex, Wave(offsetof(stWaveSetting, nSpanIdx)), Width::I16, 1, 0, highestSpan, false,
+       kFallbackSpanIndex},
+      {kTextFieldZoom, Wave(offsetof(stWaveSetting, nZoom)), Width::I16, kSlotCount, 0, kZoomMax - 1, false},
+      {kTextFieldPosition, Wave(offsetof(stWaveSetting, nYPos)), Width::I16, kSlotCount, 0, kPrintGraphMaxHeight,
+       false},
+      {kTextFieldReduction, Wave(offsetof(stWaveSetting, nYReduce)), Width::I16, kSlotCount, 0, kReduceMax, false},
+      {kTextFieldKind, Wave(offsetof(stWaveSetting, nChKind)), Width::I16, kSlotCount, kSlotEmpty, kSlotDigital, false,
+       kSlotEmpty},
+      // 0 is a slot without a station (its lists fall back to type 0).
+      {kTextFieldConnection, Wave(offsetof(stWaveSetting, nConnNo)), Width::I16, kSlotCount, 0, kConnectionSlots,
+       false, 1},
+      {kTextFieldInverterType, Wave(offsetof(stWaveSetting, nInvType)), Width::I16, kSlotCount, 0, kInverterTypes - 1,
+       false, 0},
+      {kTextFieldCondition, Wave(offsetof(stWaveSetting, nTrgCond)), Width::I16, kSlotCount, 0, kHighestCondition,
+       false, 0},
+      {kTextFieldSignal, Wave(offsetof(stWaveSetting, bySignalSel)), Width::U8, kSlotCount, 0, kSignalPositions - 1,
+       false, 0, SignalHigh},
+      {kTextFieldFileNumber, Wave(offsetof(stWaveSetting, byFileNo)), Width::U8, kSlotCount, 0, kHighestBitPosition,
+       false, 0},
+      {kTextFieldBitPosition, Wave(offsetof(stWaveSetting, byBitPos)), Width::U8, kSlotCount, 0, kHighestBitPosition,
+       false, 0},
+      {kTextFieldFunction, Wave(offsetof(stWaveSetting, nChFunc)), Width::I16, kAnalogCount, 0, kHighestFunction,
+       false, 0},
+      {kTextFieldFilter, Wave(offsetof(stWaveSetting, nFilter)), Width::I16, kAnalogCount, 0, kHighestFilter, false,
+       0},
+  };
+  // A polled real-time trace's period is the one its link kept, which only
+  // its header holds; any other trace's follows from its sampling index,
+  // and a trace without samples has nothing to time.
+  if (IsRealTime(mode) && header.stWave.nRealMethod == 0 && header.nSampleCount > 0)
+    r.insert(r.begin() + 1,
+             {kTextFieldSamplingPeriod, offsetof(stTraceInfo, nSampleMs), Width::I16, 1, 1, INT16_MAX, true});
+  return r;
+}
+
+bool Within(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
+
+template <class Visit>
+void ForEachOutOfRange(int mode, const stTraceInfo& header, Visit visit) {
+  for (const Range& r : Ranges(mode, header)) {
+    for (int k = 0; k < r.count; ++k) {
+      const double high = r.highOf ? r.highOf(header, k) : r.high;
+      const double value = Read(header, r, k);
+      if (!Within(value, r.low, high)) visit(r, k, value, high);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<HeaderField> FieldsOutOfRange(int mode, const stTraceInfo& header) {
+  std::vector<HeaderField> fields;
+  ForEachOutOfRange(mode, header, [&](const Range& r, int k, double value, double) {
+    fields.push_back({r.name, r.count > 1 ? k + 1 : 0, ValueText(r, value), r.refuses});
+  });
+  std::stable_partition(fields.begin(), fields.end(), [](const HeaderField& f) { return f.refuses; });
+  return fields;
+}
+
+bool RefusesFile(const std::vector<HeaderField>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const HeaderField& f) { return f.refuses; });
+}
+
+namespace {
+
+// everyField: the refusing fields of the settings too (a settings file has
+// no samples to be wrong about).
+void Hold(int mode, stTraceInfo& header, bool everyField) {
+  // Terminated texts first: every later reader takes them as C strings.
+  stWaveSetting& s = header.stWave;
+  s.szTrgLevelUnit[sizeof s.szTrgLevelUnit - 1] = '\0';
+  for (auto& name : s.szChName) name[sizeof name - 1] = '\0';
+  for (auto& text : s.szStationText) text[sizeof text - 1] = '\0';
+  // The slot kinds before the signals, whose range follows the kind.
+  for (int pass = 0; pass < 2; ++pass) {
+    ForEachOutOfRange(mode, header, [&](const Range& r, int k, double value, double high) {
+      const bool inWave = r.offset >= kTraceInfoWaveOffset;
+      if ((r.refuses && !(everyField && inWave)) || (pass == 0) != (r.name == kTextFieldKind)) return;
+      const double nearest = std::clamp(std::isnan(value) ? 0.0 : value, r.low, high);
+      Write(header, r, k, std::isnan(r.replacement) ? nearest : r.replacement);
+    });
+  }
+}
+
+}  // namespace
+
+void HoldToRanges(int mode, stTraceInfo& header) { Hold(mode, header, false); }
+
+void HoldToRanges(int mode, stWaveSetting& setting) {
+  stTraceInfo header{};
+  header.stWave = setting;
+  Hold(mode, header, true);
+  setting = header.stWave;
+}
+
+std::string FieldListText(const std::vector<HeaderField>& fields) {
+  TraceServices& s = Services();
+  std::string list;
+  for (const HeaderField& f : fields) {
+    if (!list.empty()) list += ", ";
+    const std::string name = s.Text(f.name);
+    list += f.channel > 0
+                ? platform::CheckedFormat(s.Text(kTextFieldOfChannel), "%s of channel %d (%s)", "sds", name.c_str(),
+                                          f.channel, f.value.c_str())
+                : platform::CheckedFormat(s.Text(kTextFieldOfTrace), "%s (%s)", "ss", name.c_str(), f.value.c_str());
+  }
+  return list;
+}
+
+void TellFieldsOutOfRange(const std::string& path, const std::vector<HeaderField>& fields) {
+  if (fields.empty()) return;
+  const bool refused = RefusesFile(fields);
+  std::vector<HeaderField> told;
+  std::copy_if(fields.begin(), fields.end(), std::back_inserter(told),
+               [&](const HeaderField& f) { return f.refuses == refused; });
+  const uint32_t id = refused ? kTextFieldsRefused : kTextFieldsHeld;
+  const std::string file = platform::FileNameOf(path);
+  Tell(id, platform::CheckedFormat(Services().Text(id), "%s: %s", "ss", file.c_str(), FieldListText(told).c_str()));
+}
+
+}  // namespace trace

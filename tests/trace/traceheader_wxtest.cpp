@@ -1,0 +1,253 @@
+// Trace files whose header holds impossible settings, opened with File >
+// Open in both trace windows: a field that says what the samples mean
+// refuses the file, told once by name, before any window opens for it or
+// the open window is asked about its own trace, which it keeps; a field
+// that says how the trace is shown is held to its range, told by name, and
+// the printed pages stay on the sheet. A file damaged otherwise is told
+// once too, from a parameter window as from a trace window. Line styles of
+// "LoaderSetting.INI" that the line attribute dialog does not offer are
+// held to what it offers.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "connectionfile.h"
+#include "controls/listprinter.h"
+#include "hubvoxfixture.h"
+#include "paths.h"
+#include "shell/core/messages.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "testsupport.h"
+#include "textfile.h"
+#include "trace/core/traceids.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/graphfamily.h"
+#include "trace/htmview.h"
+#include "trace/rtmview.h"
+#include "trace/tracedoc.h"
+#include "tracetest.h"
+#include "tracewindowtest.h"
+
+namespace {
+
+using namespace trace;
+using shelltest::App;
+using shelltest::MainFrame;
+
+constexpr uint32_t kSamples = 300;
+constexpr int kSimulatorType = 4;  // the inverter type with signal tables
+
+struct Field {
+  const char* what;
+  size_t offset;  // in the header
+  std::vector<uint8_t> bytes;
+  std::string named;  // as the message names it
+  bool refuses;
+  int16_t held = 0;  // the value a held field takes, or kStationsOwn
+};
+// A connection or inverter type, which the window then takes from its
+// station as for any file.
+constexpr int16_t kStationsOwn = INT16_MIN;
+
+std::vector<uint8_t> I16(int16_t v) { return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8 & 0xFF)}; }
+std::vector<uint8_t> F32(float v) {
+  std::vector<uint8_t> b(4);
+  std::memcpy(b.data(), &v, 4);
+  return b;
+}
+constexpr size_t Wave(size_t offset) { return kTraceInfoWaveOffset + offset; }
+
+std::vector<Field> Fields(int mode) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Field> fields = {
+      {"gain NaN", offsetof(stTraceInfo, fGain), F32(nan), "gain of channel 1 (nan)", true},
+      {"gain inf", offsetof(stTraceInfo, fGain) + 4, F32(std::numeric_limits<float>::infinity()),
+       "gain of channel 2 (inf)", true},
+      {"gain 1e38", offsetof(stTraceInfo, fGain), F32(1e38f), "gain of channel 1 (1e+38)", true},
+      {"decimals", offsetof(stTraceInfo, nFormat), I16(0x7FFF), "decimals of channel 1 (32767)", true},
+      {"trigger level", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(nan), "trigger level of channel 1 (nan)",
+       true},
+      {"sampling index", Wave(offsetof(stWaveSetting, nSamplingIdx)), I16(99), "sampling index (99)", true},
+      {"zoom", Wave(offsetof(stWaveSetting, nZoom)), I16(-300), "zoom of channel 1 (-300)", false, 0},
+      {"position", Wave(offsetof(stWaveSetting, nYPos)) + 2, I16(32000), "position of channel 2 (32000)", false, 4000},
+      {"reduction", Wave(offsetof(stWaveSetting, nYReduce)), I16(5000), "reduction of channel 1 (5000)", false, 999},
+      {"connection", Wave(offsetof(stWaveSetting, nConnNo)), I16(999), "connection of channel 1 (999)", false,
+       kStationsOwn},
+      {"inverter type", Wave(offsetof(stWaveSetting, nInvType)) + 2, I16(-32000),
+       "inverter type of channel 2 (-32000)", false, kStationsOwn},
+      {"span index -7", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(-7), "span index (-7)", false, 0},
+      {"span index 300", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(300), "span index (300)", false, 0},
+  };
+  if (IsRealTime(mode)) {
+    // A polled trace: its period is its header's.
+    fields.push_back({"polled, no period", offsetof(stTraceInfo, nSampleMs), I16(0), "sampling period (0)", true});
+  }
+  return fields;
+}
+
+class TraceHeaderTest : public shelltest::ShellTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 256, "simulator"}}, 1);
+    WriteSetting("Pelvok", "InitialMenu", "0");
+    ASSERT_TRUE(Start());
+    MainFrame()->SetSize(800, 600);
+  }
+  void TearDown() override {
+    for (int mode : {kModeHistorical, kModeRealTime}) {
+      TraceRunState(mode) = kTraceIdle;
+      TraceUnsaved(mode) = 0;
+    }
+  }
+
+  int Mode() const { return GetParam(); }
+  const char* Ext() const { return IsRealTime(Mode()) ? shell::kExtRealTrace : shell::kExtHistTrace; }
+  CTavrelDocTemplate* Kind() const { return App().FindTemplateByExt(Ext()); }
+  CTraceDoc* Doc() const { return dynamic_cast<CTraceDoc*>(Kind()->FirstDocument()); }
+
+  // A good trace of the sample drive's speed and torque current, as the
+  // program writes it; polled for the real-time window, whose period its
+  // header then holds.
+  std::string GoodImage() {
+    tracetest::RecordTrace(Mode(), 2, 0, kSamples);
+    stTraceInfo& info = *GetTraceInfo(Mode());
+    for (int s = 0; s < kSlotCount; ++s) info.stWave.nInvType[s] = kSimulatorType;
+    info.stWave.bySignalSel[1] = 6;
+    if (IsRealTime(Mode())) info.stWave.nRealMethod = 0;
+    const std::string path = files_.file(std::string("good") + Ext());
+    EXPECT_EQ(SaveTraceFile(Mode(), path), SaveOutcome::Saved);
+    DeleteModeTraceArea(Mode());
+    ClearTraceInfo(Mode());
+    return platform::ReadWholeFile(path).value_or("");
+  }
+
+  std::string WriteFile(const std::string& name, std::string image, const Field* field = nullptr) {
+    if (field) std::memcpy(image.data() + field->offset, field->bytes.data(), field->bytes.size());
+    const std::string path = files_.file(name + Ext());
+    testsupport::WriteFile(path, image);
+    return path;
+  }
+
+  // File > Open with the file chosen; the stations the file names are kept.
+  void Open(const std::string& path) {
+    messages_->Clear();
+    messages_->QueueFile(path);
+    messages_->QueueAnswer(IDCANCEL);
+    tracewin::MenuCommand(wxID_OPEN);
+    shelltest::Pump(100);
+  }
+
+  // Each printed page's ink lies on the sheet (A4, in points).
+  void ExpectPrintedOnTheSheet(const std::string& name) {
+    std::unique_ptr<wxPrintout> printout(Doc()->GetFirstView()->OnCreatePrintout());
+    ASSERT_NE(printout, nullptr);
+    const std::string path = files_.file(name + ".ps");
+    ASSERT_TRUE(PrintToPostScriptFile(*printout, wxString::FromUTF8(path)));
+    const std::vector<testsupport::InkBox> pages = testsupport::PostScriptInkBoxes(path);
+    ASSERT_FALSE(pages.empty()) << "Ghostscript reads the printed pages";
+    const testsupport::InkBox sheet{0, 0, 595.28, 841.89};
+    for (size_t page = 0; page < pages.size(); ++page)
+      EXPECT_TRUE(testsupport::Inside(pages[page], sheet))
+          << "page " << page + 1 << ": " << pages[page].left << " " << pages[page].bottom << " " << pages[page].right
+          << " " << pages[page].top;
+  }
+
+  // The one message of an open (beside the question a file taken asks
+  // about the stations), with its text.
+  std::string OneMessage(uint32_t id) {
+    std::vector<uint32_t> ids = messages_->TextIds();
+    std::erase(ids, kTextWithoutStations);
+    EXPECT_EQ(ids, std::vector<uint32_t>{id});
+    for (const auto& shown : messages_->Messages())
+      if (shown.request.textId == id) return shown.request.text;
+    return {};
+  }
+
+  testsupport::HubvoxProcess hubvox_;
+  testsupport::TempDir files_;
+};
+
+TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHeld) {
+  const std::string good = GoodImage();
+  ASSERT_GT(good.size(), kTraceInfoBytes);
+
+  // From a parameter window, with no trace window open: no window for a
+  // refused file, and one message.
+  const std::string parameters = files_.file("SampleDrive.FNC2");
+  testsupport::WriteFile(parameters,
+                         testsupport::ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
+  ASSERT_NE(App().OpenDocumentFile(wxString::FromUTF8(parameters)), nullptr);
+  wxWindow* parameterWindow = MainFrame()->GetActiveChild();
+  const std::vector<Field> fields = Fields(Mode());
+  const Field& refused = fields[0];
+  Open(WriteFile("refused", good, &refused));
+  EXPECT_NE(OneMessage(kTextFieldsRefused).find(refused.named), std::string::npos);
+  Open(WriteFile("cut", good.substr(0, good.size() - 3)));
+  OneMessage(kTextFileDamaged);
+  EXPECT_FALSE(Kind()->HasOpenDocument()) << "no window for a refused file";
+  EXPECT_EQ(MainFrame()->GetActiveChild(), parameterWindow);
+
+  const std::string goodPath = WriteFile("good", good);
+  Open(goodPath);
+  ASSERT_NE(Doc(), nullptr) << testing::PrintToString(messages_->TextIds());
+  for (const Field& field : fields) {
+    SCOPED_TRACE(field.what);
+    const std::string path = WriteFile(field.what, good, &field);
+    // The window's trace counts as unsaved: a file it takes is asked about
+    // first, one it refuses not.
+    TraceUnsaved(Mode()) = field.refuses ? 1 : 0;
+    const wxString before = Doc()->GetFilename();
+    Open(path);
+    ASSERT_NE(Doc(), nullptr);
+    const std::string told = OneMessage(field.refuses ? kTextFieldsRefused : kTextFieldsHeld);
+    EXPECT_EQ(messages_->Saw(kTextWithoutStations), !field.refuses);
+    EXPECT_NE(told.find(field.named), std::string::npos) << told;
+    EXPECT_NE(told.find(platform::FileNameOf(path)), std::string::npos) << told;
+    EXPECT_EQ(GetTraceSampleCount(Mode()), kSamples);
+    if (field.refuses) {
+      EXPECT_EQ(Doc()->GetFilename(), before) << "the open trace is kept";
+      continue;
+    }
+    EXPECT_EQ(Doc()->GetFilename(), wxString::FromUTF8(path));
+    int16_t held = 0;
+    std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(Mode())) + field.offset, sizeof held);
+    if (field.held != kStationsOwn) EXPECT_EQ(held, field.held);
+    ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
+  }
+}
+
+TEST_P(TraceHeaderTest, LineStylesTheDialogDoesNotOfferAreHeldToIt) {
+  const std::string prefix = IsRealTime(Mode()) ? "Real_" : "Hist_";
+  WriteSetting("Trace", (prefix + "Color1").c_str(), "abc");
+  WriteSetting("Trace", (prefix + "Thickness1").c_str(), "99999");
+  WriteSetting("Trace", (prefix + "Kind2").c_str(), "50");
+  WriteSetting("Trace", (prefix + "Thickness2").c_str(), "3");
+  Open(WriteFile("good", GoodImage()));
+  ASSERT_NE(Doc(), nullptr) << testing::PrintToString(messages_->TextIds());
+  CGrafel& graph = IsRealTime(Mode()) ? dynamic_cast<CRtmView*>(Doc()->GetFirstView())->GetGraph()
+                                      : dynamic_cast<CHtmView*>(Doc()->GetFirstView())->GetGraph();
+  EXPECT_EQ(GetGraphLong(graph, "YLnCl", 1), 0x00FF00) << "the channel's own colour";
+  EXPECT_EQ(GetGraphLong(graph, "YLnBor", 1), kLineWidths);
+  EXPECT_EQ(GetGraphLong(graph, "YLine", 2), 0) << "solid";
+  EXPECT_EQ(GetGraphLong(graph, "YLnBor", 2), 3);
+  ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime" : "historical") + "-line-styles");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TraceHeaderTest, testing::Values(kModeHistorical, kModeRealTime),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(IsRealTime(info.param) ? "RealTime" : "Historical");
+                         });
+
+}  // namespace
