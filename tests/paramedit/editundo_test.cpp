@@ -76,10 +76,10 @@ TEST_F(EditUndoTest, AnUndoFromAnyViewGivesBackEveryFieldOfEveryCodeTheEditChang
     EXPECT_EQ(Entry("P02").defined, 0) << "the view's marks stay the view's";
     EXPECT_EQ(Entry("F07").defined, 1);
     EXPECT_TRUE(Saved("undone.FNC2") == before) << "saved after the undo, the file as it was";
-    EXPECT_EQ(data.Set().capacityCode, header.capacityCode);
-    EXPECT_EQ(data.Set().u98Value, header.u98Value);
-    EXPECT_EQ(data.Set().u97Value, header.u97Value);
-    EXPECT_EQ(data.Set().f03Value, header.f03Value);
+    EXPECT_EQ(+data.Set().capacityCode, +header.capacityCode) << "capacityCode";
+    EXPECT_EQ(+data.Set().u98Value, +header.u98Value) << "u98Value";
+    EXPECT_EQ(+data.Set().u97Value, +header.u97Value) << "u97Value";
+    EXPECT_EQ(+data.Set().f03Value, +header.f03Value) << "f03Value";
     EXPECT_FALSE(undo.CanUndo(data.Set())) << "one level";
   }
 }

@@ -82,7 +82,7 @@ void PlaceLevelCursors(CTraceMeasureDlg& measure, wxScrollBar* levelBar, CGrafel
 }
 
 std::string ViewRange(wxWindow* form) {
-  auto* text = form ? wxDynamicCast(form->FindWindow(kCtlViewRange), wxTextCtrl) : nullptr;
+  auto* text = form ? dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlViewRange)) : nullptr;
   return text ? text->GetValue().utf8_string() : std::string();
 }
 
@@ -127,7 +127,7 @@ class TraceWindowTest : public shelltest::ShellTest {
   template <class View>
   View* OpenKeepingStations(const std::string& path) {
     wxDocument* doc = tracewin::OpenKeepingStations(path);
-    return doc ? wxDynamicCast(doc->GetFirstView(), View) : nullptr;
+    return doc ? dynamic_cast<View*>(doc->GetFirstView()) : nullptr;
   }
 
   // The Save command's state in the main window's menu, as the menu gets it.
@@ -248,8 +248,8 @@ TEST_F(TraceWindowTest, SavingOrCancellingTheSettingsKeepsTheWindowShown) {
     const bool real = IsRealTime(mode);
     wxDocument* doc = tracewin::OpenKeepingStations(WriteTraceFile(mode, real ? "shown.RTM" : "shown.HIM"));
     ASSERT_NE(doc, nullptr);
-    auto* rtm = wxDynamicCast(doc->GetFirstView(), CRtmView);
-    auto* htm = wxDynamicCast(doc->GetFirstView(), CHtmView);
+    auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView());
+    auto* htm = dynamic_cast<CHtmView*>(doc->GetFirstView());
     wxWindow* form = real ? rtm->GetForm() : static_cast<wxWindow*>(htm->Form());
     CGrafel& graph = real ? rtm->GetGraph() : htm->GetGraph();
     wxScrollBar* viewBar = Bar(form, real ? kCtlViewBar : kCtlHtmViewBar);
@@ -284,7 +284,7 @@ TEST_F(TraceWindowTest, RealTimeFileFromTheCommandLineOpensWithItsSamples) {
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextWithoutStations}) << "asked about the file's stations";
   CTavrelDocTemplate* kind = App().FindTemplateByExt(shell::kExtRealTrace);
   ASSERT_TRUE(kind->HasOpenDocument());
-  auto* view = wxDynamicCast(kind->FirstDocument()->GetFirstView(), CRtmView);
+  auto* view = dynamic_cast<CRtmView*>(kind->FirstDocument()->GetFirstView());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(GetTraceSampleCount(kModeRealTime), kSamples);
   EXPECT_EQ(kind->FirstDocument()->GetFilename(), wxString::FromUTF8(path));
