@@ -26,6 +26,7 @@
 #include "shell/doctemplate.h"
 #include "shell/optionprogramdlg.h"
 #include "shell/tavrelapp.h"
+#include "shell/tavreldoc.h"
 #include "menukeys.h"
 #include "stockids.h"
 #include "textformat.h"
@@ -379,6 +380,12 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  // Every window's question comes before any window closes, so that
+  // Cancel at any of them leaves all as they were.
+  if (event.CanVeto() && !AskEveryDocumentBeforeQuit()) {
+    event.Veto();
+    return;
+  }
   // Always wait for a running poll, check on or off: its result is posted
   // to this window, which must outlive it.
   StopPolling();
@@ -389,6 +396,23 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   CallAfter([this] {
     if (!wxTheApp->IsScheduledForDestruction(this)) RestartPolling();
   });
+}
+
+bool CMainFrame::AskEveryDocumentBeforeQuit() {
+  wxDocManager* manager = GetDocumentManager();
+  if (!manager) return true;
+  const wxDocVector documents = manager->GetDocumentsVector();
+  bool agreed = true;
+  for (wxDocument* doc : documents) {
+    auto* own = dynamic_cast<CTavrelDoc*>(doc);
+    agreed = own ? own->AskBeforeQuit() : doc->OnSaveModified();
+    if (!agreed) break;
+  }
+  if (agreed) return true;
+  // A later close of any window asks its question again.
+  for (wxDocument* doc : documents)
+    if (auto* own = dynamic_cast<CTavrelDoc*>(doc)) own->ForgetQuitAnswer();
+  return false;
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {

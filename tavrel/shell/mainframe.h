@@ -125,6 +125,9 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   void ShowAlarmPane(const shell::AlarmPane& pane);
 
   void OnClose(wxCloseEvent& event);
+  // Asks every document's question; false, with every document kept as it
+  // was, when one of them is to stay.
+  bool AskEveryDocumentBeforeQuit();
   void OnIdle(wxIdleEvent& event);
   void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);

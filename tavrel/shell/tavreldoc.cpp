@@ -8,3 +8,16 @@ shell::ShellServices* CTavrelDoc::Services() const {
   auto* manager = dynamic_cast<CTavrelDocManager*>(GetDocumentManager());
   return manager ? manager->Services() : nullptr;
 }
+
+bool CTavrelDoc::AskBeforeQuit() {
+  m_quitAgreed = OnSaveModified();
+  return m_quitAgreed;
+}
+
+bool CTavrelDoc::Close() {
+  // The question of this end was answered already: asking it again (a
+  // trace answered No is still unsaved) would let a second answer undo
+  // the first.
+  if (m_quitAgreed) return OnCloseDocument();
+  return wxDocument::Close();
+}

@@ -23,6 +23,16 @@ class CTavrelDoc : public wxDocument {
   // document made without the application's main window (some tests).
   shell::ShellServices* Services() const;
 
+  // The program's end asks every document its question before any window
+  // closes: false when the user kept this one (Cancel, or a refusal). A
+  // document that agreed then closes without asking again, until the end
+  // is called off (ForgetQuitAnswer).
+  bool AskBeforeQuit();
+  void ForgetQuitAnswer() { m_quitAgreed = false; }
+  bool Close() override;
+
  private:
+  bool m_quitAgreed = false;
+
   wxDECLARE_ABSTRACT_CLASS(CTavrelDoc);
 };
