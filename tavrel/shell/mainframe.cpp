@@ -200,15 +200,21 @@ shell::PollOutcome CMainFrame::Poll(PollLink& link) {
 }
 
 // The first poll reads the connection list as the program starts: a list
-// that is no connection list is told then, once, rather than met later as
-// an empty list without a word.
+// that is no connection list, or holds a connection that cannot be used as
+// it stands, is told then, once, rather than met later as an empty list or
+// an empty station without a word.
 void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
   m_polling.Apply(outcome);
-  if (outcome.fileRead) shell::ForgetDamagedListNotice();
-  if (!outcome.fileDamaged || !shell::TakeDamagedListNotice()) return;
+  if (outcome.fileRead && outcome.beyondLimitsLine == 0) shell::ForgetDamagedListNotice();
+  std::vector<shell::DamagedListText> messages;
+  if (outcome.fileDamaged) messages.push_back(shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine));
+  if (outcome.beyondLimitsLine > 0)
+    messages.push_back(shell::RowBeyondLimitsMessage(outcome.connectionFile, outcome.beyondLimitsLine));
+  if (messages.empty() || !shell::TakeDamagedListNotice()) return;
   // After the poll's own handling: the box waits for the user.
-  CallAfter([message = shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine)] {
-    MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
+  CallAfter([messages] {
+    for (const shell::DamagedListText& message : messages)
+      MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
   });
 }
 
