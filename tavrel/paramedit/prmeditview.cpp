@@ -35,11 +35,9 @@
 #include "parvio/models.h"
 #include "parvio/printlines.h"
 #include "paramedit/core/host.h"
-#include <wx/cmndata.h>
 #include <wx/filename.h>
 
 #include "paths.h"
-#include "printarea.h"
 
 using namespace paramedit;
 using platform::ui::ToWxId;
@@ -486,20 +484,9 @@ void CPrmEditView::OnSaveAs(wxCommandEvent&) {
 }
 
 void CPrmEditView::OnPrint(wxCommandEvent& event) {
-  // The document manager prints; its print dialog's file printer offers a
-  // file of the document's name beside the document, as the save dialogs do.
-  CPrmEditDoc* doc = GetPrmDocument();
   // The printout lists the set: a value still being typed is taken first.
-  if (doc && !doc->TakeOpenEdits()) return;
-  wxDocManager* manager = GetDocumentManager();
-  const std::string folder = doc ? doc->SaveFolder() : std::string();
-  if (manager && !folder.empty()) {
-    const bool hasFile = !platform::FolderOf(doc->GetFilename().utf8_string()).empty();
-    const wxString name = hasFile ? wxFileName(doc->GetFilename()).GetName()
-                                  : CPrmEditDoc::TitleStem(doc->GetUserReadableName());
-    platform::ui::SetPrintFileName(manager->GetPageSetupDialogData().GetPrintData(),
-                                   platform::JoinPath(folder, (name + ".pdf").utf8_string()));
-  }
+  // The document manager prints.
+  if (CPrmEditDoc* doc = GetPrmDocument(); doc && !doc->TakeOpenEdits()) return;
   event.Skip();
 }
 

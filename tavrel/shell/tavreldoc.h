@@ -5,6 +5,8 @@
 
 #include <wx/docview.h>
 
+#include "controls/printjob.h"
+
 namespace shell {
 class ShellServices;
 }
@@ -18,6 +20,11 @@ class CTavrelDoc : public wxDocument {
   // The file a save-as dialog offers: the document's own file unless its
   // kind saves under another name.
   virtual wxString SaveAsProposal() const { return GetFilename(); }
+
+  // The file the print dialog's "Print to File" printer offers: the
+  // document's own name beside its file, or its title in the user's folder
+  // while it has no file.
+  virtual controls::PrintFile PrintFileOffered() const;
 
   // What the main window offers this document's windows; null for a
   // document made without the application's main window (some tests).
