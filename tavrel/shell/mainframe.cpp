@@ -398,27 +398,31 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   SavePlacement();
   if (m_infoWindow && m_tools.saveInfoPlacement) m_tools.saveInfoPlacement(m_infoWindow);
   event.Skip();  // the document manager closes the documents, then the frame goes
-  // When a document refuses to close, the frame stays and polls again.
+  // When a document refuses to close, the frame stays and polls again, and
+  // the windows left ask again when they close.
   CallAfter([this] {
-    if (!wxTheApp->IsScheduledForDestruction(this)) RestartPolling();
+    if (wxTheApp->IsScheduledForDestruction(this)) return;
+    ForgetQuitAnswers();
+    RestartPolling();
   });
 }
 
 bool CMainFrame::AskEveryDocumentBeforeQuit() {
   wxDocManager* manager = GetDocumentManager();
   if (!manager) return true;
-  const wxDocVector documents = manager->GetDocumentsVector();
-  bool agreed = true;
-  for (wxDocument* doc : documents) {
+  for (wxDocument* doc : manager->GetDocumentsVector()) {
     auto* own = dynamic_cast<CTavrelDoc*>(doc);
-    agreed = own ? own->AskBeforeQuit() : doc->OnSaveModified();
-    if (!agreed) break;
+    if (own ? own->AskBeforeQuit() : doc->OnSaveModified()) continue;
+    ForgetQuitAnswers();
+    return false;
   }
-  if (agreed) return true;
-  // A later close of any window asks its question again.
-  for (wxDocument* doc : documents)
-    if (auto* own = dynamic_cast<CTavrelDoc*>(doc)) own->ForgetQuitAnswer();
-  return false;
+  return true;
+}
+
+void CMainFrame::ForgetQuitAnswers() {
+  if (wxDocManager* manager = GetDocumentManager())
+    for (wxDocument* doc : manager->GetDocumentsVector())
+      if (auto* own = dynamic_cast<CTavrelDoc*>(doc)) own->ForgetQuitAnswer();
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {

@@ -128,6 +128,8 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   // Asks every document's question; false, with every document kept as it
   // was, when one of them is to stay.
   bool AskEveryDocumentBeforeQuit();
+  // A later close of any window asks its question again.
+  void ForgetQuitAnswers();
   void OnIdle(wxIdleEvent& event);
   void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);
