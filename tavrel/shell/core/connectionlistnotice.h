@@ -23,10 +23,9 @@ struct DamagedListText {
 DamagedListText DamagedListMessage(const std::string& path, int failingLine);
 // The message of a connection in line line of the list whose station or
 // name lies beyond what the connection settings store, and that was read
-// without that station or with its name cut.
+// without that station or with its name cut. It is told as a damaged list
+// is: once, until the list has read well.
 DamagedListText RowBeyondLimitsMessage(const std::string& path, int line);
-// A list that reads with such a connection is told as a damaged one is:
-// once, until the list has read well.
 
 // Whether the connection file at path, which did not read as a connection
 // list, is a file of a settings file's size: a missing file is no damage,
