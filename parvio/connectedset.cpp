@@ -49,10 +49,19 @@ std::vector<size_t> Commas(const std::string& line) {
   return commas;
 }
 
+// Whether a station field holds a number the reading rules put to 0
+// although it names no station: one outside 0 to 256, or too large to read.
+bool StationBeyondLimits(const std::string& field) {
+  errno = 0;
+  const long long value = std::strtoll(field.c_str(), nullptr, 10);
+  return errno == ERANGE || value < 0 || value > kStationSimulator;
+}
+
 // Reads a record line. The name runs from the fifth comma to the last one,
 // so that a name with a comma in it comes back whole. False for a line that
-// breaks the record rules.
-bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record) {
+// breaks the record rules; beyondLimits tells a station or name that the
+// rules had to change.
+bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record, bool& beyondLimits) {
   std::vector<size_t> commas = Commas(line);
   if (commas.size() < 6) return false;
   auto field = [&](int i) {
@@ -68,7 +77,9 @@ bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record
   record.stationNo2 = KeepInRange(ReadNumber(field(3)), 1, kStationSimulator);
   record.flag = ReadNumber(field(4)) == 1 ? 1 : 0;
   size_t nameStart = commas[4] + 1;
-  CopyField(record.name, sizeof record.name, line.substr(nameStart, commas.back() - nameStart));
+  const std::string name = line.substr(nameStart, commas.back() - nameStart);
+  CopyField(record.name, sizeof record.name, name);
+  beyondLimits = StationBeyondLimits(field(2)) || name.size() > kConnectionNameChars;
   record.nState = KeepInRange(ReadNumber(line.substr(commas.back() + 1)), kConnectionUnknown, kConnectionConnected);
   return true;
 }
@@ -135,10 +146,19 @@ int CConnectedSetData::IsConnectionFile(const char* line) {
   return 1;
 }
 
-int CConnectedSetData::readData(const char* filePath) { return readData(filePath, nullptr); }
+int CConnectedSetData::readData(const char* filePath) { return readData(filePath, static_cast<ReadReport*>(nullptr)); }
 
 int CConnectedSetData::readData(const char* filePath, int* failingLine) {
-  if (failingLine) *failingLine = 0;
+  ReadReport report;
+  const int result = readData(filePath, &report);
+  if (failingLine) *failingLine = report.failingLine;
+  return result;
+}
+
+int CConnectedSetData::readData(const char* filePath, ReadReport* report) {
+  ReadReport ignored;
+  if (!report) report = &ignored;
+  *report = ReadReport{};
   initMember();
   std::string target = filePath ? filePath : DefaultPath();
   CopyField(path, sizeof path, target);
@@ -172,16 +192,19 @@ int CConnectedSetData::readData(const char* filePath, int* failingLine) {
   for (int i = 0; i < kConnectionCount; ++i) {
     size_t lineIndex = 2 + static_cast<size_t>(i);
     // The records before the line that stops the reading stay read.
+    const int fileLine = static_cast<int>(lineIndex) + 1;
     if (lineIndex >= lines.size()) {
-      if (failingLine) *failingLine = static_cast<int>(lineIndex) + 1;
+      report->failingLine = fileLine;
       return kStatusShortFile;
     }
     int index = 0;
     stConnectedSet record;
-    if (!ParseRecordLine(lines[lineIndex], index, record)) {
-      if (failingLine) *failingLine = static_cast<int>(lineIndex) + 1;
+    bool beyondLimits = false;
+    if (!ParseRecordLine(lines[lineIndex], index, record, beyondLimits)) {
+      report->failingLine = fileLine;
       return kStatusBadRecord;
     }
+    if (beyondLimits && report->beyondLimitsLine == 0) report->beyondLimitsLine = fileLine;
     records[index - 1] = record;
   }
   return kStatusOk;

@@ -117,6 +117,16 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
   // line that stopped the reading (-2, -3: the records of the lines before
   // it are read), else to 0.
   int readData(const char* path, int* failingLine);
+  // What a reading met besides its result, lines of the file 1-based.
+  struct ReadReport {
+    int failingLine = 0;       // as above
+    // The first record line read whose station lies outside 0 to 256 or
+    // whose name is longer than a record holds, as no connection settings
+    // store them; 0 when none. The record is read by the rules all the
+    // same: without a station, its name cut.
+    int beyondLimitsLine = 0;
+  };
+  int readData(const char* path, ReadReport* report);
   // 0; -1 the file cannot be written, or is larger than a settings file may
   // be (it is kept as it is). The file is replaced whole, so a reader never
   // meets half of it.

@@ -2,6 +2,8 @@
 
 #include <wx/cmndata.h>
 
+#include <string_view>
+
 #if defined(__WXGTK__) && wxUSE_GTKPRINT
 #include <wx/gtk/print.h>
 
@@ -34,11 +36,13 @@ struct GtkPrint {
 };
 
 struct GtkPrintSettingsCalls {
+  using Get = const char* (*)(void* settings, const char* key);
   using Set = void (*)(void* settings, const char* key, const char* value);
   using FileUri = char* (*)(const char* path, const char* host, void** error);
   using Free = void (*)(void* memory);
-  bool ok() const { return set && fileUri && free; }
+  bool ok() const { return get && set && fileUri && free; }
 
+  Get get = GtkPrint::Find<Get>("gtk_print_settings_get");
   Set set = GtkPrint::Find<Set>("gtk_print_settings_set");
   FileUri fileUri = GtkPrint::Find<FileUri>("g_filename_to_uri");
   Free free = GtkPrint::Find<Free>("g_free");
@@ -88,18 +92,24 @@ wxRect PrintableArea(const wxDC& dc) {
 #endif
 }
 
-void SetPrintFileName(wxPrintData& data, const std::string& path) {
+void OfferPrintFile(wxPrintData& data, const std::string& stem) {
 #if defined(__WXGTK__) && wxUSE_GTKPRINT
   static const GtkPrintSettingsCalls gtk;
   auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-  if (!gtk.ok() || !native || !native->GetPrintConfig() || path.empty()) return;
+  if (!gtk.ok() || !native || !native->GetPrintConfig() || stem.empty()) return;
+  // The print system's own names of its output formats are their extensions.
+  const char* format = gtk.get(native->GetPrintConfig(), "output-file-format");
+  const std::string extension = format && (std::string_view(format) == "ps" || std::string_view(format) == "svg")
+                                    ? format
+                                    : "pdf";
+  const std::string path = stem + "." + extension;
   char* uri = gtk.fileUri(path.c_str(), nullptr, nullptr);
   if (!uri) return;
   gtk.set(native->GetPrintConfig(), "output-uri", uri);
   gtk.free(uri);
 #else
   (void)data;
-  (void)path;
+  (void)stem;
 #endif
 }
 

@@ -21,10 +21,12 @@ namespace platform::ui {
 wxRect PrintableArea(const wxDC& dc);
 
 // The file the print dialog's "Print to File" printer offers for the next
-// job of data (a full path); without it the print system offers a file in
-// the folder the program was started from. Nothing where the print system
-// has no such printer.
-void SetPrintFileName(wxPrintData& data, const std::string& path);
+// job of data: stem (a full path without an extension) and the extension
+// of the output format the data holds (".pdf" unless PostScript or SVG was
+// chosen). Without it the print system offers a file in the folder the
+// program was started from, where a name typed without a folder then
+// lands. Nothing where the print system has no such printer.
+void OfferPrintFile(wxPrintData& data, const std::string& stem);
 
 // Puts dc's origin at the top-left corner of area (a printable area in dc's
 // device units) while it lives.

@@ -87,10 +87,8 @@ int CListPrinter::Print(wxWindow* owner, const char* title, const char* subTitle
   m_dialogData.EnableSelection(false);
   m_dialogData.SetNoCopies(1);
   m_dialogData.SetAllPages(true);
-  wxPrinter printer(&m_dialogData);
   CListPrintout printout(m_document, owner);
-  // The printer, paper and file chosen are offered again next time.
-  if (printer.Print(owner, &printout, true)) m_dialogData.SetPrintData(printer.GetPrintDialogData().GetPrintData());
+  controls::PrintThroughDialog(owner, printout, m_dialogData, PrintFileOffered());
   return 1;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "controls/core/listlayout.h"
+#include "controls/printjob.h"
 
 class wxDialog;
 class wxWindow;
@@ -48,10 +49,13 @@ class CListPrinter {
                    const char* subTitle3, const char* headingRows, int sectionCount, int lineCount,
                    int separatorInterval);
 
+  // The file the print dialog's "Print to File" printer offers.
+  virtual controls::PrintFile PrintFileOffered() const { return {{}, m_document.title}; }
+
   // The listing of the last Print or PrintToFile.
   const controls::ListDocument& Document() const { return m_document; }
-  // What the print dialog starts with: the printer, paper and file of the
-  // last print.
+  // What the print dialog starts with: the printer, paper, orientation and
+  // output format of the last print.
   wxPrintDialogData& PrintDialogData() { return m_dialogData; }
 
  protected:

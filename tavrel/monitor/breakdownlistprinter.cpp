@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "monitor/core/monitorids.h"
 #include "monitor/drivebreakdownmntpage.h"
+#include "shell/core/messages.h"
 
 int CBreakDownListPrinter::Print(wxWindow* owner, const char* title, const char* subTitle1, const char* subTitle2,
                                  const char* subTitle3, const char* headingRows, int sectionCount, int lineCount,
@@ -22,4 +24,9 @@ int CBreakDownListPrinter::GetLine(char* buffer, int* length, int bufferSize, in
   if (length) *length = static_cast<int>(std::strlen(buffer));
   ++m_line;
   return 1;
+}
+
+controls::PrintFile CBreakDownListPrinter::PrintFileOffered() const {
+  const std::string csvName = LangText(monitor::kTxtCsvFileName);
+  return {{}, csvName.substr(0, csvName.find_last_of('.'))};
 }

@@ -14,6 +14,9 @@ class CBreakDownListPrinter : public CListPrinter {
   int Print(wxWindow* owner, const char* title, const char* subTitle1, const char* subTitle2, const char* subTitle3,
             const char* headingRows, int sectionCount, int lineCount, int separatorInterval) override;
   int GetLine(char* buffer, int* length, int bufferSize, int section) override;
+  // The page has no document: the user's folder, under the name its CSV
+  // export offers.
+  controls::PrintFile PrintFileOffered() const override;
   // Starts the lines over before a listing into a file.
   void Restart() { m_line = 0; }
 

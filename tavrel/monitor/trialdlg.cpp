@@ -188,6 +188,7 @@ bool CTrialDlg::FindControls() {
   Bind(wxEVT_BUTTON, &CTrialDlg::OnReconnect, this, kCtlTrialReconnect);
   Bind(wxEVT_BUTTON, &CTrialDlg::OnCloseButton, this, kCtlTrialClose);
   m_driveStatus->SetForegroundColour(ColourOf(kTrialColorStatus));
+  m_driveStatusShown = m_driveStatus->GetLabel();
   return true;
 }
 
@@ -425,7 +426,7 @@ void CTrialDlg::ShowNotLive() {
     if (!edit->GetValue().empty()) edit->ChangeValue(wxString());
   }
   for (wxSpinButton* spin : m_spins) spin->Disable();
-  if (!m_driveStatus->GetLabel().empty()) m_driveStatus->SetLabel(wxString());
+  ShowDriveStatus(wxString());
   if (!m_sevenSeg->GetText().empty()) m_sevenSeg->SetText(std::string());
   for (wxStaticText* value : m_monitorValues)
     if (!value->GetLabel().empty()) value->SetLabel(wxString());
@@ -434,6 +435,17 @@ void CTrialDlg::ShowNotLive() {
 
 void CTrialDlg::ShowStatus(const wxString& text) {
   if (m_statusText->GetLabel() != text) m_statusText->SetLabel(text);
+}
+
+// An alarm's name in the large type of the Drive box is wider than the
+// box: it wraps inside the box rather than run past its edge.
+void CTrialDlg::ShowDriveStatus(const wxString& text) {
+  if (text == m_driveStatusShown) return;
+  m_driveStatusShown = text;
+  const int width = m_driveStatus->GetSize().x;  // as the box lays it out
+  m_driveStatus->SetLabel(text);
+  if (width > 0) m_driveStatus->Wrap(width);
+  Layout();
 }
 
 void CTrialDlg::UpdateEnables() {
@@ -459,7 +471,7 @@ void CTrialDlg::UpdateEnables() {
 
 void CTrialDlg::RefreshDisplay() {
   if (m_shown.replyStatus == 0 && m_shown.status.empty() && m_shown.operationText.empty()) return;
-  m_driveStatus->SetLabel(wxString::FromUTF8(m_shown.status));
+  ShowDriveStatus(wxString::FromUTF8(m_shown.status));
   m_sevenSeg->SetText(m_shown.operationText);
   m_operationUnit->SetLabel(wxString::FromUTF8(m_shown.operationUnit));
   for (int k = 0; k < 3; ++k) m_monitorValues[k]->SetLabel(wxString::FromUTF8(m_shown.monitorTexts[k]));

@@ -116,6 +116,7 @@ class CTrialDlg : public wxPanel {
   bool ItemShown(int n) const;
   void ShowOperationWord(uint16_t word);
   void ShowStatus(const wxString& text);
+  void ShowDriveStatus(const wxString& text);
 
   void OnToggleEvent(wxCommandEvent& event);
   void OnToggleChanged(int id);
@@ -173,6 +174,7 @@ class CTrialDlg : public wxPanel {
   wxChoice* m_station = nullptr;
   wxStaticText* m_statusText = nullptr;
   wxStaticText* m_driveStatus = nullptr;
+  wxString m_driveStatusShown;  // without the line breaks of its wrapping
   wxChoice* m_operationMonitor = nullptr;
   CSevenSegDisplay* m_sevenSeg = nullptr;
   wxStaticText* m_operationUnit = nullptr;

@@ -1,5 +1,6 @@
 #include "prmeditdoc.h"
 
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <climits>
@@ -304,6 +305,12 @@ void CPrmEditDoc::SetFilename(const wxString& filename, bool notifyViews) {
 std::string CPrmEditDoc::SaveFolder() const {
   const std::string folder = platform::FolderOf(GetFilename().utf8_string());
   return folder.empty() ? LastParameterFolder() : folder;
+}
+
+controls::PrintFile CPrmEditDoc::PrintFileOffered() const {
+  const bool hasFile = !platform::FolderOf(GetFilename().utf8_string()).empty();
+  const wxString name = hasFile ? wxFileName(GetFilename()).GetName() : TitleStem(GetUserReadableName());
+  return {SaveFolder(), name.utf8_string()};
 }
 
 wxString CPrmEditDoc::NameForQuestion() const {

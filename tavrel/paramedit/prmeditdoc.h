@@ -121,6 +121,9 @@ class CPrmEditDoc : public CTavrelDoc {
   // file's, or for a set with no file the folder last used for parameter
   // files (empty before any).
   std::string SaveFolder() const;
+  // Printed to a file, the set goes where its save would: its own name in
+  // SaveFolder, or its title's stem while it has no file.
+  controls::PrintFile PrintFileOffered() const override;
   // Names the document's file (as the base does) and keeps its folder as
   // the last used for parameter files. Opening, saving and Save As name the
   // file through the document's own type, so each passes here.

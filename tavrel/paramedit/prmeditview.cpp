@@ -35,11 +35,9 @@
 #include "parvio/models.h"
 #include "parvio/printlines.h"
 #include "paramedit/core/host.h"
-#include <wx/cmndata.h>
 #include <wx/filename.h>
 
 #include "paths.h"
-#include "printarea.h"
 
 using namespace paramedit;
 using platform::ui::ToWxId;
@@ -523,18 +521,7 @@ void CPrmEditView::OnSaveAs(wxCommandEvent&) {
 }
 
 void CPrmEditView::OnPrint(wxCommandEvent& event) {
-  // The document manager prints; its print dialog's file printer offers a
-  // file of the document's name beside the document, as the save dialogs do.
-  CPrmEditDoc* doc = GetPrmDocument();
-  wxDocManager* manager = GetDocumentManager();
-  const std::string folder = doc ? doc->SaveFolder() : std::string();
-  if (manager && !folder.empty()) {
-    const bool hasFile = !platform::FolderOf(doc->GetFilename().utf8_string()).empty();
-    const wxString name = hasFile ? wxFileName(doc->GetFilename()).GetName()
-                                  : CPrmEditDoc::TitleStem(doc->GetUserReadableName());
-    platform::ui::SetPrintFileName(manager->GetPageSetupDialogData().GetPrintData(),
-                                   platform::JoinPath(folder, (name + ".pdf").utf8_string()));
-  }
+  // The document manager prints.
   event.Skip();
 }
 

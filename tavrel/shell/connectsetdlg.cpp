@@ -65,25 +65,29 @@ int CConnectSetDlg::ShowModal() {
 bool CConnectSetDlg::Initialise() {
   // Only Yes goes on: Escape is no answer to go on with.
   if (m_services.IsTraceWindowOpen() && MsgBoxId(shell::kTxtConnTraceOpenQuestion, MB_YESNO) != IDYES) return false;
-  int failingLine = 0;
-  int read = m_connections.readData(nullptr, &failingLine);
+  CConnectedSetData::ReadReport report;
+  const int read = m_connections.readData(nullptr, &report);
   bool withStates = false;
+  bool toldDamage = false;
   if (read == 0) {
-    shell::ForgetDamagedListNotice();
+    if (report.beyondLimitsLine == 0) shell::ForgetDamagedListNotice();
     if (m_connections.IsReadingFirstTime()) {
       PollOnline();
       withStates = true;
     }
   } else if (!ToldAlready()) {
+    toldDamage = true;
     // A list read up to a bad line shows the connections before it: the
     // user learns which are missing, not that the list starts empty.
-    if (failingLine > shell::kFirstConnectionLine) {
-      const shell::DamagedListText message = shell::DamagedListMessage(m_connections.FilePath(), failingLine);
-      MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
-    } else {
+    if (report.failingLine > shell::kFirstConnectionLine)
+      ShowListMessage(shell::DamagedListMessage(m_connections.FilePath(), report.failingLine));
+    else
       InfoBoxId(shell::kTxtConnListUnreadable);
-    }
   }
+  // A connection that cannot be used as it stands shows as it was read
+  // (without its station, its name cut), and OK stores it so.
+  if (report.beyondLimitsLine > 0 && (toldDamage || shell::TakeDamagedListNotice()))
+    ShowListMessage(shell::RowBeyondLimitsMessage(m_connections.FilePath(), report.beyondLimitsLine));
   m_startStation = m_connections.getConnectionKNo();
   if (wxWindow* del = FindWindow(shell::kCtlConnectDelete)) del->Enable(!m_singleStation);
   m_grid->SetFormatString(LangText(m_singleStation ? shell::kTxtConnHeaderSingle : shell::kTxtConnHeaderAll));
@@ -91,6 +95,10 @@ bool CConnectSetDlg::Initialise() {
   FillGrid(withStates);
   SelectFirstStationRow();
   return true;
+}
+
+void CConnectSetDlg::ShowListMessage(const shell::DamagedListText& message) {
+  MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
 }
 
 // A list that is there but no connection list is told once; the user may

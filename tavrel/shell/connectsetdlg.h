@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "shell/core/connectionlistnotice.h"
 #include "shell/core/connectionrows.h"
 #include "shell/core/shellservices.h"
 
@@ -36,6 +37,7 @@ class CConnectSetDlg : public wxDialog {
 
   bool Initialise();
   bool ToldAlready();
+  static void ShowListMessage(const shell::DamagedListText& message);
   int ShownRows() const;
   void FillGrid(bool withStates);
   std::vector<shell::ConnectionRow> RowsOfGrid() const;

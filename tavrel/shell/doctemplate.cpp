@@ -5,7 +5,15 @@
 #include <wx/mdi.h>
 #include <wx/tokenzr.h>
 
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/print.h>
+
+#include <memory>
+
+#include "controls/printjob.h"
 #include "shell/childframe.h"
+#include "shell/tavreldoc.h"
 #include "shell/core/shellids.h"
 #include "shell/core/shellservices.h"
 #include "wxresources.h"
@@ -18,6 +26,11 @@ wxString DocStringOf(int resourceId, int index) {
 }
 
 wxString OrDefault(const wxString& text, const wxString& def) { return text.empty() ? def : text; }
+
+controls::PrintFile PrintFileOf(const wxDocument* document) {
+  auto* doc = dynamic_cast<const CTavrelDoc*>(document);
+  return doc ? doc->PrintFileOffered() : controls::PrintFile{};
+}
 
 }  // namespace
 
@@ -72,6 +85,8 @@ wxBEGIN_EVENT_TABLE(CTavrelDocManager, wxDocManager)
   EVT_MENU(wxID_NEW, CTavrelDocManager::OnFileNew)
   EVT_MENU(wxID_OPEN, CTavrelDocManager::OnFileOpen)
   EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CTavrelDocManager::OnRecentFile)
+  EVT_MENU(wxID_PRINT, CTavrelDocManager::OnPrint)
+  EVT_MENU(wxID_PREVIEW, CTavrelDocManager::OnPreview)
 wxEND_EVENT_TABLE()
 
 CTavrelDocManager::CTavrelDocManager() : wxDocManager(0, false) { Initialize(); }
@@ -156,4 +171,37 @@ void CTavrelDocManager::OnRecentFile(wxCommandEvent& event) {
   if (index >= GetHistoryFilesCount()) return;
   wxString path = GetHistoryFile(index);
   if (m_hooks.openFile && !m_hooks.openFile(path)) RemoveFileFromHistory(index);
+}
+
+void CTavrelDocManager::OnPrint(wxCommandEvent&) {
+  wxView* view = GetAnyUsableView();
+  std::unique_ptr<wxPrintout> printout(view ? view->OnCreatePrintout() : nullptr);
+  if (!printout) return;
+  wxPrintDialogData dialogData(GetPageSetupDialogData().GetPrintData());
+  if (controls::PrintThroughDialog(view->GetFrame(), *printout, dialogData, PrintFileOf(view->GetDocument())))
+    GetPageSetupDialogData().SetPrintData(dialogData.GetPrintData());
+}
+
+void CTavrelDocManager::OnPreview(wxCommandEvent&) {
+  wxBusyCursor busy;
+  wxView* view = GetAnyUsableView();
+  wxPrintout* printout = view ? view->OnCreatePrintout() : nullptr;
+  if (!printout) return;
+  // The preview may outlive the document; its Print then offers a file in
+  // the user's folder.
+  wxWeakRef<wxDocument> document(view->GetDocument());
+  auto* preview = new controls::CKeptPrintPreview(
+      printout, view->OnCreatePrintout(), GetPageSetupDialogData().GetPrintData(),
+      [document] { return PrintFileOf(document.get()); },
+      [this](const wxPrintData& chosen) { GetPageSetupDialogData().SetPrintData(chosen); });
+  if (!preview->IsOk()) {
+    delete preview;
+    wxLogError(_("Print preview creation failed."));
+    return;
+  }
+  wxPreviewFrame* frame = CreatePreviewFrame(preview, wxTheApp->GetTopWindow(), _("Print Preview"));
+  if (!frame) return;
+  frame->Centre(wxBOTH);
+  frame->Initialize();
+  frame->Show(true);
 }

@@ -111,6 +111,11 @@ class CTavrelDocManager : public wxDocManager {
   void OnFileNew(wxCommandEvent& event);
   void OnFileOpen(wxCommandEvent& event);
   void OnRecentFile(wxCommandEvent& event);
+  // Print and Print Preview of the view in front, through the print dialog
+  // every window prints through. What the user chose there is kept as the
+  // page setup for the next job of any window.
+  void OnPrint(wxCommandEvent& event);
+  void OnPreview(wxCommandEvent& event);
 
   wxDocument* m_creating = nullptr;
   Hooks m_hooks;

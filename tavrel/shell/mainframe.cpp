@@ -26,6 +26,7 @@
 #include "shell/doctemplate.h"
 #include "shell/optionprogramdlg.h"
 #include "shell/tavrelapp.h"
+#include "shell/tavreldoc.h"
 #include "menukeys.h"
 #include "stockids.h"
 #include "textformat.h"
@@ -199,15 +200,21 @@ shell::PollOutcome CMainFrame::Poll(PollLink& link) {
 }
 
 // The first poll reads the connection list as the program starts: a list
-// that is no connection list is told then, once, rather than met later as
-// an empty list without a word.
+// that is no connection list, or holds a connection that cannot be used as
+// it stands, is told then, once, rather than met later as an empty list or
+// an empty station without a word.
 void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
   m_polling.Apply(outcome);
-  if (outcome.fileRead) shell::ForgetDamagedListNotice();
-  if (!outcome.fileDamaged || !shell::TakeDamagedListNotice()) return;
+  if (outcome.fileRead && outcome.beyondLimitsLine == 0) shell::ForgetDamagedListNotice();
+  std::vector<shell::DamagedListText> messages;
+  if (outcome.fileDamaged) messages.push_back(shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine));
+  if (outcome.beyondLimitsLine > 0)
+    messages.push_back(shell::RowBeyondLimitsMessage(outcome.connectionFile, outcome.beyondLimitsLine));
+  if (messages.empty() || !shell::TakeDamagedListNotice()) return;
   // After the poll's own handling: the box waits for the user.
-  CallAfter([message = shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine)] {
-    MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
+  CallAfter([messages] {
+    for (const shell::DamagedListText& message : messages)
+      MsgBoxIdText(message.id, message.text, MB_OK | MB_ICONINFORMATION);
   });
 }
 
@@ -379,16 +386,43 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  // Every window's question comes before any window closes, so that
+  // Cancel at any of them leaves all as they were.
+  if (event.CanVeto() && !AskEveryDocumentBeforeQuit()) {
+    event.Veto();
+    return;
+  }
   // Always wait for a running poll, check on or off: its result is posted
   // to this window, which must outlive it.
   StopPolling();
   SavePlacement();
   if (m_infoWindow && m_tools.saveInfoPlacement) m_tools.saveInfoPlacement(m_infoWindow);
   event.Skip();  // the document manager closes the documents, then the frame goes
-  // When a document refuses to close, the frame stays and polls again.
+  // When a document refuses to close, the frame stays and polls again, and
+  // the windows left ask again when they close.
   CallAfter([this] {
-    if (!wxTheApp->IsScheduledForDestruction(this)) RestartPolling();
+    if (wxTheApp->IsScheduledForDestruction(this)) return;
+    ForgetQuitAnswers();
+    RestartPolling();
   });
+}
+
+bool CMainFrame::AskEveryDocumentBeforeQuit() {
+  wxDocManager* manager = GetDocumentManager();
+  if (!manager) return true;
+  for (wxDocument* doc : manager->GetDocumentsVector()) {
+    auto* own = dynamic_cast<CTavrelDoc*>(doc);
+    if (own ? own->AskBeforeQuit() : doc->OnSaveModified()) continue;
+    ForgetQuitAnswers();
+    return false;
+  }
+  return true;
+}
+
+void CMainFrame::ForgetQuitAnswers() {
+  if (wxDocManager* manager = GetDocumentManager())
+    for (wxDocument* doc : manager->GetDocumentsVector())
+      if (auto* own = dynamic_cast<CTavrelDoc*>(doc)) own->ForgetQuitAnswer();
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {

@@ -125,6 +125,11 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   void ShowAlarmPane(const shell::AlarmPane& pane);
 
   void OnClose(wxCloseEvent& event);
+  // Asks every document's question; false, with every document kept as it
+  // was, when one of them is to stay.
+  bool AskEveryDocumentBeforeQuit();
+  // A later close of any window asks its question again.
+  void ForgetQuitAnswers();
   void OnIdle(wxIdleEvent& event);
   void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);

@@ -5,6 +5,8 @@
 
 #include <wx/docview.h>
 
+#include "controls/printjob.h"
+
 namespace shell {
 class ShellServices;
 }
@@ -19,10 +21,25 @@ class CTavrelDoc : public wxDocument {
   // kind saves under another name.
   virtual wxString SaveAsProposal() const { return GetFilename(); }
 
+  // The file the print dialog's "Print to File" printer offers: the
+  // document's own name beside its file, or its title in the user's folder
+  // while it has no file.
+  virtual controls::PrintFile PrintFileOffered() const;
+
   // What the main window offers this document's windows; null for a
   // document made without the application's main window (some tests).
   shell::ShellServices* Services() const;
 
+  // The program's end asks every document its question before any window
+  // closes: false when the user kept this one (Cancel, or a refusal). A
+  // document that agreed then closes without asking again, until the end
+  // is called off (ForgetQuitAnswer).
+  bool AskBeforeQuit();
+  void ForgetQuitAnswer() { m_quitAgreed = false; }
+  bool Close() override;
+
  private:
+  bool m_quitAgreed = false;
+
   wxDECLARE_ABSTRACT_CLASS(CTavrelDoc);
 };

@@ -339,6 +339,67 @@ TEST(ListLayoutTest, AWrappedSectionKeepsItsColumnsOneAboveTheOther) {
   ExpectInsideTheTextArea(drawn, fit.layout);
 }
 
+// The parameter listing's heading and lines (mark, code, name, set value,
+// factory setting) on sheets from wide to as narrow as A6 upright, where
+// the part after the first common fold is still too wide and is folded
+// again: on every sheet the values end on the same row of their line, and
+// in the same column, as their headings do.
+TEST(ListLayoutTest, ValuesStayRightAlignedUnderTheirHeadingsHoweverOftenALineFolds) {
+  auto line = [](char mark, const char* code, const char* name, const char* value, const char* factory) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%c%-3s %-59.59s %9s  %15s", mark, code, name, value, factory);
+    return std::string(text);
+  };
+  const std::vector<std::string> texts = {line(' ', "FNo", "Function code Name", "Set value", "Factory Setting"),
+                                          line(' ', "C21", "Speed command unit", "0", "0"),
+                                          line('*', "F07", "Acceleration time 1", "2.50", "1.80"),
+                                          line(' ', "P07", "Motor: magnetic flux at the rated frequencies", "5.0",
+                                               "5.0")};
+  // Where the last words of a text's rows end, the last first: the row
+  // counted from the last, and the column.
+  struct End {
+    size_t rowFromLast;
+    size_t column;
+    bool operator==(const End&) const = default;
+  };
+  auto lastEnds = [](const std::vector<std::string>& rows, size_t words) {
+    std::vector<End> ends;
+    for (size_t r = rows.size(); r-- > 0 && ends.size() < words;)
+      for (size_t at = rows[r].size(); at > 0 && ends.size() < words;) {
+        const size_t end = rows[r].find_last_not_of(' ', at - 1);
+        if (end == std::string::npos) break;
+        ends.push_back({rows.size() - 1 - r, end + 1});
+        const size_t blank = rows[r].find_last_of(' ', end);
+        at = blank == std::string::npos ? 0 : blank;
+      }
+    return ends;
+  };
+  struct Case {
+    int columns;
+    size_t mostRows;  // of a text
+  } cases[] = {{100, 1}, {70, 2}, {50, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    RecordingCanvas canvas = A4Canvas();
+    const std::vector<std::vector<std::string>> rows = FoldTable(canvas, c.columns * 20, texts);
+    ASSERT_EQ(rows.size(), texts.size());
+    size_t mostRows = 0;
+    for (const std::vector<std::string>& textRows : rows) {
+      mostRows = std::max(mostRows, textRows.size());
+      for (const std::string& row : textRows) EXPECT_LE(CharCount(row), c.columns) << row;
+    }
+    EXPECT_EQ(mostRows, c.mostRows);
+    const std::vector<End> words = lastEnds(rows[0], 3);  // "Setting", "Factory", "value"
+    ASSERT_EQ(words.size(), 3u);
+    const std::vector<End> headings = {words[0], words[2]};
+    for (size_t t = 1; t < rows.size(); ++t) {
+      const std::vector<End> values = lastEnds(rows[t], 2);
+      EXPECT_TRUE(values == headings) << testing::PrintToString(rows[t]) << " under "
+                                      << testing::PrintToString(rows[0]);
+    }
+  }
+}
+
 TEST(ListLayoutTest, RowsBreakBetweenWordsAndAWordLongerThanARowIsCut) {
   constexpr int kNarrow = 1050;  // 60 characters at 7 points
   ListDocument doc = Listing({2});

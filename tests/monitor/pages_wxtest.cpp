@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "controls/colorstatic.h"
 #include "fakeshellservices.h"
 #include "flexgrid.h"
+#include "paths.h"
 #include "profile.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
@@ -181,11 +183,15 @@ class AlarmPageTest : public PagesTest {
     click.SetEventObject(page_->FindWindow(id));
     page_->GetEventHandler()->ProcessEvent(click);
   }
-  // Print... as the user prints the page: the print dialog's file printer
-  // writing path, on the paper and orientation chosen in its page setup.
+  // Print... as the user prints the page: the print dialog's file printer,
+  // on the paper and orientation chosen in its page setup. The page has no
+  // document: the file it offers lies in the user's folder, here path's, and
+  // is then moved to path.
   void PrintToFile(const std::string& path, wxPaperSize paper, wxPrintOrientation orientation,
                    shelltest::PrintedSheet& sheet) {
-    ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), path));
+    testsupport::ScopedEnv home("HOME", platform::FolderOf(path));
+    const std::string offered = platform::FolderOf(path) + "AlarmData.pdf";
+    ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), offered));
     page_->Printer().PrintDialogData().GetPrintData().SetPaperId(paper);
     page_->Printer().PrintDialogData().GetPrintData().SetOrientation(orientation);
     {
@@ -194,7 +200,8 @@ class AlarmPageTest : public PagesTest {
       ASSERT_TRUE(answer.Answered());
       sheet = answer.Sheet();
     }
-    ASSERT_TRUE(shelltest::WaitForPrintedFile(path));
+    ASSERT_TRUE(shelltest::WaitForPrintedFile(offered));
+    ASSERT_EQ(std::rename(offered.c_str(), path.c_str()), 0);
   }
   CDriveBreakDownMntPage* page_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/mdi.h>
 #include <wx/scrolwin.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -174,6 +175,37 @@ TEST_F(TrialRunTest, ClosingWritesTheZerosAndTheScreenshotShowsARunningDrive) {
   EXPECT_EQ(Code("S09"), 0);
   EXPECT_EQ(Code("y99"), 0);
   EXPECT_FALSE(shelltest::MainFrame()->IsTrialOpen());
+}
+
+// A drive stopped by an alarm shows the alarm's name in the Drive box
+// whole, at the main window's first size: "OV2 Overvoltage (decelerating)"
+// is wider than the box in its large type and wraps inside it, where it was
+// cut at the box's edge.
+TEST_F(TrialRunTest, TheDriveBoxShowsALongAlarmNameWhole) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  CTrialDlg* dialog = OpenConnected();
+  ASSERT_NE(dialog, nullptr);
+  hubvox_.Must("alarm 256 5");
+  hubvox_.SetCode(kSim, "M14", 0x0800);  // the status word's alarm bit, of a drive the link never started
+  auto* status = dynamic_cast<wxStaticText*>(dialog->FindWindow(monitor::kCtlTrialDriveStatus));
+  ASSERT_NE(status, nullptr);
+  auto shown = [&] {
+    wxString text = status->GetLabel();
+    text.Replace("\n", " ");
+    return text.utf8_string();
+  };
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return shown() == "OV2 Overvoltage (decelerating)"; }, 8000)) << shown();
+  shelltest::Pump(300);
+  wxStaticBox* box = nullptr;
+  for (wxWindow* child : dialog->GetChildren())
+    if (auto* b = dynamic_cast<wxStaticBox*>(child); b && b->GetLabel() == "Drive") box = b;
+  ASSERT_NE(box, nullptr);
+  const wxRect label = status->GetScreenRect(), drive = box->GetScreenRect();
+  EXPECT_LE(label.GetRight(), drive.GetRight()) << "the text lies in the box";
+  for (const wxString& row : wxSplit(status->GetLabel(), '\n'))
+    EXPECT_LE(status->GetTextExtent(row).x, label.width) << row << ": every row fits the box";
+  shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() + "monitor-trialrun-alarm.png");
 }
 
 TEST_F(TrialRunTest, TheMainWindowClosingStopsTheDriveToo) {

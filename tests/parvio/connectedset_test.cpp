@@ -161,6 +161,55 @@ TEST_F(ConnectedSetTest, ReadingRules) {
   EXPECT_EQ(Get(data, 5).stationNo, 8);
 }
 
+// A record whose station or name no connection settings would store is
+// read by the rules (no station, the name cut to the record) and its line
+// is reported, the first such line of the file; a damaged line after it is
+// reported as well.
+TEST_F(ConnectedSetTest, ARecordBeyondWhatTheSettingsStoreIsReadByTheRulesAndReported) {
+  const std::string name64(64, 'n'), name300(300, 'n');
+  struct Case {
+    std::string line;   // record line 1 (line 3 of the file)
+    int station;        // as read
+    size_t nameBytes;   // as read
+    bool beyond;
+  } cases[] = {
+      {"1,1,99999,0,0," + name300 + ",0", 0, 64, true},
+      {"1,1,300,0,0,Lift,0", 0, 4, true},
+      {"1,1,257,0,0,Lift,0", 0, 4, true},
+      {"1,1,-1,0,0,Lift,0", 0, 4, true},
+      {"1,1,99999999999999999999,0,0,Lift,0", 0, 4, true},
+      {"1,1,5,0,0,n" + name64 + ",0", 5, 64, true},
+      {"1,1,5,0,0," + name64 + ",0", 5, 64, false},
+      {"1,1,256,0,0,Simulator,0", 256, 9, false},
+      {"1,1,255,0,0,Lift,0", 255, 4, false},
+      {"1,0,0,0,0,,0", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    std::vector<std::string> lines = EmptyRecordLines();
+    lines[0] = c.line;
+    lines[5] = "6,1,400,0,0,Later,0";  // the first is told
+    WriteFile(file, ConnectionFile(kHeader, lines));
+    CConnectedSetData data;
+    CConnectedSetData::ReadReport report;
+    ASSERT_EQ(data.readData(nullptr, &report), 0);
+    EXPECT_EQ(report.failingLine, 0);
+    EXPECT_EQ(report.beyondLimitsLine, c.beyond ? 3 : 8);
+    EXPECT_EQ(Get(data, 1).stationNo, c.station);
+    EXPECT_EQ(std::strlen(Get(data, 1).name), c.nameBytes);
+  }
+
+  std::vector<std::string> lines = EmptyRecordLines();
+  lines[0] = "1,1,99999,0,0,Lift,0";
+  lines[3] = "4,1,5";
+  WriteFile(file, ConnectionFile(kHeader, lines));
+  CConnectedSetData data;
+  CConnectedSetData::ReadReport report;
+  EXPECT_EQ(data.readData(nullptr, &report), -3);
+  EXPECT_EQ(report.failingLine, 6);
+  EXPECT_EQ(report.beyondLimitsLine, 3);
+}
+
 TEST_F(ConnectedSetTest, HeaderValuesStopAtAMissingComma) {
   struct Case {
     const char* header;

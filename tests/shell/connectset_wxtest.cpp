@@ -329,6 +329,83 @@ TEST_F(ConnectSetDlgTest, AListReadUpToABadLineIsToldWithTheLineAndKeepsTheRowsB
   }
 }
 
+// A connection whose station or name lies beyond what the connection
+// settings store is told as the program starts, with its line, as a
+// damaged row is (both when the list has both), and once. It is not used
+// as it stands: the list shows it without its station, its name cut to 64
+// characters, and OK stores it so once the user has given it a station;
+// then a new start says nothing. The simulator with a name of 64
+// characters is a connection like any other.
+TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWithItsLine) {
+  struct Case {
+    const char* what;
+    std::vector<Connection> rows;
+    int damagedLine;  // 0: none
+    int row;          // the connection looked at, in file line row + 2
+    const char* stationShown;
+    size_t nameChars;
+    std::vector<uint32_t> told;
+  };
+  const uint32_t beyond = shell::kTxtConnRowBeyondLimits;
+  const Case cases[] = {
+      {"station 99999 and a name of 300 characters", {{1, 1, 99999, std::string(300, 'n')}, {2, 1, 6, "lift B"}}, 0, 1,
+       "", 64, {beyond}},
+      {"station 300 in row 4", {{1, 1, 5, "lift A"}, {4, 1, 300, "lift D"}}, 0, 4, "", 6, {beyond}},
+      {"a name of 65 characters", {{1, 1, 5, "lift A"}, {2, 1, 6, std::string(65, 'n')}}, 0, 2, "6", 64, {beyond}},
+      {"station -3 and a damaged row 5", {{1, 1, -3, "lift A"}, {2, 1, 6, "lift B"}}, 7, 1, "", 6,
+       {shell::kTxtConnListPartlyRead, beyond}},
+      {"the simulator with a name of 64 characters", {{1, 1, 256, std::string(64, 'n')}}, 0, 1, "256", 64, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = registry_.settingsFolder() + "QINV.CON";
+    WriteConnectionFile(registry_.settingsFolder(), c.rows, 1);
+    if (c.damagedLine) testsupport::DamageConnectionFile(registry_.settingsFolder(), c.damagedLine, false);
+    ASSERT_TRUE(Start());
+    frame_ = shelltest::MainFrame();
+    if (c.told.empty()) shelltest::Pump(1500);
+    else ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(beyond); }, 10000));
+    shelltest::Pump(1200);  // the polling reads the list again
+    ASSERT_EQ(messages_->TextIds(), c.told) << "told once, at start";
+    if (!c.told.empty()) {
+      const std::string text = messages_->Messages().back().request.text;
+      EXPECT_NE(text.find("line " + std::to_string(c.row + 2) + " "), std::string::npos) << text;
+      EXPECT_NE(text.find(file), std::string::npos) << text;
+    }
+    shelltest::ModalScript script;
+    const bool stationless = std::string(c.stationShown).empty();
+    script.Then([&](wxDialog* dialog) {
+      platform::ui::FlexGrid* grid = Grid(dialog);
+      EXPECT_EQ(grid->GetTextMatrix(c.row, 4), c.stationShown);
+      EXPECT_EQ(grid->GetTextMatrix(c.row, 3).utf8_string().size(), c.nameChars);
+      if (stationless) {
+        grid->SetRow(c.row);
+        shelltest::ClickButton(dialog, shell::kCtlConnectEdit);  // a station given
+      }
+      shelltest::ClickButton(dialog, wxID_OK);
+    });
+    if (stationless) script.Then([](wxDialog* entry) {
+      shelltest::Control<wxTextCtrl>(entry, shell::kCtlEntryStation)->SetValue("9");
+      shelltest::ClickButton(entry, wxID_OK);
+    });
+    OpenList();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(messages_->TextIds(), c.told) << "the list tells it no more";
+    if (c.damagedLine == 0) {
+      CConnectedSetData list = ReadBack();
+      EXPECT_EQ(Get(list, c.row).stationNo, stationless ? 9 : std::atoi(c.stationShown));
+      EXPECT_EQ(std::strlen(Get(list, c.row).name), c.nameChars);
+    }
+    ShutDown();
+    messages_->Clear();
+    ASSERT_TRUE(Start());
+    shelltest::Pump(1500);
+    EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+    ShutDown();
+    messages_->Clear();
+  }
+}
+
 // A row given a station but no name keeps its record as read: OK names the
 // rows whose changes are not kept before anything is written. Cancel goes
 // back to the list with the row shown; OK writes the other rows.

@@ -233,18 +233,33 @@ int CommonFold(const std::vector<std::string>& texts, int columns) {
   return 0;
 }
 
-// Rows of a section's text, cut at the common fold column when there is
-// one: the part after it keeps its blanks, so that what stood in one
-// column of the table stands in one column of the continuation rows.
-std::vector<std::string> FoldText(const std::string& text, int fold, int columns) {
-  if (fold <= 0 || CharCount(text) <= columns) return WrapText(text, columns);
-  const Chars chars(text);
-  std::vector<std::string> rows;
-  std::string head = TrimRight(chars.Part(0, fold));
-  if (!head.empty()) rows.push_back(head);
-  std::vector<std::string> tail =
-      WrapText(std::string(kContinuationIndent, ' ') + chars.Part(fold, chars.Count()), columns);
-  rows.insert(rows.end(), tail.begin(), tail.end());
+// Rows of each text of a table, the too wide ones cut at the common fold
+// column where there is one. The parts after it keep their blanks and are
+// folded again among themselves while they are too wide, so that what stood
+// in one column of the table stands in one column of the continuation rows
+// however many rows a text takes; without a common column a text wraps
+// between its words. Each fold shortens the parts it leaves (the fold lies
+// beyond the indent and its blanks), so the folding ends.
+std::vector<std::vector<std::string>> FoldColumns(const std::vector<std::string>& table, int columns) {
+  std::vector<std::vector<std::string>> rows(table.size());
+  const int fold = CommonFold(table, columns);
+  std::vector<std::string> tails;
+  std::vector<size_t> folded;  // the texts the tails belong to
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (fold <= 0 || CharCount(table[i]) <= columns) {
+      rows[i] = WrapText(table[i], columns);
+      continue;
+    }
+    const Chars chars(table[i]);
+    std::string head = TrimRight(chars.Part(0, fold));
+    if (!head.empty()) rows[i].push_back(head);
+    tails.push_back(std::string(kContinuationIndent, ' ') + chars.Part(fold, chars.Count()));
+    folded.push_back(i);
+  }
+  if (tails.empty()) return rows;
+  std::vector<std::vector<std::string>> tailRows = FoldColumns(tails, columns);
+  for (size_t k = 0; k < folded.size(); ++k)
+    rows[folded[k]].insert(rows[folded[k]].end(), tailRows[k].begin(), tailRows[k].end());
   return rows;
 }
 
@@ -353,13 +368,8 @@ int FittingSize(Canvas& canvas, int width, const std::vector<std::string>& texts
 std::vector<std::vector<std::string>> FoldTable(Canvas& canvas, int width, const std::vector<std::string>& texts) {
   std::vector<std::string> table;
   for (const std::string& text : texts) table.push_back(TableText(text));
-  const int columns = ColumnsIn(canvas, width);
-  const int fold = CommonFold(table, columns);
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& text : table) {
-    rows.push_back(FoldText(text, fold, columns));
-    FitMeasured(canvas, width, rows.back());
-  }
+  std::vector<std::vector<std::string>> rows = FoldColumns(table, ColumnsIn(canvas, width));
+  for (std::vector<std::string>& textRows : rows) FitMeasured(canvas, width, textRows);
   return rows;
 }
 

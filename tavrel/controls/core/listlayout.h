@@ -124,8 +124,9 @@ int FittingSize(Canvas& canvas, int width, const std::vector<std::string>& texts
 // The texts of one table (a heading and its lines) as rows of at most width
 // in the canvas's current font, one vector of rows per text: a text too
 // wide is cut at one column common to the table's texts where there is
-// one, so that what stood in one column stays in one column, and wraps
-// between words elsewhere.
+// one, and what follows the cut, while still too wide, at further common
+// columns, so that what stood in one column stays in one column however
+// many rows a text takes; it wraps between words elsewhere.
 std::vector<std::vector<std::string>> FoldTable(Canvas& canvas, int width, const std::vector<std::string>& texts);
 
 // Lays a listing out on a page of the given size (0.1 mm): in the body

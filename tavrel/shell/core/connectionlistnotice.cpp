@@ -32,6 +32,13 @@ DamagedListText DamagedListMessage(const std::string& path, int failingLine) {
                                                        "The connection list %s cannot be read.", "s", path.c_str())};
 }
 
+DamagedListText RowBeyondLimitsMessage(const std::string& path, int line) {
+  return {kTxtConnRowBeyondLimits,
+          platform::CheckedFormat(LangText(kTxtConnRowBeyondLimits),
+                                  "The connection in line %d of the connection list %s is not used as it stands.", "ds",
+                                  line, path.c_str())};
+}
+
 bool TakeDamagedListNotice() { return !g_damageTold.exchange(true); }
 
 void ForgetDamagedListNotice() { g_damageTold = false; }

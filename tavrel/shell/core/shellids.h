@@ -151,6 +151,7 @@ inline constexpr uint32_t kTxtConnRecordRefused = 10801;
 inline constexpr uint32_t kTxtConnListNotWritten = 10804;
 inline constexpr uint32_t kTxtConnListDamaged = 19872;        // our own: "%s" = the list, no connection list
 inline constexpr uint32_t kTxtConnListPartlyRead = 19875;     // our own: "%s" = the list, "%d" = the line it stops at
+inline constexpr uint32_t kTxtConnRowBeyondLimits = 19877;    // our own: "%d" = the line, "%s" = the list
 inline constexpr uint32_t kTxtConnRowsNotKept = 19874;        // our own: "%s" = the rows with a station and no name
 inline constexpr uint32_t kTxtProgramSettingsNotWritten = 19873;
 inline constexpr uint32_t kTxtOptionNotRemembered = 19876;  // our own: the option program list not written  // our own: "LoaderSetting.INI" could not be written

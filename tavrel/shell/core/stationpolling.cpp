@@ -12,13 +12,14 @@ shell::PollOutcome CStationPolling::PollNextStation(int startIndex, const ProbeF
   shell::PollOutcome outcome;
   outcome.firstExamined = std::clamp(startIndex, 0, shell::kPolledStations - 1);
   CConnectionList connections;
-  int failingLine = 0;
-  const int read = connections.readData(connectionFile, &failingLine);
+  CConnectedSetData::ReadReport report;
+  const int read = connections.readData(connectionFile, &report);
   outcome.connectionFile = connections.FilePath();
+  outcome.beyondLimitsLine = report.beyondLimitsLine;
   if (read != 0) {
     outcome.fileDamaged = shell::IsDamagedConnectionFile(outcome.connectionFile);
-    outcome.failingLine = failingLine;
-    outcome.rowsKept = outcome.fileDamaged && failingLine > shell::kFirstConnectionLine;
+    outcome.failingLine = report.failingLine;
+    outcome.rowsKept = outcome.fileDamaged && report.failingLine > shell::kFirstConnectionLine;
     if (!outcome.rowsKept) return outcome;
   } else {
     outcome.fileRead = true;

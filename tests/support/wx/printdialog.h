@@ -45,14 +45,32 @@ wxRect PrintableAreaOf(const wxDC& dc, const PrintedSheet& sheet);
 // system then offers no other printer. An old file at path is removed.
 bool ChooseFilePrinter(wxPrintDialogData& dialogData, const std::string& path);
 
+// What a user changes in the print dialog before pressing Print.
+struct PrintDialogChoice {
+  bool pickFilePrinter = false;  // clicks "Print to File" in the list of printers, where none is chosen
+  std::string paper;          // the print system's name ("iso_a5") picked; "": the paper offered
+  bool landscape = false;     // the orientation picked with the paper
+  std::string typedFileName;  // typed without a folder into the file printer's file dialog; "": the file offered
+};
+
+// What the print dialog offered as it came up.
+struct PrintDialogOffer {
+  std::string printer;
+  double width = 0, height = 0;  // the sheet as it lies, in points
+  bool landscape = false;
+  std::string file;  // the file printer's file, a path
+};
+
 // Answers the next print dialog while it lives, from the toolkit's loop
-// that runs while the dialog is up: Print once the file printer is chosen
-// and Print can be pressed (Cancel and a failure when that does not come in
-// time). dialogPicture: where to save a picture of the dialog as it is
-// answered; empty for none.
+// that runs while the dialog is up: once the file printer is chosen and
+// Print can be pressed, makes the choice (another paper picked on the
+// dialog's page setup, a file name typed into its file dialog) and
+// presses Print (Cancel and a failure when that does not come in time).
+// dialogPicture: where to save a picture of the dialog as it is answered;
+// empty for none.
 class PrintDialogAnswer {
  public:
-  explicit PrintDialogAnswer(const std::string& dialogPicture = "");
+  explicit PrintDialogAnswer(const std::string& dialogPicture = "", const PrintDialogChoice& choice = {});
   ~PrintDialogAnswer();
   PrintDialogAnswer(const PrintDialogAnswer&) = delete;
   PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
@@ -60,10 +78,12 @@ class PrintDialogAnswer {
   // Whether Print was pressed; the sheet and margins the dialog had then.
   bool Answered() const;
   const PrintedSheet& Sheet() const { return sheet_; }
+  const PrintDialogOffer& Offered() const { return offer_; }
 
  private:
   struct Answer;
   PrintedSheet sheet_;
+  PrintDialogOffer offer_;
   std::unique_ptr<Answer> answer_;
 };
 
