@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "hubvoxfixture.h"
+#include "paramedit/core/chartmodel.h"
 #include "paramedit/core/paramids.h"
 #include "paramtesthost.h"
 #include "parvio.h"
@@ -163,14 +167,34 @@ TEST_F(DriveTransferTest, ReadsTheDrivesCodesIntoTheSet) {
   EXPECT_FALSE(data.IsTransferRunning());
 }
 
-TEST_F(DriveTransferTest, ADriveReadLeavesTheGroupsOfTheFileAlone) {
+// A drive read keeps the file's groups, and its user list names the same
+// code, though the drive lists a code the file lacks (E10) and the codes
+// after it lie a line further on.
+TEST_F(DriveTransferTest, ADriveReadKeepsTheGroupsOfTheFileOnTheirCodes) {
   CPrmDataSet data(kParaSetTypeRavo);
   ASSERT_EQ(data.ReadFile(paramtest::SampleFile()), 0);
   const stParaGroup* table = data.GetGroupTable();
-  std::vector<stParaGroup> before(table, table + kParaGroupTableRecords);
+  const stParaGroup heading = table[0];
+  const UserListNames names{"List 1", "List 2", "List 3"};
+  auto listed = [&] {
+    std::vector<std::pair<std::string, int>> codes;
+    const stParaSet& set = data.Set();
+    for (int i = 0; i < set.entryCount; ++i)
+      if (UserListOf(set, set.entries[i], names) != 0) codes.emplace_back(set.entries[i].name, set.entries[i].lineNo);
+    return codes;
+  };
+  const auto before = listed();
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_LE(Index(data, "E10"), 0);
   ASSERT_EQ(data.ReadFromDrive(1, 1), 0);
-  ASSERT_EQ(data.GetGroupTable(), table);
-  EXPECT_EQ(std::memcmp(before.data(), data.GetGroupTable(), sizeof(stParaGroup) * kParaGroupTableRecords), 0);
+  ASSERT_GT(Index(data, "E10"), 0);
+  EXPECT_EQ(data.GetGroupTable(), table);
+  EXPECT_EQ(std::memcmp(&heading, table, sizeof heading), 0) << "the heading stays";
+  const auto after = listed();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].first, before[0].first);
+  EXPECT_EQ(after[0].second, Index(data, before[0].first.c_str())) << "on the code's line in the drive's set";
+  EXPECT_NE(after[0].second, before[0].second);
 }
 
 TEST_F(DriveTransferTest, WritesTheChangedCodesAndEndsAtFullProgress) {

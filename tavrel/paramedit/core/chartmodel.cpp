@@ -196,6 +196,43 @@ bool RemoveFromUserList(stParaSet& set, const stParaEntry& e) {
   return true;
 }
 
+namespace {
+const stParaEntry* EntryOnLine(const stParaSet& set, int line) {
+  for (int i = 0; i < set.entryCount && i < kParaEntryMax; ++i)
+    if (set.entries[i].lineNo == line) return &set.entries[i];
+  return nullptr;
+}
+
+const stParaEntry* EntryNamed(const stParaSet& set, const std::string& name) {
+  if (name.empty()) return nullptr;
+  for (int i = 0; i < set.entryCount && i < kParaEntryMax; ++i) {
+    const stParaEntry& e = set.entries[i];
+    if (name == std::string(e.name, strnlen(e.name, sizeof e.name))) return &e;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void FollowCodesToNewLines(const stParaSet& from, const stParaSet& to, stParaGroup* groups) {
+  if (!groups) return;
+  std::vector<stParaGroup> kept;
+  for (int i = 0; i < kParaGroupTableRecords - 1 && groups[i].first >= 0; ++i) {
+    stParaGroup record = groups[i];
+    if (record.first == 0 && record.second == 0 && record.name[0] == '\0') break;
+    if (record.first == 0) {
+      const stParaEntry* code = EntryOnLine(from, record.second);
+      const stParaEntry* moved =
+          code ? EntryNamed(to, std::string(code->name, strnlen(code->name, sizeof code->name))) : nullptr;
+      if (!moved) continue;
+      record.second = moved->lineNo;
+    }
+    kept.push_back(record);
+  }
+  std::fill(groups, groups + kParaGroupTableRecords, stParaGroup{});
+  std::copy(kept.begin(), kept.end(), groups);
+  groups[kept.size()].first = -1;
+}
+
 bool DiffersFromFactory(const stParaEntry& e, const ScaleBasis& basis) {
   if (IsSpecialLetter(LetterOf(e))) return false;
   return FormatField(e, EntryField::kValue, basis) != FormatField(e, EntryField::kFactoryDefault, basis);

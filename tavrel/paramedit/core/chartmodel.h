@@ -76,6 +76,13 @@ int UserListOf(const stParaSet& set, const stParaEntry& e, const UserListNames& 
 bool AddToUserList(stParaSet& set, const stParaEntry& e, int list, const UserListNames& names);
 // Removes the code's record; false when it is in no list.
 bool RemoveFromUserList(stParaSet& set, const stParaEntry& e);
+// The lists name their codes by line, and a set laid out anew (rebuilt
+// from another definition, read from a drive that lists other codes) may
+// hold a code on another line: each record of groups, read against from's
+// lines, follows its code by name to the line the code has in to, and a
+// record whose code to lacks goes. Records that name no code (the
+// heading) stay. groups may be to's own table.
+void FollowCodesToNewLines(const stParaSet& from, const stParaSet& to, stParaGroup* groups);
 
 // Whether entry i is shown in the view; sets nothing.
 bool IsShownInView(const stParaSet& set, int index, const ChartView& view, const Concealment& conceal,

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "paramedit/core/chartmodel.h"
 #include "paramedit/core/host.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/setfields.h"
@@ -168,6 +169,9 @@ int CPrmDataSet::ReadFromDrive(int connection, int readMode) {
     if (keepGroups) {
       fresh->groupTable = std::move(m_storage->groupTable);
       fresh->set->groupTable = fresh->groupTable.get();
+      // The drive lists its own codes, which may lie on other lines than
+      // the set's: the user lists keep naming the same codes.
+      FollowCodesToNewLines(*m_storage->set, *fresh->set, fresh->groupTable.get());
     }
     m_storage = fresh;
   }
