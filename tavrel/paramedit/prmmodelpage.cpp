@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "paramedit/core/paramids.h"
 #include "paramedit/core/prmdataset.h"
+#include "parvio/errors.h"
 #include "parvio/paramfiles.h"
 #include "prmeditview.h"
 #include "shell/core/appsettings.h"
@@ -167,9 +168,20 @@ void CPrmModelPage::OnReadCsvDefinition() {
   if (!path.empty()) RebuildFrom(path);
 }
 
-int CPrmModelPage::RebuildFrom(const std::string& path) {
+int CPrmModelPage::RebuildFrom(const std::string& chosen) {
   if (!m_dataSet) m_dataSet = DataSet();
   if (!m_dataSet) return -1;
+  const std::string folder = GetExeFolder();
+  const std::string path = DefinitionOpeningFinds(chosen, folder);
+  if (path.empty()) {
+    MsgBoxIdText(kTxtRebuildDefinitionElsewhere,
+                 platform::CheckedFormat(LangText(kTxtRebuildDefinitionElsewhere),
+                                         "The definition file \"%s\" is not in the program folder (%s), nor is "
+                                         "the same file there under its name.",
+                                         "ss", chosen.c_str(), folder.c_str()),
+                 MB_OK | MB_ICONWARNING);
+    return kPrdOpenError;
+  }
   const RebuildResult result = RebuildFromDefinition(*m_dataSet, path, m_regionPosition);
   if (result.refused) InfoBoxId(kTxtVoltageRefused);
   else if (result.status != 0) ErrorBox(result.status);

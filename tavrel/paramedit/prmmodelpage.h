@@ -29,8 +29,9 @@ class CPrmModelPage : public CPrmCommentPage {
   void OnReadCsvDefinition() override;
 
   // Rebuilds the set from a definition file (what the button does once the
-  // user has chosen one); 0 or the refusal.
-  int RebuildFrom(const std::string& path);
+  // user has chosen one); 0 or the refusal. A definition that a saved set
+  // would not find again when opened is refused and told.
+  int RebuildFrom(const std::string& chosen);
 
  private:
   paramedit::CPrmDataSet* DataSet() const;

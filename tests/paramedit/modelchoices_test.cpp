@@ -176,5 +176,35 @@ TEST_F(ModelChoicesTest, ARebuildHoldsAndNamesTheValuesTheNewLimitsDoNotHold) {
   EXPECT_EQ(RebuildFromDefinition(data, paramtest::SampleDefinition(), data.Set().u97Value).heldCodes, "");
 }
 
+// A saved set names its definition by file name, which opening looks for
+// in the program folder only: a rebuild reads a definition from there,
+// and one chosen elsewhere only when the program folder holds the same
+// file under its name. The set keeps the stamp of its last save.
+TEST_F(ModelChoicesTest, ARebuildTakesOnlyADefinitionThatOpeningFindsAgainAndKeepsTheStamp) {
+  testsupport::TempDir program, elsewhere;
+  const std::string definition = testsupport::ReadFile(paramtest::SampleDefinition());
+  testsupport::WriteFile(program.file("fnc_vx3t_1203a.csv"), definition);
+  testsupport::WriteFile(elsewhere.file("fnc_vx3t_1203a.csv"), definition);
+  testsupport::WriteFile(elsewhere.file("fnc_vx3t_1204a.csv"), definition);
+  testsupport::WriteFile(elsewhere.file("fnc_vx3t_1100a.csv"), definition);  // another file of a name the folder lacks
+  testsupport::WriteFile(program.file("fnc_vx3t_1100a.csv"), definition + "\n");
+  const struct {
+    std::string chosen, taken;
+  } cases[] = {
+      {program.file("fnc_vx3t_1203a.csv"), program.file("fnc_vx3t_1203a.csv")},
+      {elsewhere.file("fnc_vx3t_1203a.csv"), program.file("fnc_vx3t_1203a.csv")},
+      {elsewhere.file("fnc_vx3t_1204a.csv"), ""},
+      {elsewhere.file("fnc_vx3t_1100a.csv"), ""},
+      {elsewhere.file("missing.csv"), ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefinitionOpeningFinds(c.chosen, program.path()), c.taken) << c.chosen;
+
+  const std::string stamp = data.Set().stamp;
+  ASSERT_FALSE(stamp.empty());
+  ASSERT_EQ(RebuildFromDefinition(data, paramtest::SampleDefinition(), data.Set().u97Value).status, 0);
+  EXPECT_EQ(std::string(data.Set().stamp), stamp) << "a rebuild is no save";
+}
+
 }  // namespace
 }  // namespace paramedit

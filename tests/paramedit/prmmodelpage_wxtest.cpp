@@ -349,5 +349,49 @@ TEST_F(PrmModelPageTest, WhileTheComparePageIsInFrontTheComparisonPrints) {
   EXPECT_NE(testsupport::ReadFile(files.file("compare.ps")).find("Comparison of: SampleDrive.FNC2"), std::string::npos);
 }
 
+// Rebuilt from a definition file chosen outside the program folder through
+// the page's button, the set is saved and opened again: a saved set names
+// its definition by file name, which opening looks for in the program
+// folder. A copy of the installed definition is read as the installed one,
+// and the file saved opens again, its "Saved:" line the file's own; a file
+// the program folder does not hold is refused and told, the set unchanged.
+TEST_F(PrmModelPageTest, ARebuildFromOutsideTheProgramFolderSavesAFileThatOpensAgainOrIsRefused) {
+  ShowPage();
+  const std::string definition = testsupport::ReadFile(SampleDefinition());
+  const std::string copy = files.file("fnc_vx3t_1203a.csv"), other = files.file("fnc_vx3t_1299a.csv");
+  testsupport::WriteFile(copy, definition);
+  testsupport::WriteFile(other, definition);
+  const wxString stamp = Control<wxTextCtrl>(kIdInfoStamp)->GetValue();
+  ASSERT_FALSE(stamp.empty());
+  auto rebuildFrom = [&](const std::string& chosen) {
+    messages_->Clear();
+    messages_->QueueFile(chosen);
+    wxCommandEvent button(wxEVT_BUTTON, kIdInfoReadCsv);
+    button.SetEventObject(page->FindWindow(kIdInfoReadCsv));
+    page->FindWindow(kIdInfoReadCsv)->GetEventHandler()->ProcessEvent(button);
+    shelltest::Pump(100);
+  };
+
+  rebuildFrom(other);
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtRebuildDefinitionElsewhere});
+  EXPECT_NE(messages_->Messages()[0].request.text.find(other), std::string::npos);
+  EXPECT_FALSE(doc->IsModified()) << "the set unchanged";
+
+  rebuildFrom(copy);
+  EXPECT_TRUE(messages_->TextIds().empty());
+  ASSERT_TRUE(doc->IsModified()) << "rebuilt";
+  EXPECT_EQ(Control<wxTextCtrl>(kIdInfoStamp)->GetValue(), stamp) << "a rebuild is no save";
+  const std::string saved = files.file("Rebuilt.FNC2");
+  ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(saved)));
+  Discard(doc);
+  ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+  shelltest::Pump(100);
+  messages_->Clear();
+  doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(saved)));
+  ASSERT_NE(doc, nullptr) << "the file opens again";
+  EXPECT_TRUE(messages_->TextIds().empty());
+  Discard(doc);
+}
+
 }  // namespace
 }  // namespace paramtest

@@ -4,13 +4,17 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "chartmodel.h"
 #include "parvio/funcnames.h"
 #include "parvio/initdata.h"
 #include "parvio/models.h"
 #include "parvio/paramfiles.h"
 #include "parvio/valuechange.h"
+#include "paths.h"
 #include "prmdataset.h"
+#include "textfile.h"
 #include "shell/core/appsettings.h"
 #include "shell/core/shellids.h"
 
@@ -18,7 +22,6 @@ namespace paramedit {
 
 namespace {
 constexpr char kTrue[] = "TRUE";
-constexpr int kGroupRecordsCleared = 100;
 constexpr size_t kHeldCodesChars = 600;  // the names a message lists
 constexpr int kDriveKindShift = 12;
 constexpr uint16_t kRegionMask = 0xFF0F;
@@ -161,22 +164,6 @@ void TakeModelWords(stParaSet& to, const stParaSet& from) {
   to.capacityCode = from.capacityCode;
   to.setType = from.setType;
 }
-
-void RebuildGroups(stParaSet& temp, const stParaSet& doc) {
-  if (!temp.groupTable || !doc.groupTable) return;
-  int out = 1;
-  for (int i = 1; i < kParaGroupTableRecords - 1 && doc.groupTable[i].first != -1; ++i) {
-    const stParaGroup& record = doc.groupTable[i];
-    if (record.second < 1 || record.second > kParaEntryMax) continue;
-    const stParaEntry* match = EntryByName(temp, doc.entries[record.second - 1].name);
-    if (!match) continue;
-    stParaGroup& added = temp.groupTable[out++];
-    added.first = record.first;
-    added.second = match->lineNo;
-    std::memcpy(added.name, record.name, sizeof added.name);
-  }
-  temp.groupTable[out].first = -1;
-}
 }  // namespace
 
 RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& path, int region) {
@@ -189,10 +176,6 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   if (built != 0 || temp.entryCount <= 0) return {built != 0 ? built : -1, false, {}};
   ApplyRegion(temp, region);
   std::memcpy(temp.definitionFileName, doc.definitionFileName, sizeof temp.definitionFileName);
-  if (temp.groupTable && doc.groupTable) {
-    std::memset(temp.groupTable, 0, sizeof(stParaGroup) * kGroupRecordsCleared);
-    temp.groupTable[0] = doc.groupTable[0];
-  }
   TakeModelWords(temp, doc);
   const int status = srvPrd_Para_ChangeVoltCapa(&temp, 1, temp.voltageCode, temp.capacityCode);
   if (status != 0) return {status, true, {}};
@@ -215,14 +198,30 @@ RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& pa
   char held[kHeldCodesChars] = "";
   const int heldCount = ParaSetHoldValuesWithinLimits(&temp, held, sizeof held);
   std::memcpy(temp.path, doc.path, sizeof temp.path);
-  // The set's name and its file comment are the user's, as its values are.
+  // The set's name and its file comment are the user's, as its values are;
+  // its stamp says when it was saved, which a rebuild is not.
   std::memcpy(temp.name, doc.name, sizeof temp.name);
+  std::memcpy(temp.stamp, doc.stamp, sizeof temp.stamp);
   std::memcpy(temp.comment, doc.comment, sizeof temp.comment);
-  RebuildGroups(temp, doc);
+  if (temp.groupTable && doc.groupTable) {
+    std::memcpy(temp.groupTable, doc.groupTable, sizeof(stParaGroup) * kParaGroupTableRecords);
+    FollowCodesToNewLines(doc, temp, temp.groupTable);
+  }
   document.CopyFrom(temp);
   RebuildResult result;
   if (heldCount > 0) result.heldCodes = held;
   return result;
+}
+
+std::string DefinitionOpeningFinds(const std::string& chosen, const std::string& programFolder) {
+  const std::string name = platform::FileNameOf(chosen);
+  if (name.empty() || programFolder.empty()) return {};
+  const std::string installed = platform::JoinPath(programFolder, name);
+  const std::optional<std::string> there = platform::ReadWholeFile(installed);
+  if (!there) return {};
+  if (installed == chosen) return installed;
+  const std::optional<std::string> own = platform::ReadWholeFile(chosen);
+  return own && *own == *there ? installed : std::string();
 }
 
 }  // namespace paramedit

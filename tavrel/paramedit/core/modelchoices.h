@@ -21,6 +21,8 @@ inline constexpr uint32_t kTxtCapacityQuestion = 19050;
 inline constexpr uint32_t kTxtVoltageRefused = 19052;
 inline constexpr uint32_t kTxtCapacityRefused = 19053;
 inline constexpr uint32_t kTxtRebuildHeldValues = 19885;  // our own: values beyond the new limits (%s: the codes)
+// our own: a definition that a saved set would not find again (%s: the file, %s: the program folder)
+inline constexpr uint32_t kTxtRebuildDefinitionElsewhere = 19900;
 inline constexpr int kCommentMaxChars = 500;
 
 // A name of the base-capacity file and the code it stands for.
@@ -76,5 +78,14 @@ struct RebuildResult {
   std::string heldCodes;  // the codes held at their factory settings, ", " between them
 };
 RebuildResult RebuildFromDefinition(CPrmDataSet& document, const std::string& path, int region);
+
+// The definition file a rebuild reads, as a set saved afterwards names it:
+// a saved set names its definition by file name alone, and opening looks
+// for it in the program folder. A file chosen there is taken as it is; one
+// chosen elsewhere is taken from the program folder when that holds the
+// same file under its name. Empty when it does not: a set rebuilt from it
+// would be saved as a file that does not open again, or that opens on
+// another definition of the same name.
+std::string DefinitionOpeningFinds(const std::string& chosen, const std::string& programFolder);
 
 }  // namespace paramedit
