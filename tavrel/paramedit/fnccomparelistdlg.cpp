@@ -61,6 +61,9 @@ bool CFncCompareListDlg::RunAgain() {
 
 bool CFncCompareListDlg::Run() {
   SetTitle(FromUtf8(Text(kTxtCompareWindowTitle)));
+  // A run that does not come through (stopped, or a side failed) leaves
+  // the last comparison's rows, and its line says what they are.
+  const wxString shown = m_status ? m_status->GetLabel() : wxString();
   if (m_status) m_status->SetLabel(FromUtf8(Text(kTxtCompareRunning)));
   CompareSession::Outcome outcome;
   {
@@ -69,6 +72,7 @@ bool CFncCompareListDlg::Run() {
   }
   if (m_sides) m_sides->SetLabel(FromUtf8(m_session.SidesText()));
   if (!outcome.ok) {
+    if (m_status) m_status->SetLabel(shown);
     // The status itself is not shown: the text says which side failed.
     if (outcome.contextText == kTxtCompareNoMemory) InfoBoxId(outcome.contextText);
     else if (outcome.contextText) InfoBoxIdType(outcome.contextText, MB_OK | MB_ICONINFORMATION);
@@ -125,7 +129,13 @@ bool CFncCompareListDlg::ExportTo(const std::string& path) {
   return false;
 }
 
-void CFncCompareListDlg::OnAgain(wxCommandEvent&) { RunAgain(); }
+void CFncCompareListDlg::OnAgain(wxCommandEvent&) {
+  // The window is one of the parameter window's commands: a value still
+  // being typed into its table is compared as Return would take it, and a
+  // value the cell refuses leaves the last comparison as it is.
+  if (m_pOwner && !m_pOwner->BeforeCommand(kIdCompareListAgain)) return;
+  RunAgain();
+}
 
 void CFncCompareListDlg::OnExport(wxCommandEvent&) {
   FileRequest request;

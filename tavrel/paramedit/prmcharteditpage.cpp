@@ -495,6 +495,14 @@ void CPrmChartEditPage::OnBeforeEdit(int row, int col, bool* cancel) {
 }
 
 void CPrmChartEditPage::OnAfterEdit(int row, int col) {
+  // The refusal's message runs a loop of its own, in which other commands
+  // may come (a click that ended the edit also gave one): the window's
+  // gate holds them off until the value is taken or told.
+  m_takingValue = true;
+  struct Taken {
+    bool& flag;
+    ~Taken() { flag = false; }
+  } taken{m_takingValue};
   stParaSet* set = Set();
   const auto typed = m_typed.find({row, col});
   const wxString text = typed != m_typed.end() ? typed->second : wxString();
@@ -596,6 +604,8 @@ bool CPrmChartEditPage::UndoLastEdit() {
 }
 
 bool CPrmChartEditPage::TakeOpenEdit() {
+  // A value being taken already (its refusal up) holds off whatever asks.
+  if (m_takingValue) return false;
   if (!EditOpen()) return true;
   m_editRefused = false;
   m_grid->DisableCellEditControl();
@@ -788,7 +798,9 @@ void CPrmChartEditPage::OnCharHook(wxKeyEvent& event) {
     return;
   }
   if (event.GetModifiers() == kConcealKeyModifiers && (key == kConcealKeyLevel1 || key == kConcealKeyLevel2)) {
-    RequestConcealLevel(key == kConcealKeyLevel1 ? 1 : 2);
+    // The keys give the menu's commands, through the window's gate as they do.
+    const int command = key == kConcealKeyLevel1 ? kCmdConcealLevel1 : kCmdConcealLevel2;
+    if (!m_pOwner || m_pOwner->BeforeCommand(command)) RequestConcealLevel(key == kConcealKeyLevel1 ? 1 : 2);
     return;
   }
   event.Skip();

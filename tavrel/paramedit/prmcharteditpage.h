@@ -53,6 +53,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   // keeps the set's value and nothing is applied.
   void GiveUpOpenEdit();
   bool EditOpen() const { return m_grid && m_grid->IsCellEditControlEnabled(); }
+  // A value that ended its edit is being taken: checked, applied, or told
+  // as refused while its message is up.
+  bool TakingValue() const { return m_takingValue; }
   // Command 11008: the current code back to its factory setting.
   void InitialData();
   // Applies a value to the code of a row through the one path of checks.
@@ -164,6 +167,7 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int m_writeChoice;  // the radio button of the last write choice
   std::string m_searchText;
   bool m_editRefused = false;  // the last edit ended with its value refused
+  bool m_takingValue = false;  // OnAfterEdit runs
   std::map<std::pair<int, int>, wxString> m_typed;  // texts an in-place edit left, until it is taken
 
   wxDECLARE_EVENT_TABLE();

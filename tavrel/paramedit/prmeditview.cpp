@@ -148,9 +148,13 @@ bool CPrmEditView::TryBefore(wxEvent& event) {
 
 bool CPrmEditView::BeforeCommand(int command) {
   CPrmChartEditPage* chart = GetChartPage();
-  // A command the taking itself gives (a message's, a refresh's) finds
-  // the edit being ended already.
-  if (!chart || !chart->EditOpen() || m_inCommandGate) return true;
+  if (!chart) return true;
+  // A value is being taken, its refusal perhaps up in a loop of its own: a
+  // command that comes meanwhile (by key, menu or timer, or the one the
+  // click that ended the edit gave) would run on the set, or close the
+  // window, under it. It stops; the user gives it again.
+  if (m_inCommandGate || chart->TakingValue()) return false;
+  if (!chart->EditOpen()) return true;
   m_inCommandGate = true;
   bool goOn = false;
   if (command == wxID_UNDO) chart->GiveUpOpenEdit();

@@ -62,8 +62,8 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   // compares, prints or saves the set without it; Undo gives it up instead
   // and goes no further, leaving the edit before it as it is. False: the
   // command is not to run (the value was refused and told, or it was the
-  // Undo that gave it up). command: the command's id, wxID_ANY for a
-  // change of page.
+  // Undo that gave it up, or a value was being taken when it came).
+  // command: the command's id, wxID_ANY for a change of page.
   bool BeforeCommand(int command);
 
   // The transfers of the commands, after their checks.

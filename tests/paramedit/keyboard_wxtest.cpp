@@ -11,12 +11,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
@@ -24,7 +26,9 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include <cstdlib>
 #include <string>
@@ -1218,7 +1222,8 @@ std::string FileValue(const std::string& text, const char* code) {
 
 // F09's cell holds 2.5, typed and not confirmed, when a command comes: from
 // the menu bar by mouse or by keys, from the table page's buttons, by a
-// change of page or as Undo, on the drive's own line timing. Each command
+// change of page, by the concealed levels' keys or as Undo, on the drive's
+// own line timing. Each command
 // takes the value before it runs, or tells a value the cell refuses and
 // does not run; Undo gives the value up and leaves the edit before it
 // (F08, confirmed) as it is. For each: what reached the drive (its write
@@ -1328,6 +1333,14 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
          ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
        },
        "2.5", {}},
+      {"Ctrl+Shift+F", kTaken,
+       [&](shelltest::ModalScript& s) {
+         s.Then([](wxDialog* prompt) { shelltest::ClickButton(prompt, wxID_CANCEL); });  // the access code
+         PressKeys({{'F', wxMOD_CONTROL | wxMOD_SHIFT}});
+       },
+       "2.5", {}},
+      {"Ctrl+Shift+L, a value out of range", kRefused,
+       [&](shelltest::ModalScript&) { PressKeys({{'L', wxMOD_CONTROL | wxMOD_SHIFT}}); }, "0.0", {refused}},
       {"Edit > Undo, by mouse", kGivenUp, [&](shelltest::ModalScript&) { byMouse(wxID_UNDO); }, "0.0", {}},
       {"Ctrl+Z", kGivenUp, [&](shelltest::ModalScript&) { PressKeys({{'z', wxMOD_CONTROL}}); }, "0.0", {}},
       {"Parameters > Write Changed Codes..., a value out of range", kRefused,
@@ -1494,6 +1507,236 @@ TEST_F(ModelCodeRouteTest, AnUndoFromAnyViewGivesBackTheFileAsItWasBeforeTheEdit
   PressKeys({{'z', wxMOD_CONTROL}});
   EXPECT_EQ(Shown("u98"), u98);
   EXPECT_EQ(Shown("P02"), p02);
+  ASSERT_NO_FATAL_FAILURE(CloseWindow());
+}
+
+// Message boxes as the user meets them: while one is up the toolkit runs a
+// loop of its own, in which events already queued, keys and timers come.
+// They answer and are recorded as the test's scripted messages; inside the
+// first box's loop runs `during`, what a user or a timer gives meanwhile.
+class MessagesThatWait {
+ public:
+  MessagesThatWait(CScriptedMessageService& record, std::function<void()> during)
+      : m_previous(SetMessageService(std::make_unique<Boxes>(record, std::move(during)))) {}
+  ~MessagesThatWait() { SetMessageService(std::move(m_previous)); }
+
+ private:
+  class Boxes : public CMessageService {
+   public:
+    Boxes(CScriptedMessageService& record, std::function<void()> during)
+        : m_record(record), m_during(std::move(during)) {}
+    int ShowMessage(const MessageRequest& request) override {
+      const int answer = m_record.ShowMessage(request);
+      wxGUIEventLoop loop;
+      wxTimer timer;
+      int ticks = 0;
+      timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks == 1 && m_during) std::exchange(m_during, nullptr)();
+        if (ticks >= 5) loop.Exit();
+      });
+      timer.Start(150);
+      loop.Run();
+      return answer;
+    }
+    std::string ChooseFile(const FileRequest& request) override { return m_record.ChooseFile(request); }
+
+   private:
+    CScriptedMessageService& m_record;
+    std::function<void()> m_during;
+  };
+  std::unique_ptr<CMessageService> m_previous;
+};
+
+// F09's cell holds 99, beyond its limits and not confirmed, when the window
+// is closed (by its Close button, by its frame's close, by Ctrl+W) or the
+// value is confirmed; while the refusal is told, another command comes (a
+// close by key or from the frame, the main window's close, a write or a
+// close that a timer or the click itself queued). Nothing runs under the
+// refusal: it is told once, no question or transfer follows, and the
+// window stays with its file and the drive as they were, the code current
+// to be typed again.
+TEST_F(ModelCodeRouteTest, WhileARefusedValueIsToldNoCloseOrOtherCommandRunsAndTheWindowStays) {
+  const std::string start = SampleAt(13);
+  auto frame = [&] { return dynamic_cast<wxFrame*>(view->GetFrame()); };
+  auto closeButton = [&] { ClickMiddle(view->GetSheet()->GetButton(kViewButtonSlots - 1)); };
+  auto key = [](int code, int modifiers) {
+    return [code, modifiers] { wxUIActionSimulator().Char(code, modifiers); };
+  };
+  struct Route {
+    const char* name;
+    std::function<void()> end;     // what ends the edit
+    std::function<void()> during;  // what comes while the refusal is told
+  };
+  const std::vector<Route> routes = {
+      {"the Close button", closeButton, nullptr},
+      {"the Close button, then Ctrl+W", closeButton, key('w', wxMOD_CONTROL)},
+      {"the window's close", [&] { frame()->Close(); }, nullptr},
+      {"the window's close, then the window's close", [&] { frame()->Close(); }, [&] { frame()->Close(); }},
+      {"Ctrl+W, then the main window's close", [&] { PressKeys({{'w', wxMOD_CONTROL}}); },
+       [] { shelltest::MainFrame()->Close(); }},
+      {"Return, then File > Close queued", [&] { PressKeys({{WXK_RETURN, wxMOD_NONE}}); },
+       [&] { shelltest::PostCommand(frame(), wxID_CLOSE); }},
+      {"Return, then Parameters > Write Changed Codes... queued", [&] { PressKeys({{WXK_RETURN, wxMOD_NONE}}); },
+       [&] { shelltest::PostCommand(frame(), kCmdWriteChanged); }},
+      {"Return, then Ctrl+S", [&] { PressKeys({{WXK_RETURN, wxMOD_NONE}}); }, key('s', wxMOD_CONTROL)},
+  };
+  int n = 0;
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    hubvox->SetCode(256, "F09", 55);
+    const std::string name = "refused" + std::to_string(++n) + ".FNC2";
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(start, name));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("F09", "99"));
+    ASSERT_TRUE(EditOpen()) << "the cell's editor holds the typed value";
+    messages_->Clear();
+    const size_t history = hubvox->History("station=256").size();
+    {
+      shelltest::ModalScript script;  // no step: a question that opens is a fault
+      MessagesThatWait boxes(*messages_, route.during);
+      route.end();
+      shelltest::Pump(1500);
+      EXPECT_EQ(script.Opened(), 0) << "no question came";
+    }
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused});
+    const auto docs = shelltest::App().GetDocManager()->GetDocumentsVector();
+    ASSERT_NE(std::find(docs.begin(), docs.end(), doc), docs.end()) << "the window stays";
+    EXPECT_FALSE(EditOpen());
+    EXPECT_EQ(chart->CellText(Index(doc, "F09"), kChartValueColumn), "0.0");
+    EXPECT_EQ(chart->GetCurrentRow(), Index(doc, "F09")) << "the code is current to be typed again";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(WritesOf(*hubvox, 0, 9, history), 0) << "nothing went to the drive";
+    EXPECT_EQ(hubvox->GetCode(256, "F09"), 55);
+    EXPECT_TRUE(testsupport::ReadFile(doc->GetFilename().utf8_string()) == start) << "the file as it was";
+    // The window goes on: the value typed again is taken.
+    ASSERT_NO_FATAL_FAILURE(TypeInto("F09", "2.5\r"));
+    EXPECT_EQ(chart->CellText(Index(doc, "F09"), kChartValueColumn), "2.5");
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+  }
+}
+// The comparison window's Compare again while F09's cell holds a value
+// typed and not confirmed, the drive holding 5.5: 2.5 is compared as Return
+// takes it; 99, beyond F09's limits, is told at once and nothing is
+// compared, the last comparison and the line that counts its rows staying.
+TEST_F(ModelCodeRouteTest, CompareAgainTakesTheTypedValueFirstOrTellsItsRefusalAndComparesNothing) {
+  hubvox->SetCode(256, "F09", 55);
+  ASSERT_NO_FATAL_FAILURE(OpenCopy(SampleAt(13), "again.FNC2"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetComparePage()));
+  {
+    shelltest::ModalScript script;
+    script.Then([](wxDialog*) {});  // the progress window ends itself
+    ClickMiddle(view->GetComparePage()->GetOkCancel()->FindWindow(controls::kCtlOkCancelButton));
+    ASSERT_TRUE(shelltest::PumpUntil(
+        [&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
+  }
+  CFncCompareListDlg* list = view->GetComparePage()->ExistingCompareList();
+  ASSERT_NE(list, nullptr);
+  // Beside the main window, where it covers none of the table's cells.
+  list->Move(shelltest::MainFrame()->GetScreenRect().GetRight() + 20, 40);
+  auto f09 = [&] {
+    const auto& rows = list->Session().Rows();
+    auto row = std::find_if(rows.begin(), rows.end(), [](const CompareRow& r) { return r.name == "F09"; });
+    return row == rows.end() ? std::string("-") : row->source + " / " + row->dest;
+  };
+  ASSERT_EQ(f09(), "0.0 / 5.5");
+  ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+
+  enum class Run { kCompared, kRefused };
+  struct Case {
+    const char* name;
+    const char* typed;
+    Run run;
+    const char* listed;  // F09 in the comparison afterwards
+  };
+  const Case cases[] = {
+      {"99 typed, beyond the limits", "99", Run::kRefused, "0.0 / 5.5"},
+      {"2.5 typed", "2.5", Run::kCompared, "2.5 / 5.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<CompareRow> rowsBefore = list->Session().Rows();
+    const wxString lineBefore = list->GetStatusText();
+    ASSERT_NO_FATAL_FAILURE(TypeInto("F09", c.typed));
+    ASSERT_TRUE(EditOpen()) << "the cell's editor holds the typed value";
+    messages_->Clear();
+    {
+      // A refusal's box runs its loop while the click on Compare again
+      // that ended the edit is still on its way.
+      MessagesThatWait boxes(*messages_, nullptr);
+      shelltest::ModalScript script;
+      if (c.run == Run::kCompared) script.Then([](wxDialog*) {});
+      // The pointer goes to the button and clicks at once, as a hand does:
+      // the table's edit ends as the other window takes the keyboard.
+      wxWindow* again = list->FindWindow(kIdCompareListAgain);
+      wxUIActionSimulator hand;
+      hand.MouseMove(again->ClientToScreen(wxPoint(again->GetClientSize().x / 2, again->GetClientSize().y / 2)));
+      hand.MouseClick();
+      ASSERT_TRUE(shelltest::PumpUntil(
+          [&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
+      shelltest::Pump(300);
+    }
+    EXPECT_FALSE(EditOpen());
+    EXPECT_EQ(f09(), c.listed);
+    if (c.run == Run::kCompared) {
+      EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+      EXPECT_EQ(list->GetStatusText(), wxString::FromUTF8(list->Session().ResultText()));
+      continue;
+    }
+    EXPECT_EQ(list->GetStatusText(), lineBefore) << "the line counts the rows shown";
+    EXPECT_EQ(list->Session().Rows().size(), rowsBefore.size());
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTxtValueRefused})
+        << "told at once: " << messages_->Messages().back().request.text;
+    EXPECT_EQ(chart->CellText(Index(doc, "F09"), kChartValueColumn), "0.0");
+  }
+  list->Hide();
+  ASSERT_NO_FATAL_FAILURE(CloseWindow());
+}
+// The user lists name their codes by line, and the drive lists a code the
+// file lacks (E10): after Parameters > Read from Drive... the codes of the
+// lists lie on other lines than in the file. List 1 (the file's own entry,
+// F07 before E10, P03 and u98 after it) lists the same codes after the
+// read, and again after Save and opening the file.
+TEST_F(ModelCodeRouteTest, TheUserListsListTheSameCodesAfterTheSetIsReadFromTheDrive) {
+  ASSERT_NO_FATAL_FAILURE(OpenCopy(SampleAt(13), "lists.FNC2"));
+  ASSERT_GT(Index(doc, "E20"), 0);
+  ASSERT_LE(Index(doc, "E10"), 0) << "the file lacks the drive's E10";
+  for (const char* code : {"F07", "P03", "u98"}) {
+    ASSERT_NO_FATAL_FAILURE(ClickCell(code));
+    wxCommandEvent add(wxEVT_MENU, kCmdAddToList1);  // as the table's context menu gives it
+    chart->GetEventHandler()->ProcessEvent(add);
+  }
+  const wxString list1 = platform::ui::LoadText(kTxtUserList1);
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (int row : chart->ShownRows()) names.push_back(chart->CellText(row, 2).utf8_string());
+    return names;
+  };
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(list1));
+  const std::vector<std::string> before = listed();
+  ASSERT_EQ(before.size(), 4u) << testing::PrintToString(before);
+
+  {
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* d) { ClickMiddle(d->FindWindow(wxID_OK)); }).Then([](wxDialog*) {});
+    ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(kCmdReadDrive)));
+    shelltest::ClickMenuItem(dynamic_cast<wxFrame*>(view->GetFrame()), platform::ui::ToWxId(kCmdReadDrive));
+    ASSERT_TRUE(shelltest::PumpUntil(
+        [&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
+    shelltest::Pump(300);
+  }
+  ASSERT_GT(Index(doc, "E10"), 0) << "the set holds the drive's codes";
+  EXPECT_EQ(listed(), before) << "the list still shown";
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(list1));
+  EXPECT_EQ(listed(), before);
+
+  PressKeys({{'s', wxMOD_CONTROL}});
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); })) << "saved";
+  const std::string path = doc->GetFilename().utf8_string();
+  ASSERT_NO_FATAL_FAILURE(CloseWindow());
+  doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TakeWindow());
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(list1));
+  EXPECT_EQ(listed(), before) << "the file opened again";
   ASSERT_NO_FATAL_FAILURE(CloseWindow());
 }
 }  // namespace

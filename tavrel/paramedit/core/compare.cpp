@@ -222,7 +222,9 @@ void CompareSession::NameDocumentSide() {
 }
 
 CompareSession::Outcome CompareSession::Run() {
-  m_rows.clear();
+  // A run that does not come through (stopped, a side that failed) leaves
+  // the last run's rows, which the list, the exports and the printout
+  // still show.
   if (!m_set) return {false, 0, kPrdBadArgument};
   // A run compares the document as it is now, under the name it has now
   // (a Save As since the sides were set renamed it).

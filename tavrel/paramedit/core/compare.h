@@ -94,7 +94,8 @@ class CompareSession {
   void SetSides(CPrmDataSet* set, const std::string& path, int connection);
   // Loads the other side and compares it with the document as it is now,
   // named as it is now: a run again after Save As names the new file in
-  // the heading, both exports and the printed page.
+  // the heading, both exports and the printed page. A run that fails keeps
+  // the rows of the last one that came through.
   Outcome Run();
 
   CPrmDataSet* DataSet() const { return m_set; }
