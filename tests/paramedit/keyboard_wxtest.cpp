@@ -1059,7 +1059,10 @@ TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem
   const int records = std::stoi(definition.substr(0, definition.find(',')));
   definition = std::to_string(records - 1) + definition.substr(definition.find(','), header - definition.find(',')) +
                definition.substr(header, from - header) + definition.substr(to);
-  const std::string older = files.file("fnc_vx3t_1203z.csv");
+  // A rebuild reads a definition only from the program folder, where a
+  // saved set finds it again: the reduced one goes into a copy of it.
+  testsupport::ProgramFolderCopy programFolder;
+  const std::string older = programFolder.file("fnc_vx3t_1203z.csv");
   testsupport::WriteFile(older, definition);
   ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel)));
   messages_->QueueFile(older);
@@ -1703,6 +1706,9 @@ TEST_F(ModelCodeRouteTest, TheUserListsListTheSameCodesAfterTheSetIsReadFromTheD
     ASSERT_NO_FATAL_FAILURE(ClickCell(code));
     wxCommandEvent add(wxEVT_MENU, kCmdAddToList1);  // as the table's context menu gives it
     chart->GetEventHandler()->ProcessEvent(add);
+    // Past the toolkit's double-click time: the next code may come to lie
+    // under the pointer, and a second click there opens the value dialog.
+    shelltest::Pump(600);
   }
   const wxString list1 = platform::ui::LoadText(kTxtUserList1);
   auto listed = [&] {
