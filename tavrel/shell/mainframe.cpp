@@ -410,6 +410,16 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 bool CMainFrame::AskEveryDocumentBeforeQuit() {
   wxDocManager* manager = GetDocumentManager();
   if (!manager) return true;
+  // Every window that cannot close now is told, and none asks its question
+  // then: an answer would write to the drive or save for an end that does
+  // not come.
+  bool refused = false;
+  for (wxDocument* doc : manager->GetDocumentsVector())
+    if (auto* own = dynamic_cast<CTavrelDoc*>(doc); own && own->RefusesCloseNow()) refused = true;
+  if (refused) {
+    ForgetQuitAnswers();
+    return false;
+  }
   for (wxDocument* doc : manager->GetDocumentsVector()) {
     auto* own = dynamic_cast<CTavrelDoc*>(doc);
     if (own ? own->AskBeforeQuit() : doc->OnSaveModified()) continue;
