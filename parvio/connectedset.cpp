@@ -204,7 +204,7 @@ int CConnectedSetData::readData(const char* filePath, ReadReport* report) {
       report->failingLine = fileLine;
       return kStatusBadRecord;
     }
-    if (beyondLimits && report->beyondLimitsLine == 0) report->beyondLimitsLine = fileLine;
+    if (beyondLimits) report->beyondLimitsLines.push_back(fileLine);
     records[index - 1] = record;
   }
   return kStatusOk;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -120,11 +121,11 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
   // What a reading met besides its result, lines of the file 1-based.
   struct ReadReport {
     int failingLine = 0;       // as above
-    // The first record line read whose station lies outside 0 to 256 or
-    // whose name is longer than a record holds, as no connection settings
-    // store them; 0 when none. The record is read by the rules all the
-    // same: without a station, its name cut.
-    int beyondLimitsLine = 0;
+    // Every record line read whose station lies outside 0 to 256 or whose
+    // name is longer than a record holds, as no connection settings store
+    // them, in file order. Each record is read by the rules all the same:
+    // without a station, its name cut.
+    std::vector<int> beyondLimitsLines;
   };
   int readData(const char* path, ReadReport* report);
   // 0; -1 the file cannot be written, or is larger than a settings file may

@@ -182,10 +182,55 @@ bool FitListBoxesIn(wxWindow* window) {
   return grown;
 }
 
+// Shown rows of the box's list end in an ellipsis where they are wider
+// than the box; without it the toolkit asks room for the whole text.
+void EllipsizeRows(wxControlWithItems* box) {
+#ifdef __WXGTK__
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  using Cells = List* (*)(void*);
+  using FreeList = void (*)(List*);
+  using Set = void (*)(void*, const char*, ...);
+  static const auto cells = reinterpret_cast<Cells>(dlsym(RTLD_DEFAULT, "gtk_cell_layout_get_cells"));
+  static const auto freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+  static const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "g_object_set"));
+  constexpr int kEllipsizeEnd = 3;  // PANGO_ELLIPSIZE_END
+  if (!cells || !freeList || !set || !dynamic_cast<wxChoice*>(box)) return;
+  List* renderers = cells(box->GetHandle());
+  for (List* r = renderers; r; r = r->next) set(r->data, "ellipsize", kEllipsizeEnd, nullptr);
+  freeList(renderers);
+#else
+  (void)box;
+#endif
+}
+
+void LayOutAround(wxWindow* window);
+
 }  // namespace
+
+void FitListBoxWithin(wxControlWithItems* box, int mostWidth) {
+  if (!box) return;
+  const bool grown = FitListBox(box);
+  const wxSize least = box->GetMinSize();
+  if (least.GetWidth() > mostWidth) {
+    EllipsizeRows(box);
+    box->SetMinSize(wxSize(mostWidth, least.GetHeight()));
+    box->InvalidateBestSize();
+  }
+  if (grown) LayOutAround(box);
+}
 
 void FitListBoxes(wxWindow* window) {
   if (!window || !FitListBoxesIn(window)) return;
+  LayOutAround(window);
+}
+
+namespace {
+
+void LayOutAround(wxWindow* window) {
   // Outermost first: a window whose size stays the same does not lay out
   // its children again by itself.
   std::vector<wxWindow*> around;
@@ -202,5 +247,7 @@ void FitListBoxes(wxWindow* window) {
   for (auto w = around.rbegin(); w != around.rend(); ++w)
     if ((*w)->GetSizer()) (*w)->Layout();
 }
+
+}  // namespace
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/ctrlsub.h>
 #include <wx/statbmp.h>
 
 #include <functional>
@@ -100,6 +101,10 @@ void FillFrame(wxWindow* frame, wxWindow* page);
 // windows around it are laid out again, and a dialog grows to hold it.
 // Call it once a window's lists are filled or filled anew.
 void FitListBoxes(wxWindow* window);
+// As FitListBoxes for one box, but never wider than mostWidth: an entry
+// longer than that ends in an ellipsis, so that a long name cannot push
+// the box past the edge of its window.
+void FitListBoxWithin(wxControlWithItems* box, int mostWidth);
 
 // Makes a project control of class T (constructed with the window and the
 // id) in place of the "unknown" object controlId; null (the control

@@ -276,10 +276,14 @@ int CPrmEditDoc::WriteToDrive(int connection, int writeMode, int writeOption) {
   return status;
 }
 
-void CPrmEditDoc::TellWriteOutcome(int writeMode, int result, bool notSaved) const {
-  WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack,
-                                   m_pDataSet->LastWrite(), m_typedBeforeWrite);
+void CPrmEditDoc::TellWriteOutcome(int writeMode, int result, bool notSaved, bool atClose) const {
+  const WriteReport& report = m_pDataSet->LastWrite();
+  WriteMessage told = WriteOutcome(m_pDataSet->Set(), writeMode, result, m_lastWriteReadBack, report, m_typedBeforeWrite);
   if (told.status == 0) return;
+  // A failure's own text (no answer, a link error) does not say that the
+  // write it ended was one: the close that asked for it says.
+  if (atClose && told.status != kPrdStopped && report.reached == 0 && !report.readBackFailed)
+    told.text += "\n\n" + LangText(kTxtCloseNothingWritten);
   if (notSaved) told.text += "\n\n" + LangText(kTxtCloseNotSaved);
   // A stop is the user's own doing: told, but not as an error.
   if (told.status == kPrdStopped) MsgBoxIdText(told.textId, told.text, MB_OK | MB_ICONWARNING);
@@ -353,25 +357,28 @@ bool CPrmEditDoc::OnSaveModified() {
 }
 
 bool CPrmEditDoc::WriteOnClose(bool readBack) {
-  const int connection = CurrentConnection();
-  if (connection <= 0) {
-    // No connection to write to: say so instead of reporting a code.
-    InfoBoxId(kTxtNoConnectionToWrite);
+  // A close that stops before the write says so, and that the file it was
+  // to save is not saved either: a drive that could not be read must not
+  // pass for a write that went through.
+  std::string stopped = LangText(kTxtCloseNothingWritten);
+  if (readBack) stopped += "\n\n" + LangText(kTxtCloseNotSaved);
+  auto refuse = [&stopped](uint32_t textId) {
+    MsgBoxIdText(textId, LangText(textId) + "\n\n" + stopped, MB_OK | MB_ICONINFORMATION);
     return false;
-  }
+  };
+  const int connection = CurrentConnection();
+  // No connection to write to: say so instead of reporting a code.
+  if (connection <= 0) return refuse(kTxtNoConnectionToWrite);
   for (wxView* view : GetViewsVector()) {
     auto* check = dynamic_cast<CPrmDriveMatchCheck*>(view);
     int mode = 0;
-    if (check && !check->CheckDriveMatch(&mode)) return false;
+    if (check && !check->CheckDriveMatch(&mode, stopped)) return false;
   }
-  if (m_pDataSet->IsTransferRunning()) {
-    InfoBoxId(kTxtTransferRunning);
-    return false;
-  }
+  if (m_pDataSet->IsTransferRunning()) return refuse(kTxtTransferRunning);
   const int status = WriteToDrive(connection, kWriteChanged, readBack ? 1 : 0);
   if (status == 0) return true;
   // The close stops here: a save it was to make must not pass for made.
-  TellWriteOutcome(kWriteChanged, status, readBack);
+  TellWriteOutcome(kWriteChanged, status, readBack, true);
   if (ParaSetAbortCode(&m_pDataSet->Set()) == kPrdStopped) ParaSetSetAbortCode(&m_pDataSet->Set(), 0);
   return false;
 }

@@ -31,8 +31,9 @@ class CPrmDriveMatchCheck {
  public:
   virtual ~CPrmDriveMatchCheck() = default;
   // True when the drive of the current connection takes the set; the check
-  // has shown its own message when it refuses.
-  virtual bool CheckDriveMatch(int* voltageMode) = 0;
+  // has shown its own message when it refuses, with stopped (what the
+  // refusal left undone) after it when that is not empty.
+  virtual bool CheckDriveMatch(int* voltageMode, const std::string& stopped) = 0;
 };
 
 // What the document asks of its view before a close, or a save, takes the
@@ -70,6 +71,8 @@ class CPrmEditDoc : public CTavrelDoc {
   bool OnSaveModified() override;
   // Every view's open edit ended (see CPrmOpenEdit); false when one refused.
   bool TakeOpenEdits();
+  // A value typed and refused keeps the window, whatever else is open.
+  bool RefusesCloseNow() override { return !m_closeAgreed && !TakeOpenEdits(); }
   bool OnCloseDocument() override;
   // Every route that changed the set ends by telling the views (a value
   // typed or undone, a factory setting, a re-target or rebuild on the
@@ -116,7 +119,8 @@ class CPrmEditDoc : public CTavrelDoc {
   // codes written whose read-back failed; a write stopped or broken off
   // part-way, with the codes refused until then. Nothing for a success.
   // notSaved: the close's save, which the failure stops, is said undone.
-  void TellWriteOutcome(int writeMode, int result, bool notSaved = false) const;
+  // atClose: the write was a close's, which stops with it.
+  void TellWriteOutcome(int writeMode, int result, bool notSaved = false, bool atClose = false) const;
   // The folder every save dialog of the document starts in: the open
   // file's, or for a set with no file the folder last used for parameter
   // files (empty before any).

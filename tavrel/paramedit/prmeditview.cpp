@@ -324,9 +324,11 @@ int CPrmEditView::CurrentStation() {
   return record.stationNo;
 }
 
-bool CPrmEditView::Show(const CheckResult& result) {
-  if (!result.passed && result.textId) InfoBoxId(result.textId);
-  return result.passed;
+bool CPrmEditView::Show(const CheckResult& result, const std::string& stopped) {
+  if (result.passed || !result.textId) return result.passed;
+  if (stopped.empty()) InfoBoxId(result.textId);
+  else MsgBoxIdText(result.textId, LangText(result.textId) + "\n\n" + stopped, MB_OK | MB_ICONINFORMATION);
+  return false;
 }
 
 bool CPrmEditView::CheckInitialData() {
@@ -339,11 +341,11 @@ bool CPrmEditView::CheckDriveKind() {
   return data && Show(paramedit::CheckDriveKind(CurrentStation(), data->Set()));
 }
 
-bool CPrmEditView::CheckDriveMatch(int* voltageMode) {
+bool CPrmEditView::CheckDriveMatch(int* voltageMode, const std::string& stopped) {
   CPrmDataSet* data = GetPrmDataSet();
   if (!data) return false;
   VoltageDecision decision;
-  if (!Show(paramedit::CheckDriveMatch(CurrentStation(), data->Set(), &decision))) return false;
+  if (!Show(paramedit::CheckDriveMatch(CurrentStation(), data->Set(), &decision), stopped)) return false;
   if (decision.questionId && MsgBoxId(decision.questionId, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return false;
   if (voltageMode) *voltageMode = decision.mode;
   return true;

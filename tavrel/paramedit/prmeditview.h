@@ -51,7 +51,8 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   // Checks (each shows its own message when it refuses).
   bool CheckInitialData();
   bool CheckDriveKind();
-  bool CheckDriveMatch(int* voltageMode) override;
+  bool CheckDriveMatch(int* voltageMode, const std::string& stopped) override;
+  bool CheckDriveMatch(int* voltageMode) { return CheckDriveMatch(voltageMode, {}); }
   // The table's open value edit ended (CPrmOpenEdit).
   bool TakeOpenEdit() override;
   // The one gate of the window's commands: every command, from wherever
@@ -113,7 +114,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   // True when the command must stop: a transfer of the set still runs.
   bool RefuseWhileTransferring();
   bool TuningGuard(int command);
-  bool Show(const paramedit::CheckResult& result);
+  bool Show(const paramedit::CheckResult& result, const std::string& stopped = {});
   int PollInitialization(int station, const stParaEntry& entry, int kind);
 
   void OnSave(wxCommandEvent& event);

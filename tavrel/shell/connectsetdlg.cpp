@@ -70,7 +70,7 @@ bool CConnectSetDlg::Initialise() {
   bool withStates = false;
   bool toldDamage = false;
   if (read == 0) {
-    if (report.beyondLimitsLine == 0) shell::ForgetDamagedListNotice();
+    if (report.beyondLimitsLines.empty()) shell::ForgetDamagedListNotice();
     if (m_connections.IsReadingFirstTime()) {
       PollOnline();
       withStates = true;
@@ -86,8 +86,8 @@ bool CConnectSetDlg::Initialise() {
   }
   // A connection that cannot be used as it stands shows as it was read
   // (without its station, its name cut), and OK stores it so.
-  if (report.beyondLimitsLine > 0 && (toldDamage || shell::TakeDamagedListNotice()))
-    ShowListMessage(shell::RowBeyondLimitsMessage(m_connections.FilePath(), report.beyondLimitsLine));
+  if (!report.beyondLimitsLines.empty() && (toldDamage || shell::TakeDamagedListNotice()))
+    ShowListMessage(shell::RowBeyondLimitsMessage(m_connections.FilePath(), report.beyondLimitsLines));
   m_startStation = m_connections.getConnectionKNo();
   if (wxWindow* del = FindWindow(shell::kCtlConnectDelete)) del->Enable(!m_singleStation);
   m_grid->SetFormatString(LangText(m_singleStation ? shell::kTxtConnHeaderSingle : shell::kTxtConnHeaderAll));
@@ -162,9 +162,17 @@ bool CConnectSetDlg::TakeGrid(std::vector<int>* notKept) {
   if (notKept) *notKept = result.notKept;
   if (result.ok) return true;
   InfoBoxId(result.message);
-  m_grid->SetRow(result.failingRow);
-  m_grid->MakeCellVisible(result.failingRow - m_grid->GetFixedRows(), 0);
+  ShowRow(result.failingRow);
   return false;
+}
+
+// The row a refusal is about becomes the selected one: the cursor alone
+// would leave the highlight on the row the user clicked last.
+void CConnectSetDlg::ShowRow(int row) {
+  m_grid->SetRow(row);
+  m_grid->ClearSelection();
+  m_grid->SelectRow(row - m_grid->GetFixedRows());
+  m_grid->MakeCellVisible(row - m_grid->GetFixedRows(), 0);
 }
 
 void CConnectSetDlg::EditRow() {
@@ -229,8 +237,7 @@ bool CConnectSetDlg::ConfirmRowsNotKept(const std::vector<int>& rows) {
   const std::string text =
       platform::CheckedFormat(LangText(shell::kTxtConnRowsNotKept), "Not kept: %s", "s", names.c_str());
   if (MsgBoxIdText(shell::kTxtConnRowsNotKept, text, MB_OKCANCEL | MB_ICONWARNING) == IDOK) return true;
-  m_grid->SetRow(rows.front());
-  m_grid->MakeCellVisible(rows.front() - m_grid->GetFixedRows(), 0);
+  ShowRow(rows.front());
   return false;
 }
 

@@ -45,6 +45,7 @@ class CConnectSetDlg : public wxDialog {
   // failing row current) when a row cannot be taken. notKept: the rows
   // whose changes the list did not take (no name).
   bool TakeGrid(std::vector<int>* notKept = nullptr);
+  void ShowRow(int row);
   // Tells which rows were not kept; true when the user goes on.
   bool ConfirmRowsNotKept(const std::vector<int>& rows);
   void SelectFirstStationRow();

@@ -77,6 +77,15 @@ void CInverterEntryDlg::OnStationText(wxCommandEvent&) {
 
 void CInverterEntryDlg::OnOK(wxCommandEvent&) {
   m_name = m_nameEdit->GetValue().utf8_string();
+  // The edit counts characters, the connection holds 64 bytes: a name
+  // with accented letters can be typed longer than it keeps, and is told
+  // rather than cut where the user does not see it.
+  if (m_name.size() > static_cast<size_t>(kConnectionNameChars)) {
+    MsgBoxId(shell::kTxtEntryNameTooLong, MB_OK | MB_ICONWARNING);
+    m_nameEdit->SetFocus();
+    m_nameEdit->SelectAll();
+    return;
+  }
   if (!m_singleStation && (m_station < kFirstStation || m_station > kLastStation)) {
     MsgBoxId(shell::kTxtEntryStationRange, MB_OK | MB_ICONWARNING);
     m_stationEdit->Enable();

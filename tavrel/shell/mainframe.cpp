@@ -205,11 +205,11 @@ shell::PollOutcome CMainFrame::Poll(PollLink& link) {
 // an empty station without a word.
 void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
   m_polling.Apply(outcome);
-  if (outcome.fileRead && outcome.beyondLimitsLine == 0) shell::ForgetDamagedListNotice();
+  if (outcome.fileRead && outcome.beyondLimitsLines.empty()) shell::ForgetDamagedListNotice();
   std::vector<shell::DamagedListText> messages;
   if (outcome.fileDamaged) messages.push_back(shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine));
-  if (outcome.beyondLimitsLine > 0)
-    messages.push_back(shell::RowBeyondLimitsMessage(outcome.connectionFile, outcome.beyondLimitsLine));
+  if (!outcome.beyondLimitsLines.empty())
+    messages.push_back(shell::RowBeyondLimitsMessage(outcome.connectionFile, outcome.beyondLimitsLines));
   if (messages.empty() || !shell::TakeDamagedListNotice()) return;
   // After the poll's own handling: the box waits for the user.
   CallAfter([messages] {
@@ -410,6 +410,16 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 bool CMainFrame::AskEveryDocumentBeforeQuit() {
   wxDocManager* manager = GetDocumentManager();
   if (!manager) return true;
+  // Every window that cannot close now is told, and none asks its question
+  // then: an answer would write to the drive or save for an end that does
+  // not come.
+  bool refused = false;
+  for (wxDocument* doc : manager->GetDocumentsVector())
+    if (auto* own = dynamic_cast<CTavrelDoc*>(doc); own && own->RefusesCloseNow()) refused = true;
+  if (refused) {
+    ForgetQuitAnswers();
+    return false;
+  }
   for (wxDocument* doc : manager->GetDocumentsVector()) {
     auto* own = dynamic_cast<CTavrelDoc*>(doc);
     if (own ? own->AskBeforeQuit() : doc->OnSaveModified()) continue;

@@ -35,6 +35,11 @@ class CTavrelDoc : public wxDocument {
   // document that agreed then closes without asking again, until the end
   // is called off (ForgetQuitAnswer).
   bool AskBeforeQuit();
+  // True, once the user has been told why, when the document cannot close
+  // now whatever its question would be answered (a trace that runs). The
+  // program's end asks every document this before it asks any question, so
+  // that nothing is written, saved or closed for an end that cannot be.
+  virtual bool RefusesCloseNow() { return false; }
   void ForgetQuitAnswer() { m_quitAgreed = false; }
   bool Close() override;
 

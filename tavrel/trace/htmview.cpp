@@ -309,9 +309,11 @@ void CHtmView::SetupStation() {
     connections.readData();
     if (!loaded) {
       s.nConnNo[0] = 0;
+      // The first connection the Station box lists: one in use without a
+      // station (a row of the list read without it) is no drive to ask.
       for (int n = 1; n <= kConnectionSlots; ++n) {
         stConnectedSet record{};
-        if (connections.getInformation(n, &record) == 0 && record.enabled == 1) {
+        if (connections.getInformation(n, &record) == 0 && record.enabled == 1 && record.stationNo > 0) {
           s.nConnNo[0] = static_cast<int16_t>(n);
           break;
         }
@@ -330,7 +332,7 @@ void CHtmView::SetupStation() {
   list.Clear();
   const int listed = m_tables.setting.SetupStationCombo(0, m_onlineStations != 0, s, m_select, list,
                                                        m_read.TypesByConnection(), &m_selectedType);
-  platform::ui::FitListBoxes(m_stationList);
+  platform::ui::FitListBoxWithin(m_stationList, kStationBoxMostWidth);
   EnableButton(kCmdHtmRead, listed != 0 && (type >= 0 || !m_onlineStations));
   EnableButton(kCmdHtmSettings, true);
   s.nInvType[0] = m_selectedType;

@@ -319,9 +319,11 @@ void CRtmView::RefreshStationList() {
     CConnectedSetData connections;
     connections.readData();
     w.nConnNo[0] = 0;
+    // The first connection the Station box lists: one in use without a
+    // station (a row of the list read without it) is no drive to ask.
     for (int n = 1; n <= kConnectionSlots; ++n) {
       stConnectedSet record{};
-      if (connections.getInformation(n, &record) == 0 && record.enabled == 1) {
+      if (connections.getInformation(n, &record) == 0 && record.enabled == 1 && record.stationNo > 0) {
         w.nConnNo[0] = static_cast<int16_t>(n);
         break;
       }
@@ -340,7 +342,7 @@ void CRtmView::RefreshStationList() {
   m_stations->Clear();
   CWxChoiceList list(m_stations);
   const int filled = m_tables.setting.SetupStationCombo(0, m_tables.stationLink, w, m_select, list, types, &m_selInvType);
-  platform::ui::FitListBoxes(m_stations);
+  platform::ui::FitListBoxWithin(m_stations, kStationBoxMostWidth);
   EnableStart(filled != 0 && type >= 0);
   m_settingsButton->Enable(true);
   w.nInvType[0] = m_selInvType;

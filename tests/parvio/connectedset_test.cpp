@@ -188,13 +188,13 @@ TEST_F(ConnectedSetTest, ARecordBeyondWhatTheSettingsStoreIsReadByTheRulesAndRep
     SCOPED_TRACE(c.line.substr(0, 40));
     std::vector<std::string> lines = EmptyRecordLines();
     lines[0] = c.line;
-    lines[5] = "6,1,400,0,0,Later,0";  // the first is told
+    lines[5] = "6,1,400,0,0,Later,0";  // both are told
     WriteFile(file, ConnectionFile(kHeader, lines));
     CConnectedSetData data;
     CConnectedSetData::ReadReport report;
     ASSERT_EQ(data.readData(nullptr, &report), 0);
     EXPECT_EQ(report.failingLine, 0);
-    EXPECT_EQ(report.beyondLimitsLine, c.beyond ? 3 : 8);
+    EXPECT_EQ(report.beyondLimitsLines, (c.beyond ? std::vector<int>{3, 8} : std::vector<int>{8}));
     EXPECT_EQ(Get(data, 1).stationNo, c.station);
     EXPECT_EQ(std::strlen(Get(data, 1).name), c.nameBytes);
   }
@@ -207,7 +207,7 @@ TEST_F(ConnectedSetTest, ARecordBeyondWhatTheSettingsStoreIsReadByTheRulesAndRep
   CConnectedSetData::ReadReport report;
   EXPECT_EQ(data.readData(nullptr, &report), -3);
   EXPECT_EQ(report.failingLine, 6);
-  EXPECT_EQ(report.beyondLimitsLine, 3);
+  EXPECT_EQ(report.beyondLimitsLines, std::vector<int>{3});
 }
 
 TEST_F(ConnectedSetTest, HeaderValuesStopAtAMissingComma) {

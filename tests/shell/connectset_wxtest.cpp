@@ -128,9 +128,11 @@ TEST_F(ConnectSetDlgTest, DuplicateStationsAreRefusedAndNothingIsWritten) {
   std::string before = File();
   shelltest::ModalScript script;
   script.Then([](wxDialog* dialog) {
+    Grid(dialog)->SelectRow(0);  // the user was at row 1
     shelltest::ClickButton(dialog, wxID_OK);
     EXPECT_TRUE(dialog->IsModal());
     EXPECT_EQ(Grid(dialog)->GetRow(), 3) << "the failing row is shown";
+    EXPECT_EQ(Grid(dialog)->GetSelectedRows(), wxArrayInt(1, 2)) << "and selected, alone";
     shelltest::ClickButton(dialog, wxID_CANCEL);
   });
   OpenList();
@@ -164,6 +166,53 @@ TEST_F(ConnectSetDlgTest, EntryDialogRefusesStationsOutsideTheRange) {
   OpenList();
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtEntryStationRange});
   EXPECT_EQ(messages_->Messages()[0].request.type, MB_OK | MB_ICONWARNING);
+}
+
+// The name's edit counts characters, a connection holds 64 bytes: a name
+// that does not fit is refused with a word, never cut behind the user's
+// back; one that fits is kept whole, accented or not.
+TEST_F(ConnectSetDlgTest, EntryDialogRefusesANameLongerThanAConnectionHolds) {
+  std::string accented32, accented33;
+  for (int i = 0; i < 32; ++i) accented32 += "\xC3\xA9";  // é
+  accented33 = accented32 + "\xC3\xA9";
+  struct Case {
+    const char* what;
+    std::string name;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"64 plain letters", std::string(64, 'n'), true},
+      {"32 accented letters", accented32, true},
+      {"33 accented letters", accented33, false},
+      {"63 plain letters and an accented one", std::string(63, 'n') + "\xC3\xA9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(StartWith({{1, 1, 9, "lift"}}));
+    messages_->Clear();
+    bool refused = false;
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* dialog) {
+      shelltest::ClickButton(dialog, shell::kCtlConnectEdit);
+      shelltest::ClickButton(dialog, wxID_OK);
+    });
+    script.Then([&](wxDialog* dialog) {
+      auto* name = shelltest::Control<wxTextCtrl>(dialog, shell::kCtlEntryName);
+      name->SetValue(wxString::FromUTF8(c.name));
+      shelltest::ClickButton(dialog, wxID_OK);
+      refused = dialog->IsModal();
+      if (refused) {
+        EXPECT_EQ(name->GetValue(), wxString::FromUTF8(c.name)) << "the name stays as typed";
+        shelltest::ClickButton(dialog, wxID_CANCEL);
+      }
+    });
+    OpenList();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(refused, !c.kept);
+    EXPECT_EQ(messages_->Saw(shell::kTxtEntryNameTooLong), !c.kept);
+    EXPECT_EQ(std::string(Get(ReadBack(), 1).name), c.kept ? c.name : std::string("lift"));
+    ShutDown();
+  }
 }
 
 TEST_F(ConnectSetDlgTest, OtherToolWindowsBlockEditingAndConfirming) {
@@ -345,6 +394,7 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
     const char* stationShown;
     size_t nameChars;
     std::vector<uint32_t> told;
+    const char* lines = nullptr;  // how the message names the lines, where not "line <row + 2>"
   };
   const uint32_t beyond = shell::kTxtConnRowBeyondLimits;
   const Case cases[] = {
@@ -355,6 +405,9 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
       {"station -3 and a damaged row 5", {{1, 1, -3, "lift A"}, {2, 1, 6, "lift B"}}, 7, 1, "", 6,
        {shell::kTxtConnListPartlyRead, beyond}},
       {"the simulator with a name of 64 characters", {{1, 1, 256, std::string(64, 'n')}}, 0, 1, "256", 64, {}},
+      {"station 300 in row 4 and a name of 65 characters in row 9",
+       {{1, 1, 5, "lift A"}, {4, 1, 300, "lift D"}, {9, 1, 7, std::string(65, 'n')}}, 0, 4, "", 6,
+       {shell::kTxtConnRowsBeyondLimits}, "lines 6, 11 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,12 +417,13 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
     ASSERT_TRUE(Start());
     frame_ = shelltest::MainFrame();
     if (c.told.empty()) shelltest::Pump(1500);
-    else ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(beyond); }, 10000));
+    else ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(c.told.back()); }, 10000));
     shelltest::Pump(1200);  // the polling reads the list again
     ASSERT_EQ(messages_->TextIds(), c.told) << "told once, at start";
     if (!c.told.empty()) {
       const std::string text = messages_->Messages().back().request.text;
-      EXPECT_NE(text.find("line " + std::to_string(c.row + 2) + " "), std::string::npos) << text;
+      const std::string lines = c.lines ? c.lines : "line " + std::to_string(c.row + 2) + " ";
+      EXPECT_NE(text.find(lines), std::string::npos) << text;
       EXPECT_NE(text.find(file), std::string::npos) << text;
     }
     shelltest::ModalScript script;

@@ -11,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "connectionfile.h"
+#include "hubvoxfixture.h"
 #include "modalscript.h"
+#include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/prmeditdoc.h"
+#include "parvio.h"
+#include "shell/core/messages.h"
 #include "paths.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
@@ -48,10 +54,13 @@ struct QuitCase {
 
 void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
-class QuitTest : public shelltest::ShellTest, public ::testing::WithParamInterface<QuitCase> {
+class QuitFixture : public shelltest::ShellTest {
  protected:
   void TearDown() override {
-    for (int mode : {kModeHistorical, kModeRealTime}) TraceUnsaved(mode) = 0;
+    for (int mode : {kModeHistorical, kModeRealTime}) {
+      TraceUnsaved(mode) = 0;
+      TraceRunState(mode) = kTraceIdle;
+    }
     ShutDown();
   }
 
@@ -102,6 +111,9 @@ class QuitTest : public shelltest::ShellTest, public ::testing::WithParamInterfa
 
   testsupport::TempDir files_;
 };
+
+class QuitTest : public QuitFixture, public ::testing::WithParamInterface<QuitCase> {};
+class QuitRouteTest : public QuitFixture, public ::testing::WithParamInterface<Route> {};
 
 TEST_P(QuitTest, EveryQuestionComesBeforeAnyWindowClosesAndCancelKeepsThemAll) {
   const QuitCase& c = GetParam();
@@ -177,6 +189,114 @@ TEST_P(QuitTest, EveryQuestionComesBeforeAnyWindowClosesAndCancelKeepsThemAll) {
   EXPECT_EQ(setQuestions, set ? 1 : 0);
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextSaveQuestion}) << "each question once";
 }
+
+// A window that cannot close now (a trace that records) is told before any
+// question: the set before it is neither asked, written nor saved, and
+// every window stays, by every route.
+TEST_P(QuitRouteTest, AWindowThatCannotCloseIsToldBeforeAnyQuestion) {
+  const Route route = GetParam();
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(800, 600);
+  wxDocument* set = OpenParameterSet();
+  ASSERT_NE(set, nullptr);
+  set->Modify(true);
+  ASSERT_NE(Open(shell::kExtRealTrace), nullptr);
+  ASSERT_NE(Open(shell::kExtHistTrace), nullptr);
+  shelltest::Pump(200);
+  const std::vector<wxDocument*> documents = Documents();
+  const std::vector<wxWindow*> frames = ChildFrames();
+  messages_->Clear();
+
+  int setQuestions = 0;
+  {
+    TraceRunState(kModeRealTime) = kTraceRunning;
+    TraceRunState(kModeHistorical) = kTraceRunning;
+    shelltest::ModalScript script;  // no step: a question would be cancelled, and counted
+    End(route);
+    shelltest::Pump(500);
+    TraceRunState(kModeRealTime) = kTraceIdle;
+    TraceRunState(kModeHistorical) = kTraceIdle;
+    EXPECT_EQ(script.Opened(), 0) << "no question for an end that cannot come";
+  }
+  ASSERT_NE(shelltest::MainFrame(), nullptr) << "the program goes on";
+  EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTextCloseRunning, kTextCloseRunning}))
+      << "each trace that records is told";
+  EXPECT_EQ(Documents(), documents);
+  EXPECT_EQ(ChildFrames(), frames);
+  EXPECT_TRUE(set->IsModified()) << "nothing was saved";
+
+  // Once the traces stand still, the end asks and goes.
+  messages_->Clear();
+  shelltest::ModalScript script;
+  AnswerNotSaved(script, setQuestions);
+  End(route);
+  EXPECT_TRUE(shelltest::PumpUntil([] { return shelltest::MainFrame() == nullptr; })) << "the program ends";
+  EXPECT_EQ(setQuestions, 1);
+}
+
+// The set's question answered to write and save while the drive's manager
+// is gone: the message says that nothing was written and the file not
+// saved, and the end stops with every window as it was.
+TEST_P(QuitRouteTest, AWriteTheEndCannotMakeIsToldAsSuchAndTheEndStops) {
+  const Route route = GetParam();
+  testsupport::HubvoxProcess hubvox;
+  ASSERT_TRUE(hubvox.started());
+  testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 256, "Lift"}}, 1);
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(800, 600);
+  auto* set = dynamic_cast<CPrmEditDoc*>(OpenParameterSet());
+  ASSERT_NE(set, nullptr);
+  const std::string path = set->GetFilename().utf8_string();
+  const std::string before = testsupport::ReadFile(path);
+  ASSERT_EQ(set->ChangeValue(srvPrd_Func_Get(&set->GetPrmDataSet()->Set(), "F05"), 395.0), 0);
+  ASSERT_NE(Open(shell::kExtRealTrace), nullptr);
+  shelltest::Pump(200);
+  const std::vector<wxDocument*> documents = Documents();
+  const std::vector<wxWindow*> frames = ChildFrames();
+  hubvox.Kill();
+  messages_->Clear();
+
+  int asked = 0;
+  {
+    shelltest::ModalScript script;
+    script.Then([&asked](wxDialog* question) {
+      ++asked;
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, paramedit::kIdWriteToDrive)->GetValue());
+      EXPECT_TRUE(shelltest::Control<wxCheckBox>(question, paramedit::kIdSaveToFile)->GetValue());
+      shelltest::ClickButton(question, wxID_OK);
+    });
+    End(route);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !messages_->Messages().empty(); }, 30000));
+    shelltest::Pump(300);
+  }
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(messages_->Messages().size(), 1u) << testing::PrintToString(messages_->TextIds());
+  const std::string& told = messages_->Messages().back().request.text;
+  EXPECT_NE(told.find(LangText(paramedit::kTxtCloseNothingWritten)), std::string::npos) << told;
+  EXPECT_NE(told.find(LangText(paramedit::kTxtCloseNotSaved)), std::string::npos) << told;
+  ASSERT_NE(shelltest::MainFrame(), nullptr) << "the program goes on";
+  EXPECT_EQ(Documents(), documents);
+  EXPECT_EQ(ChildFrames(), frames);
+  EXPECT_TRUE(set->IsModified());
+  EXPECT_TRUE(testsupport::ReadFile(path) == before) << "nothing saved";
+
+  // The next end asks again.
+  shelltest::ModalScript script;
+  AnswerNotSaved(script, asked);
+  End(route);
+  EXPECT_TRUE(shelltest::PumpUntil([] { return shelltest::MainFrame() == nullptr; })) << "the program ends";
+  EXPECT_EQ(asked, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, QuitRouteTest,
+                         ::testing::Values(Route::kCtrlQ, Route::kFileExit, Route::kMainWindowClose),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                           switch (info.param) {
+                             case Route::kCtrlQ: return std::string("CtrlQ");
+                             case Route::kFileExit: return std::string("FileExit");
+                             default: return std::string("MainWindowClose");
+                           }
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     RoutesAndWindows, QuitTest,

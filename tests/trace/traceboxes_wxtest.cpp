@@ -254,4 +254,52 @@ TEST_F(TraceBoxesTest, EveryBoxShowsItsWholeText) {
   }
 }
 
+// A connection list whose row 1 is read without its station (a station
+// number beyond what the settings store) and whose good row 2 has a name of
+// 64 characters: each window lists the good row, chooses it without a
+// false word, offers Start (Read), and keeps its Station box within the
+// window at 800 x 600.
+class TraceStationRowsTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hubvox_.started());
+    testsupport::WriteConnectionFile(registry_.settingsFolder(),
+                                     {{1, 1, 99999, "bad row"}, {2, 1, kStation, std::string(64, 'W')}}, 2);
+    WriteSetting("Pelvok", "InitialMenu", "0");
+  }
+
+  testsupport::HubvoxProcess hubvox_;
+};
+
+TEST_F(TraceStationRowsTest, TheGoodRowServesAndTheStationBoxStaysInTheWindow) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(shelltest::MainFrame()->GetSize(), wxSize(800, 600));
+  shelltest::Pump(1500);  // the start's word about row 1
+  messages_->Clear();
+  for (const char* ext : {shell::kExtHistTrace, shell::kExtRealTrace}) {
+    SCOPED_TRACE(ext);
+    wxDocument* doc = App().OpenNewDocument(App().FindTemplateByExt(ext));
+    ASSERT_NE(doc, nullptr);
+    shelltest::Pump(300);
+    auto* rtm = dynamic_cast<CRtmView*>(doc->GetFirstView());
+    auto* htm = dynamic_cast<CHtmView*>(doc->GetFirstView());
+    wxWindow* form = rtm ? static_cast<wxWindow*>(rtm->GetForm()) : htm->Form();
+    auto* station = dynamic_cast<wxChoice*>(form->FindWindow(kCtlStationList));
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->GetCount(), 1u);
+    EXPECT_NE(station->GetStringSelection().Find(std::string(64, 'W')), wxNOT_FOUND) << station->GetStringSelection();
+    EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+    wxWindow* start = form->FindWindow(rtm ? kCtlStartStop : kCmdHtmRead);
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->IsEnabled());
+    wxWindow* frame = doc->GetFirstView()->GetFrame();
+    const wxRect box(frame->ScreenToClient(station->GetScreenPosition()), station->GetSize());
+    EXPECT_LE(box.GetRight(), frame->GetClientSize().x) << "the box ends within the window";
+    shelltest::SaveWindowPicture(shelltest::MainFrame(),
+                                 testsupport::ArtifactFolder() + "trace-station-64-" + (ext + 1) + ".png");
+    doc->GetFirstView()->GetFrame()->Close();
+    shelltest::Pump(200);
+  }
+}
+
 }  // namespace

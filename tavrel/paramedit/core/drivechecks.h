@@ -123,6 +123,8 @@ inline constexpr uint32_t kTxtWriteStopped = 19776;
 inline constexpr uint32_t kTxtWriteRefusedCodes = 19777;
 inline constexpr uint32_t kTxtWritePartWay = 19778;
 inline constexpr uint32_t kTxtCloseNotSaved = 19779;
+// A close's write that did not reach the drive.
+inline constexpr uint32_t kTxtCloseNothingWritten = 19920;
 
 // What a drive write tells when it has ended: its status (0: nothing to
 // tell, as after a write that went through), the text and

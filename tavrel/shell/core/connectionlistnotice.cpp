@@ -32,11 +32,19 @@ DamagedListText DamagedListMessage(const std::string& path, int failingLine) {
                                                        "The connection list %s cannot be read.", "s", path.c_str())};
 }
 
-DamagedListText RowBeyondLimitsMessage(const std::string& path, int line) {
-  return {kTxtConnRowBeyondLimits,
-          platform::CheckedFormat(LangText(kTxtConnRowBeyondLimits),
-                                  "The connection in line %d of the connection list %s is not used as it stands.", "ds",
-                                  line, path.c_str())};
+DamagedListText RowBeyondLimitsMessage(const std::string& path, const std::vector<int>& lines) {
+  if (lines.size() == 1) {
+    return {kTxtConnRowBeyondLimits,
+            platform::CheckedFormat(LangText(kTxtConnRowBeyondLimits),
+                                    "The connection in line %d of the connection list %s is not used as it stands.",
+                                    "ds", lines.front(), path.c_str())};
+  }
+  std::string named;
+  for (int line : lines) named += (named.empty() ? "" : ", ") + std::to_string(line);
+  return {kTxtConnRowsBeyondLimits,
+          platform::CheckedFormat(LangText(kTxtConnRowsBeyondLimits),
+                                  "The connections in lines %s of the connection list %s are not used as they stand.",
+                                  "ss", named.c_str(), path.c_str())};
 }
 
 bool TakeDamagedListNotice() { return !g_damageTold.exchange(true); }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -21,11 +22,11 @@ struct DamagedListText {
   std::string text;
 };
 DamagedListText DamagedListMessage(const std::string& path, int failingLine);
-// The message of a connection in line line of the list whose station or
-// name lies beyond what the connection settings store, and that was read
-// without that station or with its name cut. It is told as a damaged list
-// is: once, until the list has read well.
-DamagedListText RowBeyondLimitsMessage(const std::string& path, int line);
+// The message of the connections in lines of the list whose station or
+// name lies beyond what the connection settings store, and that were read
+// without that station or with their names cut: each is named by its line.
+// It is told as a damaged list is: once, until the list has read well.
+DamagedListText RowBeyondLimitsMessage(const std::string& path, const std::vector<int>& lines);
 
 // Whether the connection file at path, which did not read as a connection
 // list, is a file of a settings file's size: a missing file is no damage,

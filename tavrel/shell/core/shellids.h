@@ -152,6 +152,7 @@ inline constexpr uint32_t kTxtConnListNotWritten = 10804;
 inline constexpr uint32_t kTxtConnListDamaged = 19872;        // our own: "%s" = the list, no connection list
 inline constexpr uint32_t kTxtConnListPartlyRead = 19875;     // our own: "%s" = the list, "%d" = the line it stops at
 inline constexpr uint32_t kTxtConnRowBeyondLimits = 19877;    // our own: "%d" = the line, "%s" = the list
+inline constexpr uint32_t kTxtConnRowsBeyondLimits = 19921;   // our own: "%s" = the lines, "%s" = the list
 inline constexpr uint32_t kTxtConnRowsNotKept = 19874;        // our own: "%s" = the rows with a station and no name
 inline constexpr uint32_t kTxtProgramSettingsNotWritten = 19873;
 inline constexpr uint32_t kTxtOptionNotRemembered = 19876;  // our own: the option program list not written  // our own: "LoaderSetting.INI" could not be written
@@ -173,6 +174,7 @@ inline constexpr uint32_t kTxtStateOther = 14424;
 inline constexpr uint32_t kTxtStationPrefix = 14425;
 inline constexpr uint32_t kTxtLinkInUse = 14430;
 inline constexpr uint32_t kTxtEntryStationRange = 14128;
+inline constexpr uint32_t kTxtEntryNameTooLong = 19922;  // our own: the name does not fit a connection
 inline constexpr uint32_t kTxtConnToolWindowsOpen = 14210;
 inline constexpr uint32_t kTxtAlarmQuestion = 14413;  // "%d" = the connection
 inline constexpr uint32_t kTxtAlarmPane = 14452;      // "%d" = the connection

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "parvio/connectedset.h"
 #include "shell/core/shellids.h"
@@ -29,7 +30,7 @@ struct PollOutcome {
   bool rowsKept = false;
   std::string connectionFile;   // the file read
   int failingLine = 0;          // damaged: the file's line that stopped the reading, 0 the whole file
-  int beyondLimitsLine = 0;     // the first line of a connection read without its station or with its name cut
+  std::vector<int> beyondLimitsLines;  // the lines of connections read without their station or with their name cut
   bool suspended = false;  // polling was switched off before the probe's turn
   int firstExamined = 0;   // the search ran from here up to the chosen index
   int chosenIndex = -1;    // -1: no connection up to the last qualified

@@ -322,6 +322,9 @@ inline constexpr uint32_t kTextNothingToPrint = 14264;   // a trace without samp
 inline constexpr int kIddRtmView = 10373;
 inline constexpr int kCtlLevelBar = 2774;
 inline constexpr int kCtlStationList = 11030;
+// The Station box grows with its names up to this width (pixels), so that
+// with the buttons beside it it stays within the window at 800 x 600.
+inline constexpr int kStationBoxMostWidth = 320;
 inline constexpr int kCtlRecordLamp = 11844;
 inline constexpr int kCtlCursorBar = 11815;
 inline constexpr int kCtlViewBar = 11446;
