@@ -438,7 +438,6 @@ inline constexpr int kHtmSimulatorStation = 256;
 inline constexpr uint32_t kTextHtmNoTrigger = 14141;
 inline constexpr uint32_t kTextHtmNotKept = 10836;         // %s: the program folder
 inline constexpr uint32_t kTextHtmStopFailed = 14146;
-inline constexpr uint32_t kTextHtmPrintFile = 14392;       // print record's file name of a read trace
 inline constexpr uint32_t kTextHtmTab0 = 14936;            // 14936, 14937: the tab pages
 inline constexpr uint32_t kTextHtmReadStopped = 19810;     // status: a read stopped, nothing kept
 
