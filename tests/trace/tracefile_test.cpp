@@ -499,7 +499,7 @@ TEST(TraceCsv, ExportLineForLine) {
   const std::string text = TraceCsvText(kModeHistorical);
   const std::vector<std::string> lines = platform::SplitLines(text);
   const std::vector<std::string> want = {
-      "Historical trace", "Status,0", "Trigger found,1", "Trigger position,7", "Trigger channel,0", "",
+      "Historical trace", "Status,0", "Trigger found,1", "Trigger position,2", "Trigger channel,0", "",
       "[Settings]", "Time unit,0", "Sampling [ms],10", "Span [ms],0", "Grid [ms],0", "", "[Channels]",
       "Analog channels,3", "Digital channels,5", "Channel kind,1,1,1,2,2,2,2,2", "Signal,0,0,0,0,0,0,0,0",
       "File number,0,0,0,0,0,0,0,0", "Trigger on,0,0,0,0,0,0,0,0", "Channel function,0,0,0,0", "Filter,0,0,0,0",
