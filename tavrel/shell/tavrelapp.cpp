@@ -250,12 +250,18 @@ bool CTavrelApp::ProcessCommandLine() {
     if (arg.IsSameAs("/p", false) || arg.IsSameAs("-p", false)) print = true;
     else if (file.empty()) file = arg;
   }
-  if (file.empty()) {
+  wxDocument* doc = file.empty() ? nullptr : OpenDocumentFile(file);
+  if (!file.empty() && !doc && !m_openFailureTold)
+    MsgBoxIdCaption(shell::kTxtOpenFailed, shell::kTxtFileNotFound, MB_OK | MB_ICONINFORMATION);
+  // A file that opens no window (missing, damaged, refused: told above)
+  // leaves the program as a plain start does, not gone: the user who
+  // opened it by a double click is left with the main window. A print-only
+  // start has nothing to print and ends.
+  if (!doc) {
+    if (print && !file.empty()) return false;
     if (ReadSettingInt("Pelvok", "InitialMenu", 1) != 0) PostCommand(m_mainFrame, shell::kCmdLauncher);
     return true;
   }
-  wxDocument* doc = OpenDocumentFile(file);
-  if (!doc) return false;
   if (!print) return true;
   // A print-only start prints the file and ends the program.
   if (wxView* view = doc->GetFirstView()) {

@@ -70,7 +70,7 @@ CHtmView::CHtmView()
   bHistTraceUnsaved = 0;  // a new window holds no trace
   // The print record outlives the windows: a file a closed window showed
   // is not this window's trace.
-  setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
+  PrintAsUnsaved(kModeHistorical);
   ReadWaveSetting(kModeHistorical);
   m_tables.Load();
   TrgInit();
@@ -423,7 +423,7 @@ void CHtmView::OnTraceSettings() {
 void CHtmView::ApplySettings(bool, int analogBefore, int digitalBefore) {
   stWaveSetting& s = *GetWaveSetting(kModeHistorical);
   bHistTraceUnsaved = 0;
-  setWaveInfForPrintFileName(kModeHistorical, LangText(kTextHtmPrintFile).c_str());
+  PrintAsUnsaved(kModeHistorical);
   ForgetFile();
   SetStatus(kTextStopped);
   ShowChannelNames();

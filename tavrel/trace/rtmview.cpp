@@ -28,6 +28,7 @@
 #include "textformat.h"
 #include "trace/core/cursormeasure.h"
 #include "trace/core/graphwindow.h"
+#include "trace/core/tracefile.h"
 #include "trace/core/livetrace.h"
 #include "trace/core/rtmpoll.h"
 #include "trace/core/traceids.h"
@@ -110,7 +111,7 @@ CRtmView::CRtmView() : m_poll(nullptr, kTimerPoll), m_autoTimer(nullptr, kTimerA
   bRealTraceUnsaved = 0;  // a new window holds no trace
   // The print record outlives the windows: a file a closed window showed
   // is not this window's trace.
-  setWaveInfForPrintFileName(kMode, Services().Text(kTextPrintNoFile).c_str());
+  PrintAsUnsaved(kMode);
   ReadWaveSetting(kMode);
   TrgInit();
   m_backColor = m_tables.setting.ReadBackColor(kMode);
@@ -428,7 +429,7 @@ void CRtmView::OnSettings() {
   if (applied) {
     bRealTraceUnsaved = 0;
     m_traceFromFile = false;
-    setWaveInfForPrintFileName(kMode, Services().Text(kTextPrintNoFile).c_str());
+    PrintAsUnsaved(kMode);
     ForgetFile();
     SetStatus(kTextStopped);
     m_programFolder = GetExeFolder();

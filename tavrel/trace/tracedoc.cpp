@@ -187,12 +187,14 @@ bool CTraceDoc::OnNewDocument() {
   if (!CTavrelDoc::OnNewDocument()) return false;
   untitled_ = GetTitle();
   SetFilename(wxString(), false);
+  opened_ = true;
   return true;
 }
 
 bool CTraceDoc::OnOpenDocument(const wxString& path) {
   if (!CTavrelDoc::OnOpenDocument(path)) return false;
   TakeFile(path);
+  opened_ = true;
   return true;
 }
 
@@ -208,8 +210,9 @@ bool CTraceDoc::DoOpenDocument(const wxString& path) {
   const std::string file = Utf8(path);
   closeAnswered_ = false;
   std::vector<trace::HeaderField> fields;
-  const trace::LoadOutcome outcome = trace::LoadTraceFile(mode_, file, nChannelBytes, &fields);
-  trace::TellLoadOutcome(file, outcome, fields);
+  trace::TraceDamage damage;
+  const trace::LoadOutcome outcome = trace::LoadTraceFile(mode_, file, nChannelBytes, &fields, &damage);
+  trace::TellLoadOutcome(file, outcome, fields, damage, opened_);
   if (outcome != trace::LoadOutcome::Loaded) return false;
   if (trace::IsRealTime(mode_)) nSavedSampleCount = static_cast<int32_t>(trace::GetTraceInfo(mode_)->nSampleCount);
   return true;

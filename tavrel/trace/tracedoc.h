@@ -78,6 +78,9 @@ class CTraceDoc : public CTavrelDoc {
   wxString UntitledTitle();
   const int mode_;
   bool closeAnswered_ = false;
+  // The window has shown a trace (a new one or a file's): a file refused
+  // then leaves it what it holds; a window made for the file goes with it.
+  bool opened_ = false;
   wxString proposal_;  // the automatic-save file
   wxString untitled_;
   trace::CTraceSetting setting_;

@@ -8,13 +8,24 @@
 #include "trace/core/tracefile.h"
 #include "trace/core/tracesetting.h"
 #include "trace/shelltraceservices.h"
+#include "trace/tracedoc.h"
 
 namespace {
+
+// Whether a window of the mode is open, which keeps its trace when a file
+// is refused.
+bool WindowOpen(int mode) {
+  wxDocManager* manager = wxDocManager::GetDocumentManager();
+  if (!manager) return false;
+  for (wxDocument* doc : manager->GetDocumentsVector())
+    if (auto* trace = dynamic_cast<CTraceDoc*>(doc); trace && trace->Mode() == mode) return true;
+  return false;
+}
 
 template <int Mode>
 bool RefusesTraceFile(const std::string& path) {
   trace::EnsureShellTraceServices();
-  return trace::RefuseTraceFile(Mode, path, trace::CTraceSetting().GetRealMaxTraceByteSize());
+  return trace::RefuseTraceFile(Mode, path, trace::CTraceSetting().GetRealMaxTraceByteSize(), WindowOpen(Mode));
 }
 
 }  // namespace

@@ -236,10 +236,13 @@ TEST_F(CommandLineTest, FileOnTheCommandLineOpensInsteadOfTheLauncher) {
   EXPECT_FALSE(App().FindTemplateByExt(".MEN")->HasOpenDocument());
 }
 
-TEST_F(CommandLineTest, MissingFileEndsTheStart) {
-  EXPECT_FALSE(StartWith(files_.file("gone.HIM")));
+// The program goes on as after a plain start: the launcher comes up.
+TEST_F(CommandLineTest, MissingFileIsToldAndTheProgramGoesOn) {
+  EXPECT_TRUE(StartWith(files_.file("gone.FNC2")));
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFileNotFound});
-  EXPECT_TRUE(shelltest::PumpUntil([] { return shelltest::MainFrame() == nullptr; }));
+  shelltest::Pump(200);
+  ASSERT_NE(shelltest::MainFrame(), nullptr);
+  EXPECT_TRUE(App().FindTemplateByExt(".MEN")->HasOpenDocument()) << "the launcher";
 }
 
 }  // namespace

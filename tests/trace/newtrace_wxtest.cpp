@@ -22,6 +22,7 @@
 #include "hubvoxfixture.h"
 #include "modalscript.h"
 #include "paths.h"
+#include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -64,6 +65,13 @@ std::string PrintedFile(int mode) {
   stWaveInfForPrint print{};
   getWaveInfForPrint(static_cast<short>(mode), &print);
   return std::string(print.fileName, strnlen(print.fileName, sizeof print.fileName));
+}
+
+// When the printed page says the trace was recorded.
+std::string PrintedStamp(int mode) {
+  stWaveInfForPrint print{};
+  getWaveInfForPrint(static_cast<short>(mode), &print);
+  return std::string(print.timeStamp, strnlen(print.timeStamp, sizeof print.timeStamp));
 }
 
 class NewTraceTest : public shelltest::ShellTest, public testing::WithParamInterface<Case> {
@@ -228,7 +236,9 @@ TEST_P(NewTraceTest, EveryRouteOfSaveAsksForANameAndLeavesTheEarlierFile) {
   EXPECT_EQ(held, RealTime() || c.ending != Ending::Stopped);
   EXPECT_TRUE(Doc()->GetFilename().empty()) << Doc()->GetFilename();
   EXPECT_EQ(Doc()->GetTitle().utf8_string().find("earlier"), std::string::npos) << Doc()->GetTitle();
-  EXPECT_EQ(PrintedFile(mode_).find("earlier"), std::string::npos) << PrintedFile(mode_);
+  // The printed page says what the window holds, alike in both windows.
+  EXPECT_EQ(PrintedFile(mode_), LangText(kTextPrintNoFile));
+  EXPECT_EQ(PrintedStamp(mode_).empty(), !held) << PrintedStamp(mode_);
 
   struct Route {
     const char* name;

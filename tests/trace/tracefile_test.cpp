@@ -149,25 +149,51 @@ TEST(TraceFiles, DamagedFilesAreRefusedAndTheOpenTraceStays) {
   const int32_t hugeCapacity = 1 << 30;
   std::string unterminated = image;
   std::memset(unterminated.data() + kTraceInfoWaveOffset + offsetof(stWaveSetting, szChName), 'A', 60);
-  const std::vector<std::pair<const char*, std::string>> damaged = {
-      {"empty", ""},
-      {"header cut short", image.substr(0, 1000)},
-      {"samples cut short", image.substr(0, image.size() - 4)},
-      {"trailing bytes", image + "xx"},
-      {"more samples than stored", with(offsetof(stTraceInfo, nSampleCount), &more, 4)},
-      {"huge sample count", with(offsetof(stTraceInfo, nSampleCount), &huge, 4)},
-      {"huge capacity", with(offsetof(stTraceInfo, nCapacity), &hugeCapacity, 4)},
-      {"impossible channel count", with(kTraceInfoWaveOffset, &five, 2)},
-      {"unterminated channel name", unterminated},
+  // Each told with the file's name and what is wrong with it; a refusal
+  // says the open trace stays only while a window keeps one.
+  struct Damaged {
+    const char* what;
+    std::string bytes;
+    TraceDamage::Kind kind;
+    const char* told;
   };
-  for (const auto& [what, bytes] : damaged) {
-    SCOPED_TRACE(what);
+  const Damaged damaged[] = {
+      {"empty", "", TraceDamage::ShortHeader, "it holds 0 bytes, fewer than the 1570 of a trace file's header"},
+      {"header cut short", image.substr(0, 1000), TraceDamage::ShortHeader, "it holds 1000 bytes, fewer than the 1570"},
+      {"samples cut short", image.substr(0, image.size() - 4), TraceDamage::SizeMismatch,
+       "it holds 1806 bytes where its header describes 1810"},
+      {"trailing bytes", image + "xx", TraceDamage::SizeMismatch, "it holds 1812 bytes where its header describes 1810"},
+      {"more samples than stored", with(offsetof(stTraceInfo, nSampleCount), &more, 4), TraceDamage::SizeMismatch,
+       "it holds 1810 bytes where its header describes 1822"},
+      {"huge sample count", with(offsetof(stTraceInfo, nSampleCount), &huge, 4), TraceDamage::TooManySamples,
+       "it says it holds 2147483647 samples, more than the 512 a trace holds"},
+      {"huge capacity", with(offsetof(stTraceInfo, nCapacity), &hugeCapacity, 4), TraceDamage::None,
+       "capacity (1073741824)"},
+      {"impossible channel count", with(kTraceInfoWaveOffset, &five, 2), TraceDamage::ChannelCounts,
+       "its header names 5 analog and 0 digital channels"},
+      {"unterminated channel name", unterminated, TraceDamage::OpenText, "a text of its header has no end"},
+  };
+  for (const Damaged& c : damaged) {
+    SCOPED_TRACE(c.what);
     const std::string path = dir.file("bad.HIM");
-    testsupport::WriteFile(path, bytes);
-    EXPECT_NE(LoadTraceFile(kModeHistorical, path, kChannelBytes), LoadOutcome::Loaded);
+    testsupport::WriteFile(path, c.bytes);
+    std::vector<HeaderField> fields;
+    TraceDamage damage;
+    const LoadOutcome outcome = LoadTraceFile(kModeHistorical, path, kChannelBytes, &fields, &damage);
+    EXPECT_EQ(outcome, LoadOutcome::Damaged);
+    EXPECT_EQ(damage.kind, c.kind);
     EXPECT_EQ(std::memcmp(GetTraceInfo(kModeHistorical), &open, sizeof open), 0);
     EXPECT_EQ(+GetModeTraceArea(kModeHistorical)->data[0], openData);
     EXPECT_EQ(+GetModeTraceArea(kModeHistorical)->count, 5);
+    for (const bool kept : {true, false}) {
+      f.services.askedTexts.clear();
+      TellLoadOutcome(path, outcome, fields, damage, kept);
+      ASSERT_EQ(f.services.askedTexts.size(), 1u);
+      const std::string& told = f.services.askedTexts[0];
+      EXPECT_NE(told.find("bad.HIM"), std::string::npos) << told;
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+      EXPECT_EQ(told.ends_with(" The open trace is kept."), kept) << told;
+    }
   }
   // A real-time trace longer than its area is refused too.
   std::string real = image;
@@ -209,11 +235,16 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
     std::memcpy(b.data(), &v, 8);
     return b;
   };
+  auto u32 = [](uint32_t v) {
+    std::vector<uint8_t> b(4);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+  };
   auto wave = [](size_t offset) { return kTraceInfoWaveOffset + offset; };
   const double refused = std::nan("");
   for (int mode : {kModeHistorical, kModeRealTime}) {
     const bool real = IsRealTime(mode);
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"zoom", wave(offsetof(stWaveSetting, nZoom)) + 2, i16(-300), kTextFieldZoom, 2, "-300", 0},
         {"position", wave(offsetof(stWaveSetting, nYPos)), i16(32000), kTextFieldPosition, 1, "32000", 4000},
         {"reduction", wave(offsetof(stWaveSetting, nYReduce)) + 4, i16(5000), kTextFieldReduction, 3, "5000", 999},
@@ -233,7 +264,35 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
          refused},
         {"sampling index", wave(offsetof(stWaveSetting, nSamplingIdx)), i16(99), kTextFieldSamplingIndex, 0, "99",
          refused},
+        {"gain -2", offsetof(stTraceInfo, fGain) + 4, f32(-2), kTextFieldGain, 2, "-2", refused},
+        // No more before the trigger than the trace's 512 samples.
+        {"pre-trigger", wave(offsetof(stWaveSetting, nPreTrigger)), i16(30000), kTextFieldPreTrigger, 0, "30000",
+         511},
+        {"pre-trigger -1", wave(offsetof(stWaveSetting, nPreTrigger)), i16(-1), kTextFieldPreTrigger, 0, "-1", 0},
+        {"range selection", wave(offsetof(stWaveSetting, nRangeSel)) + 2, i16(99), kTextFieldRangeSelection, 2, "99",
+         20},
+        // No channel triggers the trace: no level.
+        {"level in units", wave(offsetof(stWaveSetting, nTrgLevelDisp)), i16(30000), kTextFieldLevelDisplay, 0,
+         "30000", 0},
     };
+    const std::vector<Case> ofTheKind =
+        real ? std::vector<Case>{
+                   {"record mode", wave(offsetof(stWaveSetting, nRecMode)), i16(5), kTextFieldRecordMode, 0, "5", 0},
+                   // 20 samples of 10 ms: the last begins at 190 ms.
+                   {"view start", offsetof(stTraceInfo, nViewStartMs), u32(4000000000u), kTextFieldViewStart, 0,
+                    "4000000000", 190},
+               }
+             : std::vector<Case>{
+                   {"trace option", wave(offsetof(stWaveSetting, nHistOption)), i16(5), kTextFieldTraceOption, 0,
+                    "5", 0},
+                   {"capacity", offsetof(stTraceInfo, nCapacity), u32(5000000), kTextFieldCapacity, 0, "5000000",
+                    refused},
+                   {"trigger position", offsetof(stTraceInfo, nTrgPos), u32(4000000000u), kTextFieldTriggerPosition,
+                    0, "4000000000", refused},
+                   {"trigger position 20", offsetof(stTraceInfo, nTrgPos), u32(20), kTextFieldTriggerPosition, 0,
+                    "20", refused},
+               };
+    cases.insert(cases.end(), ofTheKind.begin(), ofTheKind.end());
     RecordTrace(mode, 3, 1, 20);
     const std::string good = dir.file(real ? "good.RTM" : "good.HIM");
     ASSERT_EQ(SaveTraceFile(mode, good), SaveOutcome::Saved);
@@ -257,9 +316,12 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
       } else {
         ASSERT_EQ(outcome, LoadOutcome::Loaded);
         EXPECT_FALSE(fields[0].refuses);
-        int16_t held = 0;
-        std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(mode)) + c.offset, sizeof held);
-        EXPECT_EQ(held, c.held);
+        const char* at = reinterpret_cast<const char*>(GetTraceInfo(mode)) + c.offset;
+        int16_t held16 = 0;
+        uint32_t held32 = 0;
+        std::memcpy(&held16, at, sizeof held16);
+        std::memcpy(&held32, at, sizeof held32);
+        EXPECT_EQ(c.bytes.size() == 4 ? static_cast<double>(held32) : held16, c.held);
         EXPECT_EQ(+GetTraceInfo(mode)->nSampleCount, 20u);
       }
       DeleteModeTraceArea(mode);
@@ -276,6 +338,23 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
   EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Damaged);
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0].name, kTextFieldSamplingPeriod);
+  // Nor one shorter than the sampling it was asked for (10 ms).
+  info.nSampleMs = 9;
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, polled), SaveOutcome::Saved);
+  EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Damaged);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].value, "9");
+  info.nSampleMs = 10;
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, polled), SaveOutcome::Saved);
+  EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Loaded);
+  EXPECT_TRUE(fields.empty());
+  // A real-time trace saved from its shown span keeps a trigger that lay
+  // before the span where it was, past the samples saved.
+  RecordTrace(kModeRealTime, 1, 0, 5);
+  GetTraceInfo(kModeRealTime)->nTrgPos = 900;
+  ASSERT_EQ(SaveTraceFile(kModeRealTime, polled), SaveOutcome::Saved);
+  EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Loaded);
+  EXPECT_TRUE(fields.empty());
   // Without samples there is nothing to time.
   EXPECT_EQ(LoadTraceImage(kModeRealTime, std::string(kTraceInfoBytes, '\0'), kChannelBytes, &fields),
             LoadOutcome::Loaded);
@@ -296,7 +375,10 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
                   {{kTextFieldGain, 2, "nan", true}, {kTextFieldZoom, 1, "-300", false}});
   TellLoadOutcome("x.HIM", LoadOutcome::Loaded, {{kTextFieldZoom, 1, "-300", false}});
   TellLoadOutcome("x.HIM", LoadOutcome::Damaged, {});
-  EXPECT_EQ(f.services.shown, (std::vector<uint32_t>{kTextFieldsRefused, kTextFieldsHeld, kTextFileDamaged}));
+  TellLoadOutcome("x.HIM", LoadOutcome::Unreadable, {}, {}, false);
+  EXPECT_EQ(f.services.shown,
+            (std::vector<uint32_t>{kTextFieldsRefused, kTextFieldsHeld, kTextFileDamaged, kTextFileUnreadable}));
+  EXPECT_EQ(f.services.askedTexts.back(), "The trace file x.HIM cannot be read and was not opened.");
   EXPECT_EQ(FieldListText({{kTextFieldGain, 2, "nan", true}, {kTextFieldSpanIndex, 0, "300", false}}),
             "gain of channel 2 (nan), span index (300)");
 }
@@ -320,8 +402,14 @@ TEST(TraceFiles, TheHeaderKeepsTheLevelTheTraceWasTakenWith) {
     const bool real = IsRealTime(mode);
     RecordTrace(mode, 2, 1, 10);
     stWaveSetting& w = GetTraceInfo(mode)->stWave;
-    for (const Case& c : {Case{-37.5f, -38, 1, "[%]", -38, "-38 (-37.5 [%])"},
-                          Case{333, 22, 0, "[r/min]", 333, real ? "333 (333 [r/min])" : "22 (333 [r/min])"}}) {
+    // The unit field of the file holds the unit and zeros: nothing of a
+    // longer unit before it.
+    std::memset(w.szTrgLevelUnit, 'x', sizeof w.szTrgLevelUnit - 1);
+    const auto unitField = [&](const char* unit) {
+      return std::string(unit) + std::string(sizeof w.szTrgLevelUnit - std::strlen(unit), '\0');
+    };
+    for (const Case& c : {Case{333, 22, 0, "[r/min]", 333, real ? "333 (333 [r/min])" : "22 (333 [r/min])"},
+                          Case{-37.5f, -38, 1, "[%]", -38, "-38 (-37.5 [%])"}}) {
       w.nTrgOn[0] = 1;
       w.nTrgCond[0] = 1;
       w.nTrgLevel[0] = c.percent;
@@ -332,7 +420,7 @@ TEST(TraceFiles, TheHeaderKeepsTheLevelTheTraceWasTakenWith) {
         return true;
       });
       EXPECT_EQ(+w.nTrgLevelDisp, c.whole);
-      EXPECT_STREQ(w.szTrgLevelUnit, c.unit);
+      EXPECT_EQ(std::string(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit), unitField(c.unit));
       stWaveInfForPrint print{};
       getWaveInfForPrint(static_cast<short>(mode), &print);
       EXPECT_NE(std::string(print.triggerLines[0]).find(std::string("level ") + c.legend), std::string::npos)
@@ -344,7 +432,7 @@ TEST(TraceFiles, TheHeaderKeepsTheLevelTheTraceWasTakenWith) {
     w.nTrgCond[2] = 1;
     SetPrintTriggerInfo(mode, [](int, TriggerSignal*) { return true; });
     EXPECT_EQ(+w.nTrgLevelDisp, 0);
-    EXPECT_STREQ(w.szTrgLevelUnit, "");
+    EXPECT_EQ(std::string(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit), unitField(""));
     DeleteModeTraceArea(mode);
   }
 }
@@ -411,7 +499,7 @@ TEST(TraceCsv, ExportLineForLine) {
   const std::string text = TraceCsvText(kModeHistorical);
   const std::vector<std::string> lines = platform::SplitLines(text);
   const std::vector<std::string> want = {
-      "Historical trace", "Status,0", "Trigger found,1", "Trigger position,7", "Trigger channel,0", "",
+      "Historical trace", "Status,0", "Trigger found,1", "Trigger position,2", "Trigger channel,0", "",
       "[Settings]", "Time unit,0", "Sampling [ms],10", "Span [ms],0", "Grid [ms],0", "", "[Channels]",
       "Analog channels,3", "Digital channels,5", "Channel kind,1,1,1,2,2,2,2,2", "Signal,0,0,0,0,0,0,0,0",
       "File number,0,0,0,0,0,0,0,0", "Trigger on,0,0,0,0,0,0,0,0", "Channel function,0,0,0,0", "Filter,0,0,0,0",

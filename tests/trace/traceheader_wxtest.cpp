@@ -46,6 +46,7 @@ using shelltest::App;
 using shelltest::MainFrame;
 
 constexpr uint32_t kSamples = 300;
+constexpr const char* kKept = "The open trace is kept.";
 constexpr int kSimulatorType = 4;  // the inverter type with signal tables
 
 struct Field {
@@ -54,13 +55,19 @@ struct Field {
   std::vector<uint8_t> bytes;
   std::string named;  // as the message names it
   bool refuses;
-  int16_t held = 0;  // the value a held field takes, or kStationsOwn
+  int16_t held = 0;  // the value a held field takes, or kWindowsOwn
 };
 // A connection or inverter type, which the window then takes from its
-// station as for any file.
-constexpr int16_t kStationsOwn = INT16_MIN;
+// station as for any file, or the view's start, which the window sets
+// where it shows the trace.
+constexpr int16_t kWindowsOwn = INT16_MIN;
 
 std::vector<uint8_t> I16(int16_t v) { return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8 & 0xFF)}; }
+std::vector<uint8_t> U32(uint32_t v) {
+  std::vector<uint8_t> b(4);
+  std::memcpy(b.data(), &v, 4);
+  return b;
+}
 std::vector<uint8_t> F32(float v) {
   std::vector<uint8_t> b(4);
   std::memcpy(b.data(), &v, 4);
@@ -83,15 +90,35 @@ std::vector<Field> Fields(int mode) {
       {"position", Wave(offsetof(stWaveSetting, nYPos)) + 2, I16(32000), "position of channel 2 (32000)", false, 4000},
       {"reduction", Wave(offsetof(stWaveSetting, nYReduce)), I16(5000), "reduction of channel 1 (5000)", false, 999},
       {"connection", Wave(offsetof(stWaveSetting, nConnNo)), I16(999), "connection of channel 1 (999)", false,
-       kStationsOwn},
+       kWindowsOwn},
       {"inverter type", Wave(offsetof(stWaveSetting, nInvType)) + 2, I16(-32000),
-       "inverter type of channel 2 (-32000)", false, kStationsOwn},
+       "inverter type of channel 2 (-32000)", false, kWindowsOwn},
       {"span index -7", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(-7), "span index (-7)", false, 0},
       {"span index 300", Wave(offsetof(stWaveSetting, nSpanIdx)), I16(300), "span index (300)", false, 0},
   };
+  const std::vector<Field> both = {
+      {"gain -2", offsetof(stTraceInfo, fGain), F32(-2), "gain of channel 1 (-2)", true},
+      {"pre-trigger", Wave(offsetof(stWaveSetting, nPreTrigger)), I16(30000), "pre-trigger (30000)", false, 511},
+      {"range selection", Wave(offsetof(stWaveSetting, nRangeSel)) + 2, I16(-300),
+       "range selection of channel 2 (-300)", false, -1},
+      {"level in units", Wave(offsetof(stWaveSetting, nTrgLevelDisp)), I16(30000),
+       "trigger level in display units (30000)", false, 0},
+  };
+  fields.insert(fields.end(), both.begin(), both.end());
   if (IsRealTime(mode)) {
     // A polled trace: its period is its header's.
     fields.push_back({"polled, no period", offsetof(stTraceInfo, nSampleMs), I16(0), "sampling period (0)", true});
+    fields.push_back({"polled, 5 ms of 10", offsetof(stTraceInfo, nSampleMs), I16(5), "sampling period (5)", true});
+    fields.push_back(
+        {"record mode", Wave(offsetof(stWaveSetting, nRecMode)), I16(7), "record mode (7)", false, 0});
+    fields.push_back({"view start", offsetof(stTraceInfo, nViewStartMs), U32(4000000000u),
+                      "view start (4000000000)", false, kWindowsOwn});
+  } else {
+    fields.push_back(
+        {"trace option", Wave(offsetof(stWaveSetting, nHistOption)), I16(-5), "trace option (-5)", false, 0});
+    fields.push_back({"capacity", offsetof(stTraceInfo, nCapacity), U32(5000000), "capacity (5000000)", true});
+    fields.push_back({"trigger position", offsetof(stTraceInfo, nTrgPos), U32(4000000000u),
+                      "trigger position (4000000000)", true});
   }
   return fields;
 }
@@ -192,10 +219,19 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
   wxWindow* parameterWindow = MainFrame()->GetActiveChild();
   const std::vector<Field> fields = Fields(Mode());
   const Field& refused = fields[0];
+  // No trace window is open to keep a trace.
   Open(WriteFile("refused", good, &refused));
-  EXPECT_NE(OneMessage(kTextFieldsRefused).find(refused.named), std::string::npos);
+  const std::string refusal = OneMessage(kTextFieldsRefused);
+  EXPECT_NE(refusal.find(refused.named), std::string::npos) << refusal;
+  EXPECT_EQ(refusal.find(kKept), std::string::npos) << refusal;
   Open(WriteFile("cut", good.substr(0, good.size() - 3)));
-  OneMessage(kTextFileDamaged);
+  const std::string damage = OneMessage(kTextFileDamaged);
+  EXPECT_NE(damage.find(std::string("cut") + Ext()), std::string::npos) << damage;
+  EXPECT_NE(damage.find(std::to_string(good.size() - 3) + " bytes where its header describes " +
+                        std::to_string(good.size())),
+            std::string::npos)
+      << damage;
+  EXPECT_EQ(damage.find(kKept), std::string::npos) << damage;
   EXPECT_FALSE(Kind()->HasOpenDocument()) << "no window for a refused file";
   EXPECT_EQ(MainFrame()->GetActiveChild(), parameterWindow);
 
@@ -218,12 +254,13 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     EXPECT_EQ(GetTraceSampleCount(Mode()), kSamples);
     if (field.refuses) {
       EXPECT_EQ(Doc()->GetFilename(), before) << "the open trace is kept";
+      EXPECT_TRUE(told.ends_with(kKept)) << told;
       continue;
     }
     EXPECT_EQ(Doc()->GetFilename(), wxString::FromUTF8(path));
     int16_t held = 0;
     std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(Mode())) + field.offset, sizeof held);
-    if (field.held != kStationsOwn) EXPECT_EQ(held, field.held);
+    if (field.held != kWindowsOwn) EXPECT_EQ(held, field.held);
     ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
   }
 }

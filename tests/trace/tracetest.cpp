@@ -63,8 +63,9 @@ std::string TestServices::Text(uint32_t id) {
   const auto it = texts.find(id);
   return it == texts.end() ? std::string() : it->second;
 }
-int TestServices::Ask(const std::string&, uint32_t textId, trace::Buttons) {
+int TestServices::Ask(const std::string& text, uint32_t textId, trace::Buttons) {
   shown.push_back(textId);
+  askedTexts.push_back(text);
   if (answers.empty()) return trace::kAnswerOk;
   const int answer = answers.front();
   answers.pop_front();
@@ -102,7 +103,7 @@ void RecordTrace(int mode, int analog, int digital, uint32_t n) {
   info.nValid = 1;
   info.nTraceKind = IsRealTime(mode) ? 1 : 0;
   info.nTrgFound = 1;
-  info.nTrgPos = 7;
+  info.nTrgPos = n > 7 ? 7 : n > 0 ? n - 1 : 0;  // among the samples, as a drive places it
   info.nSampleMs = 10;
   info.nSampleCount = n;
   info.nCapacity = 512;

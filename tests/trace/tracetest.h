@@ -34,6 +34,7 @@ class TestServices : public trace::TraceServices {
 
   std::vector<uint32_t> shown;          // InfoId and Ask text ids, in order
   std::vector<std::string> shownTexts;  // ready texts
+  std::vector<std::string> askedTexts;  // the texts of Ask
   std::deque<int> answers;              // answers of Ask; OK when empty
   std::string iniFolder;                // folder of files named by IniString
 

@@ -374,15 +374,43 @@ TEST_F(TraceWindowTest, CtrlSOfANeverSavedTraceAsksForAName) {
   }
 }
 
-// An empty trace file is damaged, as a cut header is: refused with the
-// same message. Given on the command line it opens no window (and the
-// program ends, as with any file it cannot open).
-TEST_F(TraceWindowTest, AnEmptyTraceFileOnTheCommandLineIsRefusedAsDamaged) {
-  const std::string empty = files_.file("empty.RTM");
-  testsupport::WriteFile(empty, "");
-  EXPECT_FALSE(StartWith(empty));
-  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextFileDamaged});
-  EXPECT_TRUE(App().GetDocManager() == nullptr || App().GetDocManager()->GetDocumentsVector().empty()) << "no window";
+// A trace file given on the command line that opens no window (missing,
+// empty, cut, or with a field that refuses it) is told once, and the
+// program goes on with its main window, as after a plain start.
+TEST_F(TraceWindowTest, ATraceFileRefusedOnTheCommandLineLeavesTheMainWindow) {
+  struct Case {
+    const char* what;
+    const char* name;
+    int cut;  // bytes cut from the end of a good file; -1: no file, -2: empty
+    uint32_t told;
+  };
+  const Case cases[] = {
+      {"missing historical", "gone.HIM", -1, shell::kTxtFileNotFound},
+      {"missing real-time", "gone.RTM", -1, shell::kTxtFileNotFound},
+      {"empty real-time", "empty.RTM", -2, kTextFileDamaged},
+      {"empty historical", "empty.HIM", -2, kTextFileDamaged},
+      {"cut historical", "cut.HIM", 3, kTextFileDamaged},
+      {"cut real-time", "cut.RTM", 5, kTextFileDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = files_.file(c.name);
+    const bool real = std::string(c.name).ends_with(".RTM");
+    if (c.cut == -2) testsupport::WriteFile(path, "");
+    if (c.cut >= 0) {
+      const std::string good = WriteTraceFile(real ? kModeRealTime : kModeHistorical, c.name);
+      const std::string bytes = testsupport::ReadFile(good);
+      testsupport::WriteFile(path, bytes.substr(0, bytes.size() - static_cast<size_t>(c.cut)));
+    }
+    EXPECT_TRUE(StartWith(path));
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{c.told});
+    shelltest::Pump(100);
+    ASSERT_NE(shelltest::MainFrame(), nullptr) << "the program goes on";
+    EXPECT_TRUE(shelltest::MainFrame()->IsShown());
+    EXPECT_TRUE(App().GetDocManager()->GetDocumentsVector().empty()) << "no window";
+    ShutDown();
+    messages_->Clear();
+  }
 }
 
 // Opened into a window, it leaves the window its trace and its name.

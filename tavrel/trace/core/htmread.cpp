@@ -204,7 +204,7 @@ ReadStart CHtmRead::Start(bool writeOnly, const std::function<void()>& prepareGr
     CloseDriveLink();
     return ReadStart::Refused;
   }
-  setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
+  PrintAsUnsaved(kModeHistorical);
   // The library fills the area afresh: what the header said of the earlier
   // trace (a file's, or the last read's) no longer holds. Its channels show
   // their "Nmax" values with the drive's maximum.
@@ -321,7 +321,7 @@ void CHtmRead::StoreReadResult() {
 
 bool CHtmRead::FinishRead(bool autoSave, const TriggerSignalLookup& triggerSignals) {
   if (GetModeTraceArea(kModeHistorical)->count > 0) {
-    setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextHtmPrintFile).c_str());
+    setWaveInfForPrintFileName(kModeHistorical, Services().Text(kTextPrintNoFile).c_str());
     setWaveInfForPrintTimeStamp(kModeHistorical, NowText(Services().Text(kTextHistTimeStamp)).c_str());
     SetPrintGraphInfo(kModeHistorical, triggerSignals);
   }

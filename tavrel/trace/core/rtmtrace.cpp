@@ -10,6 +10,7 @@
 #include "textformat.h"
 #include "trace/core/livetrace.h"
 #include "trace/core/traceids.h"
+#include "trace/core/tracefile.h"
 #include "trace/core/traceparamblock.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestate.h"
@@ -218,7 +219,7 @@ StartOutcome CRealTimeTrace::Start(bool bufferMethod, bool writeOnly, const std:
   if (bufferMethod) BuildTraceParamBlock(kModeRealTime);
   if (!OpenLink(bufferMethod)) return StartOutcome::Refused;
   stWaveSetting& w = *GetWaveSetting(kModeRealTime);
-  setWaveInfForPrintFileName(kModeRealTime, Services().Text(kTextPrintNoFile).c_str());
+  PrintAsUnsaved(kModeRealTime);
   if (bufferMethod) WriteTriggerSource(BuildRealTimeTriggerSource(w, setting_, tables_, command_));
   FillRequestChannels(command_, w, folder_.c_str(), GetTraceParamBlock(kModeRealTime));
   if (bufferMethod) {

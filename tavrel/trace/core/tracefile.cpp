@@ -185,30 +185,39 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
 }
 
 LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* out,
-                            std::vector<HeaderField>* fields) {
+                            std::vector<HeaderField>* fields, TraceDamage* damage) {
   if (fields) fields->clear();
-  if (bytes.size() < kTraceInfoBytes) return LoadOutcome::Damaged;
+  TraceDamage found;
+  const auto damaged = [&](TraceDamage::Kind kind, int64_t value, int64_t expected) {
+    found = {kind, value, expected};
+    if (damage) *damage = found;
+    return LoadOutcome::Damaged;
+  };
+  if (damage) *damage = found;
+  const auto size = static_cast<int64_t>(bytes.size());
+  if (bytes.size() < kTraceInfoBytes) return damaged(TraceDamage::ShortHeader, size, kTraceInfoBytes);
   stTraceInfo header;
   std::memcpy(&header, bytes.data(), sizeof header);
-  if (!ChannelCountsValid(header.stWave) || !TextsTerminated(header)) return LoadOutcome::Damaged;
+  if (!ChannelCountsValid(header.stWave))
+    return damaged(TraceDamage::ChannelCounts, header.stWave.nAnalogCh, header.stWave.nDigitalCh);
+  if (!TextsTerminated(header)) return damaged(TraceDamage::OpenText, 0, 0);
   const std::vector<HeaderField> outside = FieldsOutOfRange(mode, header);
   if (fields) *fields = outside;
   if (RefusesFile(outside)) return LoadOutcome::Damaged;
   const bool real = IsRealTime(mode);
-  if (!real && header.nCapacity > kMaxHistCapacity) return LoadOutcome::Damaged;
   const int64_t capacity = real ? realChannelBytes / 4 : HistCapacity(header);
-  if (header.nSampleCount > capacity) return LoadOutcome::Damaged;
-  const uint64_t size = bytes.size();
-  const bool exact = size == TraceFileBytes(header, false) || (real && size == TraceFileBytes(header, true));
-  if (!exact) return LoadOutcome::Damaged;
+  if (header.nSampleCount > capacity) return damaged(TraceDamage::TooManySamples, header.nSampleCount, capacity);
+  const bool exact = static_cast<uint64_t>(size) == TraceFileBytes(header, false) ||
+                     (real && static_cast<uint64_t>(size) == TraceFileBytes(header, true));
+  if (!exact) return damaged(TraceDamage::SizeMismatch, size, static_cast<int64_t>(TraceFileBytes(header, false)));
   if (out) *out = header;
   return LoadOutcome::Loaded;
 }
 
 LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes,
-                           std::vector<HeaderField>* fields) {
+                           std::vector<HeaderField>* fields, TraceDamage* damage) {
   stTraceInfo header;
-  const LoadOutcome check = CheckTraceImage(mode, bytes, realChannelBytes, &header, fields);
+  const LoadOutcome check = CheckTraceImage(mode, bytes, realChannelBytes, &header, fields, damage);
   if (check != LoadOutcome::Loaded) return check;
   HoldToRanges(mode, header);
 
@@ -247,11 +256,12 @@ LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChann
 }
 
 LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes,
-                          std::vector<HeaderField>* fields) {
+                          std::vector<HeaderField>* fields, TraceDamage* damage) {
   if (fields) fields->clear();
+  if (damage) *damage = {};
   const std::optional<std::string> bytes = platform::ReadWholeFile(path);
   if (!bytes) return LoadOutcome::Unreadable;
-  const LoadOutcome outcome = LoadTraceImage(mode, *bytes, realChannelBytes, fields);
+  const LoadOutcome outcome = LoadTraceImage(mode, *bytes, realChannelBytes, fields, damage);
   if (outcome == LoadOutcome::Loaded) SetPrintInformation(mode, path);
   return outcome;
 }
@@ -260,28 +270,85 @@ void TellNotWritten(uint32_t textId, const std::string& path) {
   Tell(textId, Services().Text(textId) + "\n\n(" + path + ")");
 }
 
-void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields) {
+namespace {
+
+struct DamageText {
+  uint32_t id;
+  const char* fallback;
+  const char* spec;
+};
+
+DamageText TextOf(TraceDamage::Kind kind) {
+  switch (kind) {
+    case TraceDamage::ShortHeader:
+      return {kTextDamageShortHeader, "it holds %s bytes, fewer than the %s of a trace file's header", "ss"};
+    case TraceDamage::ChannelCounts:
+      return {kTextDamageChannelCounts, "its header names %s analog and %s digital channels, which no trace has", "ss"};
+    case TraceDamage::OpenText:
+      return {kTextDamageOpenText, "a text of its header has no end", ""};
+    case TraceDamage::TooManySamples:
+      return {kTextDamageTooManySamples, "it says it holds %s samples, more than the %s a trace holds", "ss"};
+    case TraceDamage::SizeMismatch:
+    case TraceDamage::None:
+      break;
+  }
+  return {kTextDamageSize, "it holds %s bytes where its header describes %s", "ss"};
+}
+
+std::string DamageDetail(const TraceDamage& damage) {
+  const DamageText t = TextOf(damage.kind);
+  const std::string found = std::to_string(damage.found);
+  const std::string expected = std::to_string(damage.expected);
+  const std::string text = Services().Text(t.id);
+  if (t.spec[0] == '\0') return platform::FormatMatches(text, "") ? text : std::string(t.fallback);
+  return platform::CheckedFormat(text, t.fallback, "ss", found.c_str(), expected.c_str());
+}
+
+// The one message of a refusal; a trace window that stays open says it
+// keeps what it holds.
+void TellRefusal(uint32_t id, std::string text, bool traceKept) {
+  if (traceKept) text += " " + Services().Text(kTextOpenTraceKept);
+  Tell(id, text);
+}
+
+}  // namespace
+
+void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields,
+                     const TraceDamage& damage, bool traceKept) {
+  const std::string file = platform::FileNameOf(path);
   switch (outcome) {
     case LoadOutcome::Loaded:
       TellFieldsOutOfRange(path, fields);
       return;
     case LoadOutcome::Damaged:
+      if (RefusesFile(fields)) {
+        TellRefusal(kTextFieldsRefused, FieldsOutOfRangeText(path, fields), traceKept);
+        return;
+      }
+      TellRefusal(kTextFileDamaged,
+                  platform::CheckedFormat(Services().Text(kTextFileDamaged), "The trace file %s is damaged: %s.",
+                                          "ss", file.c_str(), DamageDetail(damage).c_str()),
+                  traceKept);
+      return;
     case LoadOutcome::Unreadable:
-      if (RefusesFile(fields)) TellFieldsOutOfRange(path, fields);
-      else Services().InfoId(kTextFileDamaged);
+      TellRefusal(kTextFileUnreadable,
+                  platform::CheckedFormat(Services().Text(kTextFileUnreadable), "The trace file %s cannot be read.",
+                                          "s", file.c_str()),
+                  traceKept);
       return;
     case LoadOutcome::NoArea:
       return;  // told where the area was refused
   }
 }
 
-bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes) {
+bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes, bool traceKept) {
   std::vector<HeaderField> fields;
+  TraceDamage damage;
   const std::optional<std::string> bytes = platform::ReadWholeFile(path);
   const LoadOutcome outcome =
-      bytes ? CheckTraceImage(mode, *bytes, realChannelBytes, nullptr, &fields) : LoadOutcome::Unreadable;
+      bytes ? CheckTraceImage(mode, *bytes, realChannelBytes, nullptr, &fields, &damage) : LoadOutcome::Unreadable;
   if (outcome == LoadOutcome::Loaded) return false;
-  TellLoadOutcome(path, outcome, fields);
+  TellLoadOutcome(path, outcome, fields, damage, traceKept);
   return true;
 }
 
@@ -296,7 +363,8 @@ void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup) {
   stWaveSetting& w = info.stWave;
   if (lookup) {
     w.nTrgLevelDisp = 0;
-    w.szTrgLevelUnit[0] = '\0';
+    // Whole: a shorter unit must not leave the end of a longer one in the file.
+    std::memset(w.szTrgLevelUnit, 0, sizeof w.szTrgLevelUnit);
   }
   for (int s = 0; s < kSlotCount; ++s) {
     int level = 0;
@@ -309,6 +377,7 @@ void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup) {
       const double value = w.fTrgLevelValue[s];
       if (lookup && lookup(s, &signal)) {
         w.nTrgLevelDisp = WholeLevel(value);
+        std::memset(w.szTrgLevelUnit, 0, sizeof w.szTrgLevelUnit);
         std::snprintf(w.szTrgLevelUnit, sizeof w.szTrgLevelUnit, "%s", signal.unit.c_str());
       }
       level = IsRealTime(mode) ? w.nTrgLevelDisp : w.nTrgLevel[s];
@@ -328,6 +397,12 @@ void SetPrintInformation(int mode, const std::string& path) {
   setWaveInfForPrintTimeStamp(m, TraceTitleStamp(mode, path).c_str());
   setWaveInfForPrintFileName(m, platform::FileNameOf(path).c_str());
   SetPrintGraphInfo(mode);
+}
+
+void PrintAsUnsaved(int mode) {
+  const short m = static_cast<short>(mode);
+  setWaveInfForPrintFileName(m, Services().Text(kTextPrintNoFile).c_str());
+  setWaveInfForPrintTimeStamp(m, "");
 }
 
 void SetPrintGraphInfo(int mode, const TriggerSignalLookup& triggerSignals) {

@@ -43,6 +43,15 @@ uint32_t RealTimeSaveCount(uint32_t acquired);
 
 enum class LoadOutcome { Loaded, Damaged, NoArea, Unreadable };
 
+// What is wrong with a damaged file besides fields outside their ranges:
+// its shape, which no field names.
+struct TraceDamage {
+  enum Kind { None, ShortHeader, ChannelCounts, OpenText, TooManySamples, SizeMismatch };
+  Kind kind = None;
+  int64_t found = 0;     // what the file holds: its size, a count
+  int64_t expected = 0;  // what it should hold, or the second count
+};
+
 // Reads a trace file into the mode's records and areas. The header is
 // checked in a copy (channel counts, texts terminated, the ranges of its
 // fields, sample count within the receiving area, file size as the header
@@ -51,26 +60,29 @@ enum class LoadOutcome { Loaded, Damaged, NoArea, Unreadable };
 // held to their ranges are held in the trace loaded. fields receives those
 // outside their ranges (traceheader.h), to be told. realChannelBytes: bytes
 // of each real-time channel array ("Real_Max_Trace_ByteSize").
+// damage receives what else makes the file damaged.
 LoadOutcome LoadTraceFile(int mode, const std::string& path, int32_t realChannelBytes,
-                          std::vector<HeaderField>* fields = nullptr);
+                          std::vector<HeaderField>* fields = nullptr, TraceDamage* damage = nullptr);
 // The same for a file image already in memory.
 LoadOutcome LoadTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes,
-                           std::vector<HeaderField>* fields = nullptr);
+                           std::vector<HeaderField>* fields = nullptr, TraceDamage* damage = nullptr);
 // Checks a file image as LoadTraceFile does, without touching any record.
 LoadOutcome CheckTraceImage(int mode, const std::string& bytes, int32_t realChannelBytes, stTraceInfo* header,
-                            std::vector<HeaderField>* fields = nullptr);
+                            std::vector<HeaderField>* fields = nullptr, TraceDamage* damage = nullptr);
 
 // A file that could not be written, told by the text and the whole path
 // (a missing or write-protected folder shows in it).
 void TellNotWritten(uint32_t textId, const std::string& path);
 
 // Tells the user what a load found: why a file was refused (its fields
-// outside their ranges, by name, or its damage), or which of its fields
-// were held to their ranges.
-void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields);
+// outside their ranges, by name, or its damage, named), or which of its
+// fields were held to their ranges. traceKept: a window of the mode is
+// open and keeps its trace, which a refusal then says.
+void TellLoadOutcome(const std::string& path, LoadOutcome outcome, const std::vector<HeaderField>& fields,
+                     const TraceDamage& damage = {}, bool traceKept = true);
 // Checks a trace file before anything opens for it: true, told, when the
 // load would refuse it.
-bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes);
+bool RefuseTraceFile(int mode, const std::string& path, int32_t realChannelBytes, bool traceKept);
 
 // What the printed legend shows of a slot's trigger level besides the
 // level: the signal's decimals and its unit text.
@@ -96,6 +108,9 @@ void SetPrintTriggerInfo(int mode, const TriggerSignalLookup& lookup = {});
 // The whole print information after a load: time stamp, file name,
 // span and sampling texts, trigger conditions.
 void SetPrintInformation(int mode, const std::string& path);
+// A trace begun afresh, or none: the printed page names no file ("(not
+// saved)", in both windows) and no time it was recorded, until it has them.
+void PrintAsUnsaved(int mode);
 // The span, sampling, trigger-condition and channel-function blocks and the
 // trigger lines of the print record, from the mode's settings.
 void SetPrintGraphInfo(int mode, const TriggerSignalLookup& triggerSignals = {});

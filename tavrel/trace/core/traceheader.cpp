@@ -9,6 +9,7 @@
 #include "paths.h"
 #include "textformat.h"
 #include "trace/core/graphdisplay.h"
+#include "trace/core/tracefile.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestore.h"
@@ -17,7 +18,7 @@
 namespace trace {
 namespace {
 
-enum class Width { I16, U8, F32, F64, Decimals };
+enum class Width { I16, U8, I32, U32, F32, F64, Decimals };
 
 // The replacement of a held field: the nearest value of its range, or a
 // value of its own (a slot kind that cannot be told is empty).
@@ -34,6 +35,10 @@ struct Range {
   double replacement = kNearest;
   // The highest value of one element, where it depends on the header.
   double (*highOf)(const stTraceInfo& header, int element) = nullptr;
+  // A field that follows from others: the values it may hold, and the one
+  // it is held to.
+  bool (*allows)(const stTraceInfo& header, double value) = nullptr;
+  double (*heldTo)(const stTraceInfo& header) = nullptr;
 };
 
 constexpr size_t Wave(size_t offsetInWave) { return kTraceInfoWaveOffset + offsetInWave; }
@@ -42,6 +47,8 @@ constexpr size_t WidthBytes(Width w) {
   switch (w) {
     case Width::I16: return 2;
     case Width::U8: return 1;
+    case Width::I32: return 4;
+    case Width::U32: return 4;
     case Width::F32: return 4;
     case Width::F64: return 8;
     case Width::Decimals: return 2;
@@ -58,6 +65,16 @@ double Read(const stTraceInfo& header, const Range& r, int k) {
       return v;
     }
     case Width::U8: return static_cast<uint8_t>(*at);
+    case Width::I32: {
+      int32_t v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    case Width::U32: {
+      uint32_t v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
     case Width::F32: {
       float v;
       std::memcpy(&v, at, sizeof v);
@@ -85,6 +102,12 @@ void Write(stTraceInfo& header, const Range& r, int k, double value) {
     std::memcpy(at, &v, sizeof v);
   } else if (r.width == Width::U8) {
     *at = static_cast<char>(static_cast<uint8_t>(value));
+  } else if (r.width == Width::I32) {
+    const auto v = static_cast<int32_t>(value);
+    std::memcpy(at, &v, sizeof v);
+  } else if (r.width == Width::U32) {
+    const auto v = static_cast<uint32_t>(value);
+    std::memcpy(at, &v, sizeof v);
   } else if (r.width == Width::F32) {
     const auto v = static_cast<float>(value);
     std::memcpy(at, &v, sizeof v);
@@ -93,11 +116,30 @@ void Write(stTraceInfo& header, const Range& r, int k, double value) {
 
 std::string ValueText(const Range& r, double value) {
   if (r.width == Width::F32 || r.width == Width::F64) return platform::Format("%g", value);
-  return platform::Format("%d", static_cast<int>(value));
+  return platform::Format("%.0f", value);
 }
 
 double SignalHigh(const stTraceInfo& header, int slot) {
   return header.stWave.nChKind[slot] == kSlotDigital ? kHighestBitPosition : kSignalPositions - 1;
+}
+
+// The trigger level in display units is the whole level of an analog
+// channel that takes part in the trigger, the last one as the trace was
+// taken, or 0: none, or a signal the window could not name.
+double LevelDisplayHeld(const stTraceInfo& header) {
+  const stWaveSetting& w = header.stWave;
+  double level = 0;
+  for (int s = 0; s < std::min<int>(w.nAnalogCh, kAnalogCount); ++s)
+    if (w.nTrgOn[s] != 0) level = WholeLevel(w.fTrgLevelValue[s]);
+  return level;
+}
+
+bool LevelDisplayAllowed(const stTraceInfo& header, double value) {
+  const stWaveSetting& w = header.stWave;
+  if (value == 0) return true;
+  for (int s = 0; s < std::min<int>(w.nAnalogCh, kAnalogCount); ++s)
+    if (w.nTrgOn[s] != 0 && value == WholeLevel(w.fTrgLevelValue[s])) return true;
+  return false;
 }
 
 std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
@@ -106,7 +148,8 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       // What the samples mean.
       {kTextFieldSamplingIndex, Wave(offsetof(stWaveSetting, nSamplingIdx)), Width::I16, 1, 0, kSamplingIndexes - 1,
        true, static_cast<double>(FallbackSamplingIndex(mode))},
-      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
+      // A conversion scales, never turns a signal over.
+      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, 0, kMostFigure, true},
       {kTextFieldOffset, offsetof(stTraceInfo, fOffset), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
       {kTextFieldDecimals, offsetof(stTraceInfo, nFormat), Width::Decimals, kAnalogCount, 0, kMostDecimals, true},
       {kTextFieldDriveMax, offsetof(stTraceInfo, dHistMax), Width::F64, kAnalogCount, 0, kMostDriveMax, true},
@@ -140,13 +183,47 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
        false, 0},
       {kTextFieldFilter, Wave(offsetof(stWaveSetting, nFilter)), Width::I16, kAnalogCount, 0, kHighestFilter, false,
        0},
+      {kTextFieldRangeSelection, Wave(offsetof(stWaveSetting, nRangeSel)), Width::I16, kAnalogCount, -1,
+       kRangeChoices - 1, false},
+      {kTextFieldLevelDisplay, Wave(offsetof(stWaveSetting, nTrgLevelDisp)), Width::I16, 1, INT16_MIN, INT16_MAX,
+       false, kNearest, nullptr, LevelDisplayAllowed, LevelDisplayHeld},
   };
+  const stWaveSetting& w = header.stWave;
+  const bool polled = IsRealTime(mode) && w.nRealMethod == 0;
+  const double samples = header.nSampleCount;
+  // No more samples before the trigger than the trace holds, as its
+  // settings page allows. The settings files do not say how many that is.
+  if (header.nCapacity > 0)
+    r.push_back({kTextFieldPreTrigger, Wave(offsetof(stWaveSetting, nPreTrigger)), Width::I16, 1, 0,
+                 static_cast<double>(header.nCapacity) - 1, false});
+  if (IsRealTime(mode)) {
+    // 1 saves one span from the first sample shown; anything else saves
+    // the whole trace, as 0 does.
+    r.push_back({kTextFieldRecordMode, Wave(offsetof(stWaveSetting, nRecMode)), Width::I16, 1, 0, 1, false, 0});
+    // The first sample the window showed: one of the trace's.
+    const int sampling = SamplingMsOfIndex(w.nSamplingIdx);
+    const double period = polled && header.nSampleMs > 0 ? header.nSampleMs : std::max(sampling, 1);
+    r.push_back({kTextFieldViewStart, offsetof(stTraceInfo, nViewStartMs), Width::U32, 1, 0,
+                 std::max(samples - 1, 0.0) * period, false});
+  } else {
+    r.push_back({kTextFieldTraceOption, Wave(offsetof(stWaveSetting, nHistOption)), Width::I16, 1, 0, 1, false, 0});
+    // The drive's trace memory the samples were read from; 0 or less names
+    // the default one.
+    r.insert(r.begin() + 1, {kTextFieldCapacity, offsetof(stTraceInfo, nCapacity), Width::I32, 1, INT32_MIN,
+                             kMaxHistCapacity, true});
+    // The trigger's place among the samples; a real-time trace saved from
+    // its shown span keeps a trigger before the span where it was.
+    if (header.nTrgFound != 0 && samples > 0)
+      r.insert(r.begin() + 1,
+               {kTextFieldTriggerPosition, offsetof(stTraceInfo, nTrgPos), Width::U32, 1, 0, samples - 1, true});
+  }
   // A polled real-time trace's period is the one its link kept, which only
-  // its header holds; any other trace's follows from its sampling index,
-  // and a trace without samples has nothing to time.
-  if (IsRealTime(mode) && header.stWave.nRealMethod == 0 && header.nSampleCount > 0)
-    r.insert(r.begin() + 1,
-             {kTextFieldSamplingPeriod, offsetof(stTraceInfo, nSampleMs), Width::I16, 1, 1, INT16_MAX, true});
+  // its header holds: never shorter than the sampling it was asked for.
+  // Any other trace's follows from its sampling index, and a trace without
+  // samples has nothing to time.
+  if (polled && samples > 0)
+    r.insert(r.begin() + 1, {kTextFieldSamplingPeriod, offsetof(stTraceInfo, nSampleMs), Width::I16, 1,
+                             static_cast<double>(std::max(SamplingMsOfIndex(w.nSamplingIdx), 1)), INT16_MAX, true});
   return r;
 }
 
@@ -158,7 +235,8 @@ void ForEachOutOfRange(int mode, const stTraceInfo& header, Visit visit) {
     for (int k = 0; k < r.count; ++k) {
       const double high = r.highOf ? r.highOf(header, k) : r.high;
       const double value = Read(header, r, k);
-      if (!Within(value, r.low, high)) visit(r, k, value, high);
+      const bool allowed = r.allows ? r.allows(header, value) : Within(value, r.low, high);
+      if (!allowed) visit(r, k, value, high);
     }
   }
 }
@@ -194,7 +272,7 @@ void Hold(int mode, stTraceInfo& header, bool everyField) {
       const bool inWave = r.offset >= kTraceInfoWaveOffset;
       if ((r.refuses && !(everyField && inWave)) || (pass == 0) != (r.name == kTextFieldKind)) return;
       const double nearest = std::clamp(std::isnan(value) ? 0.0 : value, r.low, high);
-      Write(header, r, k, std::isnan(r.replacement) ? nearest : r.replacement);
+      Write(header, r, k, r.heldTo ? r.heldTo(header) : std::isnan(r.replacement) ? nearest : r.replacement);
     });
   }
 }
@@ -224,15 +302,19 @@ std::string FieldListText(const std::vector<HeaderField>& fields) {
   return list;
 }
 
-void TellFieldsOutOfRange(const std::string& path, const std::vector<HeaderField>& fields) {
-  if (fields.empty()) return;
+std::string FieldsOutOfRangeText(const std::string& path, const std::vector<HeaderField>& fields) {
   const bool refused = RefusesFile(fields);
   std::vector<HeaderField> told;
   std::copy_if(fields.begin(), fields.end(), std::back_inserter(told),
                [&](const HeaderField& f) { return f.refuses == refused; });
   const uint32_t id = refused ? kTextFieldsRefused : kTextFieldsHeld;
   const std::string file = platform::FileNameOf(path);
-  Tell(id, platform::CheckedFormat(Services().Text(id), "%s: %s", "ss", file.c_str(), FieldListText(told).c_str()));
+  return platform::CheckedFormat(Services().Text(id), "%s: %s", "ss", file.c_str(), FieldListText(told).c_str());
+}
+
+void TellFieldsOutOfRange(const std::string& path, const std::vector<HeaderField>& fields) {
+  if (fields.empty()) return;
+  Tell(RefusesFile(fields) ? kTextFieldsRefused : kTextFieldsHeld, FieldsOutOfRangeText(path, fields));
 }
 
 }  // namespace trace

@@ -37,8 +37,9 @@ void HoldToRanges(int mode, stWaveSetting& setting);
 
 // "zoom of channel 2 (-300), span index (300)": the fields named.
 std::string FieldListText(const std::vector<HeaderField>& fields);
-// Tells why a trace file is refused, or which of its fields were held:
-// nothing when none is outside its range.
+// Why a trace file is refused, or which of its fields were held.
+std::string FieldsOutOfRangeText(const std::string& path, const std::vector<HeaderField>& fields);
+// Tells it: nothing when no field is outside its range.
 void TellFieldsOutOfRange(const std::string& path, const std::vector<HeaderField>& fields);
 
 }  // namespace trace

@@ -75,7 +75,7 @@ inline constexpr uint32_t kTextRealTimeStamp = 14331;
 inline constexpr uint32_t kTextSaveOneSpan = 14880;
 inline constexpr uint32_t kTextNoTraceArea = 46030;
 inline constexpr uint32_t kTextSaveQuestion = 46043;
-inline constexpr uint32_t kTextFileDamaged = 14182;         // a trace file that does not hold what its header says
+inline constexpr uint32_t kTextFileDamaged = 14182;         // %s: file name, %s: what is wrong with it
 inline constexpr uint32_t kTextSaveFailed = 14183;          // a trace file could not be written
 inline constexpr uint32_t kTextOtherInverterType = 10845;
 inline constexpr uint32_t kTextDriveMaxRead = 14196;
@@ -96,6 +96,7 @@ inline constexpr int kHighestCondition = 4;
 inline constexpr int kHighestFunction = 3;
 inline constexpr int kHighestFilter = 6;
 inline constexpr int kPercentRange = 100;           // trigger level: -100 to 100 % of the range
+inline constexpr int kRangeChoices = 21;            // the full-scale list: 100 % to -100 % in tens
 inline constexpr uint16_t kFormatDecimalsMask = 0x7FFF;
 inline constexpr uint16_t kFormatSigned = 0x8000;
 inline constexpr int kMostDecimals = 15;
@@ -130,6 +131,24 @@ inline constexpr uint32_t kTextFieldFileNumber = 19893;
 inline constexpr uint32_t kTextFieldBitPosition = 19894;
 inline constexpr uint32_t kTextFieldFunction = 19895;
 inline constexpr uint32_t kTextFieldFilter = 19896;
+inline constexpr uint32_t kTextFieldPreTrigger = 19947;
+inline constexpr uint32_t kTextFieldTraceOption = 19948;
+inline constexpr uint32_t kTextFieldRangeSelection = 19949;
+inline constexpr uint32_t kTextFieldLevelDisplay = 19950;
+inline constexpr uint32_t kTextFieldCapacity = 19951;
+inline constexpr uint32_t kTextFieldTriggerPosition = 19952;
+inline constexpr uint32_t kTextFieldRecordMode = 19953;
+inline constexpr uint32_t kTextFieldViewStart = 19954;
+// A refusal said while a trace window of the file's kind stays open.
+inline constexpr uint32_t kTextOpenTraceKept = 19940;
+inline constexpr uint32_t kTextFileUnreadable = 19941;  // %s: file name
+// What makes a file damaged besides its fields, the second %s of
+// kTextFileDamaged: what the file holds, and what it should.
+inline constexpr uint32_t kTextDamageShortHeader = 19942;     // %s bytes, %s of a header
+inline constexpr uint32_t kTextDamageChannelCounts = 19943;   // %s analog, %s digital
+inline constexpr uint32_t kTextDamageOpenText = 19944;
+inline constexpr uint32_t kTextDamageTooManySamples = 19945;  // %s samples, %s the trace holds
+inline constexpr uint32_t kTextDamageSize = 19946;            // %s bytes, %s described
 
 // ---- The trace settings sheet, its pages and the line attribute dialog.
 // Templates.
@@ -422,7 +441,6 @@ inline constexpr int kHtmSimulatorStation = 256;
 inline constexpr uint32_t kTextHtmNoTrigger = 14141;
 inline constexpr uint32_t kTextHtmNotKept = 10836;         // %s: the program folder
 inline constexpr uint32_t kTextHtmStopFailed = 14146;
-inline constexpr uint32_t kTextHtmPrintFile = 14392;       // print record's file name of a read trace
 inline constexpr uint32_t kTextHtmTab0 = 14936;            // 14936, 14937: the tab pages
 inline constexpr uint32_t kTextHtmReadStopped = 19810;     // status: a read stopped, nothing kept
 
