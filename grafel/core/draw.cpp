@@ -72,6 +72,7 @@ void GrafelModel::DrawGraph(Canvas& c, const DRect& bounds, Layers layers) {
     drawHeight_ = height;
   }
   xLabelMoved_.fill(0);
+  xLabelDropped_.fill(false);
   axisTextSize_ = zoom_ != 0 ? FittedAxisTextSize(c) : p_.XYTxtFontSize;
 
   CanvasScope scope(c);
@@ -152,7 +153,8 @@ void GrafelModel::DrawFrameTexts(Canvas& c, const stGraphInfo& g) {
       c.Text(Dev(g.labelPos[static_cast<size_t>(i)]), g.labels[static_cast<size_t>(i)]);
     if (g.xLabelFlag) {
       for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j)
-        c.Text(XLabelAt(c, j, g.bandY), axis_.labelText[static_cast<size_t>(j)]);
+        if (!xLabelDropped_[static_cast<size_t>(j)])
+          c.Text(XLabelAt(c, j, g.bandY), axis_.labelText[static_cast<size_t>(j)]);
       if (p_.GrpDim >= 1 && p_.GrpDim <= 4)
         c.Text(Dev({layout_.rightEdge, g.bandY}), timeUnits_[static_cast<size_t>(p_.GrpDim - 1)]);
     }
@@ -302,13 +304,44 @@ DPoint GrafelModel::XLabelAt(Canvas& c, int j, int32_t y) {
 // a label running into the next (a page whose graph is narrow in points),
 // the labels before the last move left.
 int32_t GrafelModel::FittedAxisTextSize(Canvas& c) {
-  const int32_t full = p_.XYTxtFontSize;
+  const int32_t full = RoomAxisTextSize(c);
   if (!XLabelsShown()) return full;
   const int32_t least = std::min(full, kLeastFittedAxisText);
   for (int32_t size = full; size > least; size -= kFittedAxisTextStep)
     if (XLabelsApart(c, size)) return size;
   MoveXLabelsApart(c, least);
   return least;
+}
+
+// A graph drawn small (a page's graph on a narrow paper) gives its texts
+// less room on the device than their point size takes: the time labels'
+// row under the graph area and the label column left of the data. There
+// the texts step down with the graph, so that every one of them stays
+// whole inside the graph, however small that makes them.
+int32_t GrafelModel::RoomAxisTextSize(Canvas& c) {
+  const int32_t full = p_.XYTxtFontSize;
+  const FontMetrics b = MeasureAxisFont(full);
+  const int64_t rowRoom = static_cast<int64_t>(b.height) * drawHeight_ / p_.Takasa;
+  // The widest label of a graph against the room left of the data: the
+  // layout's estimate of it, the shift of the framed labels and the gap.
+  const std::string* widest = nullptr;
+  int64_t columnRoom = 0;
+  for (const stGraphInfo& g : graphs_) {
+    if (!g.hasContent) continue;
+    for (int i = 0; i < g.labelCount && i < kLabelSlots; ++i) {
+      const std::string& text = g.labels[static_cast<size_t>(i)];
+      const int64_t room = static_cast<int64_t>(layout_.dataLeft - g.labelPos[static_cast<size_t>(i)].x +
+                                                (p_.DispForm != 0 ? kFramedLabelShift : 0)) *
+                           drawWidth_ / p_.Haba;
+      if (!widest || TextColumns(text) * columnRoom > TextColumns(*widest) * room) widest = &text, columnRoom = room;
+    }
+  }
+  CanvasScope scope(c);
+  for (int32_t size = full; size > kFittedAxisTextStep; size -= kFittedAxisTextStep) {
+    if (!c.SelectFont({p_.XYTxtFont, size, 0})) return full;
+    if (c.TextHeight() <= rowRoom && (!widest || c.TextWidth(*widest) <= columnRoom)) return size;
+  }
+  return kFittedAxisTextStep;
 }
 
 bool GrafelModel::XLabelsShown() const {
@@ -356,6 +389,12 @@ void GrafelModel::MoveXLabelsApart(Canvas& c, int32_t tenthsOfPoint) {
     int32_t moved = 0;
     if (!last && right + blank > nextLeft)
       moved = std::clamp(right + blank - nextLeft, 0, std::max(0, std::min(right - line, left - DevX(0))));
+    // One that would still touch the next is left out: a label printed
+    // over another reads as neither.
+    if (!last && right - moved + blank > nextLeft) {
+      xLabelDropped_[static_cast<size_t>(j)] = true;
+      continue;
+    }
     xLabelMoved_[static_cast<size_t>(j)] = moved;
     nextLeft = left - moved;
     last = false;
@@ -369,6 +408,7 @@ void GrafelModel::DrawFramedXLabels(Canvas& c) {
   CanvasScope scope(c);
   if (!SelectAxisText(c)) return;
   for (int j = 0; j <= axis_.gridCount && j < kXLabelSlots; ++j) {
+    if (xLabelDropped_[static_cast<size_t>(j)]) continue;
     if (!c.Text(XLabelAt(c, j, layout_.graphAreaHeight), axis_.labelText[static_cast<size_t>(j)]))
       break;
   }

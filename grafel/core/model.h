@@ -277,6 +277,9 @@ class GrafelModel {
   bool XLabelsApart(Canvas& c, int32_t tenthsOfPoint);
   bool XLabelsShown() const;
   void MoveXLabelsApart(Canvas& c, int32_t tenthsOfPoint);
+  // The largest axis text size, up to the graph's own, whose texts take
+  // no more room on the device than the layout gives them.
+  int32_t RoomAxisTextSize(Canvas& c);
   void DrawPlots(Canvas& c);
   bool DrawAnalogPlot(Canvas& c, const stPlotData& plot);
   bool DrawDigitalWave(Canvas& c, const stPlotData& plot);
@@ -389,6 +392,8 @@ class GrafelModel {
   // that it stands apart from the next; only a picture drawn to fit moves
   // its labels.
   std::array<int32_t, kXLabelSlots> xLabelMoved_{};
+  // Time labels left out because even moved they would run into the next.
+  std::array<bool, kXLabelSlots> xLabelDropped_{};
 };
 
 }  // namespace grafel

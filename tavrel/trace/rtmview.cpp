@@ -381,8 +381,11 @@ void CRtmView::OnSelectInverter() {
 
 void CRtmView::EnableStart(bool on) { m_startStop->Enable(on); }
 
+// Set on every poll that shows a trigger; a label set anew is laid out and
+// repainted anew.
 void CRtmView::SetStatus(uint32_t textId) {
-  m_status->SetLabel(Text(textId));
+  const wxString text = Text(textId);
+  if (m_status->GetLabel() != text) m_status->SetLabel(text);
 }
 
 wxString CRtmView::StatusText() const { return m_status ? m_status->GetLabel() : wxString(); }

@@ -8,6 +8,7 @@
 
 #include "dispatch/dispatch.h"
 #include "printarea.h"
+#include "wxfontscale.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/waveprintlayout.h"
@@ -17,6 +18,9 @@
 namespace pd = platform::dispatch;
 
 namespace {
+
+// The page's texts print no smaller than this on a narrow paper.
+constexpr double kLeastPagePoints = 5.0;
 
 wxColour ToColour(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -139,14 +143,15 @@ void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
   std::string title;
   LoadTitle(title);
   const wxString header1 = wxString::FromUTF8(HeaderLine1());
-  const int L = dc.GetTextExtent(header1.empty() ? wxString("X") : header1).GetHeight();
   const wxString pageText = trace::PageNumberText(page, std::max(m_pageCount, 1));
-  const wxSize pageSize = dc.GetTextExtent(pageText);
   // The page is laid out in the part of the sheet the printer prints on,
   // every position from its top-left corner. In a preview the context is
   // scaled to the printer's page: lay out in the printer's units.
   const platform::ui::PrintableAreaOrigin origin(dc, printable);
   const wxSize device = origin.LogicalSize();
+  FitPageTexts(dc, device.x - trace::kPrintLeft, title, page);
+  const int L = dc.GetTextExtent(header1.empty() ? wxString("X") : header1).GetHeight();
+  const wxSize pageSize = dc.GetTextExtent(pageText);
   const trace::PrintPageLayout p =
       trace::LayoutPrintPage(device.x, device.y, m_graph->GetHaba(), m_graph->GetTakasa(), L, pageSize.x, pageSize.y,
                              trace::LegendBlockHeight(m_names.names, L));
@@ -173,9 +178,10 @@ void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   const int x = trace::kPrintLeft;
-  dc.DrawText(wxString::FromUTF8(title), x, p.titleY);
-  dc.DrawText(header1, x, p.header1Y);
-  dc.DrawText(wxString::FromUTF8(HeaderLine2()), x, p.header2Y);
+  const int room = device.x - x;
+  dc.DrawText(FittedText(dc, title, room), x, p.titleY);
+  dc.DrawText(FittedText(dc, HeaderLine1(), room), x, p.header1Y);
+  dc.DrawText(FittedText(dc, HeaderLine2(), room), x, p.header2Y);
   if (m_pageCount <= 0) {
     const wxString nothing = wxString::FromUTF8(trace::Services().Text(trace::kTextNothingToPrint));
     const wxSize size = dc.GetTextExtent(nothing);
@@ -183,18 +189,53 @@ void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
                 g.top + std::max((g.bottom - g.top - size.y) / 2, L));
   }
 
-  PrintLegends(dc, g.bottom, L, p.scale);
+  PrintLegends(dc, g.bottom, L, p.scale, room);
   dc.DrawText(pageText, p.pageTextX, p.pageTextY);
 }
 
-void CWavePrint::PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale) {
+std::string CWavePrint::LegendText(int channel) const {
+  std::string text = ClipLegendText("CH" + std::to_string(channel + 1) + ":" + m_names.names[channel]);
+  AppendTriggerText(channel, TriggerFlag(channel), text);
+  return text;
+}
+
+std::string CWavePrint::SpanLine() const { return trace::Services().Text(trace::kTextPrintSpan) + " " + SpanText(); }
+
+std::string CWavePrint::SamplingLine() const {
+  return trace::Services().Text(trace::kTextPrintSampling) + " " + SamplingText();
+}
+
+// The page's own texts start at the text column and must end on the
+// sheet: a narrow paper prints them all smaller, by as much as the widest
+// needs, never below a size still read on paper.
+void CWavePrint::FitPageTexts(wxDC& dc, int room, const std::string& title, int page) const {
+  std::vector<std::string> texts{title, HeaderLine1(), HeaderLine2(), SpanLine(), SamplingLine(),
+                                 trace::PageNumberText(page, std::max(m_pageCount, 1))};
+  for (int ch = 0; ch < 8; ++ch)
+    if (!m_names.names[ch].empty()) texts.push_back(LegendText(ch));
+  int widest = 0;
+  for (const std::string& text : texts) widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(text)).x);
+  if (widest <= room || room <= 0) return;
+  wxFont font = dc.GetFont();
+  const double least = kLeastPagePoints * FontPointScale(dc);
+  font.SetFractionalPointSize(std::max(least, font.GetFractionalPointSize() * room / widest * 0.98));
+  dc.SetFont(font);
+}
+
+// A text that is wider than the room even at the least size loses its
+// end, rather than print past the sheet's edge.
+wxString CWavePrint::FittedText(wxDC& dc, const std::string& text, int room) {
+  wxString shown = wxString::FromUTF8(text);
+  if (room <= 0) return {};
+  while (!shown.empty() && dc.GetTextExtent(shown).x > room) shown.RemoveLast();
+  return shown;
+}
+
+void CWavePrint::PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale, int room) {
   const trace::LegendLayout legends = trace::LayoutLegends(m_names.names, graphBottom, lineHeight);
   const int x = trace::kPrintLeft;
   for (const trace::LegendLine& line : legends.legends) {
-    std::string text = "CH" + std::to_string(line.channel + 1) + ":" + m_names.names[line.channel];
-    text = ClipLegendText(text);
-    AppendTriggerText(line.channel, TriggerFlag(line.channel), text);
-    const wxString shown = wxString::FromUTF8(text);
+    const wxString shown = FittedText(dc, LegendText(line.channel), room);
     dc.DrawText(shown, x, line.textY);
     const LinePen pen = GraphLinePen(*m_graph, line.channel);
     const wxPen previous = dc.GetPen();
@@ -203,8 +244,6 @@ void CWavePrint::PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double 
     dc.DrawLine(x, line.sampleY + size.y / 2, x + size.x, line.sampleY + size.y / 2);
     dc.SetPen(previous);
   }
-  const std::string span = trace::Services().Text(trace::kTextPrintSpan) + " " + SpanText();
-  const std::string sampling = trace::Services().Text(trace::kTextPrintSampling) + " " + SamplingText();
-  dc.DrawText(wxString::FromUTF8(span), x, legends.spanY);
-  dc.DrawText(wxString::FromUTF8(sampling), x, legends.samplingY);
+  dc.DrawText(FittedText(dc, SpanLine(), room), x, legends.spanY);
+  dc.DrawText(FittedText(dc, SamplingLine(), room), x, legends.samplingY);
 }

@@ -57,7 +57,12 @@ class CWavePrint : public CWavePrintInf {
 
  private:
   void CopyProperties(CGrafel& source);
-  void PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale);
+  void PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale, int room);
+  std::string LegendText(int channel) const;
+  std::string SpanLine() const;
+  std::string SamplingLine() const;
+  void FitPageTexts(wxDC& dc, int room, const std::string& title, int page) const;
+  static wxString FittedText(wxDC& dc, const std::string& text, int room);
 
   std::unique_ptr<CGrafel> m_graph;
   int32_t m_pageCount = 0;

@@ -273,6 +273,7 @@ TEST(Drawing, AGraphDrawnToFitMakesItsAxisTextsSmallerUntilTheTimeLabelsStandApa
     int32_t fontTenths;   // XYTxtFontSize
     int32_t drawnTenths;  // the size every axis text is drawn in
     bool apart;           // each time label a blank or more before the next
+    bool all = true;      // all eleven labels drawn
   };
   // At 9 points "1090ms" ends where "1100ms", pulled in to the edge, begins.
   const Case cases[] = {
@@ -280,7 +281,8 @@ TEST(Drawing, AGraphDrawnToFitMakesItsAxisTextsSmallerUntilTheTimeLabelsStandApa
       {"on the screen the texts keep their size", false, 1, 1000, 90, 90, false},
       {"labels with room keep their size", true, 2, 1000, 90, 90, true},
       {"never below 6 points: labels that still run into the next move left", true, 1, 10000000, 90, 60, true},
-      {"labels longer than a division keep to their grid lines", true, 1, 1000000000, 90, 60, false},
+      {"labels longer than a division that would still touch the next are left out", true, 1, 1000000000, 90, 60,
+       true, false},
       {"never larger than set", true, 1, 1000000, 50, 50, true},
   };
   for (const Case& k : cases) {
@@ -297,10 +299,12 @@ TEST(Drawing, AGraphDrawnToFitMakesItsAxisTextsSmallerUntilTheTimeLabelsStandApa
     t.Draw({0, 0, right, 300});
     for (const Call* text : t.canvas.Texts()) EXPECT_EQ(text->font.tenthsOfPoint, k.drawnTenths) << text->text;
     const std::vector<DrawnLabel> labels = TimeLabels(t.canvas);
-    ASSERT_EQ(labels.size(), 11u);
+    if (k.all) ASSERT_EQ(labels.size(), 11u);
+    else ASSERT_LT(labels.size(), 11u);
+    ASSERT_GE(labels.size(), 2u) << "the first and the last are kept";
     EXPECT_EQ(labels.back().right, right);
     // Each label still reaches its grid line, which it names.
-    for (size_t i = 1; i < labels.size(); ++i)
+    for (size_t i = 1; k.all && i < labels.size(); ++i)
       EXPECT_GE(labels[i].right, t.c.model.xAxis().gridX[i - 1] * k.widthTimes) << labels[i].text;
     if (!k.apart) continue;
     const int32_t blank = t.canvas.charWidth * k.drawnTenths / 90;

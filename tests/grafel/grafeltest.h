@@ -117,7 +117,8 @@ class RecordingCanvas : public grafel::Canvas {
   int32_t charHeight = 12;
   int32_t charWidth = 6;
   int32_t ppi = 96;
-  // Texts as wide as their font is large (charWidth at 9 points).
+  // Texts as wide and as high as their font is large (charWidth and
+  // charHeight at 9 points).
   bool widthFollowsFont = false;
   int depth = 0;
 
@@ -129,7 +130,7 @@ class RecordingCanvas : public grafel::Canvas {
   void SetTextColor(uint32_t rgb) override { state_.textColor = rgb; }
   void SetBackgroundColor(uint32_t) override {}
   void SetTransparent(bool t) override { state_.transparent = t; }
-  int32_t TextHeight() override { return charHeight; }
+  int32_t TextHeight() override { return widthFollowsFont ? charHeight * state_.font.tenthsOfPoint / 90 : charHeight; }
   int32_t TextWidth(std::string_view text) override {
     const int32_t width = charWidth * static_cast<int32_t>(text.size());
     return widthFollowsFont ? width * state_.font.tenthsOfPoint / 90 : width;

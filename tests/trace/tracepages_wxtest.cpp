@@ -1,0 +1,227 @@
+// Both trace windows' printed page as a person prints it: File > Print
+// (Ctrl+P), the print dialog's "Print to File", on every paper from A6 to
+// A3, upright and across. Each page is read back from its file: every mark
+// and every character inside the printable area, the graph's own texts
+// whole inside its frame and apart from one another, the header lines, the
+// legends and the page number there.
+#include <gtest/gtest.h>
+
+#include <wx/cmndata.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "paths.h"
+#include "printdialog.h"
+#include "shell/core/shellids.h"
+#include "shell/doctemplate.h"
+#include "shell/mainframe.h"
+#include "shell/tavrelapp.h"
+#include "shelltest.h"
+#include "testsupport.h"
+#include "trace/core/tracefile.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/tracestore.h"
+#include "trace/core/waveprintlayout.h"
+#include "tracetest.h"
+#include "tracewindowtest.h"
+
+namespace {
+
+using namespace trace;
+using shelltest::App;
+
+constexpr uint32_t kSamples = 100;
+constexpr int kDpi = 144;  // the picture a page is looked at in: two pixels a point
+
+struct Paper {
+  const char* name;
+  wxPaperSize id;
+  double width, height;  // points, upright
+};
+constexpr Paper kPapers[] = {{"A6", wxPAPER_A6, 297.64, 419.53},
+                             {"A5", wxPAPER_A5, 419.53, 595.28},
+                             {"A4", wxPAPER_A4, 595.28, 841.89},
+                             {"A3", wxPAPER_A3, 841.89, 1190.55}};
+
+// The graph's frame on a page's picture, in points from the sheet's lower
+// left corner: the lines around the graph are the longest runs of ink
+// across and down the page (the plot within leaves the time labels' row
+// and the label column white).
+struct Frame {
+  bool found = false;
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+Frame FindFrame(const wxImage& page, double sheetHeight) {
+  const int w = page.GetWidth(), h = page.GetHeight();
+  const auto ink = [&](int x, int y) {
+    return page.GetRed(x, y) < 230 || page.GetGreen(x, y) < 230 || page.GetBlue(x, y) < 230;
+  };
+  std::vector<int> across(h, 0), down(w, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0, run = 0; x < w; ++x) {
+      run = ink(x, y) ? run + 1 : 0;
+      across[y] = std::max(across[y], run);
+    }
+  for (int x = 0; x < w; ++x)
+    for (int y = 0, run = 0; y < h; ++y) {
+      run = ink(x, y) ? run + 1 : 0;
+      down[x] = std::max(down[x], run);
+    }
+  const int longestAcross = *std::max_element(across.begin(), across.end());
+  const int longestDown = *std::max_element(down.begin(), down.end());
+  Frame f;
+  if (longestAcross < 20 || longestDown < 20) return f;
+  int top = -1, bottom = -1, left = -1, right = -1;
+  for (int y = 0; y < h; ++y)
+    if (across[y] * 10 >= longestAcross * 9) (top < 0 ? top : bottom) = y, bottom = y;
+  for (int x = 0; x < w; ++x)
+    if (down[x] * 10 >= longestDown * 9) (left < 0 ? left : right) = x, right = x;
+  const double point = 72.0 / kDpi;
+  f.found = true;
+  f.left = left * point;
+  f.right = (right + 1) * point;
+  f.top = sheetHeight - top * point;
+  f.bottom = sheetHeight - (bottom + 1) * point;
+  return f;
+}
+
+bool InsideFrame(const testsupport::PrintedText& t, const Frame& f) {
+  constexpr double kSlack = 0.3;
+  return t.left >= f.left - kSlack && t.right <= f.right + kSlack && t.bottom >= f.bottom - kSlack &&
+         t.top <= f.top + kSlack;
+}
+
+std::string Where(const testsupport::PrintedText& t) {
+  return "\"" + t.text + "\" " + std::to_string(t.left) + " " + std::to_string(t.bottom) + " " +
+         std::to_string(t.right) + " " + std::to_string(t.top);
+}
+
+class TracePagesTest : public shelltest::ShellTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { WriteSetting("Pelvok", "InitialMenu", "0"); }
+  void TearDown() override {
+    for (int mode : {kModeHistorical, kModeRealTime}) {
+      TraceRunState(mode) = kTraceIdle;
+      TraceUnsaved(mode) = 0;
+    }
+  }
+  int Mode() const { return GetParam(); }
+
+  // File > Print by Ctrl+P on the paper and orientation of the page setup;
+  // the print dialog's file printer writes beside the trace file.
+  std::string Print(wxPaperSize paper, wxPrintOrientation orientation, shelltest::PrintedSheet& sheet) {
+    wxPrintData& data = App().GetDocManager()->GetPageSetupDialogData().GetPrintData();
+    shelltest::ChooseFilePrinter(data);
+    data.SetPaperId(paper);
+    data.SetOrientation(orientation);
+    const std::string path = folder_ + "Lift.pdf";
+    std::remove(path.c_str());  // the dialog asks before it writes over a file
+    {
+      shelltest::PrintDialogAnswer answer;
+      shelltest::PressControlKey(shelltest::MainFrame(), 'p');
+      EXPECT_TRUE(shelltest::PumpUntil([&] { return answer.Answered(); }, 120000));
+      sheet = answer.Sheet();
+    }
+    EXPECT_TRUE(shelltest::WaitForPrintedFile(path)) << path;
+    return path;
+  }
+
+  testsupport::TempDir files_;
+  const std::string folder_ = files_.file("lift 3") + "/";
+};
+
+// Four analog channels as the window lays them out at the main window's
+// size, a trace of three pages; each paper and orientation prints them.
+TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Ghostscript";
+  ASSERT_TRUE(Start());
+  shelltest::MainFrame()->SetSize(800, 600);
+  const bool realTime = IsRealTime(Mode());
+  // The settings' first channels as the window places them.
+  stWaveSetting placed{};
+  SetDefaultWaveSetting(&placed);
+  tracetest::RecordTrace(Mode(), placed.nAnalogCh, placed.nDigitalCh, kSamples);
+  stTraceInfo& info = *GetTraceInfo(Mode());
+  info.stWave = placed;
+  info.stWave.nSamplingIdx = 2;
+  info.nSampleMs = 5;
+  info.stWave.nSpanIdx = static_cast<int16_t>(realTime ? 0 : 2);  // 1000 and 500 ms
+  const int channels = placed.nAnalogCh;
+  ASSERT_TRUE(platform::MakeFolders(folder_));
+  const std::string trace = folder_ + "Lift" + (realTime ? shell::kExtRealTrace : shell::kExtHistTrace);
+  ASSERT_EQ(SaveTraceFile(Mode(), trace), SaveOutcome::Saved);
+  DeleteModeTraceArea(Mode());
+  ClearTraceInfo(Mode());
+  TraceUnsaved(Mode()) = 0;
+  wxDocument* doc = tracewin::OpenKeepingStations(trace);
+  ASSERT_NE(doc, nullptr) << testing::PrintToString(messages_->TextIds()) << " " << trace << " "
+                          << testsupport::ReadFile(trace).size();
+  shelltest::Pump(300);
+
+  const std::regex scale(R"(-?[0-9]+(\.[0-9]+)?(\[.*/div\])?)"), time(R"(-?[0-9]+m?s)"), channel(R"(Ch[1-8] 0)");
+  const std::string title = realTime ? "Real-time trace" : "Historical trace";
+  for (const Paper& paper : kPapers) {
+    for (const wxPrintOrientation orientation : {wxPORTRAIT, wxLANDSCAPE}) {
+      const bool across = orientation == wxLANDSCAPE;
+      const std::string name = std::string(realTime ? "realtime-" : "historical-") + paper.name +
+                               (across ? "-landscape" : "-portrait");
+      SCOPED_TRACE(name);
+      shelltest::PrintedSheet sheet;
+      const std::string path = Print(paper.id, orientation, sheet);
+      EXPECT_NEAR(sheet.width, across ? paper.height : paper.width, 1.0);
+      // The print system turns the margins with the paper, though not
+      // always as its dialog says: the smallest of them is taken on every side.
+      const double least = std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}) - 0.5;
+      const testsupport::InkBox area{least, least, sheet.width - least, sheet.height - least};
+      const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(path);
+      ASSERT_FALSE(inks.empty()) << "Ghostscript reads the pages";
+      for (const testsupport::InkBox& ink : inks)
+        EXPECT_TRUE(testsupport::Inside(ink, area)) << ink.left << " " << ink.bottom << " " << ink.right << " " << ink.top;
+      const std::vector<testsupport::PrintedText> texts = testsupport::PdfTexts(path);
+      const std::string png = testsupport::ArtifactFolder() + "trace-page-" + name + ".png";
+      ASSERT_TRUE(testsupport::PostScriptPageToPng(path, 1, png, kDpi));
+      const Frame frame = FindFrame(wxImage(png), sheet.height);
+      ASSERT_TRUE(frame.found) << "the graph's frame on page 1";
+
+      int scales = 0, times = 0, titles = 0, numbers = 0;
+      std::vector<const testsupport::PrintedText*> page1;
+      for (const testsupport::PrintedText& t : texts) {
+        EXPECT_TRUE(testsupport::Inside(t, area)) << Where(t);
+        if (t.page != 1) continue;
+        page1.push_back(&t);
+        const bool ofGraph = std::regex_match(t.text, scale) || std::regex_match(t.text, time) ||
+                             std::regex_match(t.text, channel);
+        if (ofGraph) EXPECT_TRUE(InsideFrame(t, frame)) << "cut at the graph's frame: " << Where(t);
+        scales += std::regex_match(t.text, scale) ? 1 : 0;
+        times += std::regex_match(t.text, time) ? 1 : 0;
+        titles += t.text == title ? 1 : 0;
+        numbers += t.text == PageNumberText(1, static_cast<int>(inks.size())) ? 1 : 0;
+      }
+      // Each lane's scale per division (with its unit where the window knows it).
+      EXPECT_GE(scales, channels) << "every lane's scale per division, whole";
+      EXPECT_GE(times, 2) << "the time axis is labelled";
+      EXPECT_EQ(titles, 1);
+      EXPECT_EQ(numbers, 1);
+      for (size_t i = 0; i < page1.size(); ++i)
+        for (size_t j = i + 1; j < page1.size(); ++j)
+          EXPECT_FALSE(testsupport::Overlap(*page1[i], *page1[j])) << Where(*page1[i]) << " / " << Where(*page1[j]);
+    }
+  }
+  doc->GetFirstView()->GetFrame()->Close();
+  shelltest::Pump(200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TracePagesTest, testing::Values(kModeHistorical, kModeRealTime),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(IsRealTime(info.param) ? "RealTime" : "Historical");
+                         });
+
+}  // namespace
