@@ -75,7 +75,7 @@ TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& lis
     if (!singleStation) {
       record.stationNo = std::atoi(row.station.c_str());
       if (IsUserStation(record.stationNo) && !usedStations.insert(record.stationNo).second)
-        return {false, n, kTxtConnDuplicateStation};
+        return {false, n, kTxtConnDuplicateStation, {}};
     }
     if (row.name.empty()) {
       if (row.check != asRead.check || std::atoi(row.station.c_str()) != std::atoi(asRead.station.c_str()))
@@ -86,7 +86,7 @@ TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& lis
       list.StoreSimulatorRow(n, record);
       continue;
     }
-    if (list.setConntectionInf(n, &record) != 0) return {false, n, kTxtConnRecordRefused};
+    if (list.setConntectionInf(n, &record) != 0) return {false, n, kTxtConnRecordRefused, {}};
   }
   return result;
 }
