@@ -22,6 +22,7 @@
 #include "monitor/multimonitordoc.h"
 #include "monitor/multimonitorview.h"
 #include "shell/core/appsettings.h"
+#include "shell/core/connectionlistnotice.h"
 #include "shell/core/shellids.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
@@ -303,6 +304,15 @@ class MultiMonitorLinkTest : public MultiMonitorTest {
                                       {6, 0, 1, "Spare"}},
                                      1);
   }
+  // The station out of range is told once, by the main window's poll,
+  // which these tests do not watch: once the program has started, it
+  // counts as told, so that its box does not take an answer queued for
+  // the questions they record.
+  bool StartToldOfTheList() {
+    if (!Start()) return false;
+    shell::TakeDamagedListNotice();
+    return true;
+  }
 
   // Opens the window and waits until every station row shows its values.
   CMultiMonitorDlg* OpenFilled() {
@@ -353,7 +363,7 @@ class MultiMonitorLinkTest : public MultiMonitorTest {
 // anything else is asked; once hubvox goes on, the Retry then open finds the
 // row answering and no question is left.
 TEST_F(MultiMonitorLinkTest, AStalledLinkAsksRowByRowAndLeavesNoQuestionOnceItAnswers) {
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartToldOfTheList());
   CMultiMonitorDlg* dialog = OpenFilled();
   ASSERT_NE(dialog, nullptr);
 
@@ -432,7 +442,7 @@ TEST_F(MultiMonitorLinkTest, AStalledLinkAsksRowByRowAndLeavesNoQuestionOnceItAn
 // hubvox ends: every station row fails at once, yet each is emptied and
 // asked about in turn, the rows behind it keeping their values until then.
 TEST_F(MultiMonitorLinkTest, AnEndedLinkAsksAboutEachRowInTurn) {
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartToldOfTheList());
   CMultiMonitorDlg* dialog = OpenFilled();
   ASSERT_NE(dialog, nullptr);
   auto recording = std::make_unique<GridUnderQuestions>();
