@@ -118,7 +118,10 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
   // line that stopped the reading (-2, -3: the records of the lines before
   // it are read), else to 0.
   int readData(const char* path, int* failingLine);
-  // What a reading met besides its result, lines of the file 1-based.
+  // What a reading met besides its result, lines of the file 1-based. Not
+  // a record of the file: laid out as the compiler lays out any object, so
+  // that its list is aligned as a list must be.
+#pragma pack(push, 8)
   struct ReadReport {
     int failingLine = 0;       // as above
     // Every record line read whose station lies outside 0 to 256 or whose
@@ -127,6 +130,7 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
     // without a station, its name cut.
     std::vector<int> beyondLimitsLines;
   };
+#pragma pack(pop)
   int readData(const char* path, ReadReport* report);
   // 0; -1 the file cannot be written, or is larger than a settings file may
   // be (it is kept as it is). The file is replaced whole, so a reader never

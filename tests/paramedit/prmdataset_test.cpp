@@ -180,7 +180,7 @@ TEST_F(DriveTransferTest, ADriveReadKeepsTheGroupsOfTheFileOnTheirCodes) {
     std::vector<std::pair<std::string, int>> codes;
     const stParaSet& set = data.Set();
     for (int i = 0; i < set.entryCount; ++i)
-      if (UserListOf(set, set.entries[i], names) != 0) codes.emplace_back(set.entries[i].name, set.entries[i].lineNo);
+      if (UserListOf(set, set.entries[i], names) != 0) codes.emplace_back(set.entries[i].name, +set.entries[i].lineNo);  // a copy of the packed field
     return codes;
   };
   const auto before = listed();
