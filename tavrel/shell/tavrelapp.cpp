@@ -307,7 +307,10 @@ wxDocument* CTavrelApp::OpenDocumentFile(const wxString& pathIn) {
   m_openFailureTold = false;
   std::string path = platform::NativePath(pathIn.utf8_string());
   if (!platform::FileExists(path) || platform::IsDirectory(path)) {
-    InfoBoxId(shell::kTxtFileNotFound);
+    // Named, as a start from the command line or a shortcut shows no other
+    // word of which file was meant.
+    MsgBoxIdText(shell::kTxtFileNotFound, LangText(shell::kTxtFileNotFound) + "\n" + path,
+                 MB_OK | MB_ICONINFORMATION);
     m_openFailureTold = true;
     return nullptr;
   }

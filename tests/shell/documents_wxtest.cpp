@@ -56,6 +56,8 @@ TEST_F(DocumentTest, TraceWindowShowsTheTraceTitle) {
 TEST_F(DocumentTest, MissingFileIsReported) {
   EXPECT_EQ(App().OpenDocumentFile(files_.file("nothing.RTM")), nullptr);
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtFileNotFound});
+  EXPECT_NE(messages_->Messages()[0].request.text.find(files_.file("nothing.RTM")), std::string::npos)
+      << "the file is named";
 }
 
 TEST_F(DocumentTest, TraceFileGoesIntoTheOpenWindowOfItsKind) {
