@@ -56,40 +56,24 @@ constexpr size_t WidthBytes(Width w) {
   return 0;
 }
 
+// A field of the packed header, copied out: it may lie at any address.
+template <typename T>
+T LoadAt(const char* at) {
+  T v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
 double Read(const stTraceInfo& header, const Range& r, int k) {
   const char* at = reinterpret_cast<const char*>(&header) + r.offset + static_cast<size_t>(k) * WidthBytes(r.width);
   switch (r.width) {
-    case Width::I16: {
-      int16_t v;
-      std::memcpy(&v, at, sizeof v);
-      return v;
-    }
+    case Width::I16: return LoadAt<int16_t>(at);
     case Width::U8: return static_cast<uint8_t>(*at);
-    case Width::I32: {
-      int32_t v;
-      std::memcpy(&v, at, sizeof v);
-      return v;
-    }
-    case Width::U32: {
-      uint32_t v;
-      std::memcpy(&v, at, sizeof v);
-      return v;
-    }
-    case Width::F32: {
-      float v;
-      std::memcpy(&v, at, sizeof v);
-      return v;
-    }
-    case Width::F64: {
-      double v;
-      std::memcpy(&v, at, sizeof v);
-      return v;
-    }
-    case Width::Decimals: {
-      uint16_t v;
-      std::memcpy(&v, at, sizeof v);
-      return v & kFormatDecimalsMask;
-    }
+    case Width::I32: return LoadAt<int32_t>(at);
+    case Width::U32: return LoadAt<uint32_t>(at);
+    case Width::F32: return LoadAt<float>(at);
+    case Width::F64: return LoadAt<double>(at);
+    case Width::Decimals: return LoadAt<uint16_t>(at) & kFormatDecimalsMask;
   }
   return 0;
 }
