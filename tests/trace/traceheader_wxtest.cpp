@@ -1,5 +1,6 @@
 // Trace files whose header holds impossible settings, opened with File >
-// Open in both trace windows: a field that says what the samples mean
+// Open in both trace windows, and what the windows show of a file's
+// trigger and where their file dialogs start: a field that says what the samples mean
 // refuses the file, told once by name, before any window opens for it or
 // the open window is asked about its own trace, which it keeps; a field
 // that says how the trace is shown is held to its range, told by name, and
@@ -280,6 +281,58 @@ TEST_P(TraceHeaderTest, LineStylesTheDialogDoesNotOfferAreHeldToIt) {
   EXPECT_EQ(GetGraphLong(graph, "YLine", 2), 0) << "solid";
   EXPECT_EQ(GetGraphLong(graph, "YLnBor", 2), 3);
   ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime" : "historical") + "-line-styles");
+}
+
+// A trace triggered by a digital bit alone (the first digital channel's
+// rising edge) shows its mark on that channel's lane, as the graph's trigger
+// line at the trigger's sample alone may lie on the graph's left edge; and
+// the window's file dialogs start beside its file, or in the user's folder
+// while it has none, never in the folder the program was started from.
+TEST_P(TraceHeaderTest, TheDigitalTriggerIsMarkedAndTheFileDialogsStartBesideTheFile) {
+  tracetest::RecordTrace(Mode(), 2, 2, kSamples);
+  stTraceInfo& info = *GetTraceInfo(Mode());
+  for (int s = 0; s < kSlotCount; ++s) info.stWave.nInvType[s] = kSimulatorType;
+  info.stWave.nTrgOn[2] = 1;
+  info.stWave.nTrgCond[2] = 1;
+  info.nTrgPos = 0;
+  const std::string folder = files_.file("traces");
+  std::filesystem::create_directories(folder);
+  const std::string path = platform::JoinPath(folder, std::string("digital") + Ext());
+  ASSERT_EQ(SaveTraceFile(Mode(), path), SaveOutcome::Saved);
+  DeleteModeTraceArea(Mode());
+  ClearTraceInfo(Mode());
+  Open(path);
+  ASSERT_NE(Doc(), nullptr) << testing::PrintToString(messages_->TextIds());
+  CGrafel& graph = IsRealTime(Mode()) ? dynamic_cast<CRtmView*>(Doc()->GetFirstView())->GetGraph()
+                                      : dynamic_cast<CHtmView*>(Doc()->GetFirstView())->GetGraph();
+  EXPECT_EQ(graph.GetTrgPntX(), 0);
+  EXPECT_EQ(graph.GetTrgANCh(), 0);
+  for (int m = 1; m <= kSlotCount; ++m)
+    EXPECT_EQ(grafel::wrap::GetBool(graph.GrafelDispatch(), GraphFamilyId("TrgDMak", m)) != 0, m == 1) << m;
+  shelltest::Pump(200);
+  shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-digital-trigger-" +
+                                                (IsRealTime(Mode()) ? "realtime" : "historical") + ".png");
+
+  // Every route to a file dialog of the window: File > Open (the menu, the
+  // tool bar and Ctrl+O send it), File > Save As, and File > Save of a
+  // trace without a file.
+  struct Route {
+    const char* what;
+    int command;
+    bool withFile;
+  };
+  for (const Route& route : {Route{"open", wxID_OPEN, true}, Route{"save as", wxID_SAVEAS, true},
+                             Route{"open without a file", wxID_OPEN, false},
+                             Route{"save as without a file", wxID_SAVEAS, false},
+                             Route{"save without a file", wxID_SAVE, false}}) {
+    SCOPED_TRACE(route.what);
+    if (!route.withFile) Doc()->ForgetFile();
+    messages_->Clear();
+    tracewin::MenuCommand(route.command);
+    shelltest::Pump(100);
+    ASSERT_EQ(messages_->FileRequests().size(), 1u);
+    EXPECT_EQ(messages_->FileRequests()[0].folder, route.withFile ? folder : platform::HomeFolder());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TraceHeaderTest, testing::Values(kModeHistorical, kModeRealTime),
