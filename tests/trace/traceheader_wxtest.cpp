@@ -86,6 +86,11 @@ std::vector<Field> Fields(int mode) {
       {"decimals", offsetof(stTraceInfo, nFormat), I16(0x7FFF), "decimals of channel 1 (32767)", true},
       {"trigger level", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(nan), "trigger level of channel 1 (nan)",
        true},
+      // The speed reference reaches -1500 to 1500 r/min.
+      {"trigger level 99999", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(99999),
+       "trigger level of channel 1 (99999)", true},
+      {"trigger level -1501", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(-1501),
+       "trigger level of channel 1 (-1501)", true},
       {"sampling index", Wave(offsetof(stWaveSetting, nSamplingIdx)), I16(99), "sampling index (99)", true},
       {"zoom", Wave(offsetof(stWaveSetting, nZoom)), I16(-300), "zoom of channel 1 (-300)", false, 0},
       {"position", Wave(offsetof(stWaveSetting, nYPos)) + 2, I16(32000), "position of channel 2 (32000)", false, 4000},
@@ -114,6 +119,9 @@ std::vector<Field> Fields(int mode) {
         {"record mode", Wave(offsetof(stWaveSetting, nRecMode)), I16(7), "record mode (7)", false, 0});
     fields.push_back({"view start", offsetof(stTraceInfo, nViewStartMs), U32(4000000000u),
                       "view start (4000000000)", false, kWindowsOwn});
+    // Past the samples: the trace holds no trigger.
+    fields.push_back({"trigger position", offsetof(stTraceInfo, nTrgPos), U32(99999), "trigger position (99999)",
+                      false, 0});
   } else {
     fields.push_back(
         {"trace option", Wave(offsetof(stWaveSetting, nHistOption)), I16(-5), "trace option (-5)", false, 0});
@@ -151,7 +159,10 @@ class TraceHeaderTest : public shelltest::ShellTest, public testing::WithParamIn
   std::string GoodImage() {
     tracetest::RecordTrace(Mode(), 2, 0, kSamples);
     stTraceInfo& info = *GetTraceInfo(Mode());
-    for (int s = 0; s < kSlotCount; ++s) info.stWave.nInvType[s] = kSimulatorType;
+    for (int s = 0; s < kSlotCount; ++s) {
+      info.stWave.nInvType[s] = kSimulatorType;
+      info.stWave.nConnNo[s] = 1;
+    }
     info.stWave.bySignalSel[1] = 6;
     if (IsRealTime(Mode())) info.stWave.nRealMethod = 0;
     const std::string path = files_.file(std::string("good") + Ext());
@@ -261,8 +272,20 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     EXPECT_EQ(Doc()->GetFilename(), wxString::FromUTF8(path));
     int16_t held = 0;
     std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(Mode())) + field.offset, sizeof held);
-    if (field.held != kWindowsOwn) EXPECT_EQ(held, field.held);
+    if (field.held != kWindowsOwn) {
+      EXPECT_EQ(held, field.held);
+    }
     ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
+    // A later save writes what the window holds.
+    const std::string saved = files_.file(std::string("saved ") + field.what + Ext());
+    const std::string window(reinterpret_cast<const char*>(GetTraceInfo(Mode())), kTraceInfoBytes);
+    tracewin::SaveAsFromMenu(saved);
+    const std::string file = platform::ReadWholeFile(saved).value_or("");
+    ASSERT_GE(file.size(), kTraceInfoBytes);
+    EXPECT_EQ(file.substr(field.offset, field.bytes.size()), window.substr(field.offset, field.bytes.size()));
+    if (field.offset == offsetof(stTraceInfo, nTrgPos)) {
+      EXPECT_EQ(file.substr(offsetof(stTraceInfo, nTrgFound), 4), std::string(4, '\0')) << "no trigger";
+    }
   }
 }
 
@@ -295,6 +318,8 @@ TEST_P(TraceHeaderTest, TheDigitalTriggerIsMarkedAndTheFileDialogsStartBesideThe
   info.stWave.nTrgOn[2] = 1;
   info.stWave.nTrgCond[2] = 1;
   info.nTrgPos = 0;
+  // The four graphs one below the other.
+  for (int s = 0; s < 4; ++s) info.stWave.nYPos[s] = static_cast<int16_t>(200 * s);
   const std::string folder = files_.file("traces");
   std::filesystem::create_directories(folder);
   const std::string path = platform::JoinPath(folder, std::string("digital") + Ext());
@@ -331,7 +356,8 @@ TEST_P(TraceHeaderTest, TheDigitalTriggerIsMarkedAndTheFileDialogsStartBesideThe
     tracewin::MenuCommand(route.command);
     shelltest::Pump(100);
     ASSERT_EQ(messages_->FileRequests().size(), 1u);
-    EXPECT_EQ(messages_->FileRequests()[0].folder, route.withFile ? folder : platform::HomeFolder());
+    EXPECT_EQ(messages_->FileRequests()[0].folder,
+              route.withFile ? platform::FolderOf(path) : platform::HomeFolder());
   }
 }
 

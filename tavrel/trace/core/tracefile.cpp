@@ -163,6 +163,7 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
     const uint32_t n = std::min<uint32_t>(sampleCount, static_cast<uint32_t>(std::max(capacity, 0)));
     stTraceInfo header = info;
     header.nSampleCount = n;
+    KeepTriggerOfSamples(header, false);
     AppendBytes(bytes, &header, sizeof header);
     AppendSamples(bytes, header, area, 0, n);
   } else {

@@ -101,8 +101,6 @@ void Write(stTraceInfo& header, const Range& r, int k, double value) {
   } else if (r.width == Width::F32) {
     const auto v = static_cast<float>(value);
     std::memcpy(at, &v, sizeof v);
-  } else if (r.width == Width::F64) {
-    std::memcpy(at, &value, sizeof value);
   }
 }
 
