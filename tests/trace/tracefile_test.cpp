@@ -252,6 +252,9 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
         {"inverter type", wave(offsetof(stWaveSetting, nInvType)) + 14, i16(-32000), kTextFieldInverterType, 8,
          "-32000", 0},
         {"span index -7", wave(offsetof(stWaveSetting, nSpanIdx)), i16(-7), kTextFieldSpanIndex, 0, "-7", 0},
+        // Three analog channels: none of them fired it.
+        {"trigger channel 4", offsetof(stTraceInfo, nTrgAnCh), i16(4), kTextFieldTriggerChannel, 0, "4", 0},
+        {"trigger channel -1", offsetof(stTraceInfo, nTrgAnCh), i16(-1), kTextFieldTriggerChannel, 0, "-1", 0},
         {"span index 300", wave(offsetof(stWaveSetting, nSpanIdx)), i16(300), kTextFieldSpanIndex, 0, "300", 0},
         {"gain nan", offsetof(stTraceInfo, fGain), f32(nan), kTextFieldGain, 1, "nan", refused},
         {"gain inf", offsetof(stTraceInfo, fGain) + 4, f32(inf), kTextFieldGain, 2, "inf", refused},

@@ -109,6 +109,7 @@ std::vector<Field> Fields(int mode) {
        "range selection of channel 2 (-300)", false, -1},
       {"level in units", Wave(offsetof(stWaveSetting, nTrgLevelDisp)), I16(30000),
        "trigger level in display units (30000)", false, 0},
+      {"trigger channel", offsetof(stTraceInfo, nTrgAnCh), I16(9), "trigger channel (9)", false, 0},
   };
   fields.insert(fields.end(), both.begin(), both.end());
   if (IsRealTime(mode)) {

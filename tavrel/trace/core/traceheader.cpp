@@ -268,6 +268,10 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       r.insert(r.begin() + 1, trigger);
     }
   }
+  // The analog channel that fired the trigger, where the graph marks it;
+  // 0 for a digital trigger.
+  r.push_back({kTextFieldTriggerChannel, offsetof(stTraceInfo, nTrgAnCh), Width::I16, 1, 0,
+               static_cast<double>(std::clamp<int>(w.nAnalogCh, 0, kAnalogCount)), false, 0});
   // A polled real-time trace's period is the one its link kept, which only
   // its header holds: never shorter than the sampling it was asked for.
   // Any other trace's follows from its sampling index, and a trace without
