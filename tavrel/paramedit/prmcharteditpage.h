@@ -130,12 +130,21 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
 
   void OnFillCommand(wxCommandEvent& event);
   void OnInitialDataCommand(wxCommandEvent& event);
+  void OnTreeSelectionChanging(wxTreeEvent& event);
   void OnTreeSelection(wxTreeEvent& event);
   void OnBeforeEdit(int row, int col, bool* cancel);
   void OnAfterEdit(int row, int col);
   void OnRowChange();
   void OnTableDoubleClick();
+  void OnGridRightDown(wxMouseEvent& event);
   void OnGridMouseDown(int button);
+  // The context menu of a row (rows of the grid, the heading counted),
+  // which becomes current first.
+  void OpenContextMenu(int row);
+  // Every item of the tree, the root first, each level before the next.
+  std::vector<wxTreeItemId> TreeItems() const;
+  // Selects the item of the text as the user picks it (its view applied).
+  void PickTreeItem(const wxString& text);
   void OnListCommand(wxCommandEvent& event);
   bool ListViewShown() const { return m_view.mode == paramedit::kViewUserLists && !m_selItemText.empty(); }
   void OnButton(wxCommandEvent& event);
@@ -158,6 +167,7 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   paramedit::ChartView m_view;
   wxString m_selItemText;
   bool m_building = false;
+  bool m_selectingTreeItem = false;  // the page selects a tree item itself, as no user's pick
   bool m_ready = false;
   int m_curRow = 0;
   paramedit::EditUndo m_undo;  // the last value edit, by the codes it changed

@@ -351,10 +351,7 @@ bool CPrmEditView::CheckDriveMatch(int* voltageMode, const std::string& stopped)
   return true;
 }
 
-bool CPrmEditView::TakeOpenEdit() {
-  CPrmChartEditPage* chart = GetChartPage();
-  return !chart || chart->TakeOpenEdit();
-}
+bool CPrmEditView::TakeOpenEdit() { return BeforeCommand(wxID_ANY); }
 
 bool CPrmEditView::RefuseWhileTransferring() {
   CPrmDataSet* data = GetPrmDataSet();
