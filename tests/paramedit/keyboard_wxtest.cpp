@@ -1453,7 +1453,12 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
        nullptr, [&] { EXPECT_EQ(chart->GetView().mode, kViewGroup); }},
       {"the tree's user list 1, a value out of range", kRefused,
        [&](shelltest::ModalScript&) { pick(platform::ui::LoadText(kTxtUserList1)); }, "0.0", {refused}, false, false,
-       nullptr, viewKept},
+       nullptr,
+       [&] {
+         viewKept();
+         EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() +
+                                                                              "paramedit-tree-pick-refused.png"));
+       }},
       {"the tree's search results, a value out of range", kRefused,
        [&](shelltest::ModalScript&) { pick(platform::ui::LoadText(kTxtTreeSearch)); }, "0.0", {refused}, false,
        false, nullptr, viewKept},
