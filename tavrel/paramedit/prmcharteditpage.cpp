@@ -350,14 +350,10 @@ std::vector<wxTreeItemId> CPrmChartEditPage::TreeItems() const {
 }
 
 bool CPrmChartEditPage::SelectTreeItem(const wxString& text) {
-  for (wxTreeItemId item : TreeItems())
-    if (m_tree->GetItemText(item) == text) {
-      m_selectingTreeItem = true;
-      m_tree->SelectItem(item);
-      m_selectingTreeItem = false;
-      return true;
-    }
-  return false;
+  m_selectingTreeItem = true;
+  const bool found = PickTreeItem(text);
+  m_selectingTreeItem = false;
+  return found;
 }
 
 void CPrmChartEditPage::RebuildTreeKeepingSelection() {
@@ -469,12 +465,13 @@ void CPrmChartEditPage::OnTreeSelectionChanging(wxTreeEvent& event) {
   });
 }
 
-void CPrmChartEditPage::PickTreeItem(const wxString& text) {
+bool CPrmChartEditPage::PickTreeItem(const wxString& text) {
   for (wxTreeItemId item : TreeItems())
     if (m_tree->GetItemText(item) == text) {
       m_tree->SelectItem(item);
-      return;
+      return true;
     }
+  return false;
 }
 
 void CPrmChartEditPage::OnTreeSelection(wxTreeEvent& event) {

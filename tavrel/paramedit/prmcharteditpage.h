@@ -98,7 +98,8 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int ShownCurrentRow() const;
   // Whether there is a value edit that UndoLastEdit takes back exactly.
   bool CanUndo() const;
-  // Selects the tree item with the text (true when there is one).
+  // Selects the tree item with the text as the page's own doing, which
+  // does not wait for a value being typed (true when there is one).
   bool SelectTreeItem(const wxString& text);
   // The rows shown, in order (hidden rows left out).
   std::vector<int> ShownRows() const;
@@ -143,8 +144,9 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void OpenContextMenu(int row);
   // Every item of the tree, the root first, each level before the next.
   std::vector<wxTreeItemId> TreeItems() const;
-  // Selects the item of the text as the user picks it (its view applied).
-  void PickTreeItem(const wxString& text);
+  // Selects the item of the text as the user picks it (its view applied);
+  // false when there is none.
+  bool PickTreeItem(const wxString& text);
   void OnListCommand(wxCommandEvent& event);
   bool ListViewShown() const { return m_view.mode == paramedit::kViewUserLists && !m_selItemText.empty(); }
   void OnButton(wxCommandEvent& event);
