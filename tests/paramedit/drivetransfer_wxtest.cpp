@@ -595,8 +595,9 @@ TEST_F(DriveRouteTest, ARefusedCodeIsNamedWithItsTypedValueAfterTheReadBackOnEve
     EXPECT_EQ(chart->CellColor(f07, kChartValueColumn), kColorStatus);
     EXPECT_EQ(chart->CellText(f05, kChartValueColumn), "395");
     EXPECT_EQ(chart->CellColor(f05, kChartValueColumn), kColorUnchanged);
-    if (!c) EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+    if (!c) { EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                                      testsupport::ArtifactFolder() + "paramedit-refused-read-back.png"));
+    }
     Discard(doc);
     ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
     shelltest::Pump(200);
@@ -832,8 +833,8 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
       EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "9.00");
       EXPECT_EQ(chart->CellColor(Index(doc, "F07"), kChartValueColumn), kColorStatus);
     }
-    if (k.end != End::kKilled) EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
     if (k.end != End::kKilled) {
+      EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
       EXPECT_EQ(hubvox->GetCode(256, "F07"), refusing ? driveF07 : 900);
     }
     Discard(doc);
@@ -920,7 +921,7 @@ TEST_F(DriveRouteTest, AWriteTheLinkBreaksOffSaysHowFarItCameOnEveryRoute) {
     ASSERT_NE(text.find(said), std::string::npos) << text;
     const int toSend = std::atoi(text.c_str() + text.find(said) + said.size());
     EXPECT_GT(toSend, reached);
-    if (!k.route || k.route->writeMode == kWriteChanged) EXPECT_EQ(toSend, 4) << "the codes typed";
+    if (!k.route || k.route->writeMode == kWriteChanged) { EXPECT_EQ(toSend, 4) << "the codes typed"; }
     EXPECT_NE(text.find(" codes to be written reached the drive, up to and including " + lastName + "."),
               std::string::npos)
         << text;
