@@ -50,6 +50,11 @@ class CTavrelDoc : public wxDocument {
   // program's end asks every document this before it asks any question, so
   // that nothing is written, saved or closed for an end that cannot be.
   virtual bool RefusesCloseNow() { return false; }
+  // True, once the user has been told why, when the document's window must
+  // stay in front now (a value typed and refused): another window's tab
+  // does not come to the front over it. A window that lets go has ended
+  // what was half done in it first.
+  virtual bool RefusesLeavingFront() { return false; }
   void ForgetQuitAnswer() { m_quitAgreed = false; }
   bool Close() override;
 
