@@ -1129,9 +1129,8 @@ std::vector<stParaEntry> InDefinitionOrder(const stParaSet& fitted, const std::v
   for (int i = 0; i < definitionCount; ++i) {
     const int r = readOfEntry[static_cast<size_t>(i)];
     if (r < 0) {
-      take(fitted.entries[i]);
       const char* name = fitted.entries[i].name;
-      lacking.emplace_back(name, strnlen(name, sizeof fitted.entries[i].name));
+      if (take(fitted.entries[i])) lacking.emplace_back(name, strnlen(name, sizeof fitted.entries[i].name));
       continue;
     }
     if (take(read[static_cast<size_t>(r)])) placeOfRead[static_cast<size_t>(r)] = static_cast<int>(entries.size());
@@ -1191,12 +1190,15 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     const bool cutOff = CutOff(*line, fields);
     // A code the definition lacks has nothing to fill a cut line with.
     if (cutOff && srvPrd_Func_Get(&set, name.c_str()) <= 0) break;
-    const bool known = list.Place(set, name);
-    const LineOddities odd = ReadFncFields(f, list.read.back(), known);
-    list.Took(report, lineNo, odd, cutOff);
+    const bool room = list.read.size() < static_cast<size_t>(kParaEntryMax);  // else further codes are dropped
+    if (room) {
+      const bool known = list.Place(set, name);
+      const LineOddities odd = ReadFncFields(f, list.read.back(), known);
+      list.Took(report, lineNo, odd, cutOff);
+    }
     if (Stopped(set)) return kPrdStopped;
     if (cutOff) {
-      list.cutLine = line;
+      if (room) list.cutLine = line;
       break;
     }
     if (!blockFollows && name == lastName) {

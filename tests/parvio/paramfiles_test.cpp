@@ -881,6 +881,32 @@ TEST_F(ParameterFileTest, EachCodeLineLandsInTheCodeItNamesInBothLayouts) {
   }
 }
 
+// A list of more codes than a set holds keeps the first of them and drops
+// the rest, in either layout: no file makes a set larger than its room.
+TEST_F(ParameterFileTest, AListLongerThanASetHoldsKeepsItsFirstCodes) {
+  CodeLines lines(ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
+  std::vector<std::string> more;
+  for (int i = 0; i < kParaEntryMax; ++i) {
+    char line[120];
+    std::snprintf(line, sizeof line, "Z%04d,    0,   0,       1,       0,       9,       0,       1, 0, 1, 1, 0, 0,"
+                  "      -,    0,   1\r\n", i);
+    more.push_back(line);
+  }
+  lines.lines.insert(lines.lines.begin() + 1, more.begin(), more.end());
+  for (const bool old : {false, true}) {
+    const std::string path = dir.file(old ? "long.FNC" : "long.FNC2");
+    WriteFile(path, old ? testsupport::OldLayoutOf(lines.Text()) : lines.Text());
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ParaFileComplete(path.c_str()), 1);
+    GroupTable groups;
+    const SetPtr back = ReadQuietly(path, groups);
+    ASSERT_EQ(+back->entryCount, kParaEntryMax);
+    EXPECT_STREQ(back->entries[0].name, "C21");
+    EXPECT_STREQ(back->entries[kParaEntryMax - 1].name, "Z1498");
+    EXPECT_DOUBLE_EQ(+back->entries[kParaEntryMax - 1].value, 1.0);
+  }
+}
+
 // The line of a code with some of its fields put in (by place: 3 the
 // value, 4 the factory setting, 5 the max, 6 the min).
 std::string WithFields(std::string text, const std::string& name, const std::map<int, std::string>& fields) {
