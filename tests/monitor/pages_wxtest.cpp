@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -188,14 +189,16 @@ class AlarmPageTest : public PagesTest {
   // document: the file it offers lies in the user's folder, here path's, and
   // is then moved to path.
   void PrintToFile(const std::string& path, wxPaperSize paper, wxPrintOrientation orientation,
-                   shelltest::PrintedSheet& sheet) {
+                   shelltest::PrintedSheet& sheet, std::chrono::milliseconds hold = {}) {
     testsupport::ScopedEnv home("HOME", platform::FolderOf(path));
     const std::string offered = platform::FolderOf(path) + "AlarmData.pdf";
     ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), offered));
     page_->Printer().PrintDialogData().GetPrintData().SetPaperId(paper);
     page_->Printer().PrintDialogData().GetPrintData().SetOrientation(orientation);
     {
-      shelltest::PrintDialogAnswer answer;
+      shelltest::PrintDialogChoice choice;
+      choice.hold = hold;
+      shelltest::PrintDialogAnswer answer("", choice);
       Click(monitor::kCmdPrintAlarms);
       ASSERT_TRUE(answer.Answered());
       sheet = answer.Sheet();
@@ -323,13 +326,17 @@ TEST_F(AlarmPageTest, PrintsToAPostScriptFile) {
 // printer, whose print system keeps margins on every side of the sheet.
 // The listing lies in the printable area and its margins are measured from
 // that area's edges: the lines' left edge, the date's and the page
-// number's right edge and the page number's foot.
+// number's right edge and the page number's foot. The user looks at the
+// dialog for a while: the date and time are those of Print, not of Print...
 TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableArea) {
   OpenWithAlarms();
   testsupport::TempDir dir;
   const std::string path = dir.file("alarm.pdf");
   shelltest::PrintedSheet sheet;
-  ASSERT_NO_FATAL_FAILURE(PrintToFile(path, wxPAPER_A4, wxPORTRAIT, sheet));
+  const std::time_t asked = std::time(nullptr);
+  ASSERT_NO_FATAL_FAILURE(PrintToFile(path, wxPAPER_A4, wxPORTRAIT, sheet, std::chrono::seconds(3)));
+  const std::time_t written = std::time(nullptr);
+  ASSERT_GE(sheet.pressed, asked + 3);
   EXPECT_GT(std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}), 0.0);
   const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
   const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(path);
@@ -347,6 +354,21 @@ TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableAre
     if (t.text == "1 / 1") number = &t;
   }
   ASSERT_TRUE(line && time && number) << texts.size() << " texts";
+  std::smatch stamp;
+  ASSERT_TRUE(std::regex_search(time->text, stamp,
+                                std::regex("([0-9]{4})/ ?([0-9]{1,2})/ ?([0-9]{1,2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$")))
+      << time->text;
+  std::tm printed{};
+  printed.tm_year = std::stoi(stamp[1]) - 1900;
+  printed.tm_mon = std::stoi(stamp[2]) - 1;
+  printed.tm_mday = std::stoi(stamp[3]);
+  printed.tm_hour = std::stoi(stamp[4]);
+  printed.tm_min = std::stoi(stamp[5]);
+  printed.tm_sec = std::stoi(stamp[6]);
+  printed.tm_isdst = -1;
+  const std::time_t printedAt = std::mktime(&printed);
+  EXPECT_GE(printedAt, sheet.pressed) << time->text;
+  EXPECT_LE(printedAt, written) << time->text;
   // Give or take what the text extraction takes for a character's box.
   EXPECT_NEAR(line->left, area.left + kMargin, 1.0);
   EXPECT_NEAR(time->right, area.right - kMargin, 1.0);

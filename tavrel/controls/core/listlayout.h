@@ -105,7 +105,7 @@ struct ListDocument {
   std::vector<std::string> headings;             // one per section
   std::vector<std::vector<std::string>> sections;  // the lines of each section
   int separatorInterval = 0;                      // lines between thin rules; 0: none
-  PrintTime printed;
+  PrintTime printed;  // when printing started
 };
 
 // A listing laid out on a page: the body font's size, every text broken
