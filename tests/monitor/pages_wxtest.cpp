@@ -528,9 +528,10 @@ TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
         EXPECT_NE(printed.find(line), std::string::npos) << line;
       }
       ExpectColumnsAligned(PrintedColumns(texts), lines);
-      if (paper.id == wxPAPER_A6 || (paper.id == wxPAPER_A5 && !across))
+      if (paper.id == wxPAPER_A6 || (paper.id == wxPAPER_A5 && !across)) {
         EXPECT_TRUE(testsupport::PostScriptPageToPng(
             path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed-" + name + ".png", 100));
+      }
     }
   }
 }

@@ -74,7 +74,7 @@ TEST(RealTimePoll, EachWordDecidesTheTick) {
     const PollStep step = DecidePoll(c.in);
     EXPECT_EQ(step.action, c.action) << c.name;
     EXPECT_EQ(step.lastCount, c.lastCount) << c.name;
-    if (c.action == PollAction::EndLinkError) EXPECT_EQ(step.errorCode, c.errorCode) << c.name;
+    if (c.action == PollAction::EndLinkError) { EXPECT_EQ(step.errorCode, c.errorCode) << c.name; }
   }
   EXPECT_TRUE(DecidePoll(Tick(0x2000, 0, 8, 10)).refill);
   EXPECT_EQ(DecidePoll(Tick(0, 0xC005, 50, 10)).status, 0x0005);
@@ -297,6 +297,7 @@ TEST_F(RealTimeTraceTest, AStartForgetsTheEarlierTraceAndAStopRecordsItsOwn) {
   info.nSampleCount = 260;
   info.nTrgFound = 1;
   info.nTrgPos = 20;
+  info.nTrgAnCh = 2;
   info.stWave.nRealMethod = 0;
   info.stWave.nDriveMax = 1500;
   hubvox_.SetCode(kSimulator, "F03", 1800);
@@ -305,6 +306,7 @@ TEST_F(RealTimeTraceTest, AStartForgetsTheEarlierTraceAndAStopRecordsItsOwn) {
   EXPECT_EQ(+info.nSampleCount, 0u);
   EXPECT_EQ(+info.nTrgFound, 0);
   EXPECT_EQ(+info.nTrgPos, 0u);
+  EXPECT_EQ(+info.nTrgAnCh, 0) << "a digital trigger of this trace names no analog channel";
   ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
   EXPECT_TRUE(trace_.Stop(false, 3000));
   EXPECT_EQ(+info.nValid, 1);
@@ -501,7 +503,7 @@ TEST_F(RealTimeTraceTest, APolledTraceKeepsTheClocksTime) {
     uint32_t gaps = 0;
     for (uint32_t k = 0; k < n; ++k) gaps += getBankBuff()[k] & tracvel::kBankGap ? 1 : 0;
     // Each slow answer lets about 300 ms pass without a sample.
-    if (c.fault) EXPECT_GE(static_cast<int>(gaps), 2 * (300 / period - 2)) << "the periods of the slow answers";
+    if (c.fault) { EXPECT_GE(static_cast<int>(gaps), 2 * (300 / period - 2)) << "the periods of the slow answers"; }
     EXPECT_EQ(period, getPollingPeriod());
     EXPECT_EQ(GetSamplingMs(kModeRealTime), period);
     const int32_t newest = static_cast<int32_t>(n - 1) * period;
