@@ -205,11 +205,11 @@ shell::PollOutcome CMainFrame::Poll(PollLink& link) {
 // an empty station without a word.
 void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
   m_polling.Apply(outcome);
-  if (outcome.fileRead && outcome.beyondLimitsLines.empty()) shell::ForgetDamagedListNotice();
+  if (outcome.fileRead && outcome.rowNotes.empty()) shell::ForgetDamagedListNotice();
   std::vector<shell::DamagedListText> messages;
   if (outcome.fileDamaged) messages.push_back(shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine));
-  if (!outcome.beyondLimitsLines.empty())
-    messages.push_back(shell::RowBeyondLimitsMessage(outcome.connectionFile, outcome.beyondLimitsLines));
+  if (!outcome.rowNotes.empty())
+    messages.push_back(shell::ConnectionRowsMessage(outcome.connectionFile, outcome.rowNotes));
   if (messages.empty() || !shell::TakeDamagedListNotice()) return;
   // After the poll's own handling: the box waits for the user.
   CallAfter([messages] {
