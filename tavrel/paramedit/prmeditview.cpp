@@ -155,6 +155,9 @@ bool CPrmEditView::BeforeCommand(int command) {
   // window, under it. It stops; the user gives it again.
   if (m_inCommandGate || chart->TakingValue()) return false;
   if (!chart->EditOpen()) return true;
+  // The program's end takes the value itself, with every other window's
+  // word on why it cannot end, so that they are told in one message.
+  if (command == wxID_EXIT) return true;
   m_inCommandGate = true;
   bool goOn = false;
   if (command == wxID_UNDO) chart->GiveUpOpenEdit();
@@ -351,9 +354,9 @@ bool CPrmEditView::CheckDriveMatch(int* voltageMode, const std::string& stopped)
   return true;
 }
 
-bool CPrmEditView::TakeOpenEdit() {
+bool CPrmEditView::TakeOpenEdit(std::string* refusal) {
   CPrmChartEditPage* chart = GetChartPage();
-  return !chart || chart->TakeOpenEdit();
+  return !chart || chart->TakeOpenEdit(refusal);
 }
 
 bool CPrmEditView::RefuseWhileTransferring() {

@@ -54,7 +54,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   bool CheckDriveMatch(int* voltageMode, const std::string& stopped) override;
   bool CheckDriveMatch(int* voltageMode) { return CheckDriveMatch(voltageMode, {}); }
   // The table's open value edit ended (CPrmOpenEdit).
-  bool TakeOpenEdit() override;
+  bool TakeOpenEdit(std::string* refusal) override;
   // The one gate of the window's commands: every command, from wherever
   // it comes (the menu bar and its keys, the tool bar, the row of buttons,
   // the table page's buttons and context menu, a change of page), passes

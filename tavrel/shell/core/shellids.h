@@ -145,7 +145,10 @@ inline constexpr int kCtlAccessCode = 11904;
 // Language texts.
 inline constexpr uint32_t kTxtAppTitle = 57344;
 inline constexpr uint32_t kTxtToolBarTitle = 10810;
-inline constexpr uint32_t kTxtTrialOpenAtClose = 10853;
+// The program cannot end now: "%s" = a line for each window that keeps it
+// ("%s" = the window, "%s" = why).
+inline constexpr uint32_t kTxtEndRefused = 10853;
+inline constexpr uint32_t kTxtEndRefusedWindow = 19968;  // our own
 inline constexpr uint32_t kTxtConnListUnreadable = 10800;
 inline constexpr uint32_t kTxtConnRecordRefused = 10801;
 inline constexpr uint32_t kTxtConnListNotWritten = 10804;
