@@ -57,11 +57,33 @@ bool StationBeyondLimits(const std::string& field) {
   return errno == ERANGE || value < 0 || value > kStationSimulator;
 }
 
+// A station field as the user would recognise it in the file: without the
+// blanks around it, and never longer than a message can name.
+std::string StationAsWritten(const std::string& field) {
+  constexpr size_t kMostShown = 24;
+  const size_t first = field.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const size_t last = field.find_last_not_of(" \t");
+  return CutText(field.substr(first, last - first + 1), kMostShown);
+}
+
+int CharacterCount(const char* text) {
+  int count = 0;
+  for (const char* p = text; *p; ++p) count += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+  return count;
+}
+
+using RowNote = CConnectedSetData::ReadReport::RowNote;
+
+bool Noteworthy(const RowNote& note) {
+  return !note.droppedStation.empty() || note.withoutStation || note.nameCharsKept >= 0;
+}
+
 // Reads a record line. The name runs from the fifth comma to the last one,
 // so that a name with a comma in it comes back whole. False for a line that
-// breaks the record rules; beyondLimits tells a station or name that the
-// rules had to change.
-bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record, bool& beyondLimits) {
+// breaks the record rules; note tells what the reading changed or met
+// (its line is the caller's to set).
+bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record, RowNote& note) {
   std::vector<size_t> commas = Commas(line);
   if (commas.size() < 6) return false;
   auto field = [&](int i) {
@@ -73,14 +95,20 @@ bool ParseRecordLine(const std::string& line, int& index, stConnectedSet& record
   index = static_cast<int>(number);
   record = {};
   record.enabled = ReadNumber(field(1)) == 1 ? 1 : 0;
-  record.stationNo = KeepInRange(ReadNumber(field(2)), 1, kStationSimulator);
+  const std::string station = field(2);
+  record.stationNo = KeepInRange(ReadNumber(station), 1, kStationSimulator);
   record.stationNo2 = KeepInRange(ReadNumber(field(3)), 1, kStationSimulator);
   record.flag = ReadNumber(field(4)) == 1 ? 1 : 0;
   size_t nameStart = commas[4] + 1;
   const std::string name = line.substr(nameStart, commas.back() - nameStart);
   CopyField(record.name, sizeof record.name, name);
-  beyondLimits = StationBeyondLimits(field(2)) || name.size() > kConnectionNameChars;
   record.nState = KeepInRange(ReadNumber(line.substr(commas.back() + 1)), kConnectionUnknown, kConnectionConnected);
+  note = {};
+  note.connection = index;
+  note.inUse = record.enabled == 1;
+  if (StationBeyondLimits(station)) note.droppedStation = StationAsWritten(station);
+  note.withoutStation = note.inUse && record.stationNo == 0;
+  if (name.size() > kConnectionNameChars) note.nameCharsKept = CharacterCount(record.name);
   return true;
 }
 
@@ -199,12 +227,16 @@ int CConnectedSetData::readData(const char* filePath, ReadReport* report) {
     }
     int index = 0;
     stConnectedSet record;
-    bool beyondLimits = false;
-    if (!ParseRecordLine(lines[lineIndex], index, record, beyondLimits)) {
+    RowNote note;
+    if (!ParseRecordLine(lines[lineIndex], index, record, note)) {
       report->failingLine = fileLine;
       return kStatusBadRecord;
     }
-    if (beyondLimits) report->beyondLimitsLines.push_back(fileLine);
+    // What the record holds is this line's, not that of an earlier line
+    // for the same connection.
+    std::erase_if(report->rowNotes, [index](const RowNote& earlier) { return earlier.connection == index; });
+    note.line = fileLine;
+    if (Noteworthy(note)) report->rowNotes.push_back(note);
     records[index - 1] = record;
   }
   return kStatusOk;

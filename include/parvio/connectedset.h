@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "wintypes.h"
@@ -124,11 +125,21 @@ class TAVREL_EXPORT __attribute__((aligned(8))) CConnectedSetData : protected Co
 #pragma pack(push, 8)
   struct ReadReport {
     int failingLine = 0;       // as above
-    // Every record line read whose station lies outside 0 to 256 or whose
-    // name is longer than a record holds, as no connection settings store
-    // them, in file order. Each record is read by the rules all the same:
-    // without a station, its name cut.
-    std::vector<int> beyondLimitsLines;
+    // A record line that was read otherwise than it is written, or that no
+    // user of the list can use as it is written: a station outside 0 to
+    // 256 (read as no station), a connection in use without a station, a
+    // name longer than a record holds (cut).
+    struct RowNote {
+      int line = 0;                      // the file's line
+      int connection = 0;                // the record it fills, 1 to 32
+      bool inUse = false;                // as read
+      std::string droppedStation;        // as written, when it reads as no station; else empty
+      bool withoutStation = false;       // in use, and read without a station
+      int nameCharsKept = -1;            // the name was cut to these characters; -1 it was not
+    };
+    // In file order; a line whose record a later line fills again is left
+    // out, as its record is.
+    std::vector<RowNote> rowNotes;
   };
 #pragma pack(pop)
   int readData(const char* path, ReadReport* report);

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "monitor/core/monitorids.h"
 #include "monitor/trialdlg.h"
 #include "monitor/trialview.h"
+#include "shell/core/messages.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTrialDoc, CTavrelDoc);
 
@@ -34,6 +36,8 @@ bool CTrialDoc::CanCloseFrame(wxWindow* frame) {
   g_closeWaitCursor.reset();
   return true;
 }
+
+std::optional<std::string> CTrialDoc::WhatKeepsItOpen() { return LangText(monitor::kTxtTrialKeepsEnd); }
 
 bool CTrialDoc::OnCloseDocument() {
   g_closeWaitCursor.reset();

@@ -11,6 +11,9 @@ class CTrialDoc : public CTavrelDoc {
   // the drive, the close comes again once it has ended; false then.
   bool CanCloseFrame(wxWindow* frame);
   bool OnCloseDocument() override;
+  // An open trial run keeps the program from ending: the user closes it,
+  // which stops the drive, before the program may end.
+  std::optional<std::string> WhatKeepsItOpen() override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(CTrialDoc);

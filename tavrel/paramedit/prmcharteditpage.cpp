@@ -26,6 +26,7 @@
 #include "shell/core/shellservices.h"
 #include "shell/tavrelapp.h"
 #include "stockids.h"
+#include "textformat.h"
 #include "wxresources.h"
 
 using namespace paramedit;
@@ -569,7 +570,8 @@ void CPrmChartEditPage::OnAfterEdit(int row, int col) {
   if (!entered.accepted) {
     // The old text comes back: the cell shows the set's value again.
     m_editRefused = true;
-    MsgBoxId(kTxtValueRefused, MB_OK | MB_ICONWARNING);
+    if (m_refusalOut) *m_refusalOut = RefusalText(e, text);
+    else MsgBoxId(kTxtValueRefused, MB_OK | MB_ICONWARNING);
     MakeCurrent(row);
     m_grid->RefreshCells();
     // The key that ended the edit moves the grid's cursor on once this
@@ -640,13 +642,21 @@ bool CPrmChartEditPage::UndoLastEdit() {
   return true;
 }
 
-bool CPrmChartEditPage::TakeOpenEdit() {
+bool CPrmChartEditPage::TakeOpenEdit(std::string* refusal) {
   // A value being taken already (its refusal up) holds off whatever asks.
   if (m_takingValue) return false;
   if (!EditOpen()) return true;
   m_editRefused = false;
+  m_refusalOut = refusal;
   m_grid->DisableCellEditControl();
+  m_refusalOut = nullptr;
   return !m_editRefused;
+}
+
+std::string CPrmChartEditPage::RefusalText(const stParaEntry& entry, const wxString& typed) {
+  const std::string code(entry.name, strnlen(entry.name, sizeof entry.name));
+  return platform::CheckedFormat(LangText(kTxtValueRefusedNamed), "%s: %s is refused.", "ss",
+                                 typed.utf8_string().c_str(), code.c_str());
 }
 
 void CPrmChartEditPage::GiveUpOpenEdit() {

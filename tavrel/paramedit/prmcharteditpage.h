@@ -47,8 +47,11 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   void RememberForUndo(int row);
   // Ends a value edit still open in the table as Return would: true when
   // none was open or its value was taken, false when the value was
-  // refused (its message shown, the cell as before).
-  bool TakeOpenEdit();
+  // refused (the cell as before). A refusal is told, or, with refusal set,
+  // said there (the code and the value typed) for a message that names it
+  // beside other things; while a value is being taken already, false and
+  // nothing said.
+  bool TakeOpenEdit(std::string* refusal = nullptr);
   // Ends a value edit still open in the table as Escape would: the cell
   // keeps the set's value and nothing is applied.
   void GiveUpOpenEdit();
@@ -178,8 +181,10 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int m_printOption = 0;
   int m_writeChoice;  // the radio button of the last write choice
   std::string m_searchText;
+  static std::string RefusalText(const stParaEntry& entry, const wxString& typed);
   bool m_editRefused = false;  // the last edit ended with its value refused
   bool m_takingValue = false;  // OnAfterEdit runs
+  std::string* m_refusalOut = nullptr;  // the refusal of the edit being taken goes here, not to the user
   std::map<std::pair<int, int>, wxString> m_typed;  // texts an in-place edit left, until it is taken
 
   wxDECLARE_EVENT_TABLE();

@@ -337,10 +337,16 @@ bool CPrmEditDoc::OnCloseDocument() {
   return wxDocument::OnCloseDocument();
 }
 
-bool CPrmEditDoc::TakeOpenEdits() {
+bool CPrmEditDoc::TakeOpenEdits(std::string* refusal) {
   for (wxView* view : GetViewsVector())
-    if (auto* edit = dynamic_cast<CPrmOpenEdit*>(view); edit && !edit->TakeOpenEdit()) return false;
+    if (auto* edit = dynamic_cast<CPrmOpenEdit*>(view); edit && !edit->TakeOpenEdit(refusal)) return false;
   return true;
+}
+
+std::optional<std::string> CPrmEditDoc::WhatKeepsItOpen() {
+  std::string refusal;
+  if (m_closeAgreed || TakeOpenEdits(&refusal)) return std::nullopt;
+  return refusal;
 }
 
 bool CPrmEditDoc::OnSaveModified() {

@@ -43,8 +43,9 @@ class CPrmOpenEdit {
  public:
   virtual ~CPrmOpenEdit() = default;
   // True when no edit is open or its value was taken; false when it was
-  // refused (the view has said so) and the command is not to go on.
-  virtual bool TakeOpenEdit() = 0;
+  // refused and the command is not to go on. The view tells the refusal,
+  // or with refusal set says it there (see CPrmChartEditPage).
+  virtual bool TakeOpenEdit(std::string* refusal) = 0;
 };
 
 class CPrmEditDoc : public CTavrelDoc {
@@ -70,9 +71,10 @@ class CPrmEditDoc : public CTavrelDoc {
   bool OnSaveDocument(const wxString& path) override;
   bool OnSaveModified() override;
   // Every view's open edit ended (see CPrmOpenEdit); false when one refused.
-  bool TakeOpenEdits();
-  // A value typed and refused keeps the window, whatever else is open.
-  bool RefusesCloseNow() override { return !m_closeAgreed && !TakeOpenEdits(); }
+  bool TakeOpenEdits(std::string* refusal = nullptr);
+  // A value typed and refused keeps the window, whatever else is open: the
+  // program's end names it with the other windows that keep it.
+  std::optional<std::string> WhatKeepsItOpen() override;
   // Nor does another window come to the front over it.
   bool RefusesLeavingFront() override { return !TakeOpenEdits(); }
   bool OnCloseDocument() override;

@@ -146,7 +146,7 @@ bool CPrmEditView::TryBefore(wxEvent& event) {
   return CUieSheetView::TryBefore(event);
 }
 
-bool CPrmEditView::BeforeCommand(int command) {
+bool CPrmEditView::BeforeCommand(int command, std::string* refusal) {
   CPrmChartEditPage* chart = GetChartPage();
   if (!chart) return true;
   // A value is being taken, its refusal perhaps up in a loop of its own: a
@@ -155,10 +155,13 @@ bool CPrmEditView::BeforeCommand(int command) {
   // window, under it. It stops; the user gives it again.
   if (m_inCommandGate || chart->TakingValue()) return false;
   if (!chart->EditOpen()) return true;
+  // The program's end takes the value itself, with every other window's
+  // word on why it cannot end, so that they are told in one message.
+  if (command == wxID_EXIT) return true;
   m_inCommandGate = true;
   bool goOn = false;
   if (command == wxID_UNDO) chart->GiveUpOpenEdit();
-  else goOn = chart->TakeOpenEdit();
+  else goOn = chart->TakeOpenEdit(refusal);
   m_inCommandGate = false;
   return goOn;
 }
@@ -351,7 +354,7 @@ bool CPrmEditView::CheckDriveMatch(int* voltageMode, const std::string& stopped)
   return true;
 }
 
-bool CPrmEditView::TakeOpenEdit() { return BeforeCommand(wxID_ANY); }
+bool CPrmEditView::TakeOpenEdit(std::string* refusal) { return BeforeCommand(wxID_ANY, refusal); }
 
 bool CPrmEditView::RefuseWhileTransferring() {
   CPrmDataSet* data = GetPrmDataSet();

@@ -54,7 +54,7 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   bool CheckDriveMatch(int* voltageMode, const std::string& stopped) override;
   bool CheckDriveMatch(int* voltageMode) { return CheckDriveMatch(voltageMode, {}); }
   // The table's open value edit ended (CPrmOpenEdit), through the gate.
-  bool TakeOpenEdit() override;
+  bool TakeOpenEdit(std::string* refusal) override;
   // The one gate of the window's commands: every command, from wherever
   // it comes (the menu bar and its keys, the tool bar, the row of buttons,
   // the table page's buttons, its context menu and its tree of views, a
@@ -67,7 +67,9 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   // Undo that gave it up, or a value was being taken when it came).
   // command: the command's id, wxID_ANY for a route that is no command
   // (a change of page or view, the context menu, another window).
-  bool BeforeCommand(int command);
+  // refusal: where the program's end wants a refusal's text, to name it
+  // with the other windows that keep it, instead of a box of its own.
+  bool BeforeCommand(int command, std::string* refusal = nullptr);
 
   // The transfers of the commands, after their checks.
   int WriteToDrive(int writeMode);

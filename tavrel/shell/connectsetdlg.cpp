@@ -70,7 +70,7 @@ bool CConnectSetDlg::Initialise() {
   bool withStates = false;
   bool toldDamage = false;
   if (read == 0) {
-    if (report.beyondLimitsLines.empty()) shell::ForgetDamagedListNotice();
+    if (report.rowNotes.empty()) shell::ForgetDamagedListNotice();
     if (m_connections.IsReadingFirstTime()) {
       PollOnline();
       withStates = true;
@@ -84,10 +84,10 @@ bool CConnectSetDlg::Initialise() {
     else
       InfoBoxId(shell::kTxtConnListUnreadable);
   }
-  // A connection that cannot be used as it stands shows as it was read
-  // (without its station, its name cut), and OK stores it so.
-  if (!report.beyondLimitsLines.empty() && (toldDamage || shell::TakeDamagedListNotice()))
-    ShowListMessage(shell::RowBeyondLimitsMessage(m_connections.FilePath(), report.beyondLimitsLines));
+  // A connection read otherwise than written shows as it was read (without
+  // its station, its name cut), and OK stores it so.
+  if (!report.rowNotes.empty() && (toldDamage || shell::TakeDamagedListNotice()))
+    ShowListMessage(shell::ConnectionRowsMessage(m_connections.FilePath(), report.rowNotes));
   m_startStation = m_connections.getConnectionKNo();
   if (wxWindow* del = FindWindow(shell::kCtlConnectDelete)) del->Enable(!m_singleStation);
   m_grid->SetFormatString(LangText(m_singleStation ? shell::kTxtConnHeaderSingle : shell::kTxtConnHeaderAll));

@@ -20,6 +20,7 @@
 #include "shell/core/appsettings.h"
 #include "shell/core/appstate.h"
 #include "shell/core/connectionlistnotice.h"
+#include "shell/core/endrefusal.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/core/statuspanes.h"
@@ -207,11 +208,11 @@ shell::PollOutcome CMainFrame::Poll(PollLink& link) {
 // an empty station without a word.
 void CMainFrame::ApplyPoll(const shell::PollOutcome& outcome) {
   m_polling.Apply(outcome);
-  if (outcome.fileRead && outcome.beyondLimitsLines.empty()) shell::ForgetDamagedListNotice();
+  if (outcome.fileRead && outcome.rowNotes.empty()) shell::ForgetDamagedListNotice();
   std::vector<shell::DamagedListText> messages;
   if (outcome.fileDamaged) messages.push_back(shell::DamagedListMessage(outcome.connectionFile, outcome.failingLine));
-  if (!outcome.beyondLimitsLines.empty())
-    messages.push_back(shell::RowBeyondLimitsMessage(outcome.connectionFile, outcome.beyondLimitsLines));
+  if (!outcome.rowNotes.empty())
+    messages.push_back(shell::ConnectionRowsMessage(outcome.connectionFile, outcome.rowNotes));
   if (messages.empty() || !shell::TakeDamagedListNotice()) return;
   // After the poll's own handling: the box waits for the user.
   CallAfter([messages] {
@@ -394,14 +395,9 @@ CMainFrame::PromptResult CMainFrame::RunAccessCodePrompt(int level) {
 // --- window messages ------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-  if (IsTrialOpen() && event.CanVeto()) {
-    MsgBoxId(shell::kTxtTrialOpenAtClose, MB_OK | MB_ICONWARNING);
-    event.Veto();
-    return;
-  }
   // Every window's question comes before any window closes, so that
   // Cancel at any of them leaves all as they were.
-  if (event.CanVeto() && !AskEveryDocumentBeforeQuit()) {
+  if (event.CanVeto() && (TellWindowsKeepingTheEnd() || !AskEveryDocumentBeforeQuit())) {
     event.Veto();
     return;
   }
@@ -420,19 +416,30 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   });
 }
 
+// Every window that cannot close now (a trial run, a trace that runs, a
+// value its table refuses) is named in one message, and none asks its
+// question then: an answer would write to the drive or save for an end that
+// does not come. True when a window keeps the end.
+bool CMainFrame::TellWindowsKeepingTheEnd() {
+  wxDocManager* manager = GetDocumentManager();
+  if (!manager) return false;
+  bool kept = false;
+  std::vector<shell::WindowKeepingOpen> named;
+  for (wxDocument* doc : manager->GetDocumentsVector()) {
+    auto* own = dynamic_cast<CTavrelDoc*>(doc);
+    const std::optional<std::string> reason = own ? own->WhatKeepsItOpen() : std::nullopt;
+    if (!reason) continue;
+    kept = true;
+    if (!reason->empty()) named.push_back({own->GetFrameTitle().utf8_string(), *reason});
+  }
+  if (!named.empty()) MsgBoxIdText(shell::kTxtEndRefused, shell::EndRefusedMessage(named), MB_OK | MB_ICONWARNING);
+  if (kept) ForgetQuitAnswers();
+  return kept;
+}
+
 bool CMainFrame::AskEveryDocumentBeforeQuit() {
   wxDocManager* manager = GetDocumentManager();
   if (!manager) return true;
-  // Every window that cannot close now is told, and none asks its question
-  // then: an answer would write to the drive or save for an end that does
-  // not come.
-  bool refused = false;
-  for (wxDocument* doc : manager->GetDocumentsVector())
-    if (auto* own = dynamic_cast<CTavrelDoc*>(doc); own && own->RefusesCloseNow()) refused = true;
-  if (refused) {
-    ForgetQuitAnswers();
-    return false;
-  }
   for (wxDocument* doc : manager->GetDocumentsVector()) {
     auto* own = dynamic_cast<CTavrelDoc*>(doc);
     if (own ? own->AskBeforeQuit() : doc->OnSaveModified()) continue;

@@ -125,6 +125,9 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   void ShowAlarmPane(const shell::AlarmPane& pane);
 
   void OnClose(wxCloseEvent& event);
+  // Names in one message every window that cannot close now; true when
+  // there is one, and the end is not to go on.
+  bool TellWindowsKeepingTheEnd();
   // Asks every document's question; false, with every document kept as it
   // was, when one of them is to stay.
   bool AskEveryDocumentBeforeQuit();

@@ -5,6 +5,7 @@
 
 #include <wx/docview.h>
 
+#include <optional>
 #include <string>
 
 #include "controls/printjob.h"
@@ -45,16 +46,19 @@ class CTavrelDoc : public wxDocument {
   // document that agreed then closes without asking again, until the end
   // is called off (ForgetQuitAnswer).
   bool AskBeforeQuit();
-  // True, once the user has been told why, when the document cannot close
-  // now whatever its question would be answered (a trace that runs). The
-  // program's end asks every document this before it asks any question, so
-  // that nothing is written, saved or closed for an end that cannot be.
-  virtual bool RefusesCloseNow() { return false; }
   // True, once the user has been told why, when the document's window must
   // stay in front now (a value typed and refused): another window's tab
   // does not come to the front over it. A window that lets go has ended
   // what was half done in it first.
   virtual bool RefusesLeavingFront() { return false; }
+  // Why the document cannot close now whatever its question would be
+  // answered (a trace that runs, a value typed that its table refuses, a
+  // trial run), in a sentence the program's end names beside the other
+  // windows that keep it, in one message; empty when the user is being
+  // told already, nullopt when the document can close. The end asks every
+  // document this before it asks any question, so that nothing is
+  // written, saved or closed for an end that cannot be.
+  virtual std::optional<std::string> WhatKeepsItOpen() { return std::nullopt; }
   void ForgetQuitAnswer() { m_quitAgreed = false; }
   bool Close() override;
 

@@ -135,6 +135,11 @@ bool CTraceDoc::SaveAs() {
   return true;
 }
 
+std::optional<std::string> CTraceDoc::WhatKeepsItOpen() {
+  if (!Running()) return std::nullopt;
+  return LangText(trace::kTextCloseRunning);
+}
+
 bool CTraceDoc::CanCloseFrame() {
   if (Running()) {
     InfoBoxId(trace::kTextCloseRunning);

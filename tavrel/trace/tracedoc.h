@@ -31,7 +31,8 @@ class CTraceDoc : public CTavrelDoc {
   void OnUpdateFileSave(wxUpdateUIEvent& event);
   // Asked before a window of the document closes.
   bool CanCloseFrame();
-  bool RefusesCloseNow() override { return !CanCloseFrame(); }
+  // A trace that runs keeps the window.
+  std::optional<std::string> WhatKeepsItOpen() override;
   bool Close() override;
   // The views name the automatic-save file through this at their first
   // update and when the settings change it: the file Save As offers while

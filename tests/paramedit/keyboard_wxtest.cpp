@@ -1132,8 +1132,9 @@ TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem
 // set takes it first, as the window's Close button does, so that the close
 // question proposes to save it and the file gets it (read back byte for
 // byte), and Print starts on the set with it; a value the cell refuses is
-// told, and the window stays with the file as it was. Escape drops the
-// edit and leaves the window open.
+// told (by the program's end in its message that names every window
+// keeping it), and the window stays with the file as it was. Escape drops
+// the edit and leaves the window open.
 TEST_F(ParamKeyboardTest, AValueStillBeingTypedIsTakenByEveryCloseSaveAndPrint) {
   const std::string sample = testsupport::ReadFile(SampleFile());
   std::string withEdit = sample;
@@ -1150,7 +1151,7 @@ TEST_F(ParamKeyboardTest, AValueStillBeingTypedIsTakenByEveryCloseSaveAndPrint) 
 
   auto frame = [&] { return dynamic_cast<wxFrame*>(view->GetFrame()); };
   auto press = [&](int key, int modifiers) { PressKeys({{key, modifiers}}); };
-  enum class Outcome { kAskedAndSaved, kAskedAndCancelled, kSaved, kPrinted, kRefused, kDropped };
+  enum class Outcome { kAskedAndSaved, kAskedAndCancelled, kSaved, kPrinted, kRefused, kRefusedAtEnd, kDropped };
   struct Route {
     const char* name;
     const char* typed;
@@ -1180,7 +1181,7 @@ TEST_F(ParamKeyboardTest, AValueStillBeingTypedIsTakenByEveryCloseSaveAndPrint) 
       {"File > Close, a value out of range", "9999",
        [&] { shelltest::ClickMenuItem(frame(), wxID_CLOSE); }, Outcome::kRefused},
       {"File > Exit, a value out of range", "9999",
-       [&] { shelltest::ClickMenuItem(frame(), wxID_EXIT); }, Outcome::kRefused},
+       [&] { shelltest::ClickMenuItem(frame(), wxID_EXIT); }, Outcome::kRefusedAtEnd},
       {"Ctrl+S, a value out of range", "9999", [&] { press('s', wxMOD_CONTROL); }, Outcome::kRefused},
       {"Escape", "1450", [&] { press(WXK_ESCAPE, wxMOD_NONE); }, Outcome::kDropped},
   };
@@ -1215,9 +1216,15 @@ TEST_F(ParamKeyboardTest, AValueStillBeingTypedIsTakenByEveryCloseSaveAndPrint) 
     }
     shelltest::Pump(300);
     EXPECT_EQ(questions, asked ? 1 : 0);
-    const bool taken = route.outcome != Outcome::kRefused && route.outcome != Outcome::kDropped;
-    EXPECT_EQ(messages_->TextIds(),
-              route.outcome == Outcome::kRefused ? std::vector<uint32_t>{kTxtValueRefused} : std::vector<uint32_t>{});
+    const bool refused = route.outcome == Outcome::kRefused || route.outcome == Outcome::kRefusedAtEnd;
+    const bool taken = !refused && route.outcome != Outcome::kDropped;
+    EXPECT_EQ(messages_->TextIds(), route.outcome == Outcome::kRefused        ? std::vector<uint32_t>{kTxtValueRefused}
+                                    : route.outcome == Outcome::kRefusedAtEnd ? std::vector<uint32_t>{shell::kTxtEndRefused}
+                                                                              : std::vector<uint32_t>{});
+    if (route.outcome == Outcome::kRefusedAtEnd && !messages_->Messages().empty()) {
+      const std::string& told = messages_->Messages()[0].request.text;
+      EXPECT_NE(told.find("The value 9999 typed for F04 is outside"), std::string::npos) << told;
+    }
     const bool saved = route.outcome == Outcome::kAskedAndSaved || route.outcome == Outcome::kSaved;
     EXPECT_TRUE(testsupport::ReadFile(path) == (saved ? withEdit : sample)) << "the file's bytes";
     if (route.outcome == Outcome::kAskedAndSaved) {

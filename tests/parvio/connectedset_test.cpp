@@ -162,26 +162,42 @@ TEST_F(ConnectedSetTest, ReadingRules) {
 }
 
 // A record whose station or name no connection settings would store is
-// read by the rules (no station, the name cut to the record) and its line
-// is reported, the first such line of the file; a damaged line after it is
-// reported as well.
-TEST_F(ConnectedSetTest, ARecordBeyondWhatTheSettingsStoreIsReadByTheRulesAndReported) {
-  const std::string name64(64, 'n'), name300(300, 'n');
+// read by the rules (no station, the name cut to the record's bytes, never
+// inside a character), and so is reported, as is a connection in use that
+// has no station: with its line, its connection, the station as written
+// and the characters its name keeps. Every such line is reported, a
+// damaged line after them as well; a line whose connection a later line
+// fills again is not.
+TEST_F(ConnectedSetTest, ARecordReadOtherwiseThanWrittenOrUnusableIsReported) {
+  using RowNote = CConnectedSetData::ReadReport::RowNote;
+  std::string accented40, accented32;
+  for (int i = 0; i < 40; ++i) accented40 += "\xC3\xA9";  // é
+  for (int i = 0; i < 32; ++i) accented32 += "\xC3\xA9";
+  const std::string name63(63, 'n'), name64(64, 'n'), name300(300, 'n');
   struct Case {
     std::string line;   // record line 1 (line 3 of the file)
     int station;        // as read
     size_t nameBytes;   // as read
-    bool beyond;
+    bool noted;
+    const char* droppedStation = "";
+    bool withoutStation = false;
+    int nameCharsKept = -1;
   } cases[] = {
-      {"1,1,99999,0,0," + name300 + ",0", 0, 64, true},
-      {"1,1,300,0,0,Lift,0", 0, 4, true},
-      {"1,1,257,0,0,Lift,0", 0, 4, true},
-      {"1,1,-1,0,0,Lift,0", 0, 4, true},
-      {"1,1,99999999999999999999,0,0,Lift,0", 0, 4, true},
-      {"1,1,5,0,0,n" + name64 + ",0", 5, 64, true},
+      {"1,1,99999,0,0," + name300 + ",0", 0, 64, true, "99999", true, 64},
+      {"1,1,300,0,0,Lift,0", 0, 4, true, "300", true},
+      {"1,0,257,0,0,Lift,0", 0, 4, true, "257"},
+      {"1,1, -1 ,0,0,Lift,0", 0, 4, true, "-1", true},
+      {"1,1,99999999999999999999,0,0,Lift,0", 0, 4, true, "99999999999999999999", true},
+      {"1,1,0,0,0,Lift,0", 0, 4, true, "", true},
+      {"1,1,5,0,0,n" + name64 + ",0", 5, 64, true, "", false, 64},
+      {"1,0,5,0,0," + accented40 + ",0", 5, 64, true, "", false, 32},
+      {"1,1,5,0,0," + name63 + "\xC3\xA9,0", 5, 63, true, "", false, 63},
+      {"1,1,5,0,0," + name63 + ",0", 5, 63, false},
       {"1,1,5,0,0," + name64 + ",0", 5, 64, false},
+      {"1,1,5,0,0," + accented32 + ",0", 5, 64, false},
       {"1,1,256,0,0,Simulator,0", 256, 9, false},
       {"1,1,255,0,0,Lift,0", 255, 4, false},
+      {"1,1,1,0,0,Lift,0", 1, 4, false},
       {"1,0,0,0,0,,0", 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -194,20 +210,37 @@ TEST_F(ConnectedSetTest, ARecordBeyondWhatTheSettingsStoreIsReadByTheRulesAndRep
     CConnectedSetData::ReadReport report;
     ASSERT_EQ(data.readData(nullptr, &report), 0);
     EXPECT_EQ(report.failingLine, 0);
-    EXPECT_EQ(report.beyondLimitsLines, (c.beyond ? std::vector<int>{3, 8} : std::vector<int>{8}));
+    ASSERT_EQ(report.rowNotes.size(), c.noted ? 2u : 1u);
+    const RowNote& later = report.rowNotes.back();
+    EXPECT_EQ(later.line, 8);
+    EXPECT_EQ(later.connection, 6);
+    EXPECT_EQ(later.droppedStation, "400");
+    if (c.noted) {
+      const RowNote& note = report.rowNotes.front();
+      EXPECT_EQ(note.line, 3);
+      EXPECT_EQ(note.connection, 1);
+      EXPECT_EQ(note.inUse, c.line[2] == '1');
+      EXPECT_EQ(note.droppedStation, c.droppedStation);
+      EXPECT_EQ(note.withoutStation, c.withoutStation);
+      EXPECT_EQ(note.nameCharsKept, c.nameCharsKept);
+    }
     EXPECT_EQ(Get(data, 1).stationNo, c.station);
     EXPECT_EQ(std::strlen(Get(data, 1).name), c.nameBytes);
   }
 
   std::vector<std::string> lines = EmptyRecordLines();
   lines[0] = "1,1,99999,0,0,Lift,0";
+  lines[1] = "2,1,0,0,0,Lift,0";
+  lines[2] = "2,1,7,0,0,Lift,0";  // connection 2 again, with a station
   lines[3] = "4,1,5";
   WriteFile(file, ConnectionFile(kHeader, lines));
   CConnectedSetData data;
   CConnectedSetData::ReadReport report;
   EXPECT_EQ(data.readData(nullptr, &report), -3);
   EXPECT_EQ(report.failingLine, 6);
-  EXPECT_EQ(report.beyondLimitsLines, std::vector<int>{3});
+  ASSERT_EQ(report.rowNotes.size(), 1u);
+  EXPECT_EQ(report.rowNotes[0].line, 3);
+  EXPECT_EQ(Get(data, 2).stationNo, 7);
 }
 
 TEST_F(ConnectedSetTest, HeaderValuesStopAtAMissingComma) {

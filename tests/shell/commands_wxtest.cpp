@@ -222,7 +222,7 @@ TEST_F(CommandTest, TrialRunMarksStationsInUseConnectedAndKeepsTheMainWindowOpen
   frame_->Close(false);
   shelltest::Pump(100);
   ASSERT_EQ(shelltest::MainFrame(), frame_);
-  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtTrialOpenAtClose});
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtEndRefused});
   // While it is open the trial-run command is disabled.
   wxUpdateUIEvent update(shell::kCmdTrialRun);
   update.SetEventObject(frame_);

@@ -379,11 +379,11 @@ TEST_F(ConnectSetDlgTest, AListReadUpToABadLineIsToldWithTheLineAndKeepsTheRowsB
 }
 
 // A connection whose station or name lies beyond what the connection
-// settings store is told as the program starts, with its line, as a
-// damaged row is (both when the list has both), and once. It is not used
-// as it stands: the list shows it without its station, its name cut to 64
-// characters, and OK stores it so once the user has given it a station;
-// then a new start says nothing. The simulator with a name of 64
+// settings store is told as the program starts, with its number and line,
+// as a damaged row is (both when the list has both), and once. The list
+// shows it as it was read, without its station or with its name cut to 64
+// bytes, and OK stores it so once the user has given it a station; then a
+// new start says nothing. The simulator with a name of 64
 // characters is a connection like any other.
 TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWithItsLine) {
   struct Case {
@@ -394,9 +394,9 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
     const char* stationShown;
     size_t nameChars;
     std::vector<uint32_t> told;
-    const char* lines = nullptr;  // how the message names the lines, where not "line <row + 2>"
+    std::vector<std::string> named = {};  // how the message names the connections, where not the looked-at row
   };
-  const uint32_t beyond = shell::kTxtConnRowBeyondLimits;
+  const uint32_t beyond = shell::kTxtConnRowNotAsWritten;
   const Case cases[] = {
       {"station 99999 and a name of 300 characters", {{1, 1, 99999, std::string(300, 'n')}, {2, 1, 6, "lift B"}}, 0, 1,
        "", 64, {beyond}},
@@ -407,7 +407,7 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
       {"the simulator with a name of 64 characters", {{1, 1, 256, std::string(64, 'n')}}, 0, 1, "256", 64, {}},
       {"station 300 in row 4 and a name of 65 characters in row 9",
        {{1, 1, 5, "lift A"}, {4, 1, 300, "lift D"}, {9, 1, 7, std::string(65, 'n')}}, 0, 4, "", 6,
-       {shell::kTxtConnRowsBeyondLimits}, "lines 6, 11 "},
+       {shell::kTxtConnRowsNotAsWritten}, {"No.4 (line 6): ", "No.9 (line 11): "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -422,8 +422,9 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
     ASSERT_EQ(messages_->TextIds(), c.told) << "told once, at start";
     if (!c.told.empty()) {
       const std::string text = messages_->Messages().back().request.text;
-      const std::string lines = c.lines ? c.lines : "line " + std::to_string(c.row + 2) + " ";
-      EXPECT_NE(text.find(lines), std::string::npos) << text;
+      std::vector<std::string> named = c.named;
+      if (named.empty()) named = {"No." + std::to_string(c.row) + " (line " + std::to_string(c.row + 2) + "): "};
+      for (const std::string& connection : named) EXPECT_NE(text.find(connection), std::string::npos) << text;
       EXPECT_NE(text.find(file), std::string::npos) << text;
     }
     shelltest::ModalScript script;

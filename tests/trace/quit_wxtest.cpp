@@ -16,7 +16,10 @@
 #include "modalscript.h"
 #include "paramedit/core/drivechecks.h"
 #include "paramedit/core/paramids.h"
+#include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmeditdoc.h"
+#include "paramedit/prmeditview.h"
+#include "monitor/core/monitorids.h"
 #include "parvio.h"
 #include "shell/core/messages.h"
 #include "paths.h"
@@ -190,21 +193,48 @@ TEST_P(QuitTest, EveryQuestionComesBeforeAnyWindowClosesAndCancelKeepsThemAll) {
   EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextSaveQuestion}) << "each question once";
 }
 
-// A window that cannot close now (a trace that records) is told before any
-// question: the set before it is neither asked, written nor saved, and
-// every window stays, by every route.
-TEST_P(QuitRouteTest, AWindowThatCannotCloseIsToldBeforeAnyQuestion) {
+// Windows that cannot close now (a trace that records, in both trace
+// windows; a value typed into the set's table without Return that the
+// table refuses; a trial run) are named in one message before any
+// question, each with why: the set is neither asked, written nor saved,
+// its code keeps its value, and every window stays, by every route. Once
+// nothing keeps it, the end asks and goes.
+TEST_P(QuitRouteTest, EveryWindowThatCannotCloseIsNamedInOneMessageBeforeAnyQuestion) {
   const Route route = GetParam();
+  testsupport::HubvoxProcess hubvox;
+  ASSERT_TRUE(hubvox.started());
+  testsupport::WriteConnectionFile(registry_.settingsFolder(), {{1, 1, 256, "Lift"}}, 1);
   ASSERT_TRUE(Start());
   shelltest::MainFrame()->SetSize(800, 600);
-  wxDocument* set = OpenParameterSet();
+  auto* set = dynamic_cast<CPrmEditDoc*>(OpenParameterSet());
   ASSERT_NE(set, nullptr);
   set->Modify(true);
   ASSERT_NE(Open(shell::kExtRealTrace), nullptr);
   ASSERT_NE(Open(shell::kExtHistTrace), nullptr);
+  wxDocument* trial = Open(shell::kExtTrialRun);
+  ASSERT_NE(trial, nullptr);
   shelltest::Pump(200);
   const std::vector<wxDocument*> documents = Documents();
   const std::vector<wxWindow*> frames = ChildFrames();
+  const double f07 = set->GetEntry(srvPrd_Func_Get(&set->GetPrmDataSet()->Set(), "F07"))->value;
+
+  // "7zz" typed into F07's cell, without Return, with the set's window in front.
+  set->GetFirstView()->GetFrame()->Raise();
+  auto* view = dynamic_cast<CPrmEditView*>(set->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  dynamic_cast<wxMDIChildFrame*>(view->GetFrame())->Activate();
+  CPrmChartEditPage* chart = view->GetChartPage();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !chart->ShownRows().empty(); }));
+  platform::ui::FlexGrid* grid = chart->GetGrid();
+  grid->SetGridCursor(srvPrd_Func_Get(&set->GetPrmDataSet()->Set(), "F07") - 1, paramedit::kChartValueColumn - 1);
+  grid->EnableCellEditControl();  // as F2 does
+  ASSERT_TRUE(chart->EditOpen());
+  shelltest::TypeKeys(shelltest::MainFrame(), "7zz");
+  {
+    const wxGridCellEditorPtr editor(grid->GetCellEditor(grid->GetGridCursorRow(), grid->GetGridCursorCol()));
+    ASSERT_EQ(editor->GetValue(), "7zz") << "typed into the cell's editor";
+  }
   messages_->Clear();
 
   int setQuestions = 0;
@@ -219,13 +249,29 @@ TEST_P(QuitRouteTest, AWindowThatCannotCloseIsToldBeforeAnyQuestion) {
     EXPECT_EQ(script.Opened(), 0) << "no question for an end that cannot come";
   }
   ASSERT_NE(shelltest::MainFrame(), nullptr) << "the program goes on";
-  EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTextCloseRunning, kTextCloseRunning}))
-      << "each trace that records is told";
+  ASSERT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtEndRefused}) << "told once, all in one";
+  const std::string told = messages_->Messages()[0].request.text;
+  auto lineOf = [&](wxDocument* doc) {
+    const std::string title = dynamic_cast<CTavrelDoc*>(doc)->GetFrameTitle().utf8_string() + ": ";
+    const size_t at = told.find(title);
+    return at == std::string::npos ? std::string() : told.substr(at, told.find('\n', at) - at);
+  };
+  const std::string running = LangText(kTextCloseRunning);
+  for (const char* ext : {shell::kExtRealTrace, shell::kExtHistTrace})
+    EXPECT_NE(lineOf(App().FindTemplateByExt(ext)->FirstDocument()).find(running), std::string::npos) << told;
+  EXPECT_NE(lineOf(set).find("The value 7zz typed for F07 is outside"), std::string::npos) << told;
+  EXPECT_NE(lineOf(trial).find(LangText(monitor::kTxtTrialKeepsEnd)), std::string::npos) << told;
   EXPECT_EQ(Documents(), documents);
   EXPECT_EQ(ChildFrames(), frames);
   EXPECT_TRUE(set->IsModified()) << "nothing was saved";
+  EXPECT_FALSE(chart->EditOpen());
+  EXPECT_DOUBLE_EQ(set->GetEntry(srvPrd_Func_Get(&set->GetPrmDataSet()->Set(), "F07"))->value, f07)
+      << "the refused value is not taken";
 
-  // Once the traces stand still, the end asks and goes.
+  // Once the traces stand still and the trial run is closed, the end asks
+  // and goes.
+  trial->GetFirstView()->GetFrame()->Close();
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return !App().FindTemplateByExt(shell::kExtTrialRun)->HasOpenDocument(); }));
   messages_->Clear();
   shelltest::ModalScript script;
   AnswerNotSaved(script, setQuestions);

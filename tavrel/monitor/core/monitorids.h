@@ -226,6 +226,7 @@ inline constexpr uint32_t kTxtTrialDecelerationName = 19583;
 inline constexpr uint32_t kTxtTrialReadFailedRetry = 10997;
 inline constexpr uint32_t kTxtTrialStopNotDelivered = 19580;  // our own: the stop did not reach the drive
 inline constexpr uint32_t kTxtTrialStopOnly = 19586;  // our own: status while only STOP may still be sent
+inline constexpr uint32_t kTxtTrialKeepsEnd = 19967;  // our own: why an open trial run keeps the program from ending
 inline constexpr uint32_t kTrialColorBlack = 0x000000;
 inline constexpr uint32_t kTrialColorPending = 0xFF0000;  // 0x00BBGGRR: blue, a write not yet confirmed
 inline constexpr uint32_t kTrialColorStatus = 0x645A5A;

@@ -89,6 +89,9 @@ inline constexpr uint32_t kTxtRunLockOff = 14812;
 inline constexpr uint32_t kTxtRunLockOn = 14813;
 inline constexpr uint32_t kTxtProtectOff = 14815;
 inline constexpr uint32_t kTxtValueRefused = 14190;
+// Our own: a value refused where a message names it with other things:
+// "%s" = the value typed, "%s" = the code.
+inline constexpr uint32_t kTxtValueRefusedNamed = 19966;
 inline constexpr uint32_t kTxtNoCurrentCode = 14191;
 inline constexpr uint32_t kTxtNoRowForFactory = 15489;
 inline constexpr uint32_t kTxtNotSetChoice = 43337;

@@ -12,7 +12,9 @@
 
 namespace shell {
 namespace {
+
 std::atomic<bool> g_damageTold{false};
+
 }  // namespace
 
 bool IsDamagedConnectionFile(const std::string& path) {
@@ -32,19 +34,37 @@ DamagedListText DamagedListMessage(const std::string& path, int failingLine) {
                                                        "The connection list %s cannot be read.", "s", path.c_str())};
 }
 
-DamagedListText RowBeyondLimitsMessage(const std::string& path, const std::vector<int>& lines) {
-  if (lines.size() == 1) {
-    return {kTxtConnRowBeyondLimits,
-            platform::CheckedFormat(LangText(kTxtConnRowBeyondLimits),
-                                    "The connection in line %d of the connection list %s is not used as it stands.",
-                                    "ds", lines.front(), path.c_str())};
+namespace {
+
+// One connection's line of the message: its faults and what became of it,
+// as clauses of one sentence.
+std::string ConnectionRowText(const CConnectedSetData::ReadReport::RowNote& row) {
+  std::vector<std::string> clauses;
+  if (!row.droppedStation.empty())
+    clauses.push_back(platform::CheckedFormat(LangText(kTxtConnRowStationDropped),
+                                              "its station number %s is not used: it has no station", "s",
+                                              row.droppedStation.c_str()));
+  else if (row.withoutStation)
+    clauses.push_back(LangText(kTxtConnRowWithoutStation));
+  if (row.nameCharsKept >= 0) {
+    clauses.push_back(platform::CheckedFormat(LangText(kTxtConnRowNameCut), "its name is cut to %d characters", "d",
+                                              row.nameCharsKept));
+    if (row.inUse && !row.withoutStation) clauses.push_back(LangText(kTxtConnRowUsedWithNameCut));
   }
-  std::string named;
-  for (int line : lines) named += (named.empty() ? "" : ", ") + std::to_string(line);
-  return {kTxtConnRowsBeyondLimits,
-          platform::CheckedFormat(LangText(kTxtConnRowsBeyondLimits),
-                                  "The connections in lines %s of the connection list %s are not used as they stand.",
-                                  "ss", named.c_str(), path.c_str())};
+  std::string text =
+      platform::CheckedFormat(LangText(kTxtConnRowNamed), "No.%d (line %d):", "dd", row.connection, row.line);
+  for (size_t i = 0; i < clauses.size(); ++i) text += (i == 0 ? " " : "; ") + clauses[i];
+  return text + ".";
+}
+
+}  // namespace
+
+DamagedListText ConnectionRowsMessage(const std::string& path,
+                                      const std::vector<CConnectedSetData::ReadReport::RowNote>& rows) {
+  std::string lines;
+  for (const auto& row : rows) lines += (lines.empty() ? "" : "\n") + ConnectionRowText(row);
+  const uint32_t id = rows.size() == 1 ? kTxtConnRowNotAsWritten : kTxtConnRowsNotAsWritten;
+  return {id, platform::CheckedFormat(LangText(id), "The connection list %s:\n%s", "ss", path.c_str(), lines.c_str())};
 }
 
 bool TakeDamagedListNotice() { return !g_damageTold.exchange(true); }

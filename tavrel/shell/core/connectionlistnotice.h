@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "parvio/connectedset.h"
+
 namespace shell {
 
 // The first line of the file that holds a connection.
@@ -22,11 +24,14 @@ struct DamagedListText {
   std::string text;
 };
 DamagedListText DamagedListMessage(const std::string& path, int failingLine);
-// The message of the connections in lines of the list whose station or
-// name lies beyond what the connection settings store, and that were read
-// without that station or with their names cut: each is named by its line.
-// It is told as a damaged list is: once, until the list has read well.
-DamagedListText RowBeyondLimitsMessage(const std::string& path, const std::vector<int>& lines);
+// The message of the connections of the list that were read otherwise than
+// they are written, or that cannot be used as they are written: each with
+// its number and line, what is wrong with it (its station, its name) and
+// what became of it, which is what the connection settings show, the
+// polling probes and the windows that choose a station list. It is told as
+// a damaged list is: once, until the list has read well.
+DamagedListText ConnectionRowsMessage(const std::string& path,
+                                      const std::vector<CConnectedSetData::ReadReport::RowNote>& rows);
 
 // Whether the connection file at path, which did not read as a connection
 // list, is a file of a settings file's size: a missing file is no damage,

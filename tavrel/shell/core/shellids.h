@@ -145,14 +145,26 @@ inline constexpr int kCtlAccessCode = 11904;
 // Language texts.
 inline constexpr uint32_t kTxtAppTitle = 57344;
 inline constexpr uint32_t kTxtToolBarTitle = 10810;
-inline constexpr uint32_t kTxtTrialOpenAtClose = 10853;
+// The program cannot end now: "%s" = a line for each window that keeps it
+// ("%s" = the window, "%s" = why).
+inline constexpr uint32_t kTxtEndRefused = 10853;
+inline constexpr uint32_t kTxtEndRefusedWindow = 19968;  // our own
 inline constexpr uint32_t kTxtConnListUnreadable = 10800;
 inline constexpr uint32_t kTxtConnRecordRefused = 10801;
 inline constexpr uint32_t kTxtConnListNotWritten = 10804;
 inline constexpr uint32_t kTxtConnListDamaged = 19872;        // our own: "%s" = the list, no connection list
 inline constexpr uint32_t kTxtConnListPartlyRead = 19875;     // our own: "%s" = the list, "%d" = the line it stops at
-inline constexpr uint32_t kTxtConnRowBeyondLimits = 19877;    // our own: "%d" = the line, "%s" = the list
-inline constexpr uint32_t kTxtConnRowsBeyondLimits = 19921;   // our own: "%s" = the lines, "%s" = the list
+// Our own: connections read otherwise than written, or unusable as written.
+// One or several: "%s" = the list, "%s" = a line per connection, each the
+// connection named ("%d" = the connection, "%d" = the file's line) and its
+// clauses joined.
+inline constexpr uint32_t kTxtConnRowNotAsWritten = 19877;
+inline constexpr uint32_t kTxtConnRowsNotAsWritten = 19921;
+inline constexpr uint32_t kTxtConnRowNamed = 19961;
+inline constexpr uint32_t kTxtConnRowStationDropped = 19962;    // "%s" = the station as written
+inline constexpr uint32_t kTxtConnRowWithoutStation = 19963;
+inline constexpr uint32_t kTxtConnRowNameCut = 19964;           // "%d" = the characters kept
+inline constexpr uint32_t kTxtConnRowUsedWithNameCut = 19965;
 inline constexpr uint32_t kTxtConnRowsNotKept = 19874;        // our own: "%s" = the rows with a station and no name
 inline constexpr uint32_t kTxtProgramSettingsNotWritten = 19873;
 inline constexpr uint32_t kTxtOptionNotRemembered = 19876;  // our own: the option program list not written  // our own: "LoaderSetting.INI" could not be written

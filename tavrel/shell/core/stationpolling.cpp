@@ -15,7 +15,7 @@ shell::PollOutcome CStationPolling::PollNextStation(int startIndex, const ProbeF
   CConnectedSetData::ReadReport report;
   const int read = connections.readData(connectionFile, &report);
   outcome.connectionFile = connections.FilePath();
-  outcome.beyondLimitsLines = report.beyondLimitsLines;
+  outcome.rowNotes = report.rowNotes;
   if (read != 0) {
     outcome.fileDamaged = shell::IsDamagedConnectionFile(outcome.connectionFile);
     outcome.failingLine = report.failingLine;

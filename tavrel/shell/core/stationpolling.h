@@ -30,7 +30,8 @@ struct PollOutcome {
   bool rowsKept = false;
   std::string connectionFile;   // the file read
   int failingLine = 0;          // damaged: the file's line that stopped the reading, 0 the whole file
-  std::vector<int> beyondLimitsLines;  // the lines of connections read without their station or with their name cut
+  // The connections read otherwise than written or unusable as written.
+  std::vector<CConnectedSetData::ReadReport::RowNote> rowNotes;
   bool suspended = false;  // polling was switched off before the probe's turn
   int firstExamined = 0;   // the search ran from here up to the chosen index
   int chosenIndex = -1;    // -1: no connection up to the last qualified
