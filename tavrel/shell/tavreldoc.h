@@ -40,6 +40,10 @@ class CTavrelDoc : public wxDocument {
   // program's end asks every document this before it asks any question, so
   // that nothing is written, saved or closed for an end that cannot be.
   virtual bool RefusesCloseNow() { return false; }
+  // True, once the user has been told why, when the document's windows
+  // cannot print now (a trace that records): every print command, the
+  // print preview and the preview's Print ask it first.
+  virtual bool RefusesPrintNow() { return false; }
   void ForgetQuitAnswer() { m_quitAgreed = false; }
   bool Close() override;
 

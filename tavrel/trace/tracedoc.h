@@ -32,6 +32,8 @@ class CTraceDoc : public CTavrelDoc {
   // Asked before a window of the document closes.
   bool CanCloseFrame();
   bool RefusesCloseNow() override { return !CanCloseFrame(); }
+  // A trace that records is printed, as it is saved, once it has stopped.
+  bool RefusesPrintNow() override;
   bool Close() override;
   // The views name the automatic-save file through this at their first
   // update and when the settings change it: the file Save As offers while
