@@ -280,7 +280,9 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
       }
       // Each lane's scale per division (with its unit where the window knows it).
       EXPECT_GE(scales, channels) << "every lane's scale per division, whole";
-      if (samples) EXPECT_GE(times, 2) << "the time axis is labelled";
+      if (samples) {
+        EXPECT_GE(times, 2) << "the time axis is labelled";
+      }
       EXPECT_EQ(titles, 1);
       EXPECT_EQ(numbers, 1);
       for (size_t i = 0; i < page1.size(); ++i)
@@ -293,7 +295,9 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
         EXPECT_NE(printed.find(Letters(text)), std::string::npos) << "not printed whole: \"" << text << "\"";
       // An upright paper narrower than A4 keeps the page's proportions:
       // the graph takes most of the width.
-      if (!across) EXPECT_GT(frame.right - frame.left, 0.6 * (area.right - area.left)) << frame.left << " " << frame.right;
+      if (!across) {
+        EXPECT_GT(frame.right - frame.left, 0.6 * (area.right - area.left)) << frame.left << " " << frame.right;
+      }
     }
   }
   doc->GetFirstView()->GetFrame()->Close();

@@ -140,7 +140,8 @@ TEST(WavePrintLayout, ThePageIsSpacedForItsPaper) {
     double shortSideMm;
     int left, sideReserve, graphGap;
   };
-  const Case cases[] = {{"A3", 297, 480, 540, 60}, {"A4", 210, 480, 540, 60}, {"A5", 148, 338, 380, 42},
+  const Case cases[] = {{"A3", 297, 480, 540, 60}, {"A4", 210, 480, 540, 60}, {"A4 rounded down", 209, 480, 540, 60},
+                        {"A5", 148, 338, 380, 42},
                         {"A6", 105, 240, 270, 30}, {"no size known", 0, 480, 540, 60}};
   for (const Case& c : cases) {
     const PageSpacing s = SpacingForPaper(c.shortSideMm);

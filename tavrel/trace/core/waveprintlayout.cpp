@@ -21,7 +21,8 @@ void AddRange(std::vector<int32_t>& ids, int32_t from, int32_t to) {
 
 PageSpacing SpacingForPaper(double shortSideMm) {
   PageSpacing spacing;
-  if (!(shortSideMm > 0) || shortSideMm >= kA4ShortSideMm) return spacing;
+  // A size in whole millimetres may round A4 down by one.
+  if (!(shortSideMm > 0) || shortSideMm >= kA4ShortSideMm - 1) return spacing;
   const double f = shortSideMm / kA4ShortSideMm;
   for (int* distance : {&spacing.left, &spacing.sideReserve, &spacing.graphExtra, &spacing.bottomReserve,
                         &spacing.titleY, &spacing.graphGap, &spacing.legendGap})
