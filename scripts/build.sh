@@ -7,5 +7,6 @@ bash scripts/deps.sh
 # checkouts of this tree cheap; the build does not need it.
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
+# TAVREL_WERROR=ON (as scripts/test.sh sets it) makes every warning an error.
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DTAVREL_WERROR="${TAVREL_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 cmake --build build -j"$(nproc)"

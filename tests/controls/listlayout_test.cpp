@@ -115,7 +115,7 @@ TEST(ListLayoutTest, LaterSectionsShareThePageBudgetAndContinueUnderTheirHeading
     RecordingCanvas canvas = A4Canvas();
     DrawListPage(canvas, fit, doc, p);
     for (const Call& c : canvas.Of(Call::kText))
-      if (c.text.rfind("S", 0) == 0) EXPECT_LE(c.from.y + kLh, kH - layout.bottom) << c.text;
+      if (c.text.rfind("S", 0) == 0) { EXPECT_LE(c.from.y + kLh, kH - layout.bottom) << c.text; }
   }
 }
 
@@ -279,7 +279,7 @@ TEST(ListLayoutTest, TheWidestLineChoosesTheLargestSizeItFitsAndWrapsBelowTheSma
     DrawListPage(drawn, fit, doc, 0);
     ExpectInsideTheTextArea(drawn, fit.layout);
     for (const Call& t : drawn.Of(Call::kText)) {
-      if (t.font.weight == kNormalFontWeight) EXPECT_EQ(t.font.points, c.points) << t.text;
+      if (t.font.weight == kNormalFontWeight) { EXPECT_EQ(t.font.points, c.points) << t.text; }
     }
     // Nothing is lost: the words drawn are the words given.
     std::string words;

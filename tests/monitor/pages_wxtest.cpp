@@ -429,9 +429,10 @@ TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
             if (c != ' ') line += c;
         EXPECT_NE(printed.find(line), std::string::npos) << line;
       }
-      if (paper.id == wxPAPER_A6 || (paper.id == wxPAPER_A5 && !across))
+      if (paper.id == wxPAPER_A6 || (paper.id == wxPAPER_A5 && !across)) {
         EXPECT_TRUE(testsupport::PostScriptPageToPng(
             path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed-" + name + ".png", 100));
+      }
     }
   }
 }

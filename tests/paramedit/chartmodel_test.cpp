@@ -137,7 +137,7 @@ TEST_F(ChartModelTest, TypedValuesAreCheckedAgainstTheCodesRules) {
   for (const Case& c : cases) {
     const EnteredValue v = ParseEnteredValue(f07, c.text, basis);
     EXPECT_EQ(v.accepted, c.accepted) << c.text;
-    if (c.accepted) EXPECT_NEAR(v.value, c.value, 1e-9) << c.text;
+    if (c.accepted) { EXPECT_NEAR(v.value, c.value, 1e-9) << c.text; }
   }
   EXPECT_TRUE(ParseEnteredValue(f07, "-", basis).dashTyped);
   // "999" only where the code allows the not-set value; 0 only where allowed.

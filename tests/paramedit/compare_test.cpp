@@ -138,13 +138,13 @@ TEST_F(CompareTest, ValuesCompareInTheCodesOwnSteps) {
     stParaEntry& eb = Entry(b, c.code);
     const bool hex = c.decimals < 0;
     ASSERT_EQ(IsHexEntry(ea), hex);
-    if (!hex) ASSERT_EQ(ValueDecimals(ea, ea.value, BasisOf(a.Set())), c.decimals);
+    if (!hex) { ASSERT_EQ(ValueDecimals(ea, ea.value, BasisOf(a.Set())), c.decimals); }
     const double step = hex ? 1.0 : std::pow(10.0, -c.decimals);
     // The drive's way to the value, and the file's.
     ea.value = c.steps * step;
     eb.value = std::strtod(FormatField(ea, EntryField::kValue, BasisOf(a.Set())).c_str(), nullptr);
     if (hex) eb.value = static_cast<double>(c.steps);
-    if (!hex && c.decimals > 0) ASSERT_NE(double{ea.value}, double{eb.value}) << "the case shows nothing when the doubles agree";
+    if (!hex && c.decimals > 0) { ASSERT_NE(double{ea.value}, double{eb.value}) << "the case shows nothing when the doubles agree"; }
     EXPECT_TRUE(CompareSets(a.Set(), b.Set(), names, "x").empty());
     eb.value = (c.steps + 1) * step;
     const std::vector<CompareRow> rows = CompareSets(a.Set(), b.Set(), names, "x");

@@ -595,8 +595,9 @@ TEST_F(DriveRouteTest, ARefusedCodeIsNamedWithItsTypedValueAfterTheReadBackOnEve
     EXPECT_EQ(chart->CellColor(f07, kChartValueColumn), kColorStatus);
     EXPECT_EQ(chart->CellText(f05, kChartValueColumn), "395");
     EXPECT_EQ(chart->CellColor(f05, kChartValueColumn), kColorUnchanged);
-    if (!c) EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
+    if (!c) { EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                                      testsupport::ArtifactFolder() + "paramedit-refused-read-back.png"));
+    }
     Discard(doc);
     ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
     shelltest::Pump(200);
@@ -751,7 +752,7 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     const auto& told = messages_->Messages().back();
     EXPECT_EQ(told.request.textId, k.textId) << told.request.text;
     EXPECT_NE(told.request.text.find(k.says), std::string::npos) << told.request.text;
-    if (refusing) EXPECT_NE(told.request.text.find("F07."), std::string::npos) << told.request.text;
+    if (refusing) { EXPECT_NE(told.request.text.find("F07."), std::string::npos) << told.request.text; }
     EXPECT_EQ(told.request.text.find("F05"), std::string::npos) << "F05 went to the drive";
     EXPECT_EQ(told.request.text.find(LangText(kTxtCloseNotSaved)) != std::string::npos, k.close) << told.request.text;
     ASSERT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u) << "the window stays";
@@ -760,7 +761,7 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
       EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "9.00");
       EXPECT_EQ(chart->CellColor(Index(doc, "F07"), kChartValueColumn), kColorStatus);
     }
-    if (k.end != End::kKilled) EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+    if (k.end != End::kKilled) { EXPECT_EQ(hubvox->GetCode(256, "F05"), 395); }
     Discard(doc);
     ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
     shelltest::Pump(200);
@@ -845,7 +846,7 @@ TEST_F(DriveRouteTest, AWriteTheLinkBreaksOffSaysHowFarItCameOnEveryRoute) {
     ASSERT_NE(text.find(said), std::string::npos) << text;
     const int toSend = std::atoi(text.c_str() + text.find(said) + said.size());
     EXPECT_GT(toSend, reached);
-    if (!k.route || k.route->writeMode == kWriteChanged) EXPECT_EQ(toSend, 4) << "the codes typed";
+    if (!k.route || k.route->writeMode == kWriteChanged) { EXPECT_EQ(toSend, 4) << "the codes typed"; }
     EXPECT_NE(text.find(" codes to be written reached the drive, up to and including " + lastName + "."),
               std::string::npos)
         << text;

@@ -115,7 +115,7 @@ TEST_P(FailedReadTest, TheWindowKeepsWhatItHadAndSaveWritesTheFileAsItWas) {
   const FailedReadCase c = GetParam();
   // As the user had it: the file opened, and (unless the write is to send
   // the codes that differ from their factory setting) F03 changed.
-  if (c.transfer != Transfer::kReadBack) ASSERT_EQ(doc->ChangeValue(Index(doc, "F03"), 1600), 0);
+  if (c.transfer != Transfer::kReadBack) { ASSERT_EQ(doc->ChangeValue(Index(doc, "F03"), 1600), 0); }
   CPrmDataSet* data = doc->GetPrmDataSet();
   const std::vector<char> setBefore = SetBytes(*data);
   const std::vector<wxString> tableBefore = TableTexts();
@@ -164,7 +164,7 @@ TEST_P(FailedReadTest, TheWindowKeepsWhatItHadAndSaveWritesTheFileAsItWas) {
   EXPECT_EQ(told, c.failure != Failure::kCancelled);
 
   EXPECT_TRUE(SetBytes(*data) == setBefore) << "values, header, comment, groups and marks as before";
-  if (c.transfer != Transfer::kReadBack) EXPECT_DOUBLE_EQ(Entry(doc, "F03").value, 1600.0);
+  if (c.transfer != Transfer::kReadBack) { EXPECT_DOUBLE_EQ(Entry(doc, "F03").value, 1600.0); }
   EXPECT_EQ(TableTexts(), tableBefore);
   EXPECT_EQ(doc->IsModified(), modifiedBefore);
 

@@ -947,14 +947,15 @@ TEST_F(ModelCodeRouteTest, AfterEveryRouteThatChangesF03U97OrU98TheTableSaveAndT
       u98Before = Shown("u98");
     }
     ASSERT_NO_FATAL_FAILURE(c.run());
-    if (!c.typedBefore && !c.asRead) ASSERT_NO_FATAL_FAILURE(typeInto("P02", "7.45\r"));
-    if (c.typedBefore) EXPECT_EQ(Shown("u98"), u98Before) << "the undo gives back the capacity";
+    if (!c.typedBefore && !c.asRead) { ASSERT_NO_FATAL_FAILURE(typeInto("P02", "7.45\r")); }
+    if (c.typedBefore) { EXPECT_EQ(Shown("u98"), u98Before) << "the undo gives back the capacity"; }
     const std::vector<std::string> shown = Shown("P02");
-    if (n == 1)
+    if (n == 1) {
       EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                                testsupport::ArtifactFolder() + "paramedit-capacity-route.png"));
+    }
     EXPECT_EQ(shown[0], c.p02);
-    if (c.p03Max) EXPECT_EQ(Shown("P03")[3], c.p03Max);
+    if (c.p03Max) { EXPECT_EQ(Shown("P03")[3], c.p03Max); }
     // Nothing is told but the information page's questions.
     std::vector<uint32_t> told = messages_->TextIds();
     told.erase(std::remove_if(told.begin(), told.end(),
@@ -1078,8 +1079,9 @@ TEST_F(ModelCodeRouteTest, TheTuningPagesShowTheDrivesFiguresAsTheTableShowsThem
     EXPECT_FALSE(messages_->Saw(kTxtTuningEnded));
     ASSERT_TRUE(messages_->Saw(kTxtTuningNotInData));
     for (const auto& shown : messages_->Messages())
-      if (shown.request.textId == kTxtTuningNotInData)
+      if (shown.request.textId == kTxtTuningNotInData) {
         EXPECT_NE(shown.request.text.find("L04"), std::string::npos) << shown.request.text;
+      }
     EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 2), held ? "123.4" : "0.0");
     EXPECT_EQ(pole->Grid()->GetTextMatrix(1, 3), "123.4");
     EXPECT_EQ(hubvox->GetCode(256, "L04"), 1234);
@@ -1375,9 +1377,10 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
           [&] { return script.Done() && !doc->GetPrmDataSet()->IsTransferRunning(); }, 60000));
       shelltest::Pump(300);
     }
-    if (n == 1)
+    if (n == 1) {
       EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                                testsupport::ArtifactFolder() + "paramedit-typed-value-written.png"));
+    }
     EXPECT_EQ(messages_->TextIds(), route.told);
     EXPECT_FALSE(EditOpen());
     // The drive.
@@ -1386,7 +1389,7 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
     // The table.
     const int f09 = Index(doc, "F09");
     EXPECT_EQ(chart->CellText(f09, kChartValueColumn), route.table);
-    if (route.kind != kRead) EXPECT_EQ(chart->CellText(Index(doc, "F08"), kChartValueColumn), "3.00");
+    if (route.kind != kRead) { EXPECT_EQ(chart->CellText(Index(doc, "F08"), kChartValueColumn), "3.00"); }
     // The comparison.
     if (route.compared) {
       CFncCompareListDlg* list = view->GetComparePage()->ExistingCompareList();
@@ -1397,7 +1400,7 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
       EXPECT_EQ(row->source, "2.5");
       EXPECT_EQ(row->dest, "5.5");
       list->Hide();
-      if (view->GetSheet()->GetActivePage() != chart) ASSERT_NO_FATAL_FAILURE(ClickTab(chart));
+      if (view->GetSheet()->GetActivePage() != chart) { ASSERT_NO_FATAL_FAILURE(ClickTab(chart)); }
     }
     EXPECT_EQ(view->GetSheet()->GetActivePage(), chart) << "the table's page is in front";
     // The file.
@@ -1406,7 +1409,7 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
     ASSERT_TRUE(shelltest::PumpUntil([&] { return !doc->IsModified(); })) << "saved";
     const std::string saved = testsupport::ReadFile(doc->GetFilename().utf8_string());
     EXPECT_EQ(FileValue(saved, "F09"), route.table);
-    if (route.kind != kRead) EXPECT_EQ(FileValue(saved, "F08"), "3.00");
+    if (route.kind != kRead) { EXPECT_EQ(FileValue(saved, "F08"), "3.00"); }
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
   }
 }
@@ -1477,9 +1480,10 @@ TEST_F(ModelCodeRouteTest, AnUndoFromAnyViewGivesBackTheFileAsItWasBeforeTheEdit
       ASSERT_NO_FATAL_FAILURE(edit.make());
       ASSERT_NE(Shown(edit.code)[0], before[0]) << "edited";
       ASSERT_NO_FATAL_FAILURE(place.go());
-      if (n == 8)
+      if (n == 8) {
         EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(),
                                                  testsupport::ArtifactFolder() + "paramedit-undo-another-view.png"));
+      }
       messages_->Clear();
       ASSERT_TRUE(MenuItemEnabled(frame(), wxID_UNDO));
       if (n % 2) ctrlZ();

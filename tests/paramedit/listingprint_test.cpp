@@ -234,7 +234,7 @@ TEST(ListingPrintTest, AGroupBreakInAColumnIsAShortBarAndNoLineIsPrintedTwice) {
     }
   }
   for (const std::string& line : lines)
-    if (!line.empty()) EXPECT_EQ(printed[line], 1) << line;
+    if (!line.empty()) { EXPECT_EQ(printed[line], 1) << line; }
 }
 
 // Lines as wide as the parameter listing's on a paper too narrow for them,

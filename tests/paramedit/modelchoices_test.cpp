@@ -90,7 +90,7 @@ TEST_F(ModelChoicesTest, EachChoiceGivesTheModelWords) {
     EXPECT_EQ(Word("u97"), c.u97);
     EXPECT_EQ(Word("u98"), c.u98);
     EXPECT_EQ(+Entry("u96").factoryDefault, c.u96);
-    if (status == 0) EXPECT_EQ(+data.Set().u98Value, c.u98);
+    if (status == 0) { EXPECT_EQ(+data.Set().u98Value, c.u98); }
   }
   // The capacity's codes follow it: the motor capacity P02 of 5.5kW.
   ASSERT_EQ(data.ReadFile(paramtest::SampleFile()), 0);

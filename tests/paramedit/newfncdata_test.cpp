@@ -94,7 +94,7 @@ TEST_F(DriveDefinitionTest, EachModelFindsTheDefinitionOfItsVersion) {
     EXPECT_EQ(read.entryCount, +set->entryCount);
     EXPECT_EQ(read.groupCount, CountCodeGroups(*set, 3));
     EXPECT_GT(read.groupCount, 1);
-    if (c.absent) EXPECT_LT(srvPrd_Func_Get(set.get(), c.absent), 1);
+    if (c.absent) { EXPECT_LT(srvPrd_Func_Get(set.get(), c.absent), 1); }
     EXPECT_EQ(+set->groupTable, groups.data());  // the dialog's table stays the set's
   }
 }

@@ -82,7 +82,7 @@ TEST_F(NewDataTest, TheDriveSourceCreatesTheDocumentOfTheDrivesModel) {
     EXPECT_EQ(doc->GetNewDataCount(), shelltest::MainFrame()->GetNextGroupCount());
     EXPECT_EQ(+Entry(doc, "u97").value, c.variant);
     EXPECT_EQ(+Entry(doc, "W87").value, c.version);
-    if (c.absent) EXPECT_LT(Index(doc, c.absent), 1);
+    if (c.absent) { EXPECT_LT(Index(doc, c.absent), 1); }
     Close(doc);
   }
   EXPECT_TRUE(messages_->Messages().empty());

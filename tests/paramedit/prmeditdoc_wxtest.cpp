@@ -73,7 +73,7 @@ class PrmEditDocTest : public ParamWindowTest {
   }
   CPrmEditDoc* OpenChanged() {
     CPrmEditDoc* doc = OpenSample();
-    if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+    if (doc) { EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0); }
     return doc;
   }
 };
@@ -308,14 +308,14 @@ TEST_F(PrmEditDocTest, TheClosesSaveSavesAsSaveDoes) {
          CPrmEditDoc* doc = OpenChanged();
          auto* page = doc ? dynamic_cast<CPrmModelPage*>(ViewOf(doc)->GetPageSlot(paramedit::kSlotModel)) : nullptr;
          EXPECT_NE(page, nullptr);
-         if (page) EXPECT_EQ(page->RebuildFrom(testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv"), 0);
+         if (page) { EXPECT_EQ(page->RebuildFrom(testsupport::InstalledProgramFolder() + "fnc_vx3t_1100a.csv"), 0); }
          return doc;
        },
        nullptr},
       {"an old file",
        [&] {
          auto* doc = dynamic_cast<CPrmEditDoc*>(App().OpenDocumentFile(wxString::FromUTF8(old)));
-         if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+         if (doc) { EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0); }
          return doc;
        },
        "Old.FNC2"},
@@ -331,7 +331,7 @@ TEST_F(PrmEditDocTest, TheClosesSaveSavesAsSaveDoes) {
          shelltest::Pump(100);
          const auto docs = App().GetDocManager()->GetDocumentsVector();
          auto* doc = docs.empty() ? nullptr : dynamic_cast<CPrmEditDoc*>(docs.back());
-         if (doc) EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0);
+         if (doc) { EXPECT_EQ(doc->ChangeValue(Index(doc, "F07"), 3.5), 0); }
          return doc;
        },
        ""},
@@ -356,7 +356,7 @@ TEST_F(PrmEditDocTest, TheClosesSaveSavesAsSaveDoes) {
     if (c.asked) {
       ASSERT_EQ(messages_->FileRequests().size(), 1u);
       EXPECT_TRUE(messages_->FileRequests()[0].overwritePrompt);
-      if (*c.asked) EXPECT_EQ(messages_->FileRequests()[0].fileName, c.asked);
+      if (*c.asked) { EXPECT_EQ(messages_->FileRequests()[0].fileName, c.asked); }
     } else {
       EXPECT_TRUE(messages_->FileRequests().empty()) << "no name asked, no replace question";
     }

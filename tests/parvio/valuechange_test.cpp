@@ -214,7 +214,7 @@ TEST_F(SpeedUnitTest, UnitsOfAnySizeRescaleNothing) {
     EXPECT_EQ(srvPrd_Func_Disp_RangeChg(set.get(), c21, 0.0), 0);
     EXPECT_EQ(double{Entry(*set, "C11").value}, 1800.0);
     Entry(*set, "C21").value = 2;
-    if (!std::isnan(odd)) EXPECT_EQ(srvPrd_Func_Disp_RangeChg(set.get(), c21, odd), 0);
+    if (!std::isnan(odd)) { EXPECT_EQ(srvPrd_Func_Disp_RangeChg(set.get(), c21, odd), 0); }
     EXPECT_EQ(double{Entry(*set, "C11").value}, 1800.0);
   }
 }

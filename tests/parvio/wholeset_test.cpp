@@ -566,9 +566,10 @@ TEST_F(WholeSetTest, ReadBackTakesTheDrivesValuesOfTheCodesSentAndNothingElse) {
             0);
   EXPECT_EQ(+set->entryCount, +before->entryCount);
   for (int i = 1; i <= set->entryCount; ++i)
-    if (i != f07 && i != f09)
+    if (i != f07 && i != f09) {
       EXPECT_EQ(std::memcmp(&before->entries[i - 1], &set->entries[i - 1], sizeof(stParaEntry)), 0)
           << set->entries[i - 1].name;
+    }
   hubvox.Must("refuse 256 F09 off");
 
   // Nothing to write: the drive is not read.

@@ -122,7 +122,7 @@ TEST(TextFileTest, ASaveKeepsTheFilesModeAndLinks) {
     ASSERT_TRUE(platform::WriteFileAtomic(c.saved, "new"));
     EXPECT_EQ(testsupport::ReadFile(target), "new");
     EXPECT_EQ(fs::status(target).permissions(), c.mode);
-    if (!c.linkTo.empty()) EXPECT_TRUE(fs::is_symlink(c.saved));
+    if (!c.linkTo.empty()) { EXPECT_TRUE(fs::is_symlink(c.saved)); }
   }
   // A link to a file still to come creates it.
   fs::create_symlink("real/NEW.CON", dir.file("ahead.CON"));

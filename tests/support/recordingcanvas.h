@@ -13,13 +13,13 @@ namespace controlstest {
 
 struct Call {
   enum Kind { kLine, kFill, kText, kClip, kUnclip } kind;
-  controls::Pen pen;      // kLine
-  controls::Point from;   // kLine; kText: top-left
-  controls::Point to;     // kLine
-  controls::Rect rect;    // kFill, kClip
-  controls::Rgb rgb = 0;  // kFill, kText
-  controls::Font font;    // kText
-  std::string text;       // kText
+  controls::Pen pen{};      // kLine
+  controls::Point from{};   // kLine; kText: top-left
+  controls::Point to{};     // kLine
+  controls::Rect rect{};    // kFill, kClip
+  controls::Rgb rgb = 0;    // kFill, kText
+  controls::Font font{};    // kText
+  std::string text{};       // kText
 };
 
 class RecordingCanvas : public controls::Canvas {

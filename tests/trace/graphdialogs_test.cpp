@@ -50,7 +50,7 @@ TEST(GraphDisplay, TypedValuesAreRefusedBelowTheirRangeOrWhenNotANumberAndCutAbo
   for (const Case& c : cases) {
     const TypedValue v = ReadTypedValue(c.text, c.lowest, c.highest);
     EXPECT_EQ(v.kind, c.kind) << c.text;
-    if (c.kind == TypedValue::Value) EXPECT_EQ(v.value, c.value) << c.text;
+    if (c.kind == TypedValue::Value) { EXPECT_EQ(v.value, c.value) << c.text; }
   }
 }
 

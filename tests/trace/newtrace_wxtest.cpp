@@ -182,7 +182,7 @@ class NewTraceTest : public shelltest::ShellTest, public testing::WithParamInter
     else shelltest::Pump(300);
     Click(StartStop());
     ASSERT_TRUE(PumpUntil([&] { return !Busy(); }, 20000));
-    if (!RealTime()) EXPECT_EQ(GetTraceSampleCount(mode_), 0u);
+    if (!RealTime()) { EXPECT_EQ(GetTraceSampleCount(mode_), 0u); }
   }
 
   // The earlier file of the case, its bytes and the name the window had.

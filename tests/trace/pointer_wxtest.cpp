@@ -205,8 +205,9 @@ TEST_F(TracePointerTest, BothWindowsCopyAndFitTheirGraphFromTheirButtonsAndAltLe
       // The historical window's form is wider than the first size: its
       // buttons there are reached by their letters.
       if (!IsRealTime(mode) && !route.letter) continue;
-      if (IsRealTime(mode))
+      if (IsRealTime(mode)) {
         EXPECT_TRUE(frame->GetScreenRect().Contains(button->GetScreenRect())) << "in sight at 800 x 600";
+      }
       EmptyClipboard();
       const int16_t before = 400;  // channel 1 low in the graph, its full range
       w.nYPos[0] = before;

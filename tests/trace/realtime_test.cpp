@@ -74,7 +74,7 @@ TEST(RealTimePoll, EachWordDecidesTheTick) {
     const PollStep step = DecidePoll(c.in);
     EXPECT_EQ(step.action, c.action) << c.name;
     EXPECT_EQ(step.lastCount, c.lastCount) << c.name;
-    if (c.action == PollAction::EndLinkError) EXPECT_EQ(step.errorCode, c.errorCode) << c.name;
+    if (c.action == PollAction::EndLinkError) { EXPECT_EQ(step.errorCode, c.errorCode) << c.name; }
   }
   EXPECT_TRUE(DecidePoll(Tick(0x2000, 0, 8, 10)).refill);
   EXPECT_EQ(DecidePoll(Tick(0, 0xC005, 50, 10)).status, 0x0005);
@@ -501,7 +501,7 @@ TEST_F(RealTimeTraceTest, APolledTraceKeepsTheClocksTime) {
     uint32_t gaps = 0;
     for (uint32_t k = 0; k < n; ++k) gaps += getBankBuff()[k] & tracvel::kBankGap ? 1 : 0;
     // Each slow answer lets about 300 ms pass without a sample.
-    if (c.fault) EXPECT_GE(static_cast<int>(gaps), 2 * (300 / period - 2)) << "the periods of the slow answers";
+    if (c.fault) { EXPECT_GE(static_cast<int>(gaps), 2 * (300 / period - 2)) << "the periods of the slow answers"; }
     EXPECT_EQ(period, getPollingPeriod());
     EXPECT_EQ(GetSamplingMs(kModeRealTime), period);
     const int32_t newest = static_cast<int32_t>(n - 1) * period;

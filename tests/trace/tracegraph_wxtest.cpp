@@ -533,8 +533,9 @@ TEST_F(TraceGraphTest, AThreeSpanTracePrintsThreePagesWithHeaderLegendsAndPageNu
   // The second page as a picture, turned from the printed file when
   // Ghostscript is there, at a resolution its smallest texts read at.
   const std::string png = testsupport::ArtifactFolder() + "trace-printed-page.png";
-  if (std::system("command -v gs >/dev/null 2>&1") == 0)
+  if (std::system("command -v gs >/dev/null 2>&1") == 0) {
     EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 2, png, 110));
+  }
 }
 
 // The PostScript of a printout without the lines that carry the time it was made.
@@ -572,8 +573,9 @@ TEST_F(TraceGraphTest, APrintedPageIsTheSameFromANarrowWindowAsFromAWideOne) {
   EXPECT_NE(narrow.find("-    1/   3 -"), std::string::npos);
   EXPECT_TRUE(narrow == wide) << "the page changed with the size of the graph on the screen";
   const std::string png = testsupport::ArtifactFolder() + "fit-printed-from-narrow-window.png";
-  if (std::system("command -v gs >/dev/null 2>&1") == 0)
+  if (std::system("command -v gs >/dev/null 2>&1") == 0) {
     EXPECT_TRUE(testsupport::PostScriptPageToPng(dir.file("narrow.ps"), 1, png));
+  }
 }
 
 TEST_F(TraceGraphTest, ATraceWithoutSamplesPrintsOnePageThatSaysSo) {

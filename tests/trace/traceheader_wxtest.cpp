@@ -260,7 +260,7 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     EXPECT_EQ(Doc()->GetFilename(), wxString::FromUTF8(path));
     int16_t held = 0;
     std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(Mode())) + field.offset, sizeof held);
-    if (field.held != kWindowsOwn) EXPECT_EQ(held, field.held);
+    if (field.held != kWindowsOwn) { EXPECT_EQ(held, field.held); }
     ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
   }
 }

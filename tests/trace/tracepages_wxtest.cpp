@@ -272,7 +272,7 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
         page1.push_back(&t);
         const bool ofGraph = std::regex_match(t.text, scale) || std::regex_match(t.text, time) ||
                              std::regex_match(t.text, channel);
-        if (ofGraph) EXPECT_TRUE(InsideFrame(t, frame)) << "cut at the graph's frame: " << Where(t);
+        if (ofGraph) { EXPECT_TRUE(InsideFrame(t, frame)) << "cut at the graph's frame: " << Where(t); }
         scales += std::regex_match(t.text, scale) ? 1 : 0;
         times += std::regex_match(t.text, time) ? 1 : 0;
         titles += t.text == title ? 1 : 0;

@@ -156,7 +156,7 @@ TEST_F(TraceSheetTest, PreTriggerCountIsCheckedAgainstTheLimitOfItsMode) {
     Control<wxTextCtrl>(page, countId)->ChangeValue(wxString::Format("%d", c.count));
     EXPECT_EQ(sheet->SelectPage(kSummaryPage), c.accepted);
     EXPECT_EQ(Saw(fixture_.services, kTextWholeNumberRange), !c.accepted);
-    if (c.accepted) EXPECT_EQ(page->Values().preTrigger, c.count);
+    if (c.accepted) { EXPECT_EQ(page->Values().preTrigger, c.count); }
   }
 }
 

@@ -916,8 +916,9 @@ TEST_P(PrintedTriggerTest, APrintedPageShowsTheTriggerMarkOnItsLineAndEveryLaneW
   EXPECT_GE(label->bottom, points(t.areaBottom) - 0.5) << "the label lies above the time labels' row";
   const std::regex timeLabel(R"(\d+m?s)");
   for (const testsupport::PrintedText& text : texts)
-    if (text.page == 1 && std::regex_match(text.text, timeLabel))
+    if (text.page == 1 && std::regex_match(text.text, timeLabel)) {
       EXPECT_FALSE(testsupport::Overlap(*label, text)) << text.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

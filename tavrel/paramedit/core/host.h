@@ -25,14 +25,14 @@ struct TransferJob {
 };
 
 struct Host {
-  std::function<std::string(uint32_t textId)> text;
-  std::function<int()> fileType;
-  std::function<void*()> workBuffer;
-  std::function<bool()> concealLevel1;
-  std::function<bool()> concealLevel2;
+  std::function<std::string(uint32_t textId)> text{};
+  std::function<int()> fileType{};
+  std::function<void*()> workBuffer{};
+  std::function<bool()> concealLevel1{};
+  std::function<bool()> concealLevel2{};
   // Runs the job and returns once the waiting has ended (the work may still
   // be stopping then, see CPrmDataSet::IsTransferRunning).
-  std::function<void(const TransferJob& job)> runTransfer;
+  std::function<void(const TransferJob& job)> runTransfer{};
 };
 
 // The installed host; members left empty fall back to the defaults above.
