@@ -373,7 +373,8 @@ void CTavrelApp::PromptOpenFile(const wxString& ext) {
 
   FileRequest request;
   request.filter = WxFilter(filter);
-  request.folder = GetExeFolder();
+  auto* front = m_docManager ? dynamic_cast<CTavrelDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
+  request.folder = front && !front->OpenFolder().empty() ? front->OpenFolder() : GetExeFolder();
   request.fileName = ext.empty() ? std::string("*.fnc") : "*" + ext.utf8_string();
   request.overwritePrompt = true;
   std::string chosen = GetMessageService().ChooseFile(request);

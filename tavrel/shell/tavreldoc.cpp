@@ -13,9 +13,13 @@ shell::ShellServices* CTavrelDoc::Services() const {
 }
 
 controls::PrintFile CTavrelDoc::PrintFileOffered() const {
+  const bool hasFile = !platform::FolderOf(GetFilename().utf8_string()).empty();
+  return {FileFolder(), (hasFile ? wxFileName(GetFilename()).GetName() : GetUserReadableName()).utf8_string()};
+}
+
+std::string CTavrelDoc::FileFolder() const {
   const std::string folder = platform::FolderOf(GetFilename().utf8_string());
-  if (folder.empty()) return {{}, GetUserReadableName().utf8_string()};
-  return {folder, wxFileName(GetFilename()).GetName().utf8_string()};
+  return folder.empty() ? platform::HomeFolder() : folder;
 }
 
 bool CTavrelDoc::AskBeforeQuit() {

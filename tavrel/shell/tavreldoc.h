@@ -5,6 +5,8 @@
 
 #include <wx/docview.h>
 
+#include <string>
+
 #include "controls/printjob.h"
 
 namespace shell {
@@ -25,6 +27,14 @@ class CTavrelDoc : public wxDocument {
   // document's own name beside its file, or its title in the user's folder
   // while it has no file.
   virtual controls::PrintFile PrintFileOffered() const;
+
+  // The folder the document's file dialogs and its printed file start in:
+  // its file's, else the user's, never the folder the program was started
+  // from, where a name typed without a folder would land unseen.
+  std::string FileFolder() const;
+  // The folder File > Open starts in while one of the document's windows
+  // is in front; empty: the program's own choice.
+  virtual std::string OpenFolder() const { return {}; }
 
   // What the main window offers this document's windows; null for a
   // document made without the application's main window (some tests).

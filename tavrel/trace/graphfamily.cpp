@@ -1,6 +1,7 @@
 #include "trace/graphfamily.h"
 
 #include "trace/core/graphwindow.h"
+#include "trace/core/triggersource.h"
 
 namespace trace {
 
@@ -45,6 +46,12 @@ float GetGraphFloat(CGrafel& graph, std::string_view family, int number) {
 
 void SetGraphText(CGrafel& graph, std::string_view family, int number, const std::string& text) {
   grafel::wrap::PutText(graph.GrafelDispatch(), IdOf(family, number), text.c_str());
+}
+
+void SetTriggerMarks(CGrafel& graph, const stWaveSetting& setting, int analogChannel) {
+  graph.SetTrgANCh(analogChannel);
+  const std::array<bool, kSlotCount> marks = DigitalTriggerMarks(setting, analogChannel);
+  for (int m = 1; m <= kSlotCount; ++m) SetGraphBool(graph, "TrgDMak", m, marks[static_cast<size_t>(m - 1)]);
 }
 
 void ApplyGraphLineStyles(CGrafel& graph, const stLineStyle* styles) {

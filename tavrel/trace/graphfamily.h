@@ -29,6 +29,11 @@ void SetGraphText(CGrafel& graph, std::string_view family, int number, const std
 // the eight channel lines (styles[0..7]).
 void ApplyGraphLineStyles(CGrafel& graph, const stLineStyle* styles);
 
+// The trigger's marks on its line: on the analog channel (1..4) that fired
+// it, or, for a digital trigger (0), on the lanes of the digital signals
+// that take part in it.
+void SetTriggerMarks(CGrafel& graph, const stWaveSetting& setting, int analogChannel);
+
 // The vertical fit of both trace windows: the graph fits its positions,
 // zooms and ranges to the samples it shows, and the settings take them
 // back, each analog slot's range as the reduction of its signal's range

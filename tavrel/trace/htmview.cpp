@@ -610,7 +610,7 @@ void CHtmView::EvaluateRead() {
   const LONG channel = e.analogTrigger ? e.trgChannel : 0;
   if (e.triggerFound) {
     m_graph.SetTrgPntX(position);
-    m_graph.SetTrgANCh(channel);
+    SetTriggerMarks(m_graph, *GetWaveSetting(kModeHistorical), channel);
   }
   FillGraph(false);
   SetBars(GetTraceSampleCount(kModeHistorical), false);
@@ -907,7 +907,7 @@ void CHtmView::ShowLoadedTrace() {
   const stTraceInfo& info = *GetTraceInfo(kModeHistorical);
   if (info.nTrgFound) {
     m_graph.SetTrgPntX(static_cast<LONG>(info.nTrgPos));
-    if (info.nTrgAnCh > 0) m_graph.SetTrgANCh(info.nTrgAnCh);
+    SetTriggerMarks(m_graph, info.stWave, std::max<int>(info.nTrgAnCh, 0));
   }
   FillGraph(false);
   m_traceLoaded = 1;

@@ -691,12 +691,9 @@ void CRtmView::OnTimer(int timerId) {
   if (step.showTrigger) {
     SetStatus(kTextTracing);
     m_graph.SetTrgPntX(static_cast<uint16_t>(in.words.trgPosition));
-    if (!step.digitalTrigger && in.words.trgChannel > 0) {
-      m_graph.SetTrgANCh(in.words.trgChannel);
-      info.nTrgAnCh = in.words.trgChannel;
-    } else {
-      m_graph.SetTrgANCh(0);
-    }
+    const bool analogTrigger = !step.digitalTrigger && in.words.trgChannel > 0;
+    if (analogTrigger) info.nTrgAnCh = in.words.trgChannel;
+    SetTriggerMarks(m_graph, Wave(), analogTrigger ? in.words.trgChannel : 0);
     m_triggerShown = true;
     info.nTrgFound = 1;
     info.nTrgPos = static_cast<uint16_t>(in.words.trgPosition);
@@ -1345,7 +1342,7 @@ void CRtmView::ShowLoadedTrace() {
   SetGraphBase();
   if (info.nTrgFound) {
     m_graph.SetTrgPntX(static_cast<int32_t>(info.nTrgPos));
-    if (info.nTrgAnCh > 0) m_graph.SetTrgANCh(info.nTrgAnCh);
+    SetTriggerMarks(m_graph, info.stWave, std::max<int>(info.nTrgAnCh, 0));
   }
   FillGraph(1, 0);
   m_graph.SetTraceSTCnt(static_cast<int32_t>(GetTraceSampleCount(kMode)));

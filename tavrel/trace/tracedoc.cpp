@@ -127,7 +127,7 @@ bool CTraceDoc::SaveAs() {
     return false;
   }
   auto* app = dynamic_cast<CTavrelApp*>(wxTheApp);
-  const wxString path = app ? app->PromptSaveAsName(this) : wxString();
+  const wxString path = app ? app->PromptSaveAsName(this, FileFolder()) : wxString();
   if (path.empty()) return false;
   // A failed save is reported where it failed; the document keeps its name,
   // as it does after an export.

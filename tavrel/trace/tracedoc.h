@@ -42,6 +42,8 @@ class CTraceDoc : public CTavrelDoc {
   // over a file that holds another. An empty path is ignored.
   void SetPathName(const wxString& path, bool notifyViews = false);
   wxString SaveAsProposal() const override;
+  // File > Open from a trace window starts beside the window's file.
+  std::string OpenFolder() const override { return FileFolder(); }
   bool IsModified() const override;
   // A new document has no file: the framework's made-up name is its title
   // only, so that File Save asks for a name.

@@ -1,9 +1,10 @@
 // The historical read's window-free half: the trigger source handed to the
-// trace library, the refusals before anything is sent, the cursor
+// trace library and the trigger's marks, the refusals before anything is sent, the cursor
 // arithmetic, the vertical fit's reduction and the measured values at the
 // cursors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 #include "trace/core/graphwindow.h"
@@ -72,6 +73,27 @@ TEST(HtmTriggerSource, WithoutAnalogTriggerOnlyTheDigitalConditionsCount) {
 
   s.nDigitalCh = 0;
   EXPECT_EQ(BuildTriggerSource(s, nullptr, 0, 0).preTrigger, 0) << "no trigger channel, no digital channel";
+}
+
+// A digital trigger hangs its mark on the lanes of the digital channels
+// that take part in it (the second digital channel is signal 2 of the
+// graph); an analog one on its channel alone.
+TEST(TriggerMarks, ADigitalTriggerMarksTheLanesThatTakePartInIt) {
+  stWaveSetting s{};
+  s.nAnalogCh = 2;
+  s.nDigitalCh = 3;
+  s.nTrgOn[3] = 1;  // the second digital channel
+  s.nTrgOn[4] = 1;  // the third
+  using Marks = std::array<bool, kSlotCount>;
+  EXPECT_EQ(DigitalTriggerMarks(s, 0), (Marks{false, true, true, false, false, false, false, false}));
+  EXPECT_EQ(DigitalTriggerMarks(s, 2), Marks{}) << "an analog channel fired it";
+  s.nTrgOn[0] = 1;
+  s.nDigitalCh = 1;  // slots past the digital channels take no part
+  EXPECT_EQ(DigitalTriggerMarks(s, 0), Marks{});
+  s.nAnalogCh = 0;
+  s.nDigitalCh = 8;
+  s.nTrgOn[7] = 1;
+  EXPECT_EQ(DigitalTriggerMarks(s, 0), (Marks{true, false, false, true, true, false, false, true}));
 }
 
 // The historical window's cursors in ms: 100 samples of 5 ms, the last at 495 ms.

@@ -297,6 +297,7 @@ TEST_F(RealTimeTraceTest, AStartForgetsTheEarlierTraceAndAStopRecordsItsOwn) {
   info.nSampleCount = 260;
   info.nTrgFound = 1;
   info.nTrgPos = 20;
+  info.nTrgAnCh = 2;
   info.stWave.nRealMethod = 0;
   info.stWave.nDriveMax = 1500;
   hubvox_.SetCode(kSimulator, "F03", 1800);
@@ -305,6 +306,7 @@ TEST_F(RealTimeTraceTest, AStartForgetsTheEarlierTraceAndAStopRecordsItsOwn) {
   EXPECT_EQ(+info.nSampleCount, 0u);
   EXPECT_EQ(+info.nTrgFound, 0);
   EXPECT_EQ(+info.nTrgPos, 0u);
+  EXPECT_EQ(+info.nTrgAnCh, 0) << "a digital trigger of this trace names no analog channel";
   ASSERT_TRUE(WaitFor([] { return ReadLiveTrace(kModeRealTime).areaCount > 3; }));
   EXPECT_TRUE(trace_.Stop(false, 3000));
   EXPECT_EQ(+info.nValid, 1);

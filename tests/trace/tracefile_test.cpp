@@ -252,6 +252,9 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
         {"inverter type", wave(offsetof(stWaveSetting, nInvType)) + 14, i16(-32000), kTextFieldInverterType, 8,
          "-32000", 0},
         {"span index -7", wave(offsetof(stWaveSetting, nSpanIdx)), i16(-7), kTextFieldSpanIndex, 0, "-7", 0},
+        // Three analog channels: none of them fired it.
+        {"trigger channel 4", offsetof(stTraceInfo, nTrgAnCh), i16(4), kTextFieldTriggerChannel, 0, "4", 0},
+        {"trigger channel -1", offsetof(stTraceInfo, nTrgAnCh), i16(-1), kTextFieldTriggerChannel, 0, "-1", 0},
         {"span index 300", wave(offsetof(stWaveSetting, nSpanIdx)), i16(300), kTextFieldSpanIndex, 0, "300", 0},
         {"gain nan", offsetof(stTraceInfo, fGain), f32(nan), kTextFieldGain, 1, "nan", refused},
         {"gain inf", offsetof(stTraceInfo, fGain) + 4, f32(inf), kTextFieldGain, 2, "inf", refused},
@@ -278,6 +281,10 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
     const std::vector<Case> ofTheKind =
         real ? std::vector<Case>{
                    {"record mode", wave(offsetof(stWaveSetting, nRecMode)), i16(5), kTextFieldRecordMode, 0, "5", 0},
+                   // Past the samples, as earlier versions could save it
+                   // from the shown span: the trace holds no trigger.
+                   {"trigger position", offsetof(stTraceInfo, nTrgPos), u32(99999), kTextFieldTriggerPosition, 0,
+                    "99999", 0},
                    // 20 samples of 10 ms: the last begins at 190 ms.
                    {"view start", offsetof(stTraceInfo, nViewStartMs), u32(4000000000u), kTextFieldViewStart, 0,
                     "4000000000", 190},
@@ -348,13 +355,15 @@ TEST(TraceFiles, FieldsOutsideTheirRangesRefuseTheFileOrAreHeld) {
   ASSERT_EQ(SaveTraceFile(kModeRealTime, polled), SaveOutcome::Saved);
   EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Loaded);
   EXPECT_TRUE(fields.empty());
-  // A real-time trace saved from its shown span keeps a trigger that lay
-  // before the span where it was, past the samples saved.
+  // A trigger past the samples saved is not saved: the file holds none,
+  // while the window keeps its own.
   RecordTrace(kModeRealTime, 1, 0, 5);
   GetTraceInfo(kModeRealTime)->nTrgPos = 900;
   ASSERT_EQ(SaveTraceFile(kModeRealTime, polled), SaveOutcome::Saved);
+  EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nTrgPos, 900u);
   EXPECT_EQ(LoadTraceFile(kModeRealTime, polled, kChannelBytes, &fields), LoadOutcome::Loaded);
   EXPECT_TRUE(fields.empty());
+  EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nTrgFound, 0);
   // Without samples there is nothing to time.
   EXPECT_EQ(LoadTraceImage(kModeRealTime, std::string(kTraceInfoBytes, '\0'), kChannelBytes, &fields),
             LoadOutcome::Loaded);
@@ -437,6 +446,75 @@ TEST(TraceFiles, TheHeaderKeepsTheLevelTheTraceWasTakenWith) {
   }
 }
 
+// An analog channel's trigger level lies where the settings sheet can put
+// it for the channel's signal (the sample drive's speed reference, -1500 to
+// 1500 r/min; its output frequency, 0 to 100 Hz): one beyond is refused by
+// name, as one that is no number. A signal the installation does not
+// define takes any level a conversion gives.
+TEST(TraceFiles, ATriggerLevelBeyondItsSignalsRangeRefusesTheFile) {
+  TraceFixture f(tracetest::SampleKemrin());
+  testsupport::TempDir dir;
+  struct Case {
+    const char* what;
+    int slot;
+    float level;
+    const char* refusedAs;  // the value named, or null: taken
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"speed, no number", 0, nan, "nan"},       {"speed 0", 0, 0, nullptr},
+      {"speed -1500", 0, -1500, nullptr},        {"speed 1500", 0, 1500, nullptr},
+      {"speed 99999", 0, 99999, "99999"},        {"speed -1501", 0, -1501, "-1501"},
+      {"frequency 0", 1, 0, nullptr},            {"frequency 100", 1, 100, nullptr},
+      {"frequency -1", 1, -1, "-1"},             {"frequency 100.5", 1, 100.5f, "100.5"},
+      {"no definition 99999", 2, 99999, nullptr},
+  };
+  constexpr int kSimulatorType = 4;
+  const uint8_t signals[] = {0, 2, 40};
+  for (int mode : {kModeHistorical, kModeRealTime}) {
+    RecordTrace(mode, 3, 0, 20);
+    stWaveSetting& w = GetTraceInfo(mode)->stWave;
+    for (int s = 0; s < 3; ++s) {
+      w.nConnNo[s] = 1;
+      w.nInvType[s] = kSimulatorType;
+      w.bySignalSel[s] = signals[s];
+    }
+    const stWaveSetting settings = w;
+    const std::string good = dir.file(IsRealTime(mode) ? "good.RTM" : "good.HIM");
+    ASSERT_EQ(SaveTraceFile(mode, good), SaveOutcome::Saved);
+    const std::string image = Bytes(good);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(IsRealTime(mode) ? "real-time " : "historical ") + c.what);
+      RecordTrace(mode, 1, 0, 5);
+      std::string bytes = image;
+      std::memcpy(bytes.data() + kTraceInfoWaveOffset + offsetof(stWaveSetting, fTrgLevelValue) + 4 * c.slot,
+                  &c.level, sizeof c.level);
+      std::vector<HeaderField> fields;
+      const LoadOutcome outcome = LoadTraceImage(mode, bytes, kChannelBytes, &fields);
+      if (c.refusedAs == nullptr) {
+        EXPECT_EQ(outcome, LoadOutcome::Loaded);
+        EXPECT_TRUE(fields.empty());
+        EXPECT_EQ(+GetTraceInfo(mode)->stWave.fTrgLevelValue[c.slot], c.level);
+      } else {
+        EXPECT_EQ(outcome, LoadOutcome::Damaged);
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_EQ(fields[0].name, kTextFieldLevel);
+        EXPECT_EQ(fields[0].channel, c.slot + 1);
+        EXPECT_EQ(fields[0].value, c.refusedAs);
+        EXPECT_EQ(+GetTraceInfo(mode)->nSampleCount, 5u) << "the open trace stays";
+      }
+      DeleteModeTraceArea(mode);
+    }
+    // A settings file's level is held to its signal's range.
+    stWaveSetting held = settings;
+    held.fTrgLevelValue[0] = 99999;
+    held.fTrgLevelValue[1] = -1;
+    HoldToRanges(mode, held);
+    EXPECT_EQ(+held.fTrgLevelValue[0], 1500.0f);
+    EXPECT_EQ(+held.fTrgLevelValue[1], 0.0f);
+  }
+}
+
 TEST(TraceFiles, TriggerSaveModeWritesOneSpanFromTheShownSample) {
   TraceFixture f("");
   testsupport::TempDir dir;
@@ -476,6 +554,10 @@ TEST(TraceFiles, TriggerSaveModeWritesOneSpanFromTheShownSample) {
   info.nViewStartMs = 900 * 50;  // near the end: fewer than one span
   ASSERT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::Saved);
   EXPECT_EQ(Bytes(path).size(), 1570u + 100 * 6);
+  // The trigger lies before the span: the file holds none.
+  std::memcpy(&head, Bytes(path).data(), sizeof head);
+  EXPECT_EQ(+head.nTrgFound, 0);
+  EXPECT_EQ(+info.nTrgFound, 1);
 
   info.nSampleCount = 0;
   EXPECT_EQ(SaveTraceFile(kModeRealTime, path), SaveOutcome::NothingToSave);

@@ -1,5 +1,6 @@
 // Trace files whose header holds impossible settings, opened with File >
-// Open in both trace windows: a field that says what the samples mean
+// Open in both trace windows, and what the windows show of a file's
+// trigger and where their file dialogs start: a field that says what the samples mean
 // refuses the file, told once by name, before any window opens for it or
 // the open window is asked about its own trace, which it keeps; a field
 // that says how the trace is shown is held to its range, told by name, and
@@ -85,6 +86,11 @@ std::vector<Field> Fields(int mode) {
       {"decimals", offsetof(stTraceInfo, nFormat), I16(0x7FFF), "decimals of channel 1 (32767)", true},
       {"trigger level", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(nan), "trigger level of channel 1 (nan)",
        true},
+      // The speed reference reaches -1500 to 1500 r/min.
+      {"trigger level 99999", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(99999),
+       "trigger level of channel 1 (99999)", true},
+      {"trigger level -1501", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(-1501),
+       "trigger level of channel 1 (-1501)", true},
       {"sampling index", Wave(offsetof(stWaveSetting, nSamplingIdx)), I16(99), "sampling index (99)", true},
       {"zoom", Wave(offsetof(stWaveSetting, nZoom)), I16(-300), "zoom of channel 1 (-300)", false, 0},
       {"position", Wave(offsetof(stWaveSetting, nYPos)) + 2, I16(32000), "position of channel 2 (32000)", false, 4000},
@@ -103,6 +109,7 @@ std::vector<Field> Fields(int mode) {
        "range selection of channel 2 (-300)", false, -1},
       {"level in units", Wave(offsetof(stWaveSetting, nTrgLevelDisp)), I16(30000),
        "trigger level in display units (30000)", false, 0},
+      {"trigger channel", offsetof(stTraceInfo, nTrgAnCh), I16(9), "trigger channel (9)", false, 0},
   };
   fields.insert(fields.end(), both.begin(), both.end());
   if (IsRealTime(mode)) {
@@ -113,6 +120,9 @@ std::vector<Field> Fields(int mode) {
         {"record mode", Wave(offsetof(stWaveSetting, nRecMode)), I16(7), "record mode (7)", false, 0});
     fields.push_back({"view start", offsetof(stTraceInfo, nViewStartMs), U32(4000000000u),
                       "view start (4000000000)", false, kWindowsOwn});
+    // Past the samples: the trace holds no trigger.
+    fields.push_back({"trigger position", offsetof(stTraceInfo, nTrgPos), U32(99999), "trigger position (99999)",
+                      false, 0});
   } else {
     fields.push_back(
         {"trace option", Wave(offsetof(stWaveSetting, nHistOption)), I16(-5), "trace option (-5)", false, 0});
@@ -150,7 +160,10 @@ class TraceHeaderTest : public shelltest::ShellTest, public testing::WithParamIn
   std::string GoodImage() {
     tracetest::RecordTrace(Mode(), 2, 0, kSamples);
     stTraceInfo& info = *GetTraceInfo(Mode());
-    for (int s = 0; s < kSlotCount; ++s) info.stWave.nInvType[s] = kSimulatorType;
+    for (int s = 0; s < kSlotCount; ++s) {
+      info.stWave.nInvType[s] = kSimulatorType;
+      info.stWave.nConnNo[s] = 1;
+    }
     info.stWave.bySignalSel[1] = 6;
     if (IsRealTime(Mode())) info.stWave.nRealMethod = 0;
     const std::string path = files_.file(std::string("good") + Ext());
@@ -262,6 +275,16 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(Mode())) + field.offset, sizeof held);
     if (field.held != kWindowsOwn) { EXPECT_EQ(held, field.held); }
     ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
+    // A later save writes what the window holds.
+    const std::string saved = files_.file(std::string("saved ") + field.what + Ext());
+    const std::string window(reinterpret_cast<const char*>(GetTraceInfo(Mode())), kTraceInfoBytes);
+    tracewin::SaveAsFromMenu(saved);
+    const std::string file = platform::ReadWholeFile(saved).value_or("");
+    ASSERT_GE(file.size(), kTraceInfoBytes);
+    EXPECT_EQ(file.substr(field.offset, field.bytes.size()), window.substr(field.offset, field.bytes.size()));
+    if (field.offset == offsetof(stTraceInfo, nTrgPos)) {
+      EXPECT_EQ(file.substr(offsetof(stTraceInfo, nTrgFound), 4), std::string(4, '\0')) << "no trigger";
+    }
   }
 }
 
@@ -280,6 +303,61 @@ TEST_P(TraceHeaderTest, LineStylesTheDialogDoesNotOfferAreHeldToIt) {
   EXPECT_EQ(GetGraphLong(graph, "YLine", 2), 0) << "solid";
   EXPECT_EQ(GetGraphLong(graph, "YLnBor", 2), 3);
   ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime" : "historical") + "-line-styles");
+}
+
+// A trace triggered by a digital bit alone (the first digital channel's
+// rising edge) shows its mark on that channel's lane, as the graph's trigger
+// line at the trigger's sample alone may lie on the graph's left edge; and
+// the window's file dialogs start beside its file, or in the user's folder
+// while it has none, never in the folder the program was started from.
+TEST_P(TraceHeaderTest, TheDigitalTriggerIsMarkedAndTheFileDialogsStartBesideTheFile) {
+  tracetest::RecordTrace(Mode(), 2, 2, kSamples);
+  stTraceInfo& info = *GetTraceInfo(Mode());
+  for (int s = 0; s < kSlotCount; ++s) info.stWave.nInvType[s] = kSimulatorType;
+  info.stWave.nTrgOn[2] = 1;
+  info.stWave.nTrgCond[2] = 1;
+  info.nTrgPos = 0;
+  // The four graphs one below the other.
+  for (int s = 0; s < 4; ++s) info.stWave.nYPos[s] = static_cast<int16_t>(200 * s);
+  const std::string folder = files_.file("traces");
+  std::filesystem::create_directories(folder);
+  const std::string path = platform::JoinPath(folder, std::string("digital") + Ext());
+  ASSERT_EQ(SaveTraceFile(Mode(), path), SaveOutcome::Saved);
+  DeleteModeTraceArea(Mode());
+  ClearTraceInfo(Mode());
+  Open(path);
+  ASSERT_NE(Doc(), nullptr) << testing::PrintToString(messages_->TextIds());
+  CGrafel& graph = IsRealTime(Mode()) ? dynamic_cast<CRtmView*>(Doc()->GetFirstView())->GetGraph()
+                                      : dynamic_cast<CHtmView*>(Doc()->GetFirstView())->GetGraph();
+  EXPECT_EQ(graph.GetTrgPntX(), 0);
+  EXPECT_EQ(graph.GetTrgANCh(), 0);
+  for (int m = 1; m <= kSlotCount; ++m)
+    EXPECT_EQ(grafel::wrap::GetBool(graph.GrafelDispatch(), GraphFamilyId("TrgDMak", m)) != 0, m == 1) << m;
+  shelltest::Pump(200);
+  shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-digital-trigger-" +
+                                                (IsRealTime(Mode()) ? "realtime" : "historical") + ".png");
+
+  // Every route to a file dialog of the window: File > Open (the menu, the
+  // tool bar and Ctrl+O send it), File > Save As, and File > Save of a
+  // trace without a file.
+  struct Route {
+    const char* what;
+    int command;
+    bool withFile;
+  };
+  for (const Route& route : {Route{"open", wxID_OPEN, true}, Route{"save as", wxID_SAVEAS, true},
+                             Route{"open without a file", wxID_OPEN, false},
+                             Route{"save as without a file", wxID_SAVEAS, false},
+                             Route{"save without a file", wxID_SAVE, false}}) {
+    SCOPED_TRACE(route.what);
+    if (!route.withFile) Doc()->ForgetFile();
+    messages_->Clear();
+    tracewin::MenuCommand(route.command);
+    shelltest::Pump(100);
+    ASSERT_EQ(messages_->FileRequests().size(), 1u);
+    EXPECT_EQ(messages_->FileRequests()[0].folder,
+              route.withFile ? platform::FolderOf(path) : platform::HomeFolder());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TraceHeaderTest, testing::Values(kModeHistorical, kModeRealTime),

@@ -199,6 +199,9 @@ bool CRealTimeTrace::StartWorker(bool bufferMethod) {
   info.nSampleCount = 0;
   info.nTrgFound = 0;
   info.nTrgPos = 0;
+  // A digital trigger names no channel: an earlier trace's would put the
+  // saved trace's mark on an analog channel.
+  info.nTrgAnCh = 0;
   nRealTraceState = kTraceRunning;
   if (start(&command_, -1, 0, area, digital1, digital2, nullptr, period, 0, 0, nullptr, 0, channelKind,
             static_cast<short>(span_)))

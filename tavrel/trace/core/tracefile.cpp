@@ -49,6 +49,14 @@ void AppendBytes(std::string& out, const void* data, size_t size) {
   out.append(static_cast<const char*>(data), size);
 }
 
+// A file's trigger is one of the samples it holds: one before them
+// (beforeSamples) or past them is none, wherever the window shows it.
+void KeepTriggerOfSamples(stTraceInfo& header, bool beforeSamples) {
+  if (header.nTrgFound == 0 || (!beforeSamples && header.nTrgPos < header.nSampleCount)) return;
+  header.nTrgFound = 0;
+  header.nTrgPos = 0;
+}
+
 void AppendSamples(std::string& out, const stTraceInfo& info, const stTraceArea& area, uint32_t first, uint32_t n) {
   for (uint32_t i = first; i < first + n; ++i)
     for (int k = 0; k < kAnalogCount; ++k)
@@ -155,6 +163,7 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
     const uint32_t n = std::min<uint32_t>(sampleCount, static_cast<uint32_t>(std::max(capacity, 0)));
     stTraceInfo header = info;
     header.nSampleCount = n;
+    KeepTriggerOfSamples(header, false);
     AppendBytes(bytes, &header, sizeof header);
     AppendSamples(bytes, header, area, 0, n);
   } else {
@@ -162,12 +171,14 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
     if (savedSampleCount) *savedSampleCount = static_cast<int32_t>(acquired);
     uint32_t n = RealTimeSaveCount(acquired);
     uint32_t first = 0;
+    bool triggerBefore = false;
     if (info.stWave.nRecMode == 1) {
       if (Services().Ask(Services().Text(kTextSaveOneSpan), kTextSaveOneSpan, Buttons::OkCancel) != kAnswerOk)
         return SaveOutcome::Cancelled;
       const int sampling = GetSamplingMs(mode);
       first = sampling > 0 ? info.nViewStartMs / static_cast<uint32_t>(sampling) : 0;
       if (info.nTrgFound != 0 && first <= info.nTrgPos) info.nTrgPos -= first;
+      else triggerBefore = true;
       n = first >= acquired ? 0 : std::min(n, acquired - first);
     }
     const uint32_t held = static_cast<uint32_t>(std::max(capacity, 0));
@@ -175,6 +186,7 @@ SaveOutcome SaveTraceFile(int mode, const std::string& path, int32_t* savedSampl
     else n = std::min(n, held - first);
     stTraceInfo header = info;
     header.nSampleCount = n;
+    KeepTriggerOfSamples(header, triggerBefore);
     AppendBytes(bytes, &header, sizeof header);
     AppendSamples(bytes, header, area, first, n);
     if (const uint16_t* status = BankStatus()) AppendBytes(bytes, status + first, n * sizeof(uint16_t));

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "paths.h"
 #include "textformat.h"
 #include "trace/core/graphdisplay.h"
 #include "trace/core/tracefile.h"
+#include "trace/core/tracesetting.h"
+#include "trace/core/tracesheetowner.h"
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestore.h"
@@ -33,12 +37,14 @@ struct Range {
   double high;
   bool refuses;
   double replacement = kNearest;
-  // The highest value of one element, where it depends on the header.
-  double (*highOf)(const stTraceInfo& header, int element) = nullptr;
+  // The range of one element, where it depends on the header.
+  std::function<void(int element, double* low, double* high)> rangeOf = {};
   // A field that follows from others: the values it may hold, and the one
   // it is held to.
-  bool (*allows)(const stTraceInfo& header, double value) = nullptr;
-  double (*heldTo)(const stTraceInfo& header) = nullptr;
+  std::function<bool(int element, double value)> allows = {};
+  std::function<double()> heldTo = {};
+  // A field whose hold takes more with it than its own value.
+  std::function<void(stTraceInfo& header, int element)> hold = {};
 };
 
 constexpr size_t Wave(size_t offsetInWave) { return kTraceInfoWaveOffset + offsetInWave; }
@@ -98,7 +104,7 @@ void Write(stTraceInfo& header, const Range& r, int k, double value) {
   }
 }
 
-std::string ValueText(const Range& r, double value) {
+std::string FieldValueText(const Range& r, double value) {
   if (r.width == Width::F32 || r.width == Width::F64) return platform::Format("%g", value);
   return platform::Format("%.0f", value);
 }
@@ -126,7 +132,59 @@ bool LevelDisplayAllowed(const stTraceInfo& header, double value) {
   return false;
 }
 
+bool AnalogSlotInUse(const stWaveSetting& w, int slot) {
+  return slot < std::clamp<int>(w.nAnalogCh, 0, kAnalogCount) && w.nChKind[slot] == kSlotAnalog;
+}
+
+// The trigger levels each analog slot in use may hold: those the settings
+// sheet offers its signal, as this installation defines it; any other slot,
+// or one whose signal the installation lacks, whatever a conversion gives.
+class LevelRanges {
+ public:
+  LevelRanges(int mode, const stWaveSetting& w) {
+    // Read once, and only for a trace with an analog slot.
+    struct Tables {
+      AnalogSignalTable analog{};
+    };
+    std::unique_ptr<Tables> tables;
+    for (int slot = 0; slot < kAnalogCount; ++slot) {
+      if (!AnalogSlotInUse(w, slot)) continue;
+      if (!tables) {
+        tables = std::make_unique<Tables>();
+        CTraceSetting().ReadAnalogSignals(mode, tables->analog);
+      }
+      double lowest = 0;
+      double highest = 0;
+      if (!SignalLevelRange(tables->analog[SlotTableType(w, slot)], w.bySignalSel[slot], &lowest, &highest)) continue;
+      low_[slot] = std::min(lowest, highest);
+      high_[slot] = std::max(lowest, highest);
+    }
+  }
+  void Of(int slot, double* low, double* high) const {
+    *low = low_[slot];
+    *high = high_[slot];
+  }
+  // The sheet's own levels come out of a conversion, a hair either side.
+  bool Allows(int slot, double level) const {
+    return std::isfinite(level) && level >= low_[slot] - Slack(low_[slot]) && level <= high_[slot] + Slack(high_[slot]);
+  }
+
+ private:
+  static double Slack(double bound) { return 1e-6 * std::max(1.0, std::fabs(bound)); }
+  double low_[kAnalogCount] = {-kMostFigure, -kMostFigure, -kMostFigure, -kMostFigure};
+  double high_[kAnalogCount] = {kMostFigure, kMostFigure, kMostFigure, kMostFigure};
+};
+
+// A real-time trace saved by earlier versions from its shown span could
+// keep a trigger that lies outside the samples saved: such a trace holds
+// no trigger.
+void DropTrigger(stTraceInfo& header, int) {
+  header.nTrgFound = 0;
+  header.nTrgPos = 0;
+}
+
 std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
+  const auto levels = std::make_shared<LevelRanges>(mode, header.stWave);
   const double highestSpan = (IsRealTime(mode) ? kRealSpanCount : kHistSpanCount) - 1;
   std::vector<Range> r = {
       // What the samples mean.
@@ -138,7 +196,8 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       {kTextFieldDecimals, offsetof(stTraceInfo, nFormat), Width::Decimals, kAnalogCount, 0, kMostDecimals, true},
       {kTextFieldDriveMax, offsetof(stTraceInfo, dHistMax), Width::F64, kAnalogCount, 0, kMostDriveMax, true},
       {kTextFieldLevel, Wave(offsetof(stWaveSetting, fTrgLevelValue)), Width::F32, kAnalogCount, -kMostFigure,
-       kMostFigure, true},
+       kMostFigure, true, kNearest, [levels](int slot, double* low, double* high) { levels->Of(slot, low, high); },
+       [levels](int slot, double level) { return levels->Allows(slot, level); }},
       {kTextFieldLevelPercent, Wave(offsetof(stWaveSetting, nTrgLevel)), Width::I16, kAnalogCount, -kPercentRange,
        kPercentRange, true},
       // How it is shown, and the next trace taken.
@@ -158,7 +217,7 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       {kTextFieldCondition, Wave(offsetof(stWaveSetting, nTrgCond)), Width::I16, kSlotCount, 0, kHighestCondition,
        false, 0},
       {kTextFieldSignal, Wave(offsetof(stWaveSetting, bySignalSel)), Width::U8, kSlotCount, 0, kSignalPositions - 1,
-       false, 0, SignalHigh},
+       false, 0, [&header](int slot, double*, double* high) { *high = SignalHigh(header, slot); }},
       {kTextFieldFileNumber, Wave(offsetof(stWaveSetting, byFileNo)), Width::U8, kSlotCount, 0, kHighestBitPosition,
        false, 0},
       {kTextFieldBitPosition, Wave(offsetof(stWaveSetting, byBitPos)), Width::U8, kSlotCount, 0, kHighestBitPosition,
@@ -170,7 +229,8 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       {kTextFieldRangeSelection, Wave(offsetof(stWaveSetting, nRangeSel)), Width::I16, kAnalogCount, -1,
        kRangeChoices - 1, false},
       {kTextFieldLevelDisplay, Wave(offsetof(stWaveSetting, nTrgLevelDisp)), Width::I16, 1, INT16_MIN, INT16_MAX,
-       false, kNearest, nullptr, LevelDisplayAllowed, LevelDisplayHeld},
+       false, kNearest, {}, [&header](int, double value) { return LevelDisplayAllowed(header, value); },
+       [&header] { return LevelDisplayHeld(header); }},
   };
   const stWaveSetting& w = header.stWave;
   const bool polled = IsRealTime(mode) && w.nRealMethod == 0;
@@ -195,12 +255,23 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
     // the default one.
     r.insert(r.begin() + 1, {kTextFieldCapacity, offsetof(stTraceInfo, nCapacity), Width::I32, 1, INT32_MIN,
                              kMaxHistCapacity, true});
-    // The trigger's place among the samples; a real-time trace saved from
-    // its shown span keeps a trigger before the span where it was.
-    if (header.nTrgFound != 0 && samples > 0)
-      r.insert(r.begin() + 1,
-               {kTextFieldTriggerPosition, offsetof(stTraceInfo, nTrgPos), Width::U32, 1, 0, samples - 1, true});
   }
+  // The trigger's place among the samples, where the graph marks it and
+  // the CSV export names it.
+  if (header.nTrgFound != 0 && samples > 0) {
+    const Range trigger{kTextFieldTriggerPosition, offsetof(stTraceInfo, nTrgPos), Width::U32, 1, 0, samples - 1,
+                        !IsRealTime(mode)};
+    if (IsRealTime(mode)) {
+      r.push_back(trigger);
+      r.back().hold = DropTrigger;
+    } else {
+      r.insert(r.begin() + 1, trigger);
+    }
+  }
+  // The analog channel that fired the trigger, where the graph marks it;
+  // 0 for a digital trigger.
+  r.push_back({kTextFieldTriggerChannel, offsetof(stTraceInfo, nTrgAnCh), Width::I16, 1, 0,
+               static_cast<double>(std::clamp<int>(w.nAnalogCh, 0, kAnalogCount)), false, 0});
   // A polled real-time trace's period is the one its link kept, which only
   // its header holds: never shorter than the sampling it was asked for.
   // Any other trace's follows from its sampling index, and a trace without
@@ -217,10 +288,12 @@ template <class Visit>
 void ForEachOutOfRange(int mode, const stTraceInfo& header, Visit visit) {
   for (const Range& r : Ranges(mode, header)) {
     for (int k = 0; k < r.count; ++k) {
-      const double high = r.highOf ? r.highOf(header, k) : r.high;
+      double low = r.low;
+      double high = r.high;
+      if (r.rangeOf) r.rangeOf(k, &low, &high);
       const double value = Read(header, r, k);
-      const bool allowed = r.allows ? r.allows(header, value) : Within(value, r.low, high);
-      if (!allowed) visit(r, k, value, high);
+      const bool allowed = r.allows ? r.allows(k, value) : Within(value, low, high);
+      if (!allowed) visit(r, k, value, low, high);
     }
   }
 }
@@ -229,8 +302,8 @@ void ForEachOutOfRange(int mode, const stTraceInfo& header, Visit visit) {
 
 std::vector<HeaderField> FieldsOutOfRange(int mode, const stTraceInfo& header) {
   std::vector<HeaderField> fields;
-  ForEachOutOfRange(mode, header, [&](const Range& r, int k, double value, double) {
-    fields.push_back({r.name, r.count > 1 ? k + 1 : 0, ValueText(r, value), r.refuses});
+  ForEachOutOfRange(mode, header, [&](const Range& r, int k, double value, double, double) {
+    fields.push_back({r.name, r.count > 1 ? k + 1 : 0, FieldValueText(r, value), r.refuses});
   });
   std::stable_partition(fields.begin(), fields.end(), [](const HeaderField& f) { return f.refuses; });
   return fields;
@@ -252,11 +325,15 @@ void Hold(int mode, stTraceInfo& header, bool everyField) {
   for (auto& text : s.szStationText) text[sizeof text - 1] = '\0';
   // The slot kinds before the signals, whose range follows the kind.
   for (int pass = 0; pass < 2; ++pass) {
-    ForEachOutOfRange(mode, header, [&](const Range& r, int k, double value, double high) {
+    ForEachOutOfRange(mode, header, [&](const Range& r, int k, double value, double low, double high) {
       const bool inWave = r.offset >= kTraceInfoWaveOffset;
       if ((r.refuses && !(everyField && inWave)) || (pass == 0) != (r.name == kTextFieldKind)) return;
-      const double nearest = std::clamp(std::isnan(value) ? 0.0 : value, r.low, high);
-      Write(header, r, k, r.heldTo ? r.heldTo(header) : std::isnan(r.replacement) ? nearest : r.replacement);
+      if (r.hold) {
+        r.hold(header, k);
+        return;
+      }
+      const double nearest = std::clamp(std::isnan(value) ? 0.0 : value, low, high);
+      Write(header, r, k, r.heldTo ? r.heldTo() : std::isnan(r.replacement) ? nearest : r.replacement);
     });
   }
 }

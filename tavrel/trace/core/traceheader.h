@@ -2,7 +2,8 @@
 // of their own: a field outside its range is damage or another program's
 // doing. Fields that say what the samples mean (the sampling period, the
 // conversion of each channel, the drive's maxima, the trigger level the
-// trace was taken with) cannot be guessed: a file with one outside its
+// trace was taken with, which lies where the settings sheet can put it for
+// the channel's signal) cannot be guessed: a file with one outside its
 // range is refused as damaged. Fields that only say how the trace is shown
 // or the next one taken (zoom, position, reduction, span, connections,
 // inverter types, signals, channel kinds, functions, filters, conditions)

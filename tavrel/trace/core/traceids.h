@@ -139,6 +139,7 @@ inline constexpr uint32_t kTextFieldCapacity = 19951;
 inline constexpr uint32_t kTextFieldTriggerPosition = 19952;
 inline constexpr uint32_t kTextFieldRecordMode = 19953;
 inline constexpr uint32_t kTextFieldViewStart = 19954;
+inline constexpr uint32_t kTextFieldTriggerChannel = 19955;
 // A refusal said while a trace window of the file's kind stays open.
 inline constexpr uint32_t kTextOpenTraceKept = 19940;
 inline constexpr uint32_t kTextFileUnreadable = 19941;  // %s: file name

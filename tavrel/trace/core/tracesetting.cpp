@@ -276,6 +276,15 @@ uint16_t ChannelScalingMaximum(const stTraceInfo& info, int slot) {
   return ScalingMaximum(whole);
 }
 
+bool SignalLevelRange(const stAnalogSignalDef* table, int listIndex, double* lowest, double* highest) {
+  const int i = CTraceSetting::ListedDefinition(table, listIndex);
+  if (i < 0) return false;
+  const stAnalogSignalDef& def = table[i];
+  *lowest = def.fMinValue;
+  *highest = AlternateFormat(def.nDataFormat) ? std::max(def.fMaxValue, def.fMaxValue2) : def.fMaxValue;
+  return true;
+}
+
 void KeepDriveMaxima(stTraceInfo& info, const stMultiInvTraceCommand& request) {
   for (int k = 0; k < kAnalogCount; ++k) info.dHistMax[k] = request.dDriveMax[k];
   info.stWave.nDriveMax = static_cast<int16_t>(std::min<int>(ScalingMaximum(request.dDriveMax[0]), INT16_MAX));

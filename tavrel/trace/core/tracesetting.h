@@ -118,6 +118,12 @@ uint16_t ChannelScalingMaximum(const stTraceInfo& info, int slot);
 // dHistMax, the first's in nDriveMax.
 void KeepDriveMaxima(stTraceInfo& info, const stMultiInvTraceCommand& request);
 
+// The trigger levels the settings sheet offers an analog slot: from its
+// signal's lowest value to its highest (of either range, for a signal with
+// a second range). False when the installation defines no signal at the
+// slot's list position (table: the view's, slot's inverter type).
+bool SignalLevelRange(const stAnalogSignalDef* table, int listIndex, double* lowest, double* highest);
+
 // Outputs of the value operations.
 struct ValueText {
   std::string text;

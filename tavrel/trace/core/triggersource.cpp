@@ -77,4 +77,13 @@ void WriteTriggerSource(const TriggerSource& s) {
                  s.digitalFlag, s.enables, s.codes);
 }
 
+std::array<bool, kSlotCount> DigitalTriggerMarks(const stWaveSetting& w, int analogChannel) {
+  std::array<bool, kSlotCount> marks{};
+  if (analogChannel > 0) return marks;
+  const int analog = std::clamp<int>(w.nAnalogCh, 0, kSlotCount);
+  const int digital = std::clamp<int>(w.nDigitalCh, 0, kSlotCount - analog);
+  for (int j = 0; j < digital; ++j) marks[static_cast<size_t>(j)] = w.nTrgOn[analog + j] != 0;
+  return marks;
+}
+
 }  // namespace trace

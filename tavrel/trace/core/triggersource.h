@@ -3,6 +3,7 @@
 // with its trigger on), the digital trigger conditions and the pre-trigger.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,14 @@ float SearchLevel(double shownLevel, const Conversion& shown, int decimals);
 // a trigger fires where the window shows the level.
 void SetTriggerLevels(int mode, TriggerSource& source, const stMultiInvTraceCommand& request, CTraceSetting& setting,
                       const stAnalogSignalDef* table, int signal);
+// The digital signals of the graph (signal m at index m - 1, the m-th
+// digital slot) whose lane takes the trigger's mark: those that take part
+// in the trigger, when the trigger shown is digital, that is when no
+// analog channel (1..4) fired it. A digital trigger is drawn where it
+// fired as an analog one is, on the channel that fired it; the trigger
+// line alone can lie on the graph's left edge, unseen.
+std::array<bool, kSlotCount> DigitalTriggerMarks(const stWaveSetting& setting, int analogChannel);
+
 // WriteSourceInf with the source, its analog level the search level.
 void WriteTriggerSource(const TriggerSource& source);
 
