@@ -91,14 +91,20 @@ void ReadTitlesAndTexts(FieldCursor& f, stParaEntry& e, bool firstColumn) {
   if (firstColumn && f.Position() && *f.Position() == ',') f.SetPosition(f.Position() + 1);
 }
 
+// A record's code name from its fields 2 and 3: the group letters and the
+// code digits, a single digit after a '0' (F and 3 give F03).
+std::string CodeName(FieldCursor& f) {
+  std::string letters = f.Short();
+  std::string digits = f.Short();
+  if (digits.size() == 1) digits.insert(digits.begin(), '0');
+  return letters + digits;
+}
+
 // Builds entry e from one record; missing fields read as empty.
 void ReadRecord(const std::string& record, stParaSet& set, stParaEntry& e, int convertFlags, bool firstColumn) {
   FieldCursor f(record.c_str());
   e.lineNo = static_cast<int32_t>(f.Integer());
-  std::string letters = f.Short();
-  std::string digits = f.Short();
-  if (digits.size() == 1) digits.insert(digits.begin(), '0');
-  CopyField(e.name, sizeof e.name, letters + digits);
+  CopyField(e.name, sizeof e.name, CodeName(f));
   e.groupNo = static_cast<int32_t>(f.Integer());
   ReadTitlesAndTexts(f, e, firstColumn);
   e.shown = static_cast<BYTE>(f.Integer());
@@ -199,18 +205,27 @@ int ReadGroupRecords(TextLines& lines, stParaGroup* table) {
   return count;
 }
 
-int DefinitionEntryCount(const std::string& path) {
+std::optional<std::string> DefinitionLastCode(const std::string& path) {
   std::optional<TextLines> lines = TextLines::FromFile(path);
-  if (!lines) return kPrdOpenError;
+  if (!lines) return std::nullopt;
   long long count = 0;
   if (std::optional<std::string> line = lines->Next())
     count = FieldCursor(line->substr(0, kDefinitionLineChars).c_str()).Integer();
   lines->Next();  // column flags
   lines->Next();  // headings
   count = RecordsToRead(count);
-  int read = 0;
-  while (read < count && lines->NextRecord()) ++read;
-  return read;
+  std::string last;
+  for (long long read = 0; read < count; ++read) {
+    std::optional<std::string> record = lines->NextRecord();
+    if (!record) break;
+    FieldCursor f(record->c_str());
+    f.Integer();  // line number
+    // Cut as the entry's name field cuts it.
+    char name[sizeof stParaEntry{}.name];
+    CopyField(name, sizeof name, CodeName(f));
+    last = name;
+  }
+  return last;
 }
 
 }  // namespace parvio

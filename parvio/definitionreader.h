@@ -1,6 +1,7 @@
 // Pieces of the definition reader that the parameter-file readers share.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "parvio/paraset.h"
@@ -14,8 +15,9 @@ namespace parvio {
 // record after the last one read gets first = -1. Returns the number read.
 int ReadGroupRecords(TextLines& lines, stParaGroup* table);
 
-// How many entries the definition reader gives a set from the definition
-// file at path, without building them; -3 when the file cannot be opened.
-int DefinitionEntryCount(const std::string& path);
+// The name of the last code the definition reader gives a set from the
+// definition file at path ("" when it gives none), without building the
+// set; none when the file cannot be opened.
+std::optional<std::string> DefinitionLastCode(const std::string& path);
 
 }  // namespace parvio

@@ -315,6 +315,7 @@ struct ReadReport {
   bool broke = false;
   std::string lastCode;
   int lastLine = kHeadingLine;
+  std::vector<std::string> lackingCodes;  // codes of the definition a whole old list has no line for
   void Odd(const char* name) {
     if (oddCodes.empty() || oddCodes.back() != name) oddCodes.emplace_back(name);
   }
@@ -757,19 +758,22 @@ LineOddities ReadFnc2Fields(CodeLineFields& f, stParaEntry& e, bool known) {
   return odd;
 }
 
-// The fields of a ".FNC" code line after its name, laid over e; false when
-// the line holds no value field.
-bool ReadFncFields(CodeLineFields& f, stParaEntry& e, LineOddities& odd) {
-  std::optional<std::string> value = f.Short();
-  if (!value || value->empty()) return false;
-  odd = LineOddities();
-  std::optional<double> number = FileNumber(*value);
-  if (number) e.value = *number;
-  odd.valueRead = number.has_value();
+// The fields of a ".FNC" code line after its name, laid over e, as
+// ReadFnc2Fields lays a ".FNC2" line's (a code the definition lacks takes
+// the decimals its numbers are written with). The line holds its value:
+// one without ends an old list before it.
+LineOddities ReadFncFields(CodeLineFields& f, stParaEntry& e, bool known) {
+  LineOddities odd;
+  bool valueOdd = false;
+  int written = 0;
+  int* decimals = known ? nullptr : &written;
+  e.value = NumberField(f, e.value, valueOdd, decimals);
+  odd.valueRead = !valueOdd;
   e.referenceValue = e.value;
-  e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField);
-  e.maxValue = NumberField(f, e.maxValue, odd.oddField);
-  e.minValue = NumberField(f, e.minValue, odd.oddField);
+  e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField, decimals);
+  e.maxValue = NumberField(f, e.maxValue, odd.oddField, decimals);
+  e.minValue = NumberField(f, e.minValue, odd.oddField, decimals);
+  if (!known) e.displayWord = static_cast<WORD>(written << kDisplayDecimalShift);
   e.status = f.Integer(e.status);
   e.changed = f.Integer(e.changed);
   f.Short();
@@ -778,7 +782,7 @@ bool ReadFncFields(CodeLineFields& f, stParaEntry& e, LineOddities& odd) {
   e.protect = f.Integer(e.protect);
   ReadUnit(f, e);
   if (std::strcmp(e.name, "H43") == 0) e.protect = 1;
-  return true;
+  return odd;
 }
 
 // A file's last line that the file cuts off before its fields end: the
@@ -788,107 +792,159 @@ bool CutOff(const std::string& line, FieldCount count) {
   return !EndsWithLineBreak(line) && count == FieldCount::Fewer;
 }
 
-// A code line read counts as taken from the file, for where a list that
-// breaks off ends, unless the file cuts it off before its value: then
-// nothing of the code is the file's.
-void TookLine(ReadReport& report, const stParaEntry& e, int lineNo, bool cutOff, const LineOddities& odd) {
-  if (!cutOff || odd.FilesValue()) report.Took(e.name, lineNo);
-}
-
-// The code lines are read into entries of their own, since they look up the
-// set's definition entries by name while they come in; the set takes the
-// header and the entries only when the whole list was read, so that a
-// stopped read leaves the set as the definition left it. (The entries past
-// the definition's are clear: the definition reader clears the whole set.)
-// A list that breaks off (the file ends before its end line, a line holds
-// binary bytes or ends before its fields do) keeps the codes before that
-// point; the codes it did not reach come from the definition as it stands
-// for the file's variant and model.
-int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
-  std::optional<FileHeader> header;
-  if (std::optional<std::string> line = lines.Next()) header = ParseHeader(*line, 5);
-  lines.Next();  // heading
+// The codes of one file's list as its lines come, in the file's order,
+// with what each line met and what the file says of its variant.
+struct CodeList {
   std::vector<stParaEntry> read;
   std::vector<LineOddities> oddities;
-  read.reserve(static_cast<size_t>(ParaSetEntryLimit(&set)));  // as many as the definition has, as a rule
   FileFacts facts;
-  if (header) {
+  std::optional<std::string> cutLine;  // the file's last line, cut off inside its fields
+  bool ended = false;                  // the list ends where its layout ends it: it did not break off
+
+  explicit CodeList(const std::optional<FileHeader>& header) {
+    if (!header) return;
     facts.voltageCode = header->voltageCode;
     facts.capacityCode = header->capacityCode;
     facts.headerVariant = VariantOfTypeWord(header->typeWord);
   }
-  int count = 0;
-  int lineNo = kHeadingLine;
-  bool ended = false;
-  std::optional<std::string> cutLine;
-  while (std::optional<std::string> line = NextCodeLine(lines)) {
-    ++lineNo;
-    if (WithoutLineBreak(*line) == kFncEndMarker) {
-      ended = true;
-      break;
-    }
-    if (HoldsBinary(*line)) break;
-    const bool cut = !EndsWithLineBreak(*line);
-    const FieldCount fields = Fnc2FieldCount(*line);
-    if (DamagedByFieldCount(*line, fields)) break;
-    CodeLineFields f(*line);
-    std::optional<std::string> name = f.Short();
-    if (name) *name = Trimmed(*name);
-    if (!name || name->empty()) break;
-    if (count >= kParaEntryMax) continue;  // no room: further codes are dropped
-    int known = srvPrd_Func_Get(&set, name->c_str());
-    // A code the definition lacks has nothing to fill a cut line with.
-    if (known <= 0 && cut && fields != FieldCount::Whole) break;
+  // Places a code line by the code it names, as both layouts do: a copy of
+  // the definition's entry of that code, or a fresh one for a code the
+  // definition lacks. Whether the definition has it.
+  bool Place(const stParaSet& definition, const std::string& name) {
+    const int known = srvPrd_Func_Get(&definition, name.c_str());
     if (known > 0) {
-      read.push_back(set.entries[known - 1]);
+      read.push_back(definition.entries[known - 1]);
     } else {
       read.emplace_back();
-      BuildUnknownEntry(set, *name, read.back());
+      BuildUnknownEntry(definition, name, read.back());
     }
-    stParaEntry& e = read.back();
-    e.lineNo = ++count;
-    const LineOddities odd = ReadFnc2Fields(f, e, known > 0);
-    if (CutOff(*line, fields)) cutLine = line;
-    TookLine(report, e, lineNo, CutOff(*line, fields), odd);
+    return known > 0;
+  }
+  // The code placed last, its line (lineNo of the file) read. A code line
+  // read counts as taken from the file, for where a list that breaks off
+  // ends, unless the file cuts it off before its value: then nothing of the
+  // code is the file's.
+  void Took(ReadReport& report, int lineNo, const LineOddities& odd, bool cutOff) {
+    const stParaEntry& e = read.back();
+    if (!cutOff || odd.FilesValue()) report.Took(e.name, lineNo);
     oddities.push_back(odd);
     facts.Take(e, odd.FilesValue());
-    if (Stopped(set)) return kPrdStopped;
   }
-  report.broke = !ended;
-  if (!ended) VariantAfterBreak(lines, kFnc2Layout, facts);
-  FindVariantOfFactorySettings(set, read.data(), static_cast<int>(read.size()), oddities, facts);
-  const Reference ref = ReferenceFor(set, facts);
-  if (cutLine) {
-    stParaEntry& e = read.back();
+};
+
+// The fields of one layout's code line after its name, laid over an entry.
+using FieldReader = LineOddities (*)(CodeLineFields&, stParaEntry&, bool known);
+
+// What the codes of a list need once it is read, alike in both layouts:
+// the definition as it stands for the file (its variant found after a break
+// too, from where the lines stand), the fields that a cut-off last line no
+// longer holds, taken from it, and every code checked against it.
+Reference SettleCodes(const stParaSet& definition, CodeList& list, TextLines& lines, const CodeLayout& layout,
+                      FieldReader readFields, ReadReport& report) {
+  report.broke = !list.ended;
+  if (!list.ended) VariantAfterBreak(lines, layout, list.facts);
+  FindVariantOfFactorySettings(definition, list.read.data(), static_cast<int>(list.read.size()), list.oddities,
+                               list.facts);
+  Reference ref = ReferenceFor(definition, list.facts);
+  if (list.cutLine) {
+    // Only a code the definition has is read from a cut-off line.
+    stParaEntry& e = list.read.back();
     const int lineNo = e.lineNo;
     e = ref.fitted->entries[srvPrd_Func_Get(ref.fitted.get(), e.name) - 1];
     e.lineNo = lineNo;
-    CodeLineFields f(*cutLine);
+    CodeLineFields f(*list.cutLine);
     f.Short();  // name
-    ReadFnc2Fields(f, e, true);
+    readFields(f, e, true);
   }
-  CheckReadCodes(read.data(), static_cast<int>(read.size()), oddities, ref, report);
-  if (!ended) {
+  CheckReadCodes(list.read.data(), static_cast<int>(list.read.size()), list.oddities, ref, report);
+  return ref;
+}
+
+// The set takes the header and its entries only once the whole list was
+// read, so that a stopped read leaves it as the definition left it. (The
+// entries past the definition's are clear: the definition reader clears the
+// whole set.)
+void TakeEntries(stParaSet& set, const std::optional<FileHeader>& header, const std::vector<stParaEntry>& entries) {
+  if (header) ApplyHeader(*header, set);
+  const int before = ParaSetEntryLimit(&set);
+  const int count = static_cast<int>(entries.size());
+  if (count > 0) std::memcpy(static_cast<void*>(set.entries), entries.data(), sizeof(stParaEntry) * entries.size());
+  if (before > count)
+    std::memset(static_cast<void*>(set.entries + count), 0, sizeof(stParaEntry) * static_cast<size_t>(before - count));
+  set.entryCount = count;
+  SetU97FromEntries(set);
+}
+
+// The name a code line gives its code.
+std::string CodeNameOf(const std::string& line) { return Trimmed(FieldCursor(line.c_str()).Short()); }
+
+// The code a line names, read as the line's first field; none where the
+// line has no name or the file cuts it off inside the name.
+std::optional<std::string> CodeName(CodeLineFields& f) {
+  std::optional<std::string> name = f.Short();
+  if (name) *name = Trimmed(*name);
+  if (name && name->empty()) return std::nullopt;
+  return name;
+}
+
+// Whether a line ends a code list before it, as damage: binary bytes, or
+// other fields than its layout's where its break ends it.
+bool BreaksList(const std::string& line, FieldCount fields) {
+  return HoldsBinary(line) || DamagedByFieldCount(line, fields);
+}
+
+// A ".FNC2" list's codes lie in the file's order, each line placed by the
+// code it names. A list that breaks off (the file ends before its end line,
+// a line holds binary bytes or ends before its fields do) keeps the codes
+// before that point; the codes it did not reach come from the definition as
+// it stands for the file's variant and model, after them.
+int ReadFnc2Values(TextLines& lines, stParaSet& set, ReadReport& report) {
+  std::optional<FileHeader> header;
+  if (std::optional<std::string> line = lines.Next()) header = ParseHeader(*line, 5);
+  lines.Next();  // heading
+  CodeList list(header);
+  list.read.reserve(static_cast<size_t>(ParaSetEntryLimit(&set)));  // as many as the definition has, as a rule
+  int lineNo = kHeadingLine;
+  while (std::optional<std::string> line = NextCodeLine(lines)) {
+    ++lineNo;
+    if (WithoutLineBreak(*line) == kFncEndMarker) {
+      list.ended = true;
+      break;
+    }
+    const FieldCount fields = Fnc2FieldCount(*line);
+    if (BreaksList(*line, fields)) break;
+    CodeLineFields f(*line);
+    const std::optional<std::string> name = CodeName(f);
+    if (!name) break;
+    if (list.read.size() >= static_cast<size_t>(kParaEntryMax)) continue;  // no room: further codes are dropped
+    const bool cutOff = CutOff(*line, fields);
+    // A code the definition lacks has nothing to fill a cut line with.
+    if (cutOff && srvPrd_Func_Get(&set, name->c_str()) <= 0) break;
+    const bool known = list.Place(set, *name);
+    stParaEntry& e = list.read.back();
+    e.lineNo = static_cast<int32_t>(list.read.size());
+    const LineOddities odd = ReadFnc2Fields(f, e, known);
+    if (cutOff) list.cutLine = line;
+    list.Took(report, lineNo, odd, cutOff);
+    if (Stopped(set)) return kPrdStopped;
+  }
+  const Reference ref = SettleCodes(set, list, lines, kFnc2Layout, ReadFnc2Fields, report);
+  std::vector<stParaEntry>& read = list.read;
+  if (!list.ended) {
     const stParaSet& fitted = *ref.fitted;
-    for (int i = 0; i < ParaSetEntryLimit(&fitted) && count < kParaEntryMax; ++i) {
+    for (int i = 0; i < ParaSetEntryLimit(&fitted) && read.size() < static_cast<size_t>(kParaEntryMax); ++i) {
       const stParaEntry& definition = fitted.entries[i];
       bool held = false;
       for (const stParaEntry& e : read) held = held || std::strncmp(e.name, definition.name, sizeof e.name) == 0;
       if (held) continue;
       read.push_back(definition);
-      read.back().lineNo = ++count;
+      read.back().lineNo = static_cast<int32_t>(read.size());
     }
   }
-  if (header) ApplyHeader(*header, set);
-  const int before = ParaSetEntryLimit(&set);
-  if (count > 0) std::memcpy(static_cast<void*>(set.entries), read.data(), sizeof(stParaEntry) * read.size());
-  if (before > count)
-    std::memset(static_cast<void*>(set.entries + count), 0, sizeof(stParaEntry) * static_cast<size_t>(before - count));
-  set.entryCount = count;
-  SetU97FromEntries(set);
+  TakeEntries(set, header, read);
   // What follows a list that broke off is no comment: the groups and the
   // comment are those after the end line, when the file still has one.
-  if (!ended) {
+  if (!list.ended) {
     std::optional<std::string> line;
     while ((line = lines.Next()) && WithoutLineBreak(*line) != kFncEndMarker) {
     }
@@ -909,26 +965,6 @@ bool CodeListEnded(TextLines& lines) {
     if (DamagedByFieldCount(*line, Fnc2FieldCount(*line))) return false;
   }
   return false;
-}
-
-// How many code lines of an old file come before its list ends: a file
-// cut short ends it with the text or with a line without a value field,
-// where the reader stops too.
-int FncCodeLineCount(TextLines& lines, int entryCount) {
-  lines.Next();  // header
-  lines.Next();  // heading
-  int count = 0;
-  for (; count < entryCount; ++count) {
-    std::optional<std::string> line = NextCodeLine(lines);
-    if (!line || HoldsBinary(*line)) break;
-    const FieldCount fields = FncFieldCount(*line);
-    if (DamagedByFieldCount(*line, fields) || CutOff(*line, fields)) break;
-    CodeLineFields f(*line);
-    f.Short();  // name
-    std::optional<std::string> value = f.Short();
-    if (!value || value->empty()) break;
-  }
-  return count;
 }
 
 // The file check as the readers take it: the kind, the set type and the
@@ -1012,73 +1048,174 @@ bool SkipRestOfOldList(TextLines& lines, const std::string& lastName) {
   }
 }
 
-// An old file's code lines fill the definition's entries in their order. A
-// list that breaks off is read as a ".FNC2" one is: the codes before the
-// break keep the file's fields, the codes after it take the definition as it
-// stands for the file's variant (its u97 line, found after the break too)
-// and model, and the group block and the comment after the code lines stay
-// the file's.
-int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
-  const SetPtr definition = CopyOfSet(set);
-  FileFacts facts;
-  if (std::optional<std::string> header = lines.Next()) {
-    const FileHeader h = ParseHeader(*header, kFncHeaderModelField);
-    ApplyHeader(h, set);
-    facts.voltageCode = h.voltageCode;
-    facts.capacityCode = h.capacityCode;
-    facts.headerVariant = VariantOfTypeWord(h.typeWord);
-  }
+// Whether an old file's code line ends its list before it: damage as in
+// either layout, or no value (a line cut off before its value too).
+bool BreaksOldList(const std::string& line, FieldCount fields) {
+  if (BreaksList(line, fields)) return true;
+  CodeLineFields f(line);
+  if (!CodeName(f)) return true;
+  std::optional<std::string> value = f.Short();
+  return !value || value->empty();
+}
+
+// Whether a group block follows; the lines stay where they stand.
+bool GroupBlockFollows(TextLines& lines) {
+  const size_t at = lines.Position();
+  const bool follows = SeekGroupBlock(lines);
+  lines.Seek(at);
+  return follows;
+}
+
+// The name of the definition's last code ("" when it has none).
+std::string LastCodeName(const stParaSet& definition) {
+  const int count = ParaSetEntryLimit(&definition);
+  if (count <= 0) return {};
+  const char* name = definition.entries[count - 1].name;
+  return std::string(name, strnlen(name, sizeof definition.entries[0].name));
+}
+
+// Whether an old file's list is whole. An old file has no end line: its
+// code lines end before its group block, or, in a file without one, with
+// the line of the definition's last code (lastName). A file that ends
+// before that, or inside a code line, is cut short; a damaged line breaks
+// the list off. Which codes the file holds does not count: each line is
+// placed by the code it names, so a file may lack codes of its definition
+// or hold others.
+bool OldListWhole(TextLines& lines, const std::string& lastName) {
+  lines.Next();  // header
   lines.Next();  // heading
-  std::vector<LineOddities> oddities;
-  int i = 0;
+  const bool blockFollows = GroupBlockFollows(lines);
+  while (std::optional<std::string> line = NextCodeLine(lines)) {
+    if (OpensGroupBlock(*line)) return true;
+    const FieldCount fields = FncFieldCount(*line);
+    if (BreaksOldList(*line, fields) || CutOff(*line, fields)) return false;
+    if (!blockFollows && CodeNameOf(*line) == lastName) return true;
+  }
+  return false;
+}
+
+// An old file's set holds its definition's codes in the definition's
+// order, each from the file's line of its name, or, where the file has
+// none, as the definition stands for the file (fitted); a code the
+// definition lacks, and a further line of a code, lies where the file has
+// it, after the code of the line before it. placeOfRead: the place in the
+// set (from 1) of each code read, in the file's order; lacking: the
+// definition's codes the file has no line for.
+std::vector<stParaEntry> InDefinitionOrder(const stParaSet& fitted, const std::vector<stParaEntry>& read,
+                                           std::vector<int>& placeOfRead, std::vector<std::string>& lacking) {
+  const int definitionCount = ParaSetEntryLimit(&fitted);
+  std::vector<int> readOfEntry(static_cast<size_t>(definitionCount), -1);  // the first line of each code
+  std::vector<bool> placed(read.size(), false);                              // by the definition's order
+  for (size_t r = 0; r < read.size(); ++r) {
+    const int known = srvPrd_Func_Get(&fitted, read[r].name);
+    if (known <= 0 || readOfEntry[static_cast<size_t>(known - 1)] >= 0) continue;
+    readOfEntry[static_cast<size_t>(known - 1)] = static_cast<int>(r);
+    placed[r] = true;
+  }
+  std::vector<stParaEntry> entries;
+  placeOfRead.assign(read.size(), 0);
+  const auto take = [&](const stParaEntry& e) {
+    if (entries.size() >= static_cast<size_t>(kParaEntryMax)) return false;
+    entries.push_back(e);
+    entries.back().lineNo = static_cast<int32_t>(entries.size());
+    return true;
+  };
+  // The lines after line r that the definition's order does not place.
+  const auto takeFollowing = [&](size_t r) {
+    for (; r < read.size() && !placed[r]; ++r)
+      if (take(read[r])) placeOfRead[r] = static_cast<int>(entries.size());
+  };
+  takeFollowing(0);
+  for (int i = 0; i < definitionCount; ++i) {
+    const int r = readOfEntry[static_cast<size_t>(i)];
+    if (r < 0) {
+      const char* name = fitted.entries[i].name;
+      if (take(fitted.entries[i])) lacking.emplace_back(name, strnlen(name, sizeof fitted.entries[i].name));
+      continue;
+    }
+    if (take(read[static_cast<size_t>(r)])) placeOfRead[static_cast<size_t>(r)] = static_cast<int>(entries.size());
+    takeFollowing(static_cast<size_t>(r) + 1);
+  }
+  return entries;
+}
+
+// An old file's user lists name their codes by the line each code has in
+// the file's list (the first code line is 1); each follows its code to its
+// place in the set. A line beyond the codes read (after a break) stays.
+void FollowListsToPlaces(stParaGroup* table, const std::vector<int>& placeOfLine) {
+  if (!table) return;
+  for (int i = 0; i < kParaGroupTableRecords; ++i) {
+    stParaGroup& g = table[i];
+    if (g.first == -1 || (g.first == 0 && g.second == 0)) break;
+    const int32_t line = g.second;  // a copy: the field is packed
+    if (g.first == 0 && line >= 1 && line <= static_cast<int32_t>(placeOfLine.size()) &&
+        placeOfLine[static_cast<size_t>(line - 1)] > 0)
+      g.second = placeOfLine[static_cast<size_t>(line - 1)];
+  }
+}
+
+// An old file's code lines are placed by the code each names, as a ".FNC2"
+// file's are, so that a file written for a definition that has since
+// gained or lost codes puts each of its values into its own code. Its set
+// still holds the definition's codes in their order: a code the file has
+// no line for takes the definition as it stands for the file and, where
+// the list is whole, is named. A list that breaks off is read as a ".FNC2"
+// one is: the codes before the break keep the file's fields, the codes
+// after it take the definition as it stands for the file's variant (its
+// u97 line, found after the break too) and model, and the group block and
+// the comment after the code lines stay the file's.
+int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
+  std::optional<FileHeader> header;
+  if (std::optional<std::string> line = lines.Next()) header = ParseHeader(*line, kFncHeaderModelField);
+  lines.Next();  // heading
+  CodeList list(header);
+  const std::string lastName = LastCodeName(set);
+  const bool blockFollows = GroupBlockFollows(lines);
+  int lineNo = kHeadingLine;
   size_t breakLine = lines.Position();
-  std::optional<std::string> cutLine;
-  for (; i < ParaSetEntryLimit(&set) && !cutLine; ++i) {
+  while (true) {
     breakLine = lines.Position();
     std::optional<std::string> line = NextCodeLine(lines);
-    if (!line || HoldsBinary(*line)) break;
+    if (!line) break;
+    ++lineNo;
+    if (OpensGroupBlock(*line)) {
+      list.ended = true;
+      lines.Seek(breakLine);
+      break;
+    }
     const FieldCount fields = FncFieldCount(*line);
-    if (DamagedByFieldCount(*line, fields)) break;
+    if (BreaksOldList(*line, fields)) break;
     CodeLineFields f(*line);
-    f.Short();  // the name is not compared
-    stParaEntry& e = set.entries[i];
-    LineOddities odd;
-    if (!ReadFncFields(f, e, odd)) break;
-    if (CutOff(*line, fields)) cutLine = line;
-    TookLine(report, e, kHeadingLine + i + 1, CutOff(*line, fields), odd);
-    oddities.push_back(odd);
-    facts.Take(e, odd.FilesValue());
+    const std::string name = *CodeName(f);
+    const bool cutOff = CutOff(*line, fields);
+    // A code the definition lacks has nothing to fill a cut line with.
+    if (cutOff && srvPrd_Func_Get(&set, name.c_str()) <= 0) break;
+    const bool room = list.read.size() < static_cast<size_t>(kParaEntryMax);  // else further codes are dropped
+    if (room) {
+      const bool known = list.Place(set, name);
+      const LineOddities odd = ReadFncFields(f, list.read.back(), known);
+      list.Took(report, lineNo, odd, cutOff);
+    }
     if (Stopped(set)) return kPrdStopped;
+    if (cutOff) {
+      if (room) list.cutLine = line;
+      break;
+    }
+    if (!blockFollows && name == lastName) {
+      list.ended = true;
+      break;
+    }
   }
-  // A list that breaks off, or ends in a line the file cuts off.
-  const bool broke = i < ParaSetEntryLimit(&set) || cutLine;
-  report.broke = broke;
-  if (broke) {
-    lines.Seek(breakLine);
-    VariantAfterBreak(lines, kFncLayout, facts);
-  }
-  FindVariantOfFactorySettings(*definition, set.entries, i, oddities, facts);
-  const Reference ref = ReferenceFor(*definition, facts);
-  if (cutLine) {
-    stParaEntry& e = set.entries[i - 1];
-    e = ref.fitted->entries[i - 1];
-    CodeLineFields f(*cutLine);
-    f.Short();  // name
-    LineOddities odd;
-    ReadFncFields(f, e, odd);
-  }
-  CheckReadCodes(set.entries, i, oddities, ref, report);
-  // The codes it did not reach take the definition as it stands for the
-  // file (its entries are those of the definition, in its order).
-  for (int rest = i; rest < ParaSetEntryLimit(&set) && rest < ParaSetEntryLimit(ref.fitted.get()); ++rest)
-    set.entries[rest] = ref.fitted->entries[rest];
-  // Old files name the factory-setting variant by their u97 code as well.
-  SetU97FromEntries(set);
-  const int count = ParaSetEntryLimit(definition.get());
-  const char* last = count > 0 ? definition->entries[count - 1].name : "";
-  const std::string lastName(last, strnlen(last, sizeof definition->entries[0].name));
-  if (cutLine || (broke && !SkipRestOfOldList(lines, lastName))) return kPrdOk;
+  if (!list.ended) lines.Seek(breakLine);
+  const Reference ref = SettleCodes(set, list, lines, kFncLayout, ReadFncFields, report);
+  std::vector<int> placeOfRead;
+  std::vector<std::string> lacking;
+  TakeEntries(set, header, InDefinitionOrder(*ref.fitted, list.read, placeOfRead, lacking));
+  // The codes after a break are all the file lacks: its message tells them.
+  if (list.ended) report.lackingCodes = lacking;
+  if (list.cutLine || (!list.ended && !SkipRestOfOldList(lines, lastName))) return kPrdOk;
   ReadGroupsAndComment(lines, set);
+  FollowListsToPlaces(set.groupTable, placeOfRead);
   return kPrdOk;
 }
 
@@ -1134,6 +1271,10 @@ int CopyNames(const std::vector<std::string>& names, char* out, int outSize) {
 
 extern "C" int ParaFileOddValues(char* out, int outSize) { return CopyNames(t_lastRead.oddCodes, out, outSize); }
 
+extern "C" int ParaFileLackingCodes(char* out, int outSize) {
+  return CopyNames(t_lastRead.lackingCodes, out, outSize);
+}
+
 extern "C" int ParaFileBreak(char* lastCode, int lastCodeSize) {
   if (!t_lastRead.broke) return 0;
   if (lastCode && lastCodeSize > 0) CopyField(lastCode, static_cast<size_t>(lastCodeSize), t_lastRead.lastCode);
@@ -1168,11 +1309,9 @@ extern "C" int ParaFileComplete(const char* path) {
   std::optional<TextLines> lines = TextLines::FromFile(path);
   if (!lines) return kPrdOpenError;
   if (kind == kFileKindFnc2) return CodeListEnded(*lines) ? 1 : 0;
-  // An old file has no end line: its list is whole when it holds a line
-  // for every entry its definition gives the set.
-  const int entryCount = DefinitionEntryCount(definition);
-  if (entryCount < 0) return entryCount;
-  return FncCodeLineCount(*lines, entryCount) == entryCount ? 1 : 0;
+  const std::optional<std::string> lastName = DefinitionLastCode(definition);
+  if (!lastName) return kPrdOpenError;
+  return OldListWhole(*lines, *lastName) ? 1 : 0;
 }
 
 extern "C" int srvPrd_Para_FileCmt_Rd(const stParaSet* set, char* out) {

@@ -508,6 +508,7 @@ void GrafelModel::StartLine(ReducedLine& line, std::span<const DPoint> design) {
   line.design = design.data();
   line.designCount = design.size();
   line.merged = false;
+  line.grown = false;
   line.columns.clear();
   line.device.clear();
 }
@@ -519,7 +520,27 @@ void GrafelModel::FinishMerge(ReducedLine& line) {
   line.merged = true;
 }
 
+bool GrafelModel::Grows(const ReducedLine& line, std::span<const DPoint> design) const {
+  return line.grown && line.merged && !line.columns.empty() && line.design == design.data() &&
+         line.designCount < design.size() && MovesOnly();
+}
+
+// Only the points that came since are merged, from the start of the last
+// column, which the earlier merge closed with the points it had.
+void GrafelModel::GrowLine(ReducedLine& line, std::span<const DPoint> design) {
+  const int32_t lastX = line.columns.back().x;
+  size_t from = line.designCount;
+  while (from > 0 && design[from - 1].x == lastX) --from;
+  while (!line.columns.empty() && line.columns.back().x == lastX) line.columns.pop_back();
+  ReduceColumns(design.subspan(from), 0, 0, line.columns, line.bottom);
+  line.designCount = design.size();
+  line.grown = false;
+  line.device.clear();
+  FinishMerge(line);
+}
+
 bool GrafelModel::WholePassFor(const ReducedLine& line, std::span<const DPoint> design) const {
+  if (Grows(line, design)) return false;
   if (!Holds(line, design)) return true;
   if (MovesOnly()) return !line.merged;
   return line.device.empty() || line.placement != Placement();
@@ -554,6 +575,7 @@ bool GrafelModel::DrawReducedLine(Canvas& c, size_t plot, size_t piece, std::spa
   std::vector<ReducedLine>& lines = reduced_[plot];
   if (lines.size() <= piece) lines.resize(piece + 1);
   ReducedLine& line = lines[piece];
+  if (Grows(line, design)) GrowLine(line, design);
   if (!Holds(line, design)) StartLine(line, design);
   if (line.device.empty() || line.placement != Placement()) PlaceLine(line, design);
   return StrokeDeviceLine(c, line.device, line.lowest);

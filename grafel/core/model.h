@@ -330,6 +330,9 @@ class GrafelModel {
     std::array<int32_t, 6> placement{};
     int32_t lowest = 0;
     std::vector<DPoint> device;
+    // Points were appended to the merged ones (a following trace's new
+    // samples): the design is still theirs, longer than designCount.
+    bool grown = false;
   };
   std::array<std::vector<ReducedLine>, kPlotRecordCount> reduced_;
   // A graph's last conversion with gaps, so that the next one converts only
@@ -345,6 +348,7 @@ class GrafelModel {
     int32_t appended = 0;  // points since the last gap
     bool stopped = false;  // the piece limit ended the conversion
     std::vector<PlotPiece> pieces;  // handed back by the plot record when it is freed
+    std::vector<ReducedLine> reduced;  // the pieces' merged lines, handed back with them
     int32_t pieceCount = 1;
     int32_t plotRecord = -1;        // the record that holds the pieces meanwhile
     std::vector<uint8_t> sampleBytes;  // what the samples looked at were
@@ -357,6 +361,9 @@ class GrafelModel {
   // Makes the line's record that of these points, empty.
   static void StartLine(ReducedLine& line, std::span<const DPoint> design);
   static void FinishMerge(ReducedLine& line);
+  // Whether the line's merge goes on over the points appended to it.
+  bool Grows(const ReducedLine& line, std::span<const DPoint> design) const;
+  void GrowLine(ReducedLine& line, std::span<const DPoint> design);
   // Whether placing the line needs a pass over all of its points.
   bool WholePassFor(const ReducedLine& line, std::span<const DPoint> design) const;
   // The line's device points for the placement of this draw.
@@ -365,6 +372,10 @@ class GrafelModel {
   // on several threads when more than one is long.
   std::vector<std::function<void()>> pendingConversions_;
   void RunPendingConversions();
+  // A resumed conversion's pieces take their merged lines back; the piece
+  // it appended to was before as it is now up to the appended points.
+  void KeepMergedLines(const stPlotData& plot, std::vector<ReducedLine>&& lines, size_t growing,
+                       std::span<const DPoint> before);
   stTrgMark trg_;
   stCursorData cursorA_, cursorB_, levelA_, levelB_;
   std::array<std::string, 4> timeUnits_{"[ms]", "[s]", "[us]", "[h]"};

@@ -37,15 +37,19 @@ std::string GrafelModel::GetLowLabel(int s) const {
 
 void GrafelModel::FreePlot(stPlotData& plot) {
   const auto record = static_cast<int32_t>(&plot - plots_.data());
-  reduced_[static_cast<size_t>(record)].clear();
+  std::vector<ReducedLine>& lines = reduced_[static_cast<size_t>(record)];
   for (ConvertedRuns& runs : convertedRuns_) {
     if (!runs.valid || runs.plotRecord != record) continue;
-    // The pieces go back to the conversion they came from, for the next.
+    // The pieces go back to the conversion they came from, for the next,
+    // and so do their merged lines.
     runs.pieces = std::move(plot.Pieces);
+    runs.reduced = std::move(lines);
+    lines.clear();
     runs.plotRecord = -1;
     plot = stPlotData{};
     return;
   }
+  lines.clear();
   for (PlotPiece& piece : plot.Pieces) pointPool_.Give(std::move(piece.points));
   plot = stPlotData{};
 }
@@ -224,6 +228,24 @@ void GrafelModel::RunPendingConversions() {
     for (const auto& job : jobs) job();
 }
 
+// The points of the pieces stand as they were merged, the appended ones
+// aside: drawn, the piece appended to merges only those.
+void GrafelModel::KeepMergedLines(const stPlotData& plot, std::vector<ReducedLine>&& lines, size_t growing,
+                                  std::span<const DPoint> before) {
+  std::vector<ReducedLine>& kept = reduced_[static_cast<size_t>(&plot - plots_.data())];
+  kept = std::move(lines);
+  if (growing >= kept.size() || growing >= plot.Pieces.size()) return;
+  ReducedLine& line = kept[growing];
+  const std::vector<DPoint>& points = plot.Pieces[growing].points;
+  // Only the address and length of the earlier points are compared: their
+  // memory may have moved with the piece's growth.
+  const bool merged = line.design == before.data() && (line.designCount == before.size() ||
+                                                       (line.grown && line.designCount < before.size()));
+  if (!merged || points.size() < before.size()) return;
+  line.design = points.data();
+  line.grown = line.grown || points.size() > before.size();
+}
+
 void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, double range, double height,
                                     int32_t bias) {
   if (visCount_ <= 0) return;
@@ -272,12 +294,17 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
               std::ranges::equal(statusOf(0, last.done), last.status);
     int32_t k = 0, appended = 0;
     bool stopped = false;
+    // The piece the new points go on with, as it was.
+    size_t growing = 0;
+    std::span<const DPoint> before;
     if (resumed) {
       plot.Pieces = std::move(last.pieces);
       plot.PieceCount = last.pieceCount;
       k = last.done;
       appended = last.appended;
       stopped = last.stopped;
+      growing = plot.Pieces.size() - 1;
+      before = plot.Pieces.back().points;
       plot.Pieces.back().points.reserve(plot.Pieces.back().points.size() + static_cast<size_t>(end - k));
     } else {
       // A following trace builds this every poll: the points of one piece
@@ -306,6 +333,7 @@ void GrafelModel::ConvertAnalogRuns(stPlotData& plot, const stGraphInfo& g, doub
       }
       appended = 0;
     }
+    if (resumed) KeepMergedLines(plot, std::move(last.reduced), growing, before);
     const int32_t lookedAt = resumed ? last.done : 0;
     placed.done = k;
     placed.appended = appended;

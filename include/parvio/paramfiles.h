@@ -34,11 +34,14 @@ TAVREL_EXPORT int srvPrd_Para_CancelFlgConvert(int value);
 TAVREL_EXPORT int srvPrd_Para_Rd(const char* path, int setType, stParaSet* set, int useKept);
 
 // Whether the parameter file at path holds its whole code list: 1 when a
-// ".FNC2" list ends with the line "[FNC_END]" and when a ".FNC" file holds
-// a code line for every entry of the definition it names; 0 when the file
-// ends before that, a ".FNC" code line has no value field or a code line
-// holds binary bytes (control bytes but tab, CR and LF), as a file cut
-// short, damaged or with nothing but its header does. srvPrd_Para_Rd reads
+// ".FNC2" list ends with the line "[FNC_END]" and when a ".FNC" file's code
+// lines end before its group block or, in a file without one, with the line
+// of the last code of the definition it names (old files have no end line;
+// their lines are placed by the codes they name, so a file may lack codes
+// of its definition and still be whole); 0 when the file ends before that,
+// a ".FNC" code line has no value field or a code line holds binary bytes
+// (control bytes but tab, CR and LF), as a file cut short, damaged or with
+// nothing but its header does. srvPrd_Para_Rd reads
 // such a file as far as it goes and takes the codes it did not reach from
 // the definition; a save over it would lose the rest. Otherwise the status
 // of the file check as srvPrd_Para_Rd takes it, -5 for a file of another
@@ -51,6 +54,13 @@ TAVREL_EXPORT int ParaFileComplete(const char* path);
 // code's limits, which then holds its factory setting): their names, ", "
 // between them, into out (outSize bytes with the NUL). Returns their count.
 TAVREL_EXPORT int ParaFileOddValues(char* out, int outSize);
+
+// The codes of its definition that the last old ".FNC" file read on this
+// thread has no line for, where its list is whole: they hold the
+// definition's settings for the file. Their names, ", " between them, into
+// out (outSize bytes with the NUL); returns their count. (A ".FNC2" set
+// holds the codes its file has.)
+TAVREL_EXPORT int ParaFileLackingCodes(char* out, int outSize);
 
 // Where the code list of the last parameter file read on this thread broke
 // off (see ParaFileComplete), after which its codes take the definition's

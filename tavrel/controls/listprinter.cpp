@@ -59,7 +59,6 @@ void CListPrinter::Prepare(const char* title, const char* subTitle1, const char*
   for (int s = 0; s < sections; ++s)
     m_document.headings.push_back(headingRows ? TextOf(headingRows + s * kHeadingChars, kHeadingChars - 1) : "");
   m_document.separatorInterval = separatorInterval;
-  m_document.printed = Now();
   m_lineCount = lineCount;
 
   std::vector<char> buffer(kLineBufferChars);
@@ -89,6 +88,7 @@ int CListPrinter::Print(wxWindow* owner, const char* title, const char* subTitle
   m_dialogData.SetAllPages(true);
   CListPrintout printout(m_document, owner);
   controls::PrintThroughDialog(owner, printout, m_dialogData, PrintFileOffered());
+  m_document.printed = printout.Document().printed;
   return 1;
 }
 
@@ -98,7 +98,9 @@ bool CListPrinter::PrintToFile(const wxString& path, const char* title, const ch
   g_cancelled = false;
   Prepare(title, subTitle1, subTitle2, subTitle3, headingRows, sectionCount, lineCount, separatorInterval);
   CListPrintout printout(m_document);
-  return PrintToPostScriptFile(printout, path);
+  const bool printed = PrintToPostScriptFile(printout, path);
+  m_document.printed = printout.Document().printed;
+  return printed;
 }
 
 bool PrintToPostScriptFile(wxPrintout& printout, const wxString& path) {
@@ -178,9 +180,12 @@ wxDC* CListPrintout::Measure() {
   return dc;
 }
 
+// The page is stamped with the time printing starts, not the time the
+// print dialog came up: the user may take a while to choose.
 void CListPrintout::OnPreparePrinting() {
   wxDC* dc = GetDC();
   if (!dc) return;
+  m_document.printed = Now();
   MapPage();
   const wxSize page = PrintableSize();
   controls::DcCanvas canvas(*dc, m_scale, Measure());

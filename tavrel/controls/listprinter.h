@@ -52,7 +52,8 @@ class CListPrinter {
   // The file the print dialog's "Print to File" printer offers.
   virtual controls::PrintFile PrintFileOffered() const { return {{}, m_document.title}; }
 
-  // The listing of the last Print or PrintToFile.
+  // The listing of the last Print or PrintToFile, with the time its
+  // printing started (none while it has not).
   const controls::ListDocument& Document() const { return m_document; }
   // What the print dialog starts with: the printer, paper, orientation and
   // output format of the last print.
@@ -78,6 +79,7 @@ bool PrintToPostScriptFile(wxPrintout& printout, const wxString& path);
 // PostScript file or memory bitmap.
 class CListPrintout : public wxPrintout {
  public:
+  // Prints a copy of document, which takes the time as printing starts.
   // With an abort owner, printing shows the abort dialog over it.
   explicit CListPrintout(const controls::ListDocument& document, wxWindow* abortOwner = nullptr);
   ~CListPrintout() override;
@@ -92,6 +94,7 @@ class CListPrintout : public wxPrintout {
   int PageCount() const { return static_cast<int>(m_list.pages.size()); }
   const controls::ListLayout& Layout() const { return m_list.layout; }
   const controls::FittedList& Fitted() const { return m_list; }
+  const controls::ListDocument& Document() const { return m_document; }
 
   // Whether the user pressed Cancel in the abort dialog (one print at a
   // time in the process).
@@ -107,7 +110,7 @@ class CListPrintout : public wxPrintout {
   wxSize PrintableSize();
   wxDC* Measure();
 
-  const controls::ListDocument& m_document;
+  controls::ListDocument m_document;
   wxWindow* m_abortOwner;
   wxDialog* m_abortDialog = nullptr;
   controls::FittedList m_list;

@@ -215,7 +215,7 @@ bool CDriveBreakDownMntPage::PreparePrint(PrintJob& job) {
     InfoBoxId(monitor::kTxtNothingToPrint);
     return false;
   }
-  std::vector<std::string> headings = monitor::AlarmPrintHeadings();
+  std::vector<std::string> headings = monitor::AlarmPrintHeadings(m_shown, Texts());
   for (int s = 0; s < monitor::kAlarmPrintSections; ++s)
     std::snprintf(job.headings[s], monitor::kPrintHeadingChars, "%s", headings[s].c_str());
   std::vector<char> model(monitor::kModelTextChars, '\0');

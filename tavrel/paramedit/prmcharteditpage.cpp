@@ -33,6 +33,7 @@ using namespace paramedit;
 wxBEGIN_EVENT_TABLE(CPrmChartEditPage, CUieScalablePage)
   EVT_MENU(kCmdFillChart, CPrmChartEditPage::OnFillCommand)
   EVT_MENU(kCmdChartInitialize, CPrmChartEditPage::OnInitialDataCommand)
+  EVT_TREE_SEL_CHANGING(kIdChartTree, CPrmChartEditPage::OnTreeSelectionChanging)
   EVT_TREE_SEL_CHANGED(kIdChartTree, CPrmChartEditPage::OnTreeSelection)
   EVT_MENU(kCmdAddToList1, CPrmChartEditPage::OnListCommand)
   EVT_MENU(kCmdAddToList2, CPrmChartEditPage::OnListCommand)
@@ -98,6 +99,9 @@ CPrmChartEditPage::CPrmChartEditPage(wxWindow* parent, CPrmEditView* owner)
   m_grid->onRowColChange = [this] { OnRowChange(); };
   m_grid->onDblClick = [this] { OnTableDoubleClick(); };
   m_grid->onMouseDown = [this](int button, int, int, int) { OnGridMouseDown(button); };
+  // The grid ends an open edit as the right button goes down, before it
+  // tells of the click: the window's gate comes first.
+  m_grid->GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CPrmChartEditPage::OnGridRightDown, this);
 }
 
 CPrmChartEditPage::~CPrmChartEditPage() {
@@ -329,22 +333,27 @@ void CPrmChartEditPage::BuildTree() {
   m_building = false;
 }
 
-bool CPrmChartEditPage::SelectTreeItem(const wxString& text) {
+std::vector<wxTreeItemId> CPrmChartEditPage::TreeItems() const {
+  std::vector<wxTreeItemId> items;
   std::vector<wxTreeItemId> pending{m_tree->GetRootItem()};
   while (!pending.empty()) {
     const wxTreeItemId item = pending.back();
     pending.pop_back();
     if (!item.IsOk()) continue;
-    if (m_tree->GetItemText(item) == text) {
-      m_tree->SelectItem(item);
-      return true;
-    }
+    items.push_back(item);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie))
       pending.insert(pending.begin(), child);
   }
-  return false;
+  return items;
+}
+
+bool CPrmChartEditPage::SelectTreeItem(const wxString& text) {
+  m_selectingTreeItem = true;
+  const bool found = PickTreeItem(text);
+  m_selectingTreeItem = false;
+  return found;
 }
 
 void CPrmChartEditPage::RebuildTreeKeepingSelection() {
@@ -435,6 +444,34 @@ void CPrmChartEditPage::FindByTitle(const wxString& text) {
   m_building = false;
   m_selItemText = Text(kTxtTreeSearch);
   ApplyView({kViewSearch, 0});
+}
+
+// A view the user picks in the tree (a group, a user list, the search
+// results) is one of the window's commands: a value being typed is taken
+// first, and a value the cell refuses keeps the view the table shows.
+// The value taken rebuilds the tree, under the item being picked: the
+// pick waits until the tree's own handling of it has ended, and then
+// picks the item of that text anew.
+void CPrmChartEditPage::OnTreeSelectionChanging(wxTreeEvent& event) {
+  if (m_building || m_selectingTreeItem || !m_pOwner || (!EditOpen() && !m_takingValue)) return;
+  event.Veto();
+  if (m_takingValue) return;
+  // The edit may also end first as the tree takes the keyboard: its
+  // refusal then stops the pick.
+  m_editRefused = false;
+  CallAfter([this, picked = m_tree->GetItemText(event.GetItem())] {
+    if (!EditOpen() && m_editRefused) return;
+    if (m_pOwner->BeforeCommand(wxID_ANY)) PickTreeItem(picked);
+  });
+}
+
+bool CPrmChartEditPage::PickTreeItem(const wxString& text) {
+  for (wxTreeItemId item : TreeItems())
+    if (m_tree->GetItemText(item) == text) {
+      m_tree->SelectItem(item);
+      return true;
+    }
+  return false;
 }
 
 void CPrmChartEditPage::OnTreeSelection(wxTreeEvent& event) {
@@ -679,10 +716,27 @@ void CPrmChartEditPage::OnListCommand(wxCommandEvent& event) {
   }
 }
 
+void CPrmChartEditPage::OnGridRightDown(wxMouseEvent& event) {
+  if (!EditOpen() && !m_takingValue) {
+    event.Skip();
+    return;
+  }
+  // The context menu acts on the row clicked: a value being typed into
+  // another row is taken first, and one the cell refuses opens no menu.
+  // Taking it may scroll the table (a code other codes follow shows its
+  // view again), so the row is the one under the pointer as it was pressed.
+  const int dataRow = m_grid->YToRow(m_grid->CalcUnscrolledPosition(event.GetPosition()).y);
+  if (!m_pOwner || !m_pOwner->BeforeCommand(wxID_ANY) || dataRow < 0) return;
+  OpenContextMenu(dataRow + m_grid->GetFixedRows());
+}
+
 void CPrmChartEditPage::OnGridMouseDown(int button) {
+  if (button == 2) OpenContextMenu(m_grid->GetMouseRow());
+}
+
+void CPrmChartEditPage::OpenContextMenu(int row) {
   stParaSet* set = Set();
-  const int row = m_grid->GetMouseRow();
-  if (button != 2 || !set || row < 1 || row >= m_grid->GetRows()) return;
+  if (!set || row < 1 || row >= m_grid->GetRows()) return;
   m_grid->SetRow(row);
   m_curRow = row;
   ShowCode(row);

@@ -98,7 +98,8 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   int ShownCurrentRow() const;
   // Whether there is a value edit that UndoLastEdit takes back exactly.
   bool CanUndo() const;
-  // Selects the tree item with the text (true when there is one).
+  // Selects the tree item with the text as the page's own doing, which
+  // does not wait for a value being typed (true when there is one).
   bool SelectTreeItem(const wxString& text);
   // The rows shown, in order (hidden rows left out).
   std::vector<int> ShownRows() const;
@@ -130,12 +131,22 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
 
   void OnFillCommand(wxCommandEvent& event);
   void OnInitialDataCommand(wxCommandEvent& event);
+  void OnTreeSelectionChanging(wxTreeEvent& event);
   void OnTreeSelection(wxTreeEvent& event);
   void OnBeforeEdit(int row, int col, bool* cancel);
   void OnAfterEdit(int row, int col);
   void OnRowChange();
   void OnTableDoubleClick();
+  void OnGridRightDown(wxMouseEvent& event);
   void OnGridMouseDown(int button);
+  // The context menu of a row (rows of the grid, the heading counted),
+  // which becomes current first.
+  void OpenContextMenu(int row);
+  // Every item of the tree, the root first, each level before the next.
+  std::vector<wxTreeItemId> TreeItems() const;
+  // Selects the item of the text as the user picks it (its view applied);
+  // false when there is none.
+  bool PickTreeItem(const wxString& text);
   void OnListCommand(wxCommandEvent& event);
   bool ListViewShown() const { return m_view.mode == paramedit::kViewUserLists && !m_selItemText.empty(); }
   void OnButton(wxCommandEvent& event);
@@ -158,6 +169,7 @@ class CPrmChartEditPage : public CUieScalablePage, public platform::ui::FlexGrid
   paramedit::ChartView m_view;
   wxString m_selItemText;
   bool m_building = false;
+  bool m_selectingTreeItem = false;  // the page selects a tree item itself, as no user's pick
   bool m_ready = false;
   int m_curRow = 0;
   paramedit::EditUndo m_undo;  // the last value edit, by the codes it changed

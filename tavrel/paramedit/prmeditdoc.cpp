@@ -154,6 +154,12 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
     const std::string text = platform::CheckedFormat(LangText(kTxtFileOddValues), "%s", "s", oddCodes);
     MsgBoxIdText(kTxtFileOddValues, text, MB_OK | MB_ICONINFORMATION);
   }
+  // An old file written for a definition that has since gained codes.
+  char lackingCodes[kOddCodesChars] = "";
+  if (ParaFileLackingCodes(lackingCodes, sizeof lackingCodes) > 0) {
+    const std::string text = platform::CheckedFormat(LangText(kTxtFileLacksCodes), "%s", "s", lackingCodes);
+    MsgBoxIdText(kTxtFileLacksCodes, text, MB_OK | MB_ICONINFORMATION);
+  }
   return true;
 }
 

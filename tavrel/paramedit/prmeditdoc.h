@@ -73,6 +73,8 @@ class CPrmEditDoc : public CTavrelDoc {
   bool TakeOpenEdits();
   // A value typed and refused keeps the window, whatever else is open.
   bool RefusesCloseNow() override { return !m_closeAgreed && !TakeOpenEdits(); }
+  // Nor does another window come to the front over it.
+  bool RefusesLeavingFront() override { return !TakeOpenEdits(); }
   bool OnCloseDocument() override;
   // Every route that changed the set ends by telling the views (a value
   // typed or undone, a factory setting, a re-target or rebuild on the

@@ -351,10 +351,7 @@ bool CPrmEditView::CheckDriveMatch(int* voltageMode, const std::string& stopped)
   return true;
 }
 
-bool CPrmEditView::TakeOpenEdit() {
-  CPrmChartEditPage* chart = GetChartPage();
-  return !chart || chart->TakeOpenEdit();
-}
+bool CPrmEditView::TakeOpenEdit() { return BeforeCommand(wxID_ANY); }
 
 bool CPrmEditView::RefuseWhileTransferring() {
   CPrmDataSet* data = GetPrmDataSet();
@@ -408,16 +405,39 @@ void CPrmEditView::RunReadCommand() {
 }
 
 int CPrmEditView::ReadFromDrive(int readMode) {
-  CPrmDataSet* data = GetPrmDataSet();
+  std::string failure;
+  const int result = ReadSet(readMode, &failure);
+  if (result == kPrdNoStation && !failure.empty()) InfoBoxId(kTxtNoConnectionSelected);
+  else ErrorBox(result);
+  return result;
+}
+
+int CPrmEditView::ReadSet(int readMode, std::string* failure) {
   CPrmEditDoc* doc = GetPrmDocument();
-  if (!data || !doc) return kPrdBadArgument;
+  if (!GetPrmDataSet() || !doc) return kPrdBadArgument;
   const int connection = GetSheet() ? GetSheet()->GetSelectedConnection() : 0;
   if (connection <= 0) {
-    InfoBoxId(kTxtNoConnectionSelected);
+    *failure = LangText(kTxtNoConnectionSelected);
     return kPrdNoStation;
   }
   const int result = doc->ReadFromDrive(connection, readMode);
-  ErrorBox(result);
+  if (result != 0 && result != kPrdDriveRefused) *failure = shell::ErrorText(result);
+  return result;
+}
+
+int CPrmEditView::ReadAfterInitialization(const std::string& code) {
+  std::string failure;
+  const int result = ReadSet(kReadModeWhole, &failure);
+  if (failure.empty()) {
+    // A read refused in part has replaced the set: the table shows the drive.
+    ErrorBox(result);
+    return result;
+  }
+  // The drive is at its factory settings now and the table does not show
+  // it: the failure alone would hide that the initialization was done.
+  const WriteMessage told = InitializedButNotRead(code, result, failure);
+  if (result == kPrdStopped) MsgBoxIdText(told.textId, told.text, MB_OK | MB_ICONWARNING);
+  else ErrorBoxText(result, told.textId, told.text);
   return result;
 }
 
@@ -475,10 +495,10 @@ int CPrmEditView::ExecInitMode(int kind, double value) {
                                     static_cast<unsigned char>((replyStatus >> 8) & 0xFF)};
     status = srvPrd_Onc_STR_ERR_Chk(reply);
   }
-  if (status == 0) return ReadFromDrive(kReadModeWhole);
+  if (status == 0) return ReadAfterInitialization(name);
   if (replyStatus & kInitModeBusyBit) {
     status = PollInitialization(station, written, kind);
-    if (status == 0) return ReadFromDrive(kReadModeWhole);
+    if (status == 0) return ReadAfterInitialization(name);
     return status;
   }
   ErrorBox(status);

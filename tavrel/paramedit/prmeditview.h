@@ -53,18 +53,20 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   bool CheckDriveKind();
   bool CheckDriveMatch(int* voltageMode, const std::string& stopped) override;
   bool CheckDriveMatch(int* voltageMode) { return CheckDriveMatch(voltageMode, {}); }
-  // The table's open value edit ended (CPrmOpenEdit).
+  // The table's open value edit ended (CPrmOpenEdit), through the gate.
   bool TakeOpenEdit() override;
   // The one gate of the window's commands: every command, from wherever
   // it comes (the menu bar and its keys, the tool bar, the row of buttons,
-  // the table page's buttons and context menu, a change of page), passes
-  // here before its handler runs. A value still being typed into the table
+  // the table page's buttons, its context menu and its tree of views, a
+  // change of page, another window brought to the front), passes here
+  // before its handler runs. A value still being typed into the table
   // is taken first, as Return takes it, so that no command reads, writes,
   // compares, prints or saves the set without it; Undo gives it up instead
   // and goes no further, leaving the edit before it as it is. False: the
   // command is not to run (the value was refused and told, or it was the
   // Undo that gave it up, or a value was being taken when it came).
-  // command: the command's id, wxID_ANY for a change of page.
+  // command: the command's id, wxID_ANY for a route that is no command
+  // (a change of page or view, the context menu, another window).
   bool BeforeCommand(int command);
 
   // The transfers of the commands, after their checks.
@@ -116,6 +118,12 @@ class CPrmEditView : public CUieSheetView, public CPrmDriveMatchCheck, public CP
   bool TuningGuard(int command);
   bool Show(const paramedit::CheckResult& result, const std::string& stopped = {});
   int PollInitialization(int station, const stParaEntry& entry, int kind);
+  // The whole set read from the selected station, untold; failure: the
+  // text of a read that did not come through (empty for one that did).
+  int ReadSet(int readMode, std::string* failure);
+  // The read after an initialization the drive took (code: the code
+  // written), told as such when it fails.
+  int ReadAfterInitialization(const std::string& code);
 
   void OnSave(wxCommandEvent& event);
   void OnSaveAs(wxCommandEvent& event);

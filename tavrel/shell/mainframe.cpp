@@ -28,6 +28,7 @@
 #include "shell/tavrelapp.h"
 #include "shell/tavreldoc.h"
 #include "menukeys.h"
+#include "windowtabs.h"
 #include "stockids.h"
 #include "textformat.h"
 #include "wxresources.h"
@@ -100,6 +101,7 @@ bool CMainFrame::Create(CTavrelDocManager* manager) {
   // Closing must first see whether a trial run forbids it; handlers bound
   // later run first, so this one precedes the document manager's.
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  platform::ui::AskBeforeTabTurns(GetClientWindow(), [this](const wxPoint& at) { return MayTurnWindowTab(at); });
 
   wxIcon icon = platform::ui::LoadIcon(shell::kIdrMainFrame);
   if (icon.IsOk()) SetIcon(icon);
@@ -331,6 +333,17 @@ void CMainFrame::OnUpdateFrameTitle() {
   // A closed window may still be on its way out.
   if (child && !child->IsBeingDeleted() && !child->GetTitle().empty()) title += " - " + child->GetTitle();
   if (GetTitle() != title) wxDocMDIParentFrame::SetTitle(title);
+}
+
+// The toolkit turns to a window's tab as soon as it is pressed, so the
+// press itself asks the window in front whether it lets go (a value typed
+// into it is taken first, or refused and told).
+bool CMainFrame::MayTurnWindowTab(const wxPoint& at) {
+  auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetActiveChild());
+  // A press inside the window in front that it left to the tabs turns none.
+  if (!child || child->GetScreenRect().Contains(at)) return true;
+  auto* doc = dynamic_cast<CTavrelDoc*>(child->GetDocument());
+  return !doc || !doc->RefusesLeavingFront();
 }
 
 // --- helpers ------------------------------------------------------------

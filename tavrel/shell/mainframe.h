@@ -131,6 +131,8 @@ class CMainFrame : public wxDocMDIParentFrame, public shell::ShellServices {
   // A later close of any window asks its question again.
   void ForgetQuitAnswers();
   void OnIdle(wxIdleEvent& event);
+  // Whether a press at a point of the windows' tabs may turn them.
+  bool MayTurnWindowTab(const wxPoint& at);
   void OnAlarmTimer(wxTimerEvent& event);
   void OnSysColourChanged(wxSysColourChangedEvent& event);
   wxVisualAttributes GetDefaultAttributes() const override;

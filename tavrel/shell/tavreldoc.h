@@ -54,6 +54,11 @@ class CTavrelDoc : public wxDocument {
   // cannot print now (a trace that records): every print command, the
   // print preview and the preview's Print ask it first.
   virtual bool RefusesPrintNow() { return false; }
+  // True, once the user has been told why, when the document's window must
+  // stay in front now (a value typed and refused): another window's tab
+  // does not come to the front over it. A window that lets go has ended
+  // what was half done in it first.
+  virtual bool RefusesLeavingFront() { return false; }
   void ForgetQuitAnswer() { m_quitAgreed = false; }
   bool Close() override;
 

@@ -47,6 +47,7 @@
 #include "trace/wxchoicelist.h"
 #include "tracvel/constants.h"
 #include "ui/dialogs.h"
+#include "ui/readouttext.h"
 #include "ui/wxresources.h"
 
 using namespace trace;
@@ -61,9 +62,7 @@ constexpr int kMouseUp = 1;
 constexpr int kMouseMove = 2;
 
 // The poll sets the view's texts twenty times a second; most keep theirs.
-void ShowText(wxTextCtrl* edit, const wxString& text) {
-  if (edit->GetValue() != text) edit->ChangeValue(text);
-}
+void ShowText(wxTextCtrl* edit, const wxString& text) { platform::ui::ShowReadOnlyText(*edit, text); }
 
 stWaveSetting& Wave() { return *GetWaveSetting(kMode); }
 stTraceInfo& Info() { return *GetTraceInfo(kMode); }

@@ -7,6 +7,7 @@
 
 #include "controls/colorstatic.h"
 #include "dialogs.h"
+#include "readouttext.h"
 #include "trace/core/cursormeasure.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracestore.h"
@@ -55,7 +56,7 @@ void CTraceMeasureDlg::SetField(int controlId, const std::string& text) {
     const wxString value = wxString::FromUTF8(text);
     // A following trace sets every field on each poll; most keep their text.
     if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
-      if (edit->GetValue() != value) edit->ChangeValue(value);
+      platform::ui::ShowReadOnlyText(*edit, value);
     } else if (w->GetLabel() != value) {
       w->SetLabel(value);
     }

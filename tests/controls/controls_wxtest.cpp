@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -27,6 +28,7 @@
 #include "controls/okcancelpage.h"
 #include "controls/sevensegdisplay.h"
 #include "dialogs.h"
+#include "readouttext.h"
 #include "testsupport.h"
 #include "shelltest.h"
 
@@ -396,4 +398,31 @@ TEST(MemDCTest, DrawsOffScreenAndCopiesAtTheEnd) {
   CMemDC straight(printer, wxRect(0, 0, 10, 10));
   EXPECT_FALSE(straight.IsMemory());
   EXPECT_EQ(&straight.DC(), &printer);
+}
+
+// A read-only box that a following trace sets on every poll shows each text
+// as ChangeValue would show it: the same text and insertion point, and no
+// text event, in a single-line box and in a multi-line one alike.
+TEST(ReadOnlyTextTest, ShowsEachTextAsChangeValueDoesWithoutATextEvent) {
+  wxFrame frame(nullptr, wxID_ANY, "readouts");
+  const long styles[] = {wxTE_READONLY | wxTE_RIGHT, wxTE_READONLY | wxTE_MULTILINE};
+  for (long style : styles) {
+    auto* shown = new wxTextCtrl(&frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
+    auto* changed = new wxTextCtrl(&frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
+    int events = 0;
+    shown->Bind(wxEVT_TEXT, [&events](wxCommandEvent&) { ++events; });
+    frame.Show();
+    for (const char* utf8 : {"1234", "-12.5", "-12.5", "", "3,5 \xC2\xB0", "-"}) {
+      const wxString text = wxString::FromUTF8(utf8);
+      SCOPED_TRACE(utf8);
+      platform::ui::ShowReadOnlyText(*shown, text);
+      changed->ChangeValue(text);
+      EXPECT_EQ(shown->GetValue(), text);
+      EXPECT_EQ(shown->GetInsertionPoint(), changed->GetInsertionPoint());
+    }
+    EXPECT_EQ(events, 0) << "style " << style;
+    // The box's own events still come through afterwards.
+    shown->SetValue("typed");
+    EXPECT_EQ(events, 1);
+  }
 }

@@ -400,6 +400,56 @@ TEST(ListLayoutTest, ValuesStayRightAlignedUnderTheirHeadingsHoweverOftenALineFo
   }
 }
 
+// The alarm page's data lines, whose units differ in length, on rows from
+// wide enough for every line to as narrow as A6 upright, among them rows
+// that hold the lines with short units but not those with long ones: on
+// every width each value ends in the column and on the row of its line
+// where "Data" ends, and its unit stands on that row under "Unit".
+TEST(ListLayoutTest, EveryLineFoldsWhereItsTableDoesAndAUnitStaysWithItsValue) {
+  auto line = [](const char* name, const char* value, const char* unit) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%-40s %20s   %s", name, value, unit);
+    return std::string(text);
+  };
+  struct Item {
+    const char* name;
+    const char* value;
+    const char* unit;
+  } items[] = {{"Data Name", "Data", "Unit"},         {"Output frequency", "25.00", "Hz"},
+               {"Output current", "0.00", "A"},       {"Detected speed", "1450.00", "r/min"},
+               {"Drive temperature", "38", "deg C"},  {"Input terminals", "0x0", "-"}};
+  std::vector<std::string> texts;
+  for (const Item& item : items) texts.push_back(line(item.name, item.value, item.unit));
+  // The row of a text's rows that holds the value, where the value ends and
+  // where the unit after it starts on that row.
+  struct Place {
+    size_t row = 0, valueEnd = 0, unitStart = 0;
+    bool operator==(const Place&) const = default;
+  };
+  auto placeOf = [](const std::vector<std::string>& rows, const Item& item) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const size_t value = rows[r].rfind(item.value);
+      const size_t unit = rows[r].rfind(item.unit);
+      if (value != std::string::npos && unit != std::string::npos && unit > value)
+        return Place{r, value + std::strlen(item.value), unit};
+    }
+    return Place{rows.size(), 0, 0};  // not on one row
+  };
+  for (const int columns : {80, 68, 66, 64, 60, 48}) {
+    SCOPED_TRACE(columns);
+    RecordingCanvas canvas = A4Canvas();
+    const std::vector<std::vector<std::string>> rows = FoldTable(canvas, columns * 20, texts);
+    ASSERT_EQ(rows.size(), texts.size());
+    const Place heading = placeOf(rows[0], items[0]);
+    ASSERT_LT(heading.row, rows[0].size()) << testing::PrintToString(rows[0]);
+    for (size_t t = 1; t < rows.size(); ++t) {
+      for (const std::string& row : rows[t]) EXPECT_LE(CharCount(row), columns) << row;
+      EXPECT_EQ(placeOf(rows[t], items[t]), heading)
+          << testing::PrintToString(rows[t]) << " under " << testing::PrintToString(rows[0]);
+    }
+  }
+}
+
 TEST(ListLayoutTest, RowsBreakBetweenWordsAndAWordLongerThanARowIsCut) {
   constexpr int kNarrow = 1050;  // 60 characters at 7 points
   ListDocument doc = Listing({2});

@@ -361,3 +361,59 @@ TEST(PlotConversion, AFollowingTraceComesOutAsAFreshConversion) {
     EXPECT_EQ(Pieces(t.plot()), FreshConversion(rewritten, regapped, n + 10, bnCkSet)) << "a status word rewritten";
   }
 }
+
+namespace {
+
+// The trace lines of the graph as drawn 1:1 on a canvas of its size.
+std::vector<std::vector<DPoint>> DrawnLines(grafeltest::Control& c) {
+  grafeltest::RecordingCanvas canvas;
+  c.model.DrawGraph(canvas, {0, 0, c.p().Haba, c.p().Takasa}, grafel::GrafelModel::Layers::Moving);
+  std::vector<std::vector<DPoint>> lines;
+  for (const grafeltest::Call* call : canvas.Find("polyline")) lines.push_back(call->points);
+  return lines;
+}
+
+}  // namespace
+
+// A following trace draws, poll after poll, the lines a fresh draw of the
+// same samples draws: its lines are merged per column only over the samples
+// that came since, through a column the last poll ended in the middle of,
+// across gaps, and anew where the host rewrote a sample already shown.
+TEST(PlotConversion, AFollowingTraceDrawsTheLinesOfAFreshDraw) {
+  constexpr int32_t kCapacity = 4000;
+  std::vector<int16_t> samples(kCapacity);
+  std::vector<uint16_t> status(kCapacity, 0);
+  for (int32_t i = 0; i < kCapacity; ++i) {
+    samples[static_cast<size_t>(i)] = static_cast<int16_t>((i * 37) % 200 - 100 + (i / 300) * 7);
+    status[static_cast<size_t>(i)] = (i % 1013 == 500 || (i >= 2100 && i < 2104)) ? 1 : 0;
+  }
+  // The range the first draw lays the graph out for holds every sample.
+  samples[0] = -120;
+  samples[1] = 200;
+  const auto fresh = [&](const std::vector<int16_t>& s, int32_t n) {
+    Analog f(s, 1);
+    f.host.SetCount(n, true);
+    f.host.SetStatus(status);
+    EXPECT_EQ(f.c.model.FuncGrpDraw(0), 0);
+    return DrawnLines(f.c);
+  };
+  Analog t(samples, 1);
+  t.host.SetCount(50, true);
+  t.host.SetStatus(status);
+  ASSERT_EQ(t.c.model.FuncGrpDraw(0), 0);
+  ASSERT_GT(kCapacity / t.c.p().Haba, 4) << "several samples to a column";
+  int32_t n = 50;
+  for (; n + 137 <= kCapacity; n += 137) {
+    t.host.SetCount(n, true);
+    t.c.model.FuncGrpRealRflash();
+    ASSERT_EQ(t.c.model.FuncGrpXMove(0, 1), 0);
+    ASSERT_EQ(DrawnLines(t.c), fresh(samples, n)) << n << " samples";
+  }
+  std::vector<int16_t> rewritten = samples;
+  rewritten[1000] = 99;
+  t.host.SetChannel(1, rewritten, grafel::kInt16);
+  t.host.SetCount(n, true);
+  t.c.model.FuncGrpRealRflash();
+  ASSERT_EQ(t.c.model.FuncGrpXMove(0, 1), 0);
+  EXPECT_EQ(DrawnLines(t.c), fresh(rewritten, n)) << "a sample rewritten";
+}

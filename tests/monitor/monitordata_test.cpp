@@ -356,9 +356,52 @@ TEST(AlarmListing, PrintLinesBySection) {
   EXPECT_FALSE(monitor::AlarmPrintLine(d, t, 1, 2));
   EXPECT_TRUE(monitor::AlarmPrintLine(d, t, 2, 2));
   EXPECT_FALSE(monitor::AlarmPrintLine(d, t, 3, 0));
-  std::vector<std::string> headings = monitor::AlarmPrintHeadings();
+  std::vector<std::string> headings = monitor::AlarmPrintHeadings(d, t);
   ASSERT_EQ(headings.size(), 3u);
   EXPECT_EQ(headings[1], "Data Name" + std::string(31, ' ') + " " + std::string(16, ' ') + "Data   Unit");
+}
+
+// Names longer than their column's 20 characters, in the current alarms or
+// in the history alone, and a data item's name longer than 40: every row of
+// a section and its heading end their values in one column (a value never
+// runs past it) and start their units in one; the two alarm sections share
+// their columns.
+TEST(AlarmListing, EveryValueEndsInItsHeadingsColumnWhateverItsLength) {
+  const std::string longName = "OC3 Overcurrent (constant speed)";  // 32 characters
+  struct Case {
+    const char* name;
+    bool longCurrent, longHistory, longItem;
+    int valueEnd;  // the column after a value of the alarm sections
+  } cases[] = {{"short", false, false, false, 61},
+               {"current", true, false, false, 73},
+               {"history", false, true, false, 73},
+               {"item name", false, false, true, 61}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    monitor::AlarmDisplay d = FixtureDisplay();
+    monitor::AlarmTexts t = FixtureTexts();
+    if (c.longCurrent) d.current[1].value = longName;
+    if (c.longHistory) d.history[2].value = longName;
+    if (c.longItem) d.items[1].name = "Output current of the inverter at the alarm";  // 44
+    const std::vector<std::string> headings = monitor::AlarmPrintHeadings(d, t);
+    ASSERT_EQ(headings.size(), 3u);
+    auto valueEnd = [](const std::string& line, const std::string& value) { return line.rfind(value) + value.size(); };
+    for (int section : {monitor::kAlarmSectionCurrent, monitor::kAlarmSectionHistory}) {
+      EXPECT_EQ(valueEnd(headings[section], "Code"), static_cast<size_t>(c.valueEnd)) << headings[section];
+      const monitor::AlarmRow* rows = section == monitor::kAlarmSectionCurrent ? d.current : d.history;
+      for (int r = 0; r < 3; ++r) {
+        const std::string line = monitor::AlarmPrintLine(d, t, section, r).value_or("");
+        EXPECT_EQ(line.size(), static_cast<size_t>(c.valueEnd)) << line;
+        EXPECT_EQ(valueEnd(line, rows[r].value), static_cast<size_t>(c.valueEnd)) << line;
+      }
+    }
+    const std::string& itemHeading = headings[monitor::kAlarmSectionItems];
+    for (int r = 0; r < 2; ++r) {
+      const std::string line = monitor::AlarmPrintLine(d, t, monitor::kAlarmSectionItems, r).value_or("");
+      EXPECT_EQ(valueEnd(line, d.items[r].value), valueEnd(itemHeading, "Data")) << line << " under " << itemHeading;
+      EXPECT_EQ(line.rfind(d.items[r].unit), itemHeading.rfind("Unit")) << line << " under " << itemHeading;
+    }
+  }
 }
 
 // ---- I/O terminals ---------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -188,14 +189,16 @@ class AlarmPageTest : public PagesTest {
   // document: the file it offers lies in the user's folder, here path's, and
   // is then moved to path.
   void PrintToFile(const std::string& path, wxPaperSize paper, wxPrintOrientation orientation,
-                   shelltest::PrintedSheet& sheet) {
+                   shelltest::PrintedSheet& sheet, std::chrono::milliseconds hold = {}) {
     testsupport::ScopedEnv home("HOME", platform::FolderOf(path));
     const std::string offered = platform::FolderOf(path) + "AlarmData.pdf";
     ASSERT_TRUE(shelltest::ChooseFilePrinter(page_->Printer().PrintDialogData(), offered));
     page_->Printer().PrintDialogData().GetPrintData().SetPaperId(paper);
     page_->Printer().PrintDialogData().GetPrintData().SetOrientation(orientation);
     {
-      shelltest::PrintDialogAnswer answer;
+      shelltest::PrintDialogChoice choice;
+      choice.hold = hold;
+      shelltest::PrintDialogAnswer answer("", choice);
       Click(monitor::kCmdPrintAlarms);
       ASSERT_TRUE(answer.Answered());
       sheet = answer.Sheet();
@@ -203,6 +206,52 @@ class AlarmPageTest : public PagesTest {
     ASSERT_TRUE(shelltest::WaitForPrintedFile(offered));
     ASSERT_EQ(std::rename(offered.c_str(), path.c_str()), 0);
   }
+  // The printed columns of the three sections against the page's lines
+  // (three current alarms, three in the history, then the data items, each
+  // as name, value and unit): every value ends where its heading's last
+  // column ends, and every unit starts on its value's row where "Unit" does.
+  static void ExpectColumnsAligned(const std::vector<testsupport::PrintedText>& columns,
+                                   const std::vector<std::vector<std::string>>& lines) {
+    constexpr double kSlack = 0.5;  // points; a column apart is a character's width, 4 points or more
+    size_t at = 0;
+    auto next = [&](const std::string& text) -> const testsupport::PrintedText* {
+      while (at < columns.size() && columns[at].text != text) ++at;
+      return at < columns.size() ? &columns[at++] : nullptr;
+    };
+    // A heading, then its value and unit columns; nullptr when not found.
+    auto heading = [&](const std::vector<std::string>& texts) {
+      std::vector<const testsupport::PrintedText*> found;
+      for (const std::string& text : texts) found.push_back(next(text));
+      return found;
+    };
+    auto expectRow = [&](const std::vector<std::string>& parts, const std::vector<const testsupport::PrintedText*>& head) {
+      SCOPED_TRACE(parts[0]);
+      const testsupport::PrintedText* name = next(parts[0]);
+      ASSERT_NE(name, nullptr);
+      ASSERT_LT(at, columns.size());
+      const testsupport::PrintedText& value = columns[at++];
+      EXPECT_EQ(value.text, parts[1]);
+      EXPECT_NEAR(value.right, head[1]->right, kSlack) << "\"" << value.text << "\" under \"" << head[1]->text << "\"";
+      if (parts.size() < 3) return;
+      ASSERT_LT(at, columns.size());
+      const testsupport::PrintedText& unit = columns[at++];
+      EXPECT_EQ(unit.text, parts[2]);
+      EXPECT_NEAR(unit.left, head[2]->left, kSlack) << "\"" << unit.text << "\" under \"" << head[2]->text << "\"";
+      EXPECT_EQ(unit.page, value.page);
+      EXPECT_NEAR(unit.bottom, value.bottom, kSlack) << "\"" << unit.text << "\" on the row of \"" << value.text << "\"";
+    };
+    const auto current = heading({"Alarm", "Code"});
+    ASSERT_TRUE(current[0] && current[1]);
+    for (int row = 0; row < 3; ++row) expectRow(lines[2 * row], current);
+    const auto items = heading({"Data Name", "Data", "Unit"});
+    ASSERT_TRUE(items[0] && items[1] && items[2]);
+    for (size_t row = 6; row < lines.size(); ++row) expectRow(lines[row], items);
+    at = 0;
+    const auto history = heading({"Alarm History", "Code"});
+    ASSERT_TRUE(history[0] && history[1]);
+    for (int row = 0; row < 3; ++row) expectRow(lines[2 * row + 1], history);
+  }
+
   CDriveBreakDownMntPage* page_ = nullptr;
 };
 
@@ -323,13 +372,17 @@ TEST_F(AlarmPageTest, PrintsToAPostScriptFile) {
 // printer, whose print system keeps margins on every side of the sheet.
 // The listing lies in the printable area and its margins are measured from
 // that area's edges: the lines' left edge, the date's and the page
-// number's right edge and the page number's foot.
+// number's right edge and the page number's foot. The user looks at the
+// dialog for a while: the date and time are those of Print, not of Print...
 TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableArea) {
   OpenWithAlarms();
   testsupport::TempDir dir;
   const std::string path = dir.file("alarm.pdf");
   shelltest::PrintedSheet sheet;
-  ASSERT_NO_FATAL_FAILURE(PrintToFile(path, wxPAPER_A4, wxPORTRAIT, sheet));
+  const std::time_t asked = std::time(nullptr);
+  ASSERT_NO_FATAL_FAILURE(PrintToFile(path, wxPAPER_A4, wxPORTRAIT, sheet, std::chrono::seconds(3)));
+  const std::time_t written = std::time(nullptr);
+  ASSERT_GE(sheet.pressed, asked + 3);
   EXPECT_GT(std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}), 0.0);
   const testsupport::InkBox area = shelltest::PrintableAreaInPoints(sheet);
   const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(path);
@@ -347,6 +400,21 @@ TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableAre
     if (t.text == "1 / 1") number = &t;
   }
   ASSERT_TRUE(line && time && number) << texts.size() << " texts";
+  std::smatch stamp;
+  ASSERT_TRUE(std::regex_search(time->text, stamp,
+                                std::regex("([0-9]{4})/ ?([0-9]{1,2})/ ?([0-9]{1,2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})$")))
+      << time->text;
+  std::tm printed{};
+  printed.tm_year = std::stoi(stamp[1]) - 1900;
+  printed.tm_mon = std::stoi(stamp[2]) - 1;
+  printed.tm_mday = std::stoi(stamp[3]);
+  printed.tm_hour = std::stoi(stamp[4]);
+  printed.tm_min = std::stoi(stamp[5]);
+  printed.tm_sec = std::stoi(stamp[6]);
+  printed.tm_isdst = -1;
+  const std::time_t printedAt = std::mktime(&printed);
+  EXPECT_GE(printedAt, sheet.pressed) << time->text;
+  EXPECT_LE(printedAt, written) << time->text;
   // Give or take what the text extraction takes for a character's box.
   EXPECT_NEAR(line->left, area.left + kMargin, 1.0);
   EXPECT_NEAR(time->right, area.right - kMargin, 1.0);
@@ -357,16 +425,46 @@ TEST_F(AlarmPageTest, PrintedThroughThePrintDialogEveryMarkLiesInThePrintableAre
   EXPECT_TRUE(testsupport::PostScriptPageToPng(path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed.png", 80));
 }
 
+// The columns of a printed listing: its texts parted where two blanks or
+// more part them, each part with its own box (the body font is of fixed
+// pitch: a character's place is the text's left and its index times the
+// pitch), in the order printed.
+std::vector<testsupport::PrintedText> PrintedColumns(const std::vector<testsupport::PrintedText>& texts) {
+  std::vector<testsupport::PrintedText> columns;
+  for (const testsupport::PrintedText& t : texts) {
+    const std::wstring chars = wxString::FromUTF8(t.text).ToStdWstring();
+    const double pitch = chars.empty() ? 0 : (t.right - t.left) / chars.size();
+    size_t at = 0;
+    while (at < chars.size()) {
+      while (at < chars.size() && chars[at] == L' ') ++at;
+      size_t end = at;
+      while (end < chars.size() && !(chars[end] == L' ' && (end + 1 == chars.size() || chars[end + 1] == L' '))) ++end;
+      if (end > at) {
+        testsupport::PrintedText part = t;
+        part.text = wxString(chars.substr(at, end - at)).utf8_string();
+        part.left = t.left + at * pitch;
+        part.right = t.left + end * pitch;
+        columns.push_back(part);
+      }
+      at = end;
+    }
+  }
+  return columns;
+}
+
 // Three alarms with their data, printed through the print dialog's file
 // printer on every paper from A6 to A3, upright and across. Every text the
 // page holds lies whole in the printable area, at least the list's margins
 // inside it: on a narrow paper the listing prints smaller and, where that
 // is not enough, wraps its lines; every line's name, value and unit are
-// printed in that order, every alarm name whole.
+// printed in that order, every alarm name whole. Each column keeps one
+// alignment on every paper: the alarm names, short or longer than their
+// column's 20 characters, end where "Code" ends, the data's values where
+// "Data" ends, and each unit starts under "Unit" on its value's row.
 TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
   hubvox_.SetCode(kSim, "M09", 4321);
   hubvox_.Must("alarm 256 5 2");
-  hubvox_.Must("alarm 256 17");
+  hubvox_.Must("alarm 256 3");  // "OC3 Overcurrent (constant speed)", 32 characters
   hubvox_.SetCode(kSim, "M09", 2500);
   hubvox_.Must("alarm 256 30 4");
   ASSERT_NO_FATAL_FAILURE(OpenRead());
@@ -376,7 +474,7 @@ TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
   std::vector<std::vector<std::string>> lines;
   for (int row = 0; row < 3; ++row) {
     lines.push_back({"Alarm " + std::to_string(row + 1), Current(row).utf8_string()});
-    lines.push_back({History(row).utf8_string()});
+    lines.push_back({page_->Texts().historyLabels[row], History(row).utf8_string()});
   }
   platform::ui::FlexGrid* table = page_->ItemTable();
   ASSERT_NE(table, nullptr);
@@ -429,6 +527,7 @@ TEST_F(AlarmPageTest, EveryPaperAndOrientationPrintsEveryTextWhole) {
             if (c != ' ') line += c;
         EXPECT_NE(printed.find(line), std::string::npos) << line;
       }
+      ExpectColumnsAligned(PrintedColumns(texts), lines);
       if (paper.id == wxPAPER_A6 || (paper.id == wxPAPER_A5 && !across)) {
         EXPECT_TRUE(testsupport::PostScriptPageToPng(
             path, 1, testsupport::ArtifactFolder() + "monitor-alarm-printed-" + name + ".png", 100));

@@ -228,13 +228,37 @@ TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTakeAndHowFarItCame) {
       << readBack.text;
   EXPECT_EQ(readBack.text.find("F05"), std::string::npos);
 
+  // The refused codes were not written: they are named with what was
+  // typed, the drive's own value unread.
   const int transmission = kPrdTransportError;
   const WriteMessage failed = WriteOutcome(*set, 0, transmission, true, readBackFailed, typed);
   EXPECT_EQ(failed.status, transmission);
-  EXPECT_EQ(failed.textId, kTxtWriteReadBackFailed);
-  EXPECT_NE(failed.text.find("were written to the drive"), std::string::npos) << failed.text;
+  EXPECT_EQ(failed.textId, kTxtWriteReadBackFailedRefused);
+  EXPECT_NE(failed.text.find("were written to the drive except those it refused"), std::string::npos) << failed.text;
   EXPECT_NE(failed.text.find(shell::ErrorText(transmission)), std::string::npos) << failed.text;
-  EXPECT_NE(failed.text.find("(F07, F08)"), std::string::npos) << failed.text;
+  EXPECT_NE(failed.text.find(": F07 (typed 9.00, the drive's own value not read), F08 (typed 1.50, the drive's own "
+                             "value not read)."),
+            std::string::npos)
+      << failed.text;
+  EXPECT_EQ(failed.text.find("F05"), std::string::npos) << failed.text;
+  for (stParaEntry& e : set->entries) e.status = 0;
+  const WriteMessage allWritten = WriteOutcome(*set, 0, transmission, true, readBackFailed, typed);
+  EXPECT_EQ(allWritten.textId, kTxtWriteReadBackFailed);
+  EXPECT_NE(allWritten.text.find("were written to the drive, but reading them back failed"), std::string::npos)
+      << allWritten.text;
+}
+
+// An initialization the drive took whose read failed says so, with the
+// code written and the failure; a read stopped by the user alike.
+TEST(InitMode, AnInitializationWhoseReadFailsSaysTheDriveWasInitialized) {
+  for (const int status : {kPrdTransportError, kPrdStopped}) {
+    const WriteMessage told = InitializedButNotRead("H03", status, shell::ErrorText(status));
+    EXPECT_EQ(told.status, status);
+    EXPECT_EQ(told.textId, kTxtInitReadBackFailed);
+    EXPECT_EQ(told.text.rfind("The drive was initialized (H03), but reading it back did not come through", 0), 0u)
+        << told.text;
+    EXPECT_NE(told.text.find("\n\n" + shell::ErrorText(status)), std::string::npos) << told.text;
+  }
 }
 
 TEST(InitMode, CodesAndConfirmations) {

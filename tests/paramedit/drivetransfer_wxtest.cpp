@@ -661,6 +661,66 @@ TEST_F(DriveRouteTest, ARebuildNamesAndHoldsTheValuesTheNewDefinitionsLimitsDoNo
   EXPECT_TRUE(testsupport::ReadFile(again) == saved) << testsupport::ReadFile(again);
 }
 
+// Initialization Mode... (the menu's command and the page's button) with
+// "Initialize all function codes", which the drive takes, and the read of
+// the drive that follows broken off by a link that stalls: the message
+// says that the drive was initialized and that the table, which still
+// shows the file's values, does not show it, with why the read failed.
+// The drive holds its factory settings.
+TEST_F(DriveRouteTest, AnInitializationWhoseReadFailsSaysTheDriveWasInitialized) {
+  testsupport::WriteSerialSettings(registry_.settingsFolder(), "n, COM1,9600,0,100ms,0,0,0,0,1,0");
+  struct Case {
+    const char* name;
+    std::function<void()> give;
+  };
+  const Case cases[] = {
+      {"Parameters > Initialization Mode..., by mouse",
+       [&] {
+         shelltest::ClickMenuItem(dynamic_cast<wxFrame*>(view->GetFrame()), platform::ui::ToWxId(kCmdInitModeWrite));
+       }},
+      {"the page's Initialization Mode... button", [&] { ClickMiddle(chart->FindWindow(kIdChartInitMode)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    hubvox->Must("reset");
+    hubvox->Must("initbusy 256 0");
+    hubvox->SetCode(256, "F07", 333);
+    ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+    const std::string path = doc->GetFilename().utf8_string();
+    const std::string before = testsupport::ReadFile(path);
+    shelltest::ModalScript script;
+    script.Then([](wxDialog* modes) { ClickMiddle(modes->FindWindow(wxID_OK)); })
+        .Then([&](wxDialog*) {
+          // The read of the whole set has begun: the link stalls.
+          const int start = hubvox->DataMessages();
+          ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox->DataMessages() > start + 5; }, 60000));
+          testsupport::FrozenHubvox frozen(*hubvox);
+          EXPECT_TRUE(shelltest::PumpUntil([&] { return !AnyTransferRunning(); }, 60000));
+        });
+    messages_->QueueAnswer(IDOK);  // the initialization's question
+    c.give();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+    shelltest::Pump(300);
+
+    ASSERT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtInitModeConfirm, kTxtInitReadBackFailed}));
+    const auto& told = messages_->Messages().back().request;
+    EXPECT_NE(told.statusCode, 0);
+    EXPECT_EQ(told.text.rfind("The drive was initialized (H03), but reading it back did not come through", 0), 0u)
+        << told.text;
+    EXPECT_NE(told.text.find(shell::ErrorText(told.statusCode)), std::string::npos) << told.text;
+    EXPECT_EQ(hubvox->GetCode(256, "H03"), 0);
+    EXPECT_EQ(hubvox->GetCode(256, "F07"), 180) << "the drive is at its factory settings";
+    EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "2.50") << "the table shows the file";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(testsupport::ReadFile(path) == before);
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(200);
+    doc = nullptr;
+  }
+}
+
 // A write request the message manager received: the group and code of its
 // first code, and how many codes it carries.
 struct WriteRequest {
@@ -686,9 +746,11 @@ int WritesReceived(const testsupport::HubvoxProcess& hubvox, int group, int code
 // A write that does not end as it began, on the menu's route and in the
 // close: stopped with the progress window's Cancel, or its link killed,
 // after the drive had refused F07 (F05, F07, F09, F12 typed), or whose
-// read-back fails after the codes went. The message says how the write
-// ended and names the refused code; the close says that its file was not
-// saved, which it was not, and the window stays.
+// read-back fails after the codes went, F07 refused or not. The message
+// says how the write ended and names the refused code, after a failed
+// read-back with the value typed, which the table shows and the drive
+// did not take (its own is not known); the close says that its file was
+// not saved, which it was not, and the window stays.
 TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheRefusedCodes) {
   enum class End { kStopped, kKilled, kReadBackFails };
   struct Case {
@@ -697,18 +759,26 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     End end;
     uint32_t textId;
     const char* says;
+    const char* refused;  // how the message names F07, refused (null: the drive takes it)
   };
+  const char* refusedUnread = "F07 (typed 9.00, the drive's own value not read)";
   const Case cases[] = {
-      {"the close, its read-back fails", true, End::kReadBackFails, kTxtWriteReadBackFailed, "were written"},
-      {"the menu, stopped", false, End::kStopped, kTxtWriteStopped, "was stopped before it ended"},
-      {"the close, stopped", true, End::kStopped, kTxtWriteStopped, "was stopped before it ended"},
-      {"the menu, killed", false, End::kKilled, kTxtWritePartWay, "ended part-way"},  // last: no manager after it
+      {"the close, its read-back fails", true, End::kReadBackFails, kTxtWriteReadBackFailed, "were written", nullptr},
+      {"the close, F07 refused, its read-back fails", true, End::kReadBackFails, kTxtWriteReadBackFailedRefused,
+       "were written to the drive except those it refused", refusedUnread},
+      {"the menu, F07 refused, its read-back fails", false, End::kReadBackFails, kTxtWriteReadBackFailedRefused,
+       "were written to the drive except those it refused", refusedUnread},
+      {"the menu, stopped", false, End::kStopped, kTxtWriteStopped, "was stopped before it ended", "F07."},
+      {"the close, stopped", true, End::kStopped, kTxtWriteStopped, "was stopped before it ended", "F07."},
+      // Last: no manager after it.
+      {"the menu, killed", false, End::kKilled, kTxtWritePartWay, "ended part-way", "F07."},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     messages_->Clear();
     hubvox->Must("reset");
-    const bool refusing = k.end != End::kReadBackFails;
+    const bool refusing = k.refused != nullptr;
+    const int driveF07 = hubvox->GetCode(256, "F07");
     std::string path, before;
     ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(refusing, path, before));
     // Each answer takes its time, so that the write is still on its way
@@ -752,7 +822,9 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     const auto& told = messages_->Messages().back();
     EXPECT_EQ(told.request.textId, k.textId) << told.request.text;
     EXPECT_NE(told.request.text.find(k.says), std::string::npos) << told.request.text;
-    if (refusing) { EXPECT_NE(told.request.text.find("F07."), std::string::npos) << told.request.text; }
+    if (refusing) {
+      EXPECT_NE(told.request.text.find(k.refused), std::string::npos) << told.request.text;
+    }
     EXPECT_EQ(told.request.text.find("F05"), std::string::npos) << "F05 went to the drive";
     EXPECT_EQ(told.request.text.find(LangText(kTxtCloseNotSaved)) != std::string::npos, k.close) << told.request.text;
     ASSERT_EQ(shelltest::App().GetDocManager()->GetDocumentsVector().size(), 1u) << "the window stays";
@@ -761,7 +833,10 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
       EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "9.00");
       EXPECT_EQ(chart->CellColor(Index(doc, "F07"), kChartValueColumn), kColorStatus);
     }
-    if (k.end != End::kKilled) { EXPECT_EQ(hubvox->GetCode(256, "F05"), 395); }
+    if (k.end != End::kKilled) {
+      EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+      EXPECT_EQ(hubvox->GetCode(256, "F07"), refusing ? driveF07 : 900);
+    }
     Discard(doc);
     ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
     shelltest::Pump(200);

@@ -148,6 +148,41 @@ class ParamKeyboardTest : public ParamWindowTest {
     shelltest::Pump(200);
   }
   bool EditOpen() const { return chart->GetGrid()->IsCellEditControlShown(); }
+  // Right-clicks a code's row (its title) with the mouse, as a user opens
+  // the table's context menu, and answers the menu, when it opens, with
+  // keys: Down and Return choose its first item (the factory setting),
+  // Escape closes it. True when the menu opened.
+  bool RightClickRow(const char* code, bool chooseFirst) {
+    platform::ui::FlexGrid* grid = chart->GetGrid();
+    const int row = Index(doc, code);
+    const wxRect cell = grid->CellToRect(row - 1, kChartTitleColumn - 1);
+    bool opened = false;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [chooseFirst](wxTimerEvent&) {
+      wxUIActionSimulator simulator;
+      if (chooseFirst) {
+        simulator.Char(WXK_DOWN);
+        simulator.Char(WXK_RETURN);
+      } else {
+        simulator.Char(WXK_ESCAPE);
+      }
+    });
+    auto onOpen = [&](wxMenuEvent& event) {
+      event.Skip();
+      if (!opened) keys.StartOnce(300);
+      opened = true;
+    };
+    chart->Bind(wxEVT_MENU_OPEN, onOpen);
+    wxGetTopLevelParent(grid)->Raise();
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(
+        grid->CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2))));
+    shelltest::Pump(50);
+    simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+    shelltest::Pump(800);
+    chart->Unbind(wxEVT_MENU_OPEN, onOpen);
+    return opened;
+  }
   // Moves the pointer to a point of a window and clicks there (twice for a
   // double click), as a user's hand does.
   static void ClickAt(wxWindow* window, const wxPoint& inWindow, bool twice = false) {
@@ -1254,8 +1289,59 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
     std::vector<uint32_t> told;   // the messages
     bool written = false;         // F09 went to the drive (which then holds 2.5)
     bool compared = false;        // the comparison lists F09 2.5 against the drive's 5.5
+    std::function<void()> prepare = nullptr;  // before the window opens
+    std::function<void()> check = nullptr;    // what the route itself left, before the save
   };
   const uint32_t refused = kTxtValueRefused;
+  // The context menu: opened on F07's row, its first item sets F07 to its
+  // factory setting (1.80, the file's 2.50); a refusal opens no menu.
+  bool menuOpened = false;
+  auto rightClickF07 = [&](bool chooseFirst) { menuOpened = RightClickRow("F07", chooseFirst); };
+  auto f07 = [&](const char* shown, bool opened) {
+    return [&, shown, opened] {
+      EXPECT_EQ(menuOpened, opened);
+      EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), shown);
+    };
+  };
+  // The tree: a view picked shows; a refusal keeps the view and F09 in it.
+  ChartView viewBefore;
+  auto pick = [&](const wxString& item) {
+    viewBefore = chart->GetView();
+    ASSERT_NO_FATAL_FAILURE(ClickTreeItem(item));
+  };
+  auto viewKept = [&] {
+    EXPECT_EQ(chart->GetView().mode, viewBefore.mode);
+    EXPECT_FALSE(chart->GetGrid()->IsRowHidden(Index(doc, "F09")));
+    EXPECT_EQ(chart->GetCurrentRow(), Index(doc, "F09")) << "the code is current to be typed again";
+  };
+  const wxString groupH = "H" + platform::ui::LoadText(kTxtGroupSuffix);
+  // Another window's tab: a second set, open behind this one.
+  CPrmEditDoc* other = nullptr;
+  auto openOther = [&] {
+    const std::string path = files.file("other.FNC2");
+    testsupport::WriteFile(path, start);
+    other = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_NE(other, nullptr);
+    shelltest::Pump(300);
+  };
+  auto frameOf = [](CPrmEditDoc* d) { return d->GetFirstView()->GetFrame(); };
+  auto clickWindowTab = [&](CPrmEditDoc* d) {
+    wxPoint at;
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return (at = shelltest::WindowTabPoint(frameOf(d))).x >= 0; }))
+        << "the window's tab is on the screen";
+    wxUIActionSimulator hand;
+    hand.MouseMove(at);
+    shelltest::Pump(50);
+    hand.MouseClick();
+    shelltest::Pump(300);
+  };
+  auto inFront = [&](CPrmEditDoc* d) { return shelltest::MainFrame()->GetActiveChild() == frameOf(d); };
+  auto closeOther = [&] {
+    EXPECT_TRUE(inFront(doc)) << "this window is in front";
+    Discard(other);
+    EXPECT_TRUE(shelltest::App().GetDocManager()->CloseDocument(other, false));
+    shelltest::Pump(100);
+  };
   const std::vector<Route> routes = {
       {"Parameters > Write Changed Codes..., by mouse", kTaken,
        [&](shelltest::ModalScript& s) {
@@ -1357,12 +1443,47 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
          ASSERT_NO_FATAL_FAILURE(ClickTab(view->GetPageSlot(kSlotModel), false));
        },
        "0.0", {refused}},
+      {"a right click on F07's row, then its factory setting", kTaken,
+       [&](shelltest::ModalScript&) { rightClickF07(true); }, "2.5", {}, false, false, nullptr, f07("1.80", true)},
+      {"a right click on F07's row, a value out of range", kRefused,
+       [&](shelltest::ModalScript&) { rightClickF07(false); }, "0.0", {refused}, false, false, nullptr,
+       [&] {
+         f07("2.50", false)();
+         EXPECT_EQ(chart->GetCurrentRow(), Index(doc, "F09")) << "the code is current to be typed again";
+       }},
+      {"the tree's H codes", kTaken, [&](shelltest::ModalScript&) { pick(groupH); }, "2.5", {}, false, false,
+       nullptr, [&] { EXPECT_EQ(chart->GetView().mode, kViewGroup); }},
+      {"the tree's user list 1, a value out of range", kRefused,
+       [&](shelltest::ModalScript&) { pick(platform::ui::LoadText(kTxtUserList1)); }, "0.0", {refused}, false, false,
+       nullptr,
+       [&] {
+         viewKept();
+         EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() +
+                                                                              "paramedit-tree-pick-refused.png"));
+       }},
+      {"the tree's search results, a value out of range", kRefused,
+       [&](shelltest::ModalScript&) { pick(platform::ui::LoadText(kTxtTreeSearch)); }, "0.0", {refused}, false,
+       false, nullptr, viewKept},
+      {"another window's tab", kTaken,
+       [&](shelltest::ModalScript&) {
+         ASSERT_NO_FATAL_FAILURE(clickWindowTab(other));
+         EXPECT_TRUE(shelltest::PumpUntil([&] { return inFront(other); })) << "the other window came to the front";
+         ASSERT_NO_FATAL_FAILURE(clickWindowTab(doc));
+         ASSERT_TRUE(shelltest::PumpUntil([&] { return inFront(doc); }));
+       },
+       "2.5", {}, false, false, openOther, closeOther},
+      {"another window's tab, a value out of range", kRefused,
+       [&](shelltest::ModalScript&) { ASSERT_NO_FATAL_FAILURE(clickWindowTab(other)); }, "0.0", {refused}, false,
+       false, openOther, closeOther},
   };
   int n = 0;
   for (const Route& route : routes) {
     SCOPED_TRACE(route.name);
     hubvox->SetCode(256, "F09", 55);
     const std::string name = "typed" + std::to_string(++n) + ".FNC2";
+    if (route.prepare) {
+      ASSERT_NO_FATAL_FAILURE(route.prepare());
+    }
     ASSERT_NO_FATAL_FAILURE(OpenCopy(start, name));
     // The edit before: F08, confirmed.
     ASSERT_NO_FATAL_FAILURE(TypeInto("F08", "3\r"));
@@ -1403,6 +1524,9 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
       if (view->GetSheet()->GetActivePage() != chart) { ASSERT_NO_FATAL_FAILURE(ClickTab(chart)); }
     }
     EXPECT_EQ(view->GetSheet()->GetActivePage(), chart) << "the table's page is in front";
+    if (route.check) {
+      ASSERT_NO_FATAL_FAILURE(route.check());
+    }
     // The file.
     ASSERT_TRUE(doc->IsModified());
     PressKeys({{'s', wxMOD_CONTROL}});

@@ -217,6 +217,10 @@ TEST_F(ParameterFileWindowTest, DamagedAndOddFilesAreToldAndSavedWithTheFieldsOf
        {paramedit::kTxtFileCutShort}, "", "F08", {}, 2, false},
       {"clean.FNC2", sample_, {}, "", "", {}, 2, false},
       {"clean.FNC", testsupport::OldLayoutOf(sample_), {}, "", "", {}, 2, false},
+      // An old file written before its definition gained L04: every other
+      // code keeps the file's value, L04 takes the definition's and is named.
+      {"lacks.FNC", testsupport::OldLayoutOf(Replaced("L04,", "L19,", "")), {paramedit::kTxtFileLacksCodes}, "L04", "",
+       {}, 2, false},
   };
   // Each kind at the start, in the middle and in the last code line; the
   // file cut inside the u97 line, whose value it may not reach; the last

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <tuple>
+#include <algorithm>
 
 #include "damagedfiles.h"
 #include "oldlayout.h"
@@ -302,8 +304,8 @@ TEST_F(ParameterFileTest, OldLayoutIsReadInDefinitionOrder) {
     const stParaEntry& e = set->entries[i];
     double value = std::strcmp(e.name, "F07") == 0 ? 3.25 : std::strcmp(e.name, "u97") == 0 ? 3 : e.value;
     char line[200];
-    std::snprintf(line, sizeof line, "ignored, %g, %g, %g, %g, 0, %d, 0, 1, 0, 0, %s, 0\r\n", value, e.factoryDefault,
-                  e.maxValue, e.minValue, std::strcmp(e.name, "F07") == 0 ? 1 : 0, e.unit);
+    std::snprintf(line, sizeof line, "%s, %g, %g, %g, %g, 0, %d, 0, 1, 0, 0, %s, 0\r\n", e.name, value,
+                  e.factoryDefault, e.maxValue, e.minValue, std::strcmp(e.name, "F07") == 0 ? 1 : 0, e.unit);
     text += line;
   }
   text += "[GRP_START]\r\n0,5,List 2\r\n[GRP_END]\r\nold note";
@@ -699,6 +701,209 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
       EXPECT_STREQ(backGroups.records[g].name, groups.records[g].name);
     }
     EXPECT_STREQ(back->comment, c.cut ? "" : clean->comment);
+  }
+}
+
+// The code lines of a ".FNC2" text (each with its line break), between its
+// heading and its end line, and what stands around them.
+struct CodeLines {
+  std::string head, tail;
+  std::vector<std::string> lines;
+  explicit CodeLines(const std::string& text) {
+    size_t at = text.find('\n', text.find('\n') + 1) + 1;
+    head = text.substr(0, at);
+    const size_t end = text.find("[FNC_END]");
+    for (size_t next = at; at < end; at = next) {
+      next = text.find('\n', at) + 1;
+      lines.push_back(text.substr(at, next - at));
+    }
+    tail = text.substr(end);
+  }
+  std::string NameOf(size_t i) const { return lines[i].substr(0, lines[i].find(',')); }
+  size_t Of(const std::string& code) const {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (NameOf(i) == code) return i;
+    return std::string::npos;
+  }
+  std::string Text() const {
+    std::string text = head;
+    for (const std::string& line : lines) text += line;
+    return text + tail;
+  }
+};
+
+// Every code line lands in the code it names, in both layouts: a file
+// written for a definition that has since gained a code (at its start, in
+// its middle, at its end), that holds a code the definition lacks, or whose
+// lines are in another order puts each value, limit and flag it holds into
+// its own code, and its user list keeps naming the code it named. A ".FNC2"
+// set holds the file's codes in the file's order; an old file's holds the
+// definition's codes in the definition's order, a code the file lacks as
+// the definition stands for the file (named, once), a code the definition
+// lacks after the code before it in the file. A file cut inside its code
+// lines keeps the codes before the cut.
+TEST_F(ParameterFileTest, EachCodeLineLandsInTheCodeItNamesInBothLayouts) {
+  const std::string sample = ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2");
+  const CodeLines whole(sample);
+  // The sample's user list names C11 by its line.
+  ASSERT_NE(whole.tail.find("\n0,40,List 1\r\n"), std::string::npos);
+  ASSERT_EQ(whole.Of("C11"), 39u);
+  const std::string extra =
+      "F99,    0,  99,    1.25,    1.00,   10.00,    0.00,    0.01, 0, 1, 1, 0, 0,      s,    0,   5\r\n";
+  // The definition as it stands for the sample (variant 2, its model).
+  SetPtr forSample = NewSet();
+  ASSERT_EQ(srvPrd_ParaIni_XRd(4, forSample.get(), 1, SampleDefinition().c_str()), 0);
+  ASSERT_EQ(srvPrd_Para_ChangeInitSet(forSample.get(), 2, 0), 0);
+  srvPrd_searchBaseCapaIniFileName(0, forSample->modelName);
+  ASSERT_EQ(srvPrd_Para_ChangeVoltCapa(forSample.get(), 1, 4, 16), 0);
+
+  struct Case {
+    const char* name;
+    void (*change)(CodeLines&, const std::string& extra);
+    const char* lacks = "";
+    bool cut = false;  // inside the line of H67, after its value
+  };
+  const Case cases[] = {
+      {"lacksfirst", [](CodeLines& c, const std::string&) { c.lines.erase(c.lines.begin() + c.Of("C21")); }, "C21"},
+      {"lacksmiddle", [](CodeLines& c, const std::string&) { c.lines.erase(c.lines.begin() + c.Of("L04")); }, "L04"},
+      {"lackslast", [](CodeLines& c, const std::string&) { c.lines.erase(c.lines.begin() + c.Of("n00")); }, "n00"},
+      {"extra", [](CodeLines& c, const std::string& e) { c.lines.insert(c.lines.begin() + c.Of("F07") + 1, e); }},
+      {"swapped", [](CodeLines& c, const std::string&) { std::swap(c.lines[c.Of("F07")], c.lines[c.Of("L36")]); }},
+      {"cut", [](CodeLines&, const std::string&) {}, "", true},
+  };
+  for (const bool old : {false, true}) {
+    const char* layout = old ? ".FNC" : ".FNC2";
+    const std::string clean = dir.file(std::string("clean") + layout);
+    WriteFile(clean, old ? testsupport::OldLayoutOf(sample) : sample);
+    GroupTable cleanGroups;
+    const SetPtr reference = ReadQuietly(clean, cleanGroups);
+    for (const Case& c : cases) {
+      const std::string name = c.name + std::string(layout);
+      SCOPED_TRACE(name);
+      CodeLines file = whole;
+      c.change(file, extra);
+      const size_t c11 = file.Of("C11") + 1;
+      file.tail.replace(file.tail.find("\n0,40,"), 6, "\n0," + std::to_string(c11) + ",");
+      std::string text = file.Text();
+      if (old) text = testsupport::OldLayoutOf(text);
+      if (c.cut) text = testsupport::WithDamage(text, "H67", testsupport::Damage::kCut, old ? 1 : 3);
+      const std::string path = dir.file(name);
+      WriteFile(path, text);
+      EXPECT_EQ(ParaFileComplete(path.c_str()), c.cut ? 0 : 1);
+      GroupTable groups;
+      const SetPtr back = ReadQuietly(path, groups);
+      char lacking[100] = "?";
+      EXPECT_EQ(ParaFileLackingCodes(lacking, sizeof lacking), old && *c.lacks ? 1 : 0);
+      EXPECT_STREQ(lacking, old ? c.lacks : "");
+      char lastCode[20] = "?";
+      EXPECT_EQ(ParaFileBreak(lastCode, sizeof lastCode), c.cut ? static_cast<int>(file.Of("H67")) + 3 : 0);
+      EXPECT_STREQ(lastCode, c.cut ? "H67" : "?");
+
+      // The codes the set holds, in their order.
+      std::vector<std::string> order;
+      if (old || c.cut) {
+        for (int i = 0; i < reference->entryCount; ++i) order.emplace_back(reference->entries[i].name);
+        if (!old) order.erase(order.begin(), order.begin() + static_cast<long>(file.Of("H67")) + 1);
+      }
+      if (!old) {
+        std::vector<std::string> held;
+        for (size_t i = 0; i < file.lines.size() && (!c.cut || i <= file.Of("H67")); ++i) held.push_back(file.NameOf(i));
+        order.insert(order.begin(), held.begin(), held.end());
+      } else if (std::string(c.name) == "extra") {
+        order.insert(std::find(order.begin(), order.end(), "F07") + 1, "F99");
+      }
+      ASSERT_EQ(+back->entryCount, static_cast<int>(order.size()));
+      bool afterCut = false;
+      for (int i = 0; i < back->entryCount; ++i) {
+        const stParaEntry& got = back->entries[i];
+        SCOPED_TRACE(got.name);
+        ASSERT_EQ(got.name, order[static_cast<size_t>(i)]);
+        EXPECT_EQ(+got.lineNo, i + 1);
+        if (got.name == std::string("F99")) {
+          EXPECT_STREQ(got.title, "Function");
+          EXPECT_EQ(got.defined, 0);
+          EXPECT_DOUBLE_EQ(+got.value, 1.25);
+          EXPECT_DOUBLE_EQ(+got.factoryDefault, 1.0);
+          EXPECT_DOUBLE_EQ(+got.maxValue, 10.0);
+          EXPECT_EQ(+got.changed, 1);
+          EXPECT_STREQ(got.unit, "s");
+          continue;
+        }
+        if (c.cut && got.name == std::string("H67")) {
+          afterCut = true;
+          EXPECT_DOUBLE_EQ(+got.value, 0.5) << "the cut line's value is the file's";
+          continue;
+        }
+        if (got.name == std::string(c.lacks) || afterCut) {
+          // The definition as it stands for the file.
+          const stParaEntry& want = Entry(*forSample, got.name);
+          EXPECT_DOUBLE_EQ(+got.value, +want.value);
+          EXPECT_DOUBLE_EQ(+got.factoryDefault, +want.factoryDefault);
+          EXPECT_DOUBLE_EQ(+got.maxValue, +want.maxValue);
+          EXPECT_DOUBLE_EQ(+got.minValue, +want.minValue);
+          EXPECT_EQ(got.shown, want.shown);
+          EXPECT_EQ(+got.changed, 0);
+          EXPECT_STREQ(got.unit, want.unit);
+          continue;
+        }
+        stParaEntry want = Entry(*reference, got.name);
+        want.lineNo = got.lineNo;
+        ExpectSameEntry(got, want);
+      }
+      if (c.cut) continue;  // no lists and no comment of the file's
+      const stParaGroup& list = groups.records[1];
+      ASSERT_EQ(+list.first, 0);
+      ASSERT_GE(+list.second, 1);
+      EXPECT_STREQ(back->entries[list.second - 1].name, "C11") << "the user list names the code it named";
+      EXPECT_STREQ(back->comment, reference->comment);
+    }
+  }
+
+  // An old file without a group block ends its list with the line of the
+  // definition's last code: one that lacks that code is cut short.
+  const auto withoutGroups = [](std::string text) {
+    const size_t at = text.find("[GRP_START]");
+    return text.erase(at, text.find("[GRP_END]\r\n") + 11 - at);
+  };
+  CodeLines lacksLast = whole;
+  lacksLast.lines.pop_back();
+  for (const auto& [name, text, complete] : {std::tuple{"nogroups.FNC", withoutGroups(sample), 1},
+                                             std::tuple{"nogroupslackslast.FNC", withoutGroups(lacksLast.Text()), 0}}) {
+    SCOPED_TRACE(name);
+    WriteFile(dir.file(name), testsupport::OldLayoutOf(text));
+    EXPECT_EQ(ParaFileComplete(dir.file(name).c_str()), complete);
+    GroupTable groups;
+    const SetPtr back = ReadQuietly(dir.file(name), groups);
+    EXPECT_EQ(ParaFileBreak(nullptr, 0), complete ? 0 : 115) << "after K71, before the comment";
+    EXPECT_STREQ(back->comment, complete ? "Sample drive of the installation: the simulated drive of hubvox.\r\n"
+                                           "High speed and acceleration tuned for the test tower."
+                                         : "");
+  }
+}
+
+// A list of more codes than a set holds keeps the first of them and drops
+// the rest, in either layout: no file makes a set larger than its room.
+TEST_F(ParameterFileTest, AListLongerThanASetHoldsKeepsItsFirstCodes) {
+  CodeLines lines(ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
+  std::vector<std::string> more;
+  for (int i = 0; i < kParaEntryMax; ++i) {
+    char line[120];
+    std::snprintf(line, sizeof line, "Z%04d,    0,   0,       1,       0,       9,       0,       1, 0, 1, 1, 0, 0,"
+                  "      -,    0,   1\r\n", i);
+    more.push_back(line);
+  }
+  lines.lines.insert(lines.lines.begin() + 1, more.begin(), more.end());
+  for (const bool old : {false, true}) {
+    const std::string path = dir.file(old ? "long.FNC" : "long.FNC2");
+    WriteFile(path, old ? testsupport::OldLayoutOf(lines.Text()) : lines.Text());
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ParaFileComplete(path.c_str()), 1);
+    GroupTable groups;
+    const SetPtr back = ReadQuietly(path, groups);
+    ASSERT_EQ(+back->entryCount, kParaEntryMax);
+    EXPECT_STREQ(back->entries[0].name, "C21");
+    EXPECT_STREQ(back->entries[kParaEntryMax - 1].name, "Z1498");
+    EXPECT_DOUBLE_EQ(+back->entries[kParaEntryMax - 1].value, 1.0);
   }
 }
 

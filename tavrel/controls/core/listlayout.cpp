@@ -209,51 +209,91 @@ std::vector<std::string> WrapText(const std::string& text, int columns) {
   return rows;
 }
 
-// The largest column at most columns at which every text longer than
-// columns can be cut without cutting a word: with two blanks before the
-// cut where that can be (between two columns of a table), and so that what
-// follows the cut fits a row where that can be. 0 when there is none.
-int CommonFold(const std::vector<std::string>& texts, int columns) {
-  std::vector<Chars> wide;
-  for (const std::string& t : texts)
-    if (CharCount(t) > columns) wide.emplace_back(t);
-  if (wide.empty()) return 0;
-  for (bool restFits : {true, false}) {
-    for (int blanks : {2, 1}) {
-      for (int fold = columns; fold > kContinuationIndent + blanks; --fold) {
-        bool all = true;
-        for (const Chars& c : wide) {
-          for (int k = 1; k <= blanks; ++k) all = all && c.Blank(fold - k);
-          if (restFits) all = all && kContinuationIndent + c.Count() - fold <= columns;
-        }
-        if (all) return fold;
-      }
-    }
-  }
-  return 0;
+// A column at which a table's texts are cut, and the blanks each text cut
+// there has before it.
+struct Fold {
+  int column = 0;  // 0: none
+  int blanks = 0;
+};
+
+// Whether a text reaches past the fold and has its blanks before it.
+bool CutAt(const Chars& text, const Fold& fold) {
+  if (text.Count() <= fold.column) return false;
+  for (int k = 1; k <= fold.blanks; ++k)
+    if (!text.Blank(fold.column - k)) return false;
+  return true;
 }
 
-// Rows of each text of a table, the too wide ones cut at the common fold
-// column where there is one. The parts after it keep their blanks and are
-// folded again among themselves while they are too wide, so that what stood
-// in one column of the table stands in one column of the continuation rows
-// however many rows a text takes; without a common column a text wraps
-// between its words. Each fold shortens the parts it leaves (the fold lies
-// beyond the indent and its blanks), so the folding ends.
+// The longest row a fold leaves of a text it cuts: the part before it,
+// without its trailing blanks, or the indented rest.
+int LongestRowAfter(const Chars& text, int column) {
+  int head = column;
+  while (head > 0 && text.Blank(head - 1)) --head;
+  return std::max(head, kContinuationIndent + text.Count() - column);
+}
+
+// The column at most columns at which every text longer than columns can
+// be cut without cutting a word: with two blanks before the cut where that
+// can be (between two columns of a table), and so that what follows the
+// cut fits a row where that can be. Of such columns the one whose rows are
+// the most even (their longest row shortest) is taken, the rightmost of
+// those: a short last column (a unit) is not parted from the value before
+// it to stand alone on a row while a cut before that value keeps both on
+// one row. None when there is none.
+Fold CommonFold(const std::vector<std::string>& texts, int columns) {
+  std::vector<Chars> all;
+  for (const std::string& t : texts) all.emplace_back(t);
+  if (std::none_of(all.begin(), all.end(), [&](const Chars& c) { return c.Count() > columns; })) return {};
+  for (bool restFits : {true, false}) {
+    for (int blanks : {2, 1}) {
+      Fold best;
+      int bestLongest = 0;
+      for (int column = columns; column > kContinuationIndent + blanks; --column) {
+        const Fold fold{column, blanks};
+        bool allCut = true;
+        int longest = 0;
+        for (const Chars& c : all) {
+          const bool wide = c.Count() > columns;
+          if (wide && (!CutAt(c, fold) || (restFits && kContinuationIndent + c.Count() - column > columns))) {
+            allCut = false;
+            break;
+          }
+          if (CutAt(c, fold)) longest = std::max(longest, LongestRowAfter(c, column));
+        }
+        if (allCut && (best.column == 0 || longest < bestLongest)) {
+          best = fold;
+          bestLongest = longest;
+        }
+      }
+      if (best.column > 0) return best;
+    }
+  }
+  return {};
+}
+
+// Rows of each text of a table, cut at the common fold column where there
+// is one: every text that reaches past it with its blanks before it, not
+// only the texts too wide, so that what stood in one column stays in one
+// column on every line. The parts after it keep their blanks and are folded
+// again among themselves while they are too wide, so that what stood in one
+// column of the table stands in one column of the continuation rows however
+// many rows a text takes; without a common column a text wraps between its
+// words. Each fold shortens the parts it leaves (the fold lies beyond the
+// indent and its blanks), so the folding ends.
 std::vector<std::vector<std::string>> FoldColumns(const std::vector<std::string>& table, int columns) {
   std::vector<std::vector<std::string>> rows(table.size());
-  const int fold = CommonFold(table, columns);
+  const Fold fold = CommonFold(table, columns);
   std::vector<std::string> tails;
   std::vector<size_t> folded;  // the texts the tails belong to
   for (size_t i = 0; i < table.size(); ++i) {
-    if (fold <= 0 || CharCount(table[i]) <= columns) {
+    const Chars chars(table[i]);
+    if (fold.column <= 0 || !CutAt(chars, fold)) {
       rows[i] = WrapText(table[i], columns);
       continue;
     }
-    const Chars chars(table[i]);
-    std::string head = TrimRight(chars.Part(0, fold));
+    std::string head = TrimRight(chars.Part(0, fold.column));
     if (!head.empty()) rows[i].push_back(head);
-    tails.push_back(std::string(kContinuationIndent, ' ') + chars.Part(fold, chars.Count()));
+    tails.push_back(std::string(kContinuationIndent, ' ') + chars.Part(fold.column, chars.Count()));
     folded.push_back(i);
   }
   if (tails.empty()) return rows;

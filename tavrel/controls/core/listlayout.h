@@ -105,7 +105,7 @@ struct ListDocument {
   std::vector<std::string> headings;             // one per section
   std::vector<std::vector<std::string>> sections;  // the lines of each section
   int separatorInterval = 0;                      // lines between thin rules; 0: none
-  PrintTime printed;
+  PrintTime printed;  // when printing started
 };
 
 // A listing laid out on a page: the body font's size, every text broken
@@ -122,11 +122,13 @@ struct FittedList {
 int FittingSize(Canvas& canvas, int width, const std::vector<std::string>& texts, Font (*font)(int points),
                 int largest, int smallest);
 // The texts of one table (a heading and its lines) as rows of at most width
-// in the canvas's current font, one vector of rows per text: a text too
-// wide is cut at one column common to the table's texts where there is
-// one, and what follows the cut, while still too wide, at further common
-// columns, so that what stood in one column stays in one column however
-// many rows a text takes; it wraps between words elsewhere.
+// in the canvas's current font, one vector of rows per text: when a text is
+// too wide, every text that reaches past one column common to the table's
+// texts is cut there, where there is one (the column whose rows are the
+// most even, so that a unit stays on its value's row), and what follows
+// the cut, while still too wide, at further common columns, so that what
+// stood in one column stays in one column on every line however many rows
+// a text takes; it wraps between words elsewhere.
 std::vector<std::vector<std::string>> FoldTable(Canvas& canvas, int width, const std::vector<std::string>& texts);
 
 // Lays a listing out on a page of the given size (0.1 mm): in the body

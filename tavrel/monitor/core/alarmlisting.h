@@ -24,9 +24,13 @@ inline constexpr int kAlarmSectionHistory = 2;
 inline constexpr int kAlarmPrintSections = 3;
 
 // The line of a section's row, or nothing when the section has no such row.
+// A name stands left in a column of 40 characters, a value right in one of
+// 20 and a unit after it; a column is as wide as its longest text where that
+// is longer, in every row and heading of its section (the current alarms
+// and the history alike), so that each column keeps its alignment.
 std::optional<std::string> AlarmPrintLine(const AlarmDisplay& display, const AlarmTexts& texts, int section, int row);
-// The three heading rows of the printout.
-std::vector<std::string> AlarmPrintHeadings();
+// The three heading rows of the printout, in the columns of the lines.
+std::vector<std::string> AlarmPrintHeadings(const AlarmDisplay& display, const AlarmTexts& texts);
 
 // The CSV file's lines, without their line ends.
 std::vector<std::string> AlarmCsvLines(const AlarmDisplay& display, const AlarmTexts& texts);

@@ -54,6 +54,16 @@ inline constexpr int kItemTableWidthUnits[kItemTableColumns] = {15, 330, 60, 60}
 inline constexpr int kTwipsPerWidthUnit = 14;
 inline constexpr WORD kResetRefusedBits = 0xE004;
 inline constexpr int kPrintHeadingChars = 128;
+// The printout's columns: a name's and a value's width at least, and the
+// headings over them.
+inline constexpr int kPrintNameChars = 40;
+inline constexpr int kPrintValueChars = 20;
+inline constexpr const char* kHeadingCurrent = "Alarm";
+inline constexpr const char* kHeadingHistory = "Alarm History";
+inline constexpr const char* kHeadingCode = "Code";
+inline constexpr const char* kHeadingItemName = "Data Name";
+inline constexpr const char* kHeadingItemValue = "Data";
+inline constexpr const char* kHeadingItemUnit = "Unit";
 
 // The sheet's strip under the pages.
 inline constexpr int kCtlCloseButton = 12303;

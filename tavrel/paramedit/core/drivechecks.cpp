@@ -199,17 +199,38 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
     if (!refused.empty()) text += "\n\n" + refusedText;
     return {result, kTxtWriteStopped, text};
   }
-  if (report.readBackFailed) {
+  if (report.readBackFailed && refused.empty()) {
     // The codes went to the drive; only their read-back failed, and the
     // table shows them as they were written.
-    std::string text = platform::CheckedFormat(Text(kTxtWriteReadBackFailed),
-                                               "The function codes were written to the drive, but reading them back "
-                                               "failed, so the table shows the values as they were written, not as "
-                                               "the drive holds them.\n\n%s",
-                                               "s", shell::ErrorText(result).c_str());
-    if (!refused.empty())
-      text += "\n\n" + shell::ErrorDetailMessage(shell::ErrorText(kPrdDriveRefused), refusedNames);
-    return {result, kTxtWriteReadBackFailed, text};
+    return {result, kTxtWriteReadBackFailed,
+            platform::CheckedFormat(Text(kTxtWriteReadBackFailed),
+                                    "The function codes were written to the drive, but reading them back failed, so "
+                                    "the table shows the values as they were written, not as the drive holds "
+                                    "them.\n\n%s",
+                                    "s", shell::ErrorText(result).c_str())};
+  }
+  if (report.readBackFailed) {
+    // The codes the drive refused were not written: the table shows what
+    // was typed for them, and what the drive keeps instead was not read.
+    const ScaleBasis basis = BasisOf(set);
+    std::string codes;
+    for (int i : refused) {
+      // The set still holds what was typed: the read-back replaced nothing.
+      const auto was = typed.find(nameOf(i));
+      const std::string value =
+          was != typed.end() ? was->second : FormatField(set.entries[i - 1], EntryField::kValue, basis);
+      codes += (codes.empty() ? "" : ", ") +
+               platform::CheckedFormat(Text(kTxtWriteRefusedUnread), "%s (typed %s, the drive's own value not read)",
+                                       "ss", nameOf(i).c_str(), value.c_str());
+    }
+    return {result, kTxtWriteReadBackFailedRefused,
+            platform::CheckedFormat(
+                Text(kTxtWriteReadBackFailedRefused),
+                "The function codes were written to the drive except those it refused, but reading them back "
+                "failed, so the table shows the codes written as they were written, not as the drive holds them. "
+                "The codes the drive refused were not written: the table shows them as typed, marked, and the drive "
+                "keeps values of its own, which could not be read back: %s.\n\n%s",
+                "ss", codes.c_str(), shell::ErrorText(result).c_str())};
   }
   if (readBack && result == kPrdDriveRefused && !refused.empty()) {
     // The read-back shows the drive's own values: the message keeps what
@@ -240,6 +261,14 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
   if (const int named = EntryNamedByWrite(set, writeMode, result))
     return {result, 0, shell::ErrorDetailMessage(shell::ErrorText(result), nameOf(named))};
   return {result, 0, shell::ErrorText(result)};
+}
+
+WriteMessage InitializedButNotRead(const std::string& code, int status, const std::string& failure) {
+  return {status, kTxtInitReadBackFailed,
+          platform::CheckedFormat(Text(kTxtInitReadBackFailed),
+                                  "The drive was initialized (%s), but reading it back did not come through, so the "
+                                  "table still shows the values it showed before, not the drive's.\n\n%s",
+                                  "ss", code.c_str(), failure.c_str())};
 }
 
 std::string InitModeCodeName(int kind) {

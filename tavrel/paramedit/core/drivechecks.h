@@ -115,6 +115,13 @@ int EntryNamedByWrite(const stParaSet& set, int writeMode, int result);
 inline constexpr uint32_t kTxtWriteKeptByDrive = 19767;
 inline constexpr uint32_t kTxtWriteKeptCode = 19768;
 inline constexpr uint32_t kTxtWriteReadBackFailed = 19769;
+// The same when the drive refused codes, which were not written (%s: the
+// codes, %s: the failure's text); one of them (its name, the value typed).
+inline constexpr uint32_t kTxtWriteReadBackFailedRefused = 19771;
+inline constexpr uint32_t kTxtWriteRefusedUnread = 19772;
+// An initialization the drive took whose read of the set failed (%s: the
+// code written, %s: the failure's text).
+inline constexpr uint32_t kTxtInitReadBackFailed = 19773;
 // A write stopped while it ran; the codes the drive did not take (%s);
 // a write that broke off part-way (%d the codes the drive answered for, %d
 // those to be written, %s the last it answered for); the close's file that
@@ -139,6 +146,12 @@ struct WriteMessage {
 // each code's value text as the table showed it before the write, by name.
 WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool readBack, const WriteReport& report,
                           const std::map<std::string, std::string>& typed);
+
+// What an initialization-mode write tells when the drive took it (code:
+// the code written) and the read of the set that follows failed with
+// status (failure: its text): the drive was initialized, which the table,
+// still showing the values before, does not show.
+WriteMessage InitializedButNotRead(const std::string& code, int status, const std::string& failure);
 
 // The code an initialization-mode write of a kind sets: "H03" (4), "u99"
 // (250), "n00" (251); empty for another kind.

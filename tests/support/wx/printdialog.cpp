@@ -201,6 +201,8 @@ class DialogAnswer : public wxTimer {
     seenReady_ = ready ? seenReady_ + 1 : 0;
     if (seenReady_ < 2) return GiveUpLate(dialog, std::string("the print dialog did not offer \"") + kFilePrinter +
                                                        "\" in time");
+    if (seenReady_ == 2) readySince_ = std::chrono::steady_clock::now();
+    if (std::chrono::steady_clock::now() < readySince_ + choice_.hold) return;
     void* setup = gtk_.pageSetup(dialog);
     offer_.printer = gtk_.printerName(printer);
     offer_.width = gtk_.paperWidth(setup, kPoints);
@@ -266,6 +268,7 @@ class DialogAnswer : public wxTimer {
     sheet_.top = gtk_.top(setup, kPoints);
     sheet_.right = gtk_.right(setup, kPoints);
     sheet_.bottom = gtk_.bottom(setup, kPoints);
+    sheet_.pressed = std::time(nullptr);
     if (!picture_.empty()) {
       const wxImage image = ToolkitWidgetPicture(dialog);
       EXPECT_TRUE(image.IsOk() && image.SaveFile(wxString::FromUTF8(picture_), wxBITMAP_TYPE_PNG));
@@ -298,6 +301,7 @@ class DialogAnswer : public wxTimer {
   std::chrono::steady_clock::time_point end_;
   Step step_ = Step::kWaitForPrinter;
   int seenReady_ = 0;
+  std::chrono::steady_clock::time_point readySince_;
   int seenChooser_ = 0;
 };
 

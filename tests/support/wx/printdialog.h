@@ -5,6 +5,8 @@
 // page setup, its margins and its printer context included).
 #pragma once
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,7 @@ struct PrintedSheet {
   bool printed = false;
   double width = 0, height = 0;
   double left = 0, top = 0, right = 0, bottom = 0;
+  std::time_t pressed = 0;  // when Print was pressed
 };
 
 // The margins the print system's page setup gives its "Print to File"
@@ -51,6 +54,7 @@ struct PrintDialogChoice {
   std::string paper;          // the print system's name ("iso_a5") picked; "": the paper offered
   bool landscape = false;     // the orientation picked with the paper
   std::string typedFileName;  // typed without a folder into the file printer's file dialog; "": the file offered
+  std::chrono::milliseconds hold{0};  // how long the user looks at the dialog, once it is ready, before Print
 };
 
 // What the print dialog offered as it came up.

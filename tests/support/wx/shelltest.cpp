@@ -432,6 +432,26 @@ void ClickMenuItem(wxFrame* frame, int id) {
   simulator.MouseClick();
 }
 
+wxPoint WindowTabPoint(wxWindow* child) {
+  using GetTabLabel = void* (*)(void* notebook, void* page);
+  using GetWindow = void* (*)(void* widget);
+  using GetAllocation = void (*)(void* widget, int* allocation);
+  using GetOrigin = int (*)(void* gdkWindow, int* x, int* y);
+  const auto tabLabel = GtkDrawing::Find<GetTabLabel>("gtk_notebook_get_tab_label");
+  const auto window = GtkDrawing::Find<GetWindow>("gtk_widget_get_window");
+  const auto allocation = GtkDrawing::Find<GetAllocation>("gtk_widget_get_allocation");
+  const auto origin = GtkDrawing::Find<GetOrigin>("gdk_window_get_origin");
+  wxWindow* tabs = MainFrame() ? MainFrame()->GetClientWindow() : nullptr;
+  void* label = tabLabel && tabs && child ? tabLabel(tabs->GetHandle(), child->GetHandle()) : nullptr;
+  if (!label || !window || !allocation || !origin || !window(label)) return {-1, -1};
+  int box[4] = {};  // x, y, width, height in the label's window
+  allocation(label, box);
+  if (box[2] <= 1 || box[3] <= 1) return {-1, -1};
+  int x = 0, y = 0;
+  origin(window(label), &x, &y);
+  return {x + box[0] + box[2] / 2, y + box[1] + box[3] / 2};
+}
+
 void TurnWheel(wxWindow* window, int x, int y, int notches) { TurnWheelOn(window, x, y, notches, false); }
 
 void TurnWheelSideways(wxWindow* window, int x, int y, int notches) { TurnWheelOn(window, x, y, notches, true); }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/gdicmn.h>
+
 #include "shell/core/messageservice.h"
 #include "testsupport.h"
 
@@ -66,6 +68,10 @@ void TurnWheelSideways(wxWindow* window, int x, int y, int notches);
 // put it in the opened menu. Needs the display's pointer (a
 // display of the test's own).
 void ClickMenuItem(wxFrame* frame, int id);
+
+// The middle of a child window's tab in the main window, on the screen;
+// (-1, -1) while the toolkit shows no tab for it.
+wxPoint WindowTabPoint(wxWindow* child);
 
 // Saves a picture of a window, drawn by the window itself (without its
 // frame), as a PNG; false when nothing could be drawn.
