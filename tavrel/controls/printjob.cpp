@@ -25,10 +25,15 @@ bool PrintThroughDialog(wxWindow* owner, wxPrintout& printout, wxPrintDialogData
 
 // The preview takes a copy of data.
 CKeptPrintPreview::CKeptPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData data,
-                                     std::function<PrintFile()> file, std::function<void(const wxPrintData&)> keep)
-    : wxPrintPreview(preview, printing, &data), m_file(std::move(file)), m_keep(std::move(keep)) {}
+                                     std::function<PrintFile()> file, std::function<bool()> refuses,
+                                     std::function<void(const wxPrintData&)> keep)
+    : wxPrintPreview(preview, printing, &data),
+      m_file(std::move(file)),
+      m_refuses(std::move(refuses)),
+      m_keep(std::move(keep)) {}
 
 bool CKeptPrintPreview::Print(bool interactive) {
+  if (m_refuses && m_refuses()) return false;
   wxPrintout* printout = GetPrintoutForPrinting();
   if (!interactive || !printout) return wxPrintPreview::Print(interactive);
   wxPrintDialogData& dialogData = GetPrintDialogData();

@@ -30,15 +30,18 @@ bool PrintThroughDialog(wxWindow* owner, wxPrintout& printout, wxPrintDialogData
 
 // A print preview whose Print button prints through the print dialog as
 // the window's Print does: the file offered is asked for as the button is
-// pressed, what the user chooses is handed to keep.
+// pressed, what the user chooses is handed to keep. The button prints
+// nothing while refuses says no (having told why).
 class CKeptPrintPreview : public wxPrintPreview {
  public:
   CKeptPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintData data,
-                    std::function<PrintFile()> file, std::function<void(const wxPrintData&)> keep);
+                    std::function<PrintFile()> file, std::function<bool()> refuses,
+                    std::function<void(const wxPrintData&)> keep);
   bool Print(bool interactive) override;
 
  private:
   std::function<PrintFile()> m_file;
+  std::function<bool()> m_refuses;
   std::function<void(const wxPrintData&)> m_keep;
 };
 

@@ -14,6 +14,7 @@
 #include "paramedit/core/prmdataset.h"
 #include "paramedit/prmeditdoc.h"
 #include "shell/core/messages.h"
+#include "textwrap.h"
 
 using namespace paramedit;
 
@@ -127,10 +128,10 @@ void CPrmInfoDlg::OnPaint(wxPaintEvent&) {
     const InfoTexts texts = CodeInfoTexts(e, m_pDataSet->GetLongText(m_index), LangText(kTxtInfoLongText));
     const int tabWidth = dc.GetCharWidth() * kTabChars;
     const int lineHeight = dc.GetCharHeight();
-    const TextMeasure measure = [&dc](const std::string& s) { return dc.GetTextExtent(wxString::FromUTF8(s)).x; };
+    const platform::TextMeasure measure = [&dc](const std::string& s) { return dc.GetTextExtent(wxString::FromUTF8(s)).x; };
     int y = area.y - kInfoLineHeight * pos;
     for (const std::string& block : {texts.heading, texts.description}) {
-      for (const std::string& line : WrapText(block, area.width, tabWidth, measure)) {
+      for (const std::string& line : platform::WrapText(block, area.width, tabWidth, measure)) {
         // Tabs are drawn as moves to the next stop.
         int x = 0;
         size_t from = 0;

@@ -32,6 +32,11 @@ controls::PrintFile PrintFileOf(const wxDocument* document) {
   return doc ? doc->PrintFileOffered() : controls::PrintFile{};
 }
 
+bool RefusesPrint(wxDocument* document) {
+  auto* doc = dynamic_cast<CTavrelDoc*>(document);
+  return doc != nullptr && doc->RefusesPrintNow();
+}
+
 }  // namespace
 
 CTavrelDocTemplate::CTavrelDocTemplate(wxDocManager* manager, const WindowKind& kind)
@@ -175,6 +180,7 @@ void CTavrelDocManager::OnRecentFile(wxCommandEvent& event) {
 
 void CTavrelDocManager::OnPrint(wxCommandEvent&) {
   wxView* view = GetAnyUsableView();
+  if (view && RefusesPrint(view->GetDocument())) return;
   std::unique_ptr<wxPrintout> printout(view ? view->OnCreatePrintout() : nullptr);
   if (!printout) return;
   wxPrintDialogData dialogData(GetPageSetupDialogData().GetPrintData());
@@ -185,6 +191,7 @@ void CTavrelDocManager::OnPrint(wxCommandEvent&) {
 void CTavrelDocManager::OnPreview(wxCommandEvent&) {
   wxBusyCursor busy;
   wxView* view = GetAnyUsableView();
+  if (view && RefusesPrint(view->GetDocument())) return;
   wxPrintout* printout = view ? view->OnCreatePrintout() : nullptr;
   if (!printout) return;
   // The preview may outlive the document; its Print then offers a file in
@@ -192,7 +199,7 @@ void CTavrelDocManager::OnPreview(wxCommandEvent&) {
   wxWeakRef<wxDocument> document(view->GetDocument());
   auto* preview = new controls::CKeptPrintPreview(
       printout, view->OnCreatePrintout(), GetPageSetupDialogData().GetPrintData(),
-      [document] { return PrintFileOf(document.get()); },
+      [document] { return PrintFileOf(document.get()); }, [document] { return RefusesPrint(document.get()); },
       [this](const wxPrintData& chosen) { GetPageSetupDialogData().SetPrintData(chosen); });
   if (!preview->IsOk()) {
     delete preview;

@@ -46,6 +46,10 @@ class CTavrelDoc : public wxDocument {
   // document that agreed then closes without asking again, until the end
   // is called off (ForgetQuitAnswer).
   bool AskBeforeQuit();
+  // True, once the user has been told why, when the document's windows
+  // cannot print now (a trace that records): every print command, the
+  // print preview and the preview's Print ask it first.
+  virtual bool RefusesPrintNow() { return false; }
   // True, once the user has been told why, when the document's window must
   // stay in front now (a value typed and refused): another window's tab
   // does not come to the front over it. A window that lets go has ended

@@ -148,6 +148,12 @@ bool CTraceDoc::CanCloseFrame() {
   return true;
 }
 
+bool CTraceDoc::RefusesPrintNow() {
+  if (!Running()) return false;
+  InfoBoxId(trace::kTextPrintRunning);
+  return true;
+}
+
 void CTraceDoc::OnUpdateFileSave(wxUpdateUIEvent& event) { event.Enable(true); }
 
 bool CTraceDoc::OnSaveModified() {

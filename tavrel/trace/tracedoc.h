@@ -33,6 +33,8 @@ class CTraceDoc : public CTavrelDoc {
   bool CanCloseFrame();
   // A trace that runs keeps the window.
   std::optional<std::string> WhatKeepsItOpen() override;
+  // A trace that records is printed, as it is saved, once it has stopped.
+  bool RefusesPrintNow() override;
   bool Close() override;
   // The views name the automatic-save file through this at their first
   // update and when the settings change it: the file Save As offers while

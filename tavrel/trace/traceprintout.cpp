@@ -9,6 +9,8 @@
 
 #include "trace/core/traceids.h"
 #include "trace/core/traceservices.h"
+#include "trace/core/tracestate.h"
+#include "trace/core/waveprintlayout.h"
 
 namespace {
 
@@ -56,7 +58,14 @@ bool CTracePrintout::OnPrintPage(int page) {
   print.ShowPage(page);
   print.SetChannelNames(m_names);
   print.SetPageCount(m_pageCount);
-  print.PrintPage(*dc, page, PrintableArea(*dc));
+  // A preview made before an automatic trace or read started shows no
+  // part of it as the whole while it records.
+  if (trace::TraceRunning(m_kind)) print.WithholdGraph(trace::kTextPrintRunning);
+  // The paper, not the context, tells how the page is spaced: a preview's
+  // context is the screen's.
+  int paperWidth = 0, paperHeight = 0;
+  GetPageSizeMM(&paperWidth, &paperHeight);
+  print.PrintPage(*dc, page, PrintableArea(*dc), trace::SpacingForPaper(std::min(paperWidth, paperHeight)));
   return true;
 }
 

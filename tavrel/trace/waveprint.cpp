@@ -19,8 +19,9 @@ namespace pd = platform::dispatch;
 
 namespace {
 
-// The page's texts print no smaller than this on a narrow paper.
-constexpr double kLeastPagePoints = 5.0;
+// The page's texts print no smaller than this on a narrow paper, as a
+// listing's do; what is still too wide then wraps.
+constexpr double kLeastPagePoints = 7.0;
 
 wxColour ToColour(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -133,32 +134,40 @@ void CWavePrint::AppendTriggerText(int channel, int16_t flag, std::string& text)
   text += trace::TriggerSuffix(flag, trace::Services().Text(trace::kTextPrintTrigger) + " ", TriggerLine(channel));
 }
 
-void CWavePrint::PrintPage(wxDC& dc, int page) { PrintPage(dc, page, platform::ui::PrintableArea(dc)); }
+void CWavePrint::PrintPage(wxDC& dc, int page) {
+  const wxSize sheet = dc.GetSizeMM();
+  PrintPage(dc, page, platform::ui::PrintableArea(dc), trace::SpacingForPaper(std::min(sheet.x, sheet.y)));
+}
 
-void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
+void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable, const trace::PageSpacing& spacing) {
   pd::ViewObject* view = m_graph->GetViewObject();
   if (view == nullptr) return;
   wxBusyCursor wait;
 
   std::string title;
   LoadTitle(title);
-  const wxString header1 = wxString::FromUTF8(HeaderLine1());
   const wxString pageText = trace::PageNumberText(page, std::max(m_pageCount, 1));
   // The page is laid out in the part of the sheet the printer prints on,
   // every position from its top-left corner. In a preview the context is
   // scaled to the printer's page: lay out in the printer's units.
   const platform::ui::PrintableAreaOrigin origin(dc, printable);
   const wxSize device = origin.LogicalSize();
-  FitPageTexts(dc, device.x - trace::kPrintLeft, title, page);
-  const int L = dc.GetTextExtent(header1.empty() ? wxString("X") : header1).GetHeight();
+  const int room = device.x - spacing.left;
+  const trace::PageTexts texts = Texts(title);
+  FitPageTexts(dc, room, texts, pageText);
+  const trace::PageTextRows rows =
+      trace::BreakPageTexts(texts, room, [&dc](const std::string& t) { return dc.GetTextExtent(wxString::FromUTF8(t)).x; });
+  const int L = dc.GetTextExtent(texts.header1.empty() ? wxString("X") : wxString::FromUTF8(texts.header1)).GetHeight();
   const wxSize pageSize = dc.GetTextExtent(pageText);
+  const trace::PageRows counts = rows.Rows();
   const trace::PrintPageLayout p =
       trace::LayoutPrintPage(device.x, device.y, m_graph->GetHaba(), m_graph->GetTakasa(), L, pageSize.x, pageSize.y,
-                             trace::LegendBlockHeight(m_names.names, L));
+                             trace::LegendBlockHeight(counts, L, spacing.legendGap), spacing, counts);
   const trace::PrintRect& g = p.graph;
 
   // An empty trace still shows its page, with a word instead of the graph.
-  if (m_pageCount > 0) {
+  const uint32_t word = m_withheld != 0 ? m_withheld : m_pageCount <= 0 ? trace::kTextNothingToPrint : 0;
+  if (word == 0) {
     // What the graph draws beyond its frame stays off the page, as a window
     // cuts off what its graph draws beyond it.
     wxDCClipper clip(dc, wxRect(g.left, g.top, g.right - g.left, g.bottom - g.top));
@@ -177,20 +186,35 @@ void CWavePrint::PrintPage(wxDC& dc, int page, const wxRect& printable) {
 
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  const int x = trace::kPrintLeft;
-  const int room = device.x - x;
-  dc.DrawText(FittedText(dc, title, room), x, p.titleY);
-  dc.DrawText(FittedText(dc, HeaderLine1(), room), x, p.header1Y);
-  dc.DrawText(FittedText(dc, HeaderLine2(), room), x, p.header2Y);
-  if (m_pageCount <= 0) {
-    const wxString nothing = wxString::FromUTF8(trace::Services().Text(trace::kTextNothingToPrint));
-    const wxSize size = dc.GetTextExtent(nothing);
-    dc.DrawText(nothing, g.left + std::max((g.right - g.left - size.x) / 2, L),
-                g.top + std::max((g.bottom - g.top - size.y) / 2, L));
-  }
-
-  PrintLegends(dc, g.bottom, L, p.scale, room);
+  DrawRows(dc, rows.title, p.textLeft, p.titleY, L);
+  DrawRows(dc, rows.header1, p.textLeft, p.header1Y, L);
+  DrawRows(dc, rows.header2, p.textLeft, p.header2Y, L);
+  if (word != 0) PrintInFrame(dc, word, g, L);
+  PrintLegends(dc, rows, p, L, spacing.legendGap);
   dc.DrawText(pageText, p.pageTextX, p.pageTextY);
+}
+
+void CWavePrint::DrawRows(wxDC& dc, const std::vector<std::string>& rows, int x, int y, int lineHeight) {
+  for (const std::string& row : rows) {
+    dc.DrawText(wxString::FromUTF8(row), x, y);
+    y += lineHeight;
+  }
+}
+
+// A word in place of the graph stands in its frame, its rows centred,
+// wrapped to the frame where the paper is narrow.
+void CWavePrint::PrintInFrame(wxDC& dc, uint32_t textId, const trace::PrintRect& graph, int lineHeight) {
+  const int inside = graph.right - graph.left - 2 * lineHeight;
+  const std::vector<std::string> rows = trace::BreakPageText(
+      trace::Services().Text(textId), inside, [&dc](const std::string& t) { return dc.GetTextExtent(wxString::FromUTF8(t)).x; });
+  const int height = static_cast<int>(rows.size()) * lineHeight;
+  int y = graph.top + std::max((graph.bottom - graph.top - height) / 2, lineHeight);
+  for (const std::string& row : rows) {
+    const wxString text = wxString::FromUTF8(row);
+    const int width = dc.GetTextExtent(text).x;
+    dc.DrawText(text, graph.left + std::max((graph.right - graph.left - width) / 2, lineHeight), y);
+    y += lineHeight;
+  }
 }
 
 std::string CWavePrint::LegendText(int channel) const {
@@ -205,16 +229,28 @@ std::string CWavePrint::SamplingLine() const {
   return trace::Services().Text(trace::kTextPrintSampling) + " " + SamplingText();
 }
 
+trace::PageTexts CWavePrint::Texts(const std::string& title) const {
+  trace::PageTexts texts;
+  texts.title = title;
+  texts.header1 = HeaderLine1();
+  texts.header2 = HeaderLine2();
+  for (int ch = 0; ch < 8; ++ch)
+    if (!m_names.names[ch].empty()) texts.legends[ch] = LegendText(ch);
+  texts.span = SpanLine();
+  texts.sampling = SamplingLine();
+  return texts;
+}
+
 // The page's own texts start at the text column and must end on the
 // sheet: a narrow paper prints them all smaller, by as much as the widest
-// needs, never below a size still read on paper.
-void CWavePrint::FitPageTexts(wxDC& dc, int room, const std::string& title, int page) const {
-  std::vector<std::string> texts{title, HeaderLine1(), HeaderLine2(), SpanLine(), SamplingLine(),
-                                 trace::PageNumberText(page, std::max(m_pageCount, 1))};
-  for (int ch = 0; ch < 8; ++ch)
-    if (!m_names.names[ch].empty()) texts.push_back(LegendText(ch));
-  int widest = 0;
-  for (const std::string& text : texts) widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(text)).x);
+// needs, never below a size still read on paper. What is still too wide
+// then wraps.
+void CWavePrint::FitPageTexts(wxDC& dc, int room, const trace::PageTexts& texts, const wxString& pageText) {
+  int widest = dc.GetTextExtent(pageText).x;
+  for (const std::string* text : {&texts.title, &texts.header1, &texts.header2, &texts.span, &texts.sampling})
+    widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(*text)).x);
+  for (const std::string& legend : texts.legends)
+    if (!legend.empty()) widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(legend)).x);
   if (widest <= room || room <= 0) return;
   wxFont font = dc.GetFont();
   const double least = kLeastPagePoints * FontPointScale(dc);
@@ -222,28 +258,25 @@ void CWavePrint::FitPageTexts(wxDC& dc, int room, const std::string& title, int 
   dc.SetFont(font);
 }
 
-// A text that is wider than the room even at the least size loses its
-// end, rather than print past the sheet's edge.
-wxString CWavePrint::FittedText(wxDC& dc, const std::string& text, int room) {
-  wxString shown = wxString::FromUTF8(text);
-  if (room <= 0) return {};
-  while (!shown.empty() && dc.GetTextExtent(shown).x > room) shown.RemoveLast();
-  return shown;
-}
-
-void CWavePrint::PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale, int room) {
-  const trace::LegendLayout legends = trace::LayoutLegends(m_names.names, graphBottom, lineHeight);
-  const int x = trace::kPrintLeft;
+void CWavePrint::PrintLegends(wxDC& dc, const trace::PageTextRows& rows, const trace::PrintPageLayout& layout,
+                              int lineHeight, int legendGap) {
+  const trace::LegendLayout legends = trace::LayoutLegends(rows.Rows(), layout.graph.bottom, lineHeight, legendGap);
+  const int x = layout.textLeft;
   for (const trace::LegendLine& line : legends.legends) {
-    const wxString shown = FittedText(dc, LegendText(line.channel), room);
-    dc.DrawText(shown, x, line.textY);
+    const std::vector<std::string>& legend = rows.legends[line.channel];
+    DrawRows(dc, legend, x, line.textY, lineHeight);
+    int width = 0, height = lineHeight;
+    for (const std::string& row : legend) {
+      const wxSize size = dc.GetTextExtent(wxString::FromUTF8(row));
+      width = std::max(width, size.x);
+      height = size.y;
+    }
     const LinePen pen = GraphLinePen(*m_graph, line.channel);
     const wxPen previous = dc.GetPen();
-    dc.SetPen(wxPen(ToColour(pen.color), static_cast<int>(pen.width * scale), PenStyleOf(pen.style)));
-    const wxSize size = dc.GetTextExtent(shown);
-    dc.DrawLine(x, line.sampleY + size.y / 2, x + size.x, line.sampleY + size.y / 2);
+    dc.SetPen(wxPen(ToColour(pen.color), static_cast<int>(pen.width * layout.scale), PenStyleOf(pen.style)));
+    dc.DrawLine(x, line.sampleY + height / 2, x + width, line.sampleY + height / 2);
     dc.SetPen(previous);
   }
-  dc.DrawText(FittedText(dc, SpanLine(), room), x, legends.spanY);
-  dc.DrawText(FittedText(dc, SamplingLine(), room), x, legends.samplingY);
+  DrawRows(dc, rows.span, x, legends.spanY, lineHeight);
+  DrawRows(dc, rows.sampling, x, legends.samplingY, lineHeight);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "trace/core/waveprintinf.h"
+#include "trace/core/waveprintlayout.h"
 
 class CGrafel;
 class wxWindow;
@@ -38,15 +39,18 @@ class CWavePrint : public CWavePrintInf {
   void SetPageCount(int32_t count) { m_pageCount = count; }
   int32_t GetPageCount() const { return m_pageCount; }
   void SetPageWidth(int32_t width) { m_pageWidth = width; }
+  // The page prints the text textId in place of the graph.
+  void WithholdGraph(uint32_t textId) { m_withheld = textId; }
   int32_t GetPageWidth() const { return m_pageWidth; }
 
   // Prints the page into dc in its device units, with the font selected
   // there, laid out in the printable area of dc's sheet with every position
-  // from its top-left corner. A page count of 0 prints the frame and says
-  // that there is nothing to print.
+  // from its top-left corner, spaced for dc's sheet. A page count of 0
+  // prints the frame and says that there is nothing to print.
   void PrintPage(wxDC& dc, int page);
-  // The same in a printable area given in dc's device units.
-  void PrintPage(wxDC& dc, int page, const wxRect& printable);
+  // The same in a printable area given in dc's device units, with the
+  // spacing of the paper printed on.
+  void PrintPage(wxDC& dc, int page, const wxRect& printable, const trace::PageSpacing& spacing);
 
   static std::string ClipLegendText(const std::string& text);
   // Appends ":" and, for a channel whose print record flag is set, the
@@ -57,15 +61,19 @@ class CWavePrint : public CWavePrintInf {
 
  private:
   void CopyProperties(CGrafel& source);
-  void PrintLegends(wxDC& dc, int graphBottom, int lineHeight, double scale, int room);
+  void PrintLegends(wxDC& dc, const trace::PageTextRows& rows, const trace::PrintPageLayout& layout, int lineHeight,
+                    int legendGap);
+  void PrintInFrame(wxDC& dc, uint32_t textId, const trace::PrintRect& graph, int lineHeight);
   std::string LegendText(int channel) const;
   std::string SpanLine() const;
   std::string SamplingLine() const;
-  void FitPageTexts(wxDC& dc, int room, const std::string& title, int page) const;
-  static wxString FittedText(wxDC& dc, const std::string& text, int room);
+  trace::PageTexts Texts(const std::string& title) const;
+  static void FitPageTexts(wxDC& dc, int room, const trace::PageTexts& texts, const wxString& pageText);
+  static void DrawRows(wxDC& dc, const std::vector<std::string>& rows, int x, int y, int lineHeight);
 
   std::unique_ptr<CGrafel> m_graph;
   int32_t m_pageCount = 0;
   int32_t m_pageWidth = 0;
+  uint32_t m_withheld = 0;
   stChannelNames m_names;
 };

@@ -270,6 +270,15 @@ TEST_F(HtmViewTest, AStopDuringTheReadEndsItWithTheLinkClosed) {
   EXPECT_EQ(nHistReadState.load(), kTraceIdle);
 }
 
+// A read under way is printed, as it is saved, once it has ended.
+TEST_F(HtmViewTest, AReadUnderWayIsNotPrinted) {
+  hubvox_.Must("trace 256 prepare=60000");
+  PressRead();
+  ASSERT_EQ(nHistReadState.load(), kTraceRunning);
+  tracewin::ExpectEveryPrintRouteRefused();
+  EXPECT_EQ(nHistReadState.load(), kTraceRunning) << "the read goes on";
+}
+
 TEST_F(HtmViewTest, SettingsCannotBeAppliedWhileAReadRuns) {
   hubvox_.Must("trace 256 prepare=60000");
   PressRead();

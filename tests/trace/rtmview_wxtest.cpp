@@ -21,9 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include <wx/prntbase.h>
+
 #include "connectionfile.h"
+#include "controls/listprinter.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
+#include "printdialog.h"
 #include "profile.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
@@ -39,6 +43,7 @@
 #include "trace/core/traceservices.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
+#include "trace/core/waveprintlayout.h"
 #include "trace/htmdoc.h"
 #include "trace/htmview.h"
 #include "trace/rtmdoc.h"
@@ -308,6 +313,71 @@ TEST_F(RtmViewTest, ALinkThatFailsStopsTheTraceAndLeavesNothingLocked) {
 // before. A trace started afterwards converts as the first did, and when
 // the manager dies in the middle of it, Save writes its own samples with
 // their count, not the count of the trace shown before.
+// A trace is printed, as it is saved, once it has stopped: while it
+// records, every route to a printout is refused with a word, and so is the
+// Print of a preview that was open when it started (an automatic trace
+// starts under one); that preview's page shows the word, not a part of
+// the trace. Stopped, the same trace prints every page it holds and the
+// time it was recorded.
+TEST_F(RtmViewTest, ARecordingTraceIsPrintedWholeOnceItHasStopped) {
+  testsupport::ScopedEnv home("HOME", files_.path());
+  CRtmView* view = Open(1);
+  ASSERT_NE(view, nullptr);
+  GetWaveSetting(kModeRealTime)->nSpanIdx = 0;
+  ASSERT_TRUE(Record(view, 20));
+  view->OnTraceStartStop();
+  tracewin::MenuCommand(wxID_PREVIEW);
+  wxPreviewFrame* preview = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<wxPreviewFrame*>(window)) preview = frame;
+  ASSERT_NE(preview, nullptr) << "the preview of the stopped trace opens";
+
+  const int spanMs = GetTraceSpanMs(kModeRealTime);
+  const int sampleMs = GetSamplingMs(kModeRealTime);
+  ASSERT_TRUE(Record(view, static_cast<uint32_t>(2 * spanMs / sampleMs + 5)))
+      << "more than two spans recorded: " << GetTraceSampleCount(kModeRealTime) << " of " << spanMs << " ms / "
+      << sampleMs << " ms";
+  messages_->Clear();
+  {
+    shelltest::PrintDialogAnswer dialog;
+    wxCommandEvent click(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+    click.SetEventObject(preview->GetControlBar());
+    preview->GetControlBar()->ProcessWindowEvent(click);
+    shelltest::Pump(300);
+    EXPECT_FALSE(dialog.Answered()) << "the preview's Print printed";
+    EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{kTextPrintRunning});
+  }
+  const std::string previewed = files_.file("previewed.ps");
+  ASSERT_TRUE(PrintToPostScriptFile(*preview->GetControlBar()->GetPrintPreview()->GetPrintout(), wxString::FromUTF8(previewed)));
+  const std::string page = testsupport::ReadFile(previewed);
+  EXPECT_NE(page.find("Stop it before printing"), std::string::npos) << "the preview's page says why";
+  EXPECT_EQ(page.find("/div]"), std::string::npos) << "no graph of the running trace";
+  preview->Close(true);
+  shelltest::Pump(100);
+
+  tracewin::ExpectEveryPrintRouteRefused();
+  EXPECT_TRUE(Running(view)) << "the trace records on";
+
+  view->OnTraceStartStop();
+  ASSERT_FALSE(Running(view));
+  const int pages = PrintPageCount(GetTraceSampleCount(kModeRealTime), sampleMs, spanMs);
+  ASSERT_GE(pages, 3);
+  wxPrintData& data = shelltest::App().GetDocManager()->GetPageSetupDialogData().GetPrintData();
+  shelltest::ChooseFilePrinter(data);
+  messages_->Clear();
+  shelltest::PrintDialogAnswer dialog;
+  shelltest::PressControlKey(shelltest::MainFrame(), 'p');
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return dialog.Answered(); }, 120000));
+  const std::string printed = dialog.Offered().file;
+  ASSERT_TRUE(shelltest::WaitForPrintedFile(printed)) << printed;
+  EXPECT_TRUE(messages_->TextIds().empty()) << testing::PrintToString(messages_->TextIds());
+  EXPECT_EQ(testsupport::PostScriptInkBoxes(printed).size(), static_cast<size_t>(pages)) << "every page of the trace";
+  std::string recorded;
+  for (const testsupport::PrintedText& t : testsupport::PdfTexts(printed))
+    if (t.page == 1 && t.text.rfind("Recorded:", 0) == 0) recorded = t.text;
+  EXPECT_GT(recorded.size(), std::string("Recorded:").size()) << "the time it was recorded: " << recorded;
+}
+
 TEST_F(RtmViewTest, AReopenedTraceShowsWhatItShowedAndTheNextOneSavesItsOwnSamples) {
   CRtmView* view = Open(1);
   ASSERT_NE(view, nullptr);

@@ -1,9 +1,12 @@
 // Both trace windows' printed page as a person prints it: File > Print
 // (Ctrl+P), the print dialog's "Print to File", on every paper from A6 to
-// A3, upright and across. Each page is read back from its file: every mark
-// and every character inside the printable area, the graph's own texts
-// whole inside its frame and apart from one another, the header lines, the
-// legends and the page number there.
+// A3, upright and across, with a trace and without one. Each page is read
+// back from its file: every mark and every character inside the printable
+// area, the graph's own texts whole inside its frame and apart from one
+// another, every text of the page (title, header lines, legends with their
+// trigger, span and sampling lines, page number, the word of a page
+// without samples) printed whole, and the graph taking most of the width
+// of an upright paper.
 #include <gtest/gtest.h>
 
 #include <wx/cmndata.h>
@@ -11,6 +14,8 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -28,7 +33,11 @@
 #include "trace/core/tracefile.h"
 #include "trace/core/tracestate.h"
 #include "trace/core/tracestore.h"
+#include "trace/core/traceids.h"
+#include "trace/core/traceservices.h"
+#include "trace/core/waveprintinf.h"
 #include "trace/core/waveprintlayout.h"
+#include "trace/shelltraceservices.h"
 #include "tracetest.h"
 #include "tracewindowtest.h"
 
@@ -51,9 +60,10 @@ constexpr Paper kPapers[] = {{"A6", wxPAPER_A6, 297.64, 419.53},
                              {"A3", wxPAPER_A3, 841.89, 1190.55}};
 
 // The graph's frame on a page's picture, in points from the sheet's lower
-// left corner: the lines around the graph are the longest runs of ink
-// across and down the page (the plot within leaves the time labels' row
-// and the label column white).
+// left corner: the black lines around the graph are the longest runs of
+// dark ink across and down the page (the plot within leaves the time
+// labels' row and the label column white; the legends' line samples are in
+// the channels' colours, and may be longer where the graph is small).
 struct Frame {
   bool found = false;
   double left = 0, bottom = 0, right = 0, top = 0;
@@ -62,7 +72,8 @@ struct Frame {
 Frame FindFrame(const wxImage& page, double sheetHeight) {
   const int w = page.GetWidth(), h = page.GetHeight();
   const auto ink = [&](int x, int y) {
-    return page.GetRed(x, y) < 230 || page.GetGreen(x, y) < 230 || page.GetBlue(x, y) < 230;
+    const int r = page.GetRed(x, y), g = page.GetGreen(x, y), b = page.GetBlue(x, y);
+    return std::max({r, g, b}) < 160 && std::max({r, g, b}) - std::min({r, g, b}) < 40;
   };
   std::vector<int> across(h, 0), down(w, 0);
   for (int y = 0; y < h; ++y)
@@ -104,7 +115,43 @@ std::string Where(const testsupport::PrintedText& t) {
          std::to_string(t.right) + " " + std::to_string(t.top);
 }
 
-class TracePagesTest : public shelltest::ShellTest, public ::testing::WithParamInterface<int> {
+// Texts compared as they read, without the blanks a wrapped text loses.
+std::string Letters(const std::string& text) {
+  std::string letters;
+  for (char c : text)
+    if (c != ' ') letters += c;
+  return letters;
+}
+
+// Every text the page of the window's trace holds, as its print record
+// and channel names give them.
+std::vector<std::string> PageTexts(int mode, bool samples) {
+  const CWavePrintInf record(mode);
+  std::string title;
+  record.LoadTitle(title);
+  std::vector<std::string> texts{title, record.HeaderLine1(), record.HeaderLine2(),
+                                 Services().Text(kTextPrintSpan) + record.SpanText(),
+                                 Services().Text(kTextPrintSampling) + record.SamplingText()};
+  const stWaveSetting& w = *GetWaveSetting(mode);
+  for (int ch = 0; ch < kSlotCount; ++ch) {
+    const std::string name(w.szChName[ch], strnlen(w.szChName[ch], sizeof w.szChName[ch]));
+    if (name.empty()) continue;
+    std::string legend = ClipLegendText("CH" + std::to_string(ch + 1) + ":" + name) + ":";
+    if (record.TriggerFlag(ch) != 0) legend += Services().Text(kTextPrintTrigger) + record.TriggerLine(ch);
+    texts.push_back(legend);
+  }
+  if (!samples) texts.push_back(Services().Text(kTextNothingToPrint));
+  return texts;
+}
+
+struct PagesCase {
+  const char* name;
+  int mode;
+  bool samples;
+};
+void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.name; }
+
+class TracePagesTest : public shelltest::ShellTest, public ::testing::WithParamInterface<PagesCase> {
  protected:
   void SetUp() override { WriteSetting("Pelvok", "InitialMenu", "0"); }
   void TearDown() override {
@@ -113,22 +160,62 @@ class TracePagesTest : public shelltest::ShellTest, public ::testing::WithParamI
       TraceUnsaved(mode) = 0;
     }
   }
-  int Mode() const { return GetParam(); }
+  int Mode() const { return GetParam().mode; }
+
+  // The window with a saved trace of the settings' first analog channels
+  // as the window lays them out at the main window's size, its first
+  // channel with a trigger; or a new window, which holds none.
+  wxDocument* Open() {
+    const bool realTime = IsRealTime(Mode());
+    if (!GetParam().samples) {
+      shelltest::PostCommand(shelltest::MainFrame(), realTime ? shell::kCmdRealTrace : shell::kCmdHistTrace);
+      CTavrelDocTemplate* kind = App().FindTemplateByExt(realTime ? shell::kExtRealTrace : shell::kExtHistTrace);
+      if (!shelltest::PumpUntil([&] { return kind->HasOpenDocument(); })) return nullptr;
+      return kind->FirstDocument();
+    }
+    // The settings' first channels as the window places them, of the
+    // installation's first drive type that traces, as a window names them.
+    EnsureShellTraceServices();
+    stWaveSetting placed{};
+    SetDefaultWaveSetting(&placed);
+    tracetest::RecordTrace(Mode(), placed.nAnalogCh, placed.nDigitalCh, kSamples);
+    stTraceInfo& info = *GetTraceInfo(Mode());
+    info.stWave = placed;
+    info.stWave.nSamplingIdx = 2;
+    info.nSampleMs = 5;
+    info.stWave.nSpanIdx = static_cast<int16_t>(realTime ? 0 : 2);  // 1000 and 500 ms
+    info.stWave.nTrgOn[0] = 1;
+    info.stWave.nTrgCond[0] = 1;
+    if (!platform::MakeFolders(folder_)) return nullptr;
+    // A name as a person gives it, too long for a line of the smallest papers.
+    const std::string trace = folder_ + "Lift 3 door zone speed and torque after the controller change of 17 March" +
+                              (realTime ? shell::kExtRealTrace : shell::kExtHistTrace);
+    if (SaveTraceFile(Mode(), trace) != SaveOutcome::Saved) return nullptr;
+    DeleteModeTraceArea(Mode());
+    ClearTraceInfo(Mode());
+    TraceUnsaved(Mode()) = 0;
+    return tracewin::OpenKeepingStations(trace);
+  }
 
   // File > Print by Ctrl+P on the paper and orientation of the page setup;
-  // the print dialog's file printer writes beside the trace file.
+  // the print dialog's file printer writes the file it offers.
   std::string Print(wxPaperSize paper, wxPrintOrientation orientation, shelltest::PrintedSheet& sheet) {
     wxPrintData& data = App().GetDocManager()->GetPageSetupDialogData().GetPrintData();
     shelltest::ChooseFilePrinter(data);
     data.SetPaperId(paper);
     data.SetOrientation(orientation);
-    const std::string path = folder_ + "Lift.pdf";
-    std::remove(path.c_str());  // the dialog asks before it writes over a file
+    // The dialog asks before it writes over a file.
+    for (const std::string& folder : {folder_, home_})
+      if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+          if (entry.path().extension() == ".pdf") std::filesystem::remove(entry.path());
+    std::string path;
     {
       shelltest::PrintDialogAnswer answer;
       shelltest::PressControlKey(shelltest::MainFrame(), 'p');
       EXPECT_TRUE(shelltest::PumpUntil([&] { return answer.Answered(); }, 120000));
       sheet = answer.Sheet();
+      path = answer.Offered().file;
     }
     EXPECT_TRUE(shelltest::WaitForPrintedFile(path)) << path;
     return path;
@@ -136,43 +223,29 @@ class TracePagesTest : public shelltest::ShellTest, public ::testing::WithParamI
 
   testsupport::TempDir files_;
   const std::string folder_ = files_.file("lift 3") + "/";
+  const std::string home_ = files_.path();
+  testsupport::ScopedEnv homeEnv_{"HOME", home_};
 };
 
-// Four analog channels as the window lays them out at the main window's
-// size, a trace of three pages; each paper and orientation prints them.
 TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
   if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Ghostscript";
   ASSERT_TRUE(Start());
   shelltest::MainFrame()->SetSize(800, 600);
   const bool realTime = IsRealTime(Mode());
-  // The settings' first channels as the window places them.
-  stWaveSetting placed{};
-  SetDefaultWaveSetting(&placed);
-  tracetest::RecordTrace(Mode(), placed.nAnalogCh, placed.nDigitalCh, kSamples);
-  stTraceInfo& info = *GetTraceInfo(Mode());
-  info.stWave = placed;
-  info.stWave.nSamplingIdx = 2;
-  info.nSampleMs = 5;
-  info.stWave.nSpanIdx = static_cast<int16_t>(realTime ? 0 : 2);  // 1000 and 500 ms
-  const int channels = placed.nAnalogCh;
-  ASSERT_TRUE(platform::MakeFolders(folder_));
-  const std::string trace = folder_ + "Lift" + (realTime ? shell::kExtRealTrace : shell::kExtHistTrace);
-  ASSERT_EQ(SaveTraceFile(Mode(), trace), SaveOutcome::Saved);
-  DeleteModeTraceArea(Mode());
-  ClearTraceInfo(Mode());
-  TraceUnsaved(Mode()) = 0;
-  wxDocument* doc = tracewin::OpenKeepingStations(trace);
-  ASSERT_NE(doc, nullptr) << testing::PrintToString(messages_->TextIds()) << " " << trace << " "
-                          << testsupport::ReadFile(trace).size();
+  const bool samples = GetParam().samples;
+  wxDocument* doc = Open();
+  ASSERT_NE(doc, nullptr) << testing::PrintToString(messages_->TextIds());
   shelltest::Pump(300);
+  const int channels = samples ? GetWaveSetting(Mode())->nAnalogCh : 0;
+  const std::vector<std::string> pageTexts = PageTexts(Mode(), samples);
 
   const std::regex scale(R"(-?[0-9]+(\.[0-9]+)?(\[.*/div\])?)"), time(R"(-?[0-9]+m?s)"), channel(R"(Ch[1-8] 0)");
   const std::string title = realTime ? "Real-time trace" : "Historical trace";
   for (const Paper& paper : kPapers) {
     for (const wxPrintOrientation orientation : {wxPORTRAIT, wxLANDSCAPE}) {
       const bool across = orientation == wxLANDSCAPE;
-      const std::string name = std::string(realTime ? "realtime-" : "historical-") + paper.name +
-                               (across ? "-landscape" : "-portrait");
+      const std::string name = std::string(realTime ? "realtime-" : "historical-") + (samples ? "" : "empty-") +
+                               paper.name + (across ? "-landscape" : "-portrait");
       SCOPED_TRACE(name);
       shelltest::PrintedSheet sheet;
       const std::string path = Print(paper.id, orientation, sheet);
@@ -207,21 +280,35 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
       }
       // Each lane's scale per division (with its unit where the window knows it).
       EXPECT_GE(scales, channels) << "every lane's scale per division, whole";
-      EXPECT_GE(times, 2) << "the time axis is labelled";
+      if (samples) {
+        EXPECT_GE(times, 2) << "the time axis is labelled";
+      }
       EXPECT_EQ(titles, 1);
       EXPECT_EQ(numbers, 1);
       for (size_t i = 0; i < page1.size(); ++i)
         for (size_t j = i + 1; j < page1.size(); ++j)
           EXPECT_FALSE(testsupport::Overlap(*page1[i], *page1[j])) << Where(*page1[i]) << " / " << Where(*page1[j]);
+      // Every text of the page is there whole, on one row or wrapped onto more.
+      std::string printed;
+      for (const testsupport::PrintedText* t : page1) printed += Letters(t->text);
+      for (const std::string& text : pageTexts)
+        EXPECT_NE(printed.find(Letters(text)), std::string::npos) << "not printed whole: \"" << text << "\"";
+      // An upright paper narrower than A4 keeps the page's proportions:
+      // the graph takes most of the width.
+      if (!across) {
+        EXPECT_GT(frame.right - frame.left, 0.6 * (area.right - area.left)) << frame.left << " " << frame.right;
+      }
     }
   }
   doc->GetFirstView()->GetFrame()->Close();
   shelltest::Pump(200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TracePagesTest, testing::Values(kModeHistorical, kModeRealTime),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(IsRealTime(info.param) ? "RealTime" : "Historical");
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, TracePagesTest,
+                         testing::Values(PagesCase{"Historical", kModeHistorical, true},
+                                         PagesCase{"HistoricalEmpty", kModeHistorical, false},
+                                         PagesCase{"RealTime", kModeRealTime, true},
+                                         PagesCase{"RealTimeEmpty", kModeRealTime, false}),
+                         [](const testing::TestParamInfo<PagesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

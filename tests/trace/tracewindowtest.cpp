@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/prntbase.h>
+#include <wx/toolbar.h>
 #include <wx/scrolbar.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "shell/core/messages.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
+#include "printdialog.h"
 #include "shelltest.h"
 #include "textfile.h"
 #include "trace/core/traceids.h"
@@ -170,6 +174,32 @@ void MenuCommand(int id) {
   wxCommandEvent command(wxEVT_MENU, id);
   command.SetEventObject(shelltest::MainFrame());
   shelltest::MainFrame()->ProcessWindowEvent(command);
+}
+
+void ExpectEveryPrintRouteRefused() {
+  CScriptedMessageService* messages = ScriptedMessages();
+  ASSERT_NE(messages, nullptr);
+  const std::pair<const char*, std::function<void()>> routes[] = {
+      {"Ctrl+P", [] { shelltest::PressControlKey(shelltest::MainFrame(), 'p'); }},
+      {"File > Print", [] { MenuCommand(wxID_PRINT); }},
+      {"the tool bar's Print",
+       [] {
+         wxToolBar* tools = shelltest::MainFrame()->GetToolBar();
+         ASSERT_TRUE(tools && tools->FindById(wxID_PRINT) && tools->GetToolEnabled(wxID_PRINT));
+         tools->OnLeftClick(wxID_PRINT, false);
+       }},
+      {"File > Print Preview", [] { MenuCommand(wxID_PREVIEW); }},
+  };
+  for (const auto& [name, print] : routes) {
+    SCOPED_TRACE(name);
+    messages->Clear();
+    shelltest::PrintDialogAnswer dialog;
+    print();
+    shelltest::Pump(300);
+    EXPECT_EQ(messages->TextIds(), std::vector<uint32_t>{kTextPrintRunning});
+    EXPECT_FALSE(dialog.Answered()) << "a print dialog came";
+    for (wxWindow* window : wxTopLevelWindows) EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(window), nullptr);
+  }
 }
 
 void SaveAsFromMenu(const std::string& path) {

@@ -53,6 +53,12 @@ void MenuCommand(int id);
 // File > Save As with path chosen in the save dialog (and CSV confirmed).
 void SaveAsFromMenu(const std::string& path);
 
+// Asks for the active window's printout by every route a person has
+// (Ctrl+P, File > Print, the tool bar's Print, File > Print Preview)
+// while its trace records: each is refused with the word that says so, and
+// neither a print dialog nor a preview comes.
+void ExpectEveryPrintRouteRefused();
+
 // What a field of the measurement page shows (an edit's or a label's text,
 // without the blanks that align it).
 std::string FieldText(wxWindow* page, int id);

@@ -47,10 +47,10 @@ TEST(WavePrintLayout, AGraphThatSetsTheScaleByItsHeightLeavesRoomForEveryLineBel
   const int L = 50, pageTextHeight = 50;
   for (const Case& c : {Case{4960, 7015, 300, 3000}, Case{7015, 4960, kPrintGraphWidth, kPrintGraphHeight}}) {
     for (const auto& names : {std::array<std::string, 8>{}, two, all}) {
-      const int legendHeight = LegendBlockHeight(names, L);
+      const int legendHeight = LegendBlockHeight(NamedRows(names), L);
       const PrintPageLayout p =
           LayoutPrintPage(c.pageWidth, c.pageHeight, c.graphWidth, c.graphHeight, L, 300, pageTextHeight, legendHeight);
-      const LegendLayout legends = LayoutLegends(names, p.graph.bottom, L);
+      const LegendLayout legends = LayoutLegends(NamedRows(names), p.graph.bottom, L);
       EXPECT_EQ(legends.samplingY + L - p.graph.bottom, legendHeight);
       EXPECT_GE(p.graph.top, p.header2Y + L);
       EXPECT_LE(p.graph.right, c.pageWidth);
@@ -119,7 +119,7 @@ TEST(WavePrintLayout, LegendsFollowTheNamedChannels) {
       {{"", "Current"}, {1}, {bottom + 30 + L}, bottom + 30 + 4 * L},
   };
   for (const Case& c : cases) {
-    const LegendLayout l = LayoutLegends(c.names, bottom, L);
+    const LegendLayout l = LayoutLegends(NamedRows(c.names), bottom, L);
     ASSERT_EQ(l.legends.size(), c.channels.size());
     for (size_t i = 0; i < c.channels.size(); ++i) {
       EXPECT_EQ(l.legends[i].channel, c.channels[i]);
@@ -129,6 +129,91 @@ TEST(WavePrintLayout, LegendsFollowTheNamedChannels) {
     EXPECT_EQ(l.spanY, c.spanY);
     EXPECT_EQ(l.samplingY, c.spanY + L);
   }
+}
+
+// A4 and larger papers keep the page's spacing; a smaller one shrinks
+// every distance with its shorter side, so that at 300 dots per inch the
+// graph of an A6 page keeps most of the printable width, as on A4.
+TEST(WavePrintLayout, ThePageIsSpacedForItsPaper) {
+  struct Case {
+    const char* paper;
+    double shortSideMm;
+    int left, sideReserve, graphGap;
+  };
+  const Case cases[] = {{"A3", 297, 480, 540, 60}, {"A4", 210, 480, 540, 60}, {"A4 rounded down", 209, 480, 540, 60},
+                        {"A5", 148, 338, 380, 42},
+                        {"A6", 105, 240, 270, 30}, {"no size known", 0, 480, 540, 60}};
+  for (const Case& c : cases) {
+    const PageSpacing s = SpacingForPaper(c.shortSideMm);
+    EXPECT_EQ(s.left, c.left) << c.paper;
+    EXPECT_EQ(s.sideReserve, c.sideReserve) << c.paper;
+    EXPECT_EQ(s.graphGap, c.graphGap) << c.paper;
+  }
+  const PageSpacing a6 = SpacingForPaper(105);
+  EXPECT_EQ(a6.graphExtra, 25);
+  EXPECT_EQ(a6.bottomReserve, 60);
+  EXPECT_EQ(a6.titleY, 15);
+  EXPECT_EQ(a6.legendGap, 15);
+  // Printable widths at 300 dpi, the sheet less 18 points each side.
+  struct Page {
+    const char* paper;
+    double shortSideMm;
+    int width, height;
+  };
+  for (const Page& page : {Page{"A4", 210, 2330, 3340}, Page{"A6", 105, 1090, 1570}}) {
+    const PrintPageLayout p = LayoutPrintPage(page.width, page.height, kPrintGraphWidth, kPrintGraphHeight, 45, 300,
+                                              45, 500, SpacingForPaper(page.shortSideMm));
+    EXPECT_GT(p.graph.right - p.graph.left, page.width * 3 / 4) << page.paper;
+    EXPECT_LE(p.graph.right, page.width) << page.paper;
+    EXPECT_EQ(p.textLeft, p.graph.left) << page.paper;
+  }
+}
+
+// Texts too wide for the paper are wrapped, never cut: every word of a
+// text is on one of its rows, each row within the room, and the lines
+// below a wrapped text move down by its further rows.
+TEST(WavePrintLayout, TextsWiderThanTheRoomWrapAndPushTheLinesBelowThem) {
+  const auto measure = [](const std::string& t) { return 10 * static_cast<int>(t.size()); };
+  PageTexts texts;
+  texts.title = "Real-time trace";
+  texts.header1 = "File: " + std::string(45, 'n') + ".RTM";   // one word wider than the room
+  texts.header2 = "Recorded: 2026/03/01 10:20:30";
+  texts.legends[0] = "CH1:Motor speed:* Trigger: Rising edge, level 0 (0 [r/min])";
+  texts.legends[2] = "CH3:Torque:";
+  texts.span = "Span: 1000[ms]";
+  texts.sampling = "Sampling: 5[ms]";
+  const int room = 300;
+  const PageTextRows rows = BreakPageTexts(texts, room, measure);
+  const auto joined = [](const std::vector<std::string>& r, const char* between) {
+    std::string all;
+    for (const std::string& row : r) all += (all.empty() ? "" : between) + row;
+    return all;
+  };
+  for (const auto* r : {&rows.title, &rows.header1, &rows.header2, &rows.legends[0], &rows.legends[2]})
+    for (const std::string& row : *r) EXPECT_LE(measure(row), room) << row;
+  EXPECT_EQ(rows.title, std::vector<std::string>{"Real-time trace"});
+  EXPECT_EQ(joined(rows.header1, ""), texts.header1);
+  EXPECT_EQ(joined(rows.legends[0], " "), texts.legends[0]);
+  EXPECT_EQ(rows.legends[0].size(), 3u);
+  EXPECT_TRUE(rows.legends[1].empty());
+  EXPECT_EQ(BreakPageText("", room, measure), std::vector<std::string>{""});
+
+  const PageRows counts = rows.Rows();
+  EXPECT_EQ(counts.header1, 2);
+  EXPECT_EQ(counts.legends[0], 3);
+  EXPECT_EQ(counts.legends[1], 0);
+  const int L = 40, bottom = 1000;
+  const LegendLayout l = LayoutLegends(counts, bottom, L, 15);
+  ASSERT_EQ(l.legends.size(), 2u);
+  EXPECT_EQ(l.legends[0].textY, bottom + 15);
+  EXPECT_EQ(l.legends[0].sampleY, bottom + 15 + 3 * L);  // below its last row
+  EXPECT_EQ(l.legends[1].textY, bottom + 15 + 4 * L);
+  EXPECT_EQ(l.spanY, bottom + 15 + 7 * L);
+  EXPECT_EQ(LegendBlockHeight(counts, L, 15), 15 + 9 * L);
+  const PrintPageLayout p = LayoutPrintPage(2330, 3340, 640, 503, L, 300, L, 500, {}, counts);
+  EXPECT_EQ(p.header1Y, 30 + L);
+  EXPECT_EQ(p.header2Y, 30 + 3 * L);
+  EXPECT_EQ(p.graph.top, 5 * L + 60);
 }
 
 TEST(WavePrintLayout, LegendTextsAreCutBeforeTheirSuffix) {

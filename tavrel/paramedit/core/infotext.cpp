@@ -5,6 +5,7 @@
 
 #include "shell/core/appsettings.h"
 #include "textformat.h"
+#include "textwrap.h"
 
 namespace paramedit {
 namespace {
@@ -15,26 +16,6 @@ constexpr int kEdgeInside = 10;  // pixels of the window that stay on the screen
 constexpr int kRightEdgeMin = 9;
 constexpr int kTopAbove = 2;
 
-// Length of the UTF-8 character that starts with byte c; 0 for a byte that
-// cannot start one.
-size_t Utf8Length(unsigned char c) {
-  if (c < 0x80) return 1;
-  if ((c & 0xE0) == 0xC0 && c >= 0xC2) return 2;
-  if ((c & 0xF0) == 0xE0) return 3;
-  if ((c & 0xF8) == 0xF0 && c <= 0xF4) return 4;
-  return 0;
-}
-
-// The characters of a text, each whole.
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> chars;
-  for (size_t i = 0; i < text.size();) {
-    size_t n = Utf8Length(static_cast<unsigned char>(text[i]));
-    chars.push_back(text.substr(i, n));
-    i += n;
-  }
-  return chars;
-}
 }  // namespace
 
 InfoRect ReadInfoPlacement() {
@@ -67,7 +48,7 @@ std::string ValidUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const size_t n = Utf8Length(static_cast<unsigned char>(text[i]));
+    const size_t n = platform::Utf8CharLength(static_cast<unsigned char>(text[i]));
     bool whole = n > 0 && i + n <= text.size();
     for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
     if (whole) out.append(text, i, n);
@@ -82,66 +63,6 @@ InfoTexts CodeInfoTexts(const stParaEntry& entry, const std::string& longText, c
   texts.heading = field(entry.name, sizeof entry.name) + ":\t" + field(entry.title, sizeof entry.title);
   texts.description = platform::CheckedFormat(format, "%s", "s", ValidUtf8(longText).c_str());
   return texts;
-}
-
-std::vector<std::string> WrapText(const std::string& text, int width, int tabWidth, const TextMeasure& measure) {
-  std::vector<std::string> lines;
-  std::string line;
-  int lineWidth = 0;
-  auto finish = [&] {
-    lines.push_back(line);
-    line.clear();
-    lineWidth = 0;
-  };
-  // Adds a piece that has no blank or tab; breaks it where it does not fit.
-  auto addWord = [&](const std::string& word) {
-    const int w = measure(word);
-    if (lineWidth + w <= width) {
-      line += word;
-      lineWidth += w;
-      return;
-    }
-    if (lineWidth > 0 && w <= width) {
-      finish();
-      line = word;
-      lineWidth = w;
-      return;
-    }
-    for (const std::string& c : Characters(word)) {
-      const int cw = measure(c);
-      if (lineWidth > 0 && lineWidth + cw > width) finish();
-      line += c;
-      lineWidth += cw;
-    }
-  };
-  std::string word;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const char c = i < text.size() ? text[i] : '\n';
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-      word += c;
-      continue;
-    }
-    if (!word.empty()) addWord(word);
-    word.clear();
-    if (c == '\n') {
-      finish();
-    } else if (c == ' ') {
-      const int w = measure(" ");
-      if (lineWidth + w <= width) {
-        line += ' ';
-        lineWidth += w;
-      }
-    } else if (c == '\t' && tabWidth > 0) {
-      const int stop = (lineWidth / tabWidth + 1) * tabWidth;
-      if (stop > width) {
-        finish();
-      } else {
-        line += '\t';
-        lineWidth = stop;
-      }
-    }
-  }
-  return lines;
 }
 
 int InfoScrollMax(int textHeight, int rectHeight) {

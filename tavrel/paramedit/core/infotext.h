@@ -3,7 +3,6 @@
 // of that text into lines and its scrolling in lines of 12 pixels.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,12 +52,6 @@ InfoTexts CodeInfoTexts(const stParaEntry& entry, const std::string& longText, c
 // The text without an incomplete or invalid UTF-8 sequence: bytes that do
 // not form a character are dropped.
 std::string ValidUtf8(const std::string& text);
-
-// Word-wraps text into lines no wider than width, as measure says; line
-// breaks are kept, a tab moves to the next multiple of tabWidth, and a word
-// wider than the line is broken between characters, never inside one.
-using TextMeasure = std::function<int(const std::string&)>;
-std::vector<std::string> WrapText(const std::string& text, int width, int tabWidth, const TextMeasure& measure);
 
 // Scrolling in lines: the largest position for text of that height in a
 // rectangle of that height, the lines a page moves, and the position after

@@ -335,6 +335,7 @@ inline constexpr uint32_t kTextPrintTimeStamp = 14273;   // format, one text: th
 inline constexpr uint32_t kTextPrintMachine = 14274;     // format, one text: the machine type
 inline constexpr uint32_t kTextValueRange = 14263;       // format, two numbers: a typed value outside its range
 inline constexpr uint32_t kTextNothingToPrint = 14264;   // a trace without samples is printed
+inline constexpr uint32_t kTextPrintRunning = 14265;     // Print or Print Preview while the trace records
 
 // ---- The real-time trace window (form 10373); the historical window
 // shares the station list, copy command, automatic-trace timer and the

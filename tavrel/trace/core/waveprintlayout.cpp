@@ -7,6 +7,7 @@
 #include "grafel/grafelids.h"
 #include "textfile.h"
 #include "textformat.h"
+#include "textwrap.h"
 
 namespace trace {
 
@@ -18,22 +19,42 @@ void AddRange(std::vector<int32_t>& ids, int32_t from, int32_t to) {
 
 }  // namespace
 
+PageSpacing SpacingForPaper(double shortSideMm) {
+  PageSpacing spacing;
+  // A size in whole millimetres may round A4 down by one.
+  if (!(shortSideMm > 0) || shortSideMm >= kA4ShortSideMm - 1) return spacing;
+  const double f = shortSideMm / kA4ShortSideMm;
+  for (int* distance : {&spacing.left, &spacing.sideReserve, &spacing.graphExtra, &spacing.bottomReserve,
+                        &spacing.titleY, &spacing.graphGap, &spacing.legendGap})
+    *distance = static_cast<int>(*distance * f);
+  return spacing;
+}
+
+PageRows NamedRows(const std::array<std::string, 8>& names) {
+  PageRows rows;
+  for (int ch = 0; ch < 8; ++ch) rows.legends[ch] = names[ch].empty() ? 0 : 1;
+  return rows;
+}
+
 PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, int graphHeight, int lineHeight,
-                                int pageTextWidth, int pageTextHeight, int legendHeight) {
+                                int pageTextWidth, int pageTextHeight, int legendHeight, const PageSpacing& spacing,
+                                const PageRows& rows) {
   PrintPageLayout p;
-  p.graph.top = 4 * lineHeight + kPrintGraphGap;
+  const int headerRows = rows.title + rows.header1 + rows.header2;
+  p.graph.top = (headerRows + 1) * lineHeight + spacing.graphGap;
   // Everything but the graph keeps its place on the page: the header lines
   // above, the legends, the trailer lines and the page number below.
-  const int besideGraph = p.graph.top + legendHeight + pageTextHeight + kPrintBottomReserve;
-  const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - kPrintSideReserve) / graphWidth : 1.0;
+  const int besideGraph = p.graph.top + legendHeight + pageTextHeight + spacing.bottomReserve;
+  const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - spacing.sideReserve) / graphWidth : 1.0;
   const double fy = graphHeight >= 1 ? static_cast<double>(pageHeight - besideGraph) / graphHeight : 1.0;
   p.scale = std::max(fx < fy ? fx : fy, 0.0);
-  p.graph.left = kPrintLeft;
-  p.graph.right = kPrintLeft + kPrintGraphExtra + static_cast<int>(graphWidth * p.scale);
+  p.textLeft = spacing.left;
+  p.graph.left = spacing.left;
+  p.graph.right = spacing.left + spacing.graphExtra + static_cast<int>(graphWidth * p.scale);
   p.graph.bottom = p.graph.top + static_cast<int>(graphHeight * p.scale);
-  p.titleY = kPrintTitleY;
-  p.header1Y = kPrintTitleY + lineHeight;
-  p.header2Y = kPrintTitleY + 2 * lineHeight;
+  p.titleY = spacing.titleY;
+  p.header1Y = p.titleY + rows.title * lineHeight;
+  p.header2Y = p.header1Y + rows.header1 * lineHeight;
   p.pageTextX = (pageWidth - pageTextWidth) / 2;
   p.pageTextY = pageHeight - pageTextHeight;
   return p;
@@ -84,25 +105,68 @@ int PrintGraphHeight(const std::vector<PlacedGraph>& graphs, int32_t textTenths,
 
 std::string PageNumberText(int page, int pageCount) { return platform::Format("- %4d/%4d -", page, pageCount); }
 
-LegendLayout LayoutLegends(const std::array<std::string, 8>& names, int graphBottom, int lineHeight) {
+LegendLayout LayoutLegends(const PageRows& rows, int graphBottom, int lineHeight, int legendGap) {
   LegendLayout l;
-  int y = graphBottom + kPrintLegendGap;
+  int y = graphBottom + legendGap;
   for (int ch = 0; ch < 8; ++ch) {
-    if (names[ch].empty()) continue;
+    if (rows.legends[ch] <= 0) continue;
     if (ch != 0) y += lineHeight;
     LegendLine line{ch, y, 0};
-    y += lineHeight;
+    y += rows.legends[ch] * lineHeight;
     line.sampleY = y;
     l.legends.push_back(line);
   }
   y += 2 * lineHeight;
   l.spanY = y;
-  l.samplingY = y + lineHeight;
+  l.samplingY = y + rows.span * lineHeight;
   return l;
 }
 
-int LegendBlockHeight(const std::array<std::string, 8>& names, int lineHeight) {
-  return LayoutLegends(names, 0, lineHeight).samplingY + lineHeight;
+int LegendBlockHeight(const PageRows& rows, int lineHeight, int legendGap) {
+  return LayoutLegends(rows, 0, lineHeight, legendGap).samplingY + rows.sampling * lineHeight;
+}
+
+std::vector<std::string> BreakPageText(const std::string& text, int room,
+                                       const std::function<int(const std::string&)>& measure) {
+  // A row is measured in pieces as it is wrapped: measured whole it may
+  // come out a little wider, and is then wrapped again a little narrower.
+  int width = std::max(room, 1);
+  std::vector<std::string> rows;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    rows = platform::WrapText(text, width, 0, measure);
+    int widest = 0;
+    for (std::string& row : rows) {
+      row.erase(row.find_last_not_of(' ') + 1);
+      widest = std::max(widest, measure(row));
+    }
+    if (widest <= room || width <= 1) break;
+    width = std::max(width - (widest - room), 1);
+  }
+  if (rows.empty()) rows.emplace_back();
+  return rows;
+}
+
+PageTextRows BreakPageTexts(const PageTexts& texts, int room, const std::function<int(const std::string&)>& measure) {
+  PageTextRows rows;
+  rows.title = BreakPageText(texts.title, room, measure);
+  rows.header1 = BreakPageText(texts.header1, room, measure);
+  rows.header2 = BreakPageText(texts.header2, room, measure);
+  for (int ch = 0; ch < 8; ++ch)
+    if (!texts.legends[ch].empty()) rows.legends[ch] = BreakPageText(texts.legends[ch], room, measure);
+  rows.span = BreakPageText(texts.span, room, measure);
+  rows.sampling = BreakPageText(texts.sampling, room, measure);
+  return rows;
+}
+
+PageRows PageTextRows::Rows() const {
+  PageRows rows;
+  rows.title = static_cast<int>(title.size());
+  rows.header1 = static_cast<int>(header1.size());
+  rows.header2 = static_cast<int>(header2.size());
+  for (int ch = 0; ch < 8; ++ch) rows.legends[ch] = static_cast<int>(legends[ch].size());
+  rows.span = static_cast<int>(span.size());
+  rows.sampling = static_cast<int>(sampling.size());
+  return rows;
 }
 
 std::string ClipLegendText(const std::string& text) { return platform::CutUtf8(text, kLegendBytes); }

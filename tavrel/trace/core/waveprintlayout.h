@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,33 @@ struct PlacedGraph {
 // (ScaleThrx 0), else its zero.
 int PrintGraphHeight(const std::vector<PlacedGraph>& graphs, int32_t textTenths, bool middleOnLine);
 
+// The page's fixed distances, in device units: those above on A4 and
+// larger papers.
+struct PageSpacing {
+  int left = kPrintLeft;
+  int sideReserve = kPrintSideReserve;
+  int graphExtra = kPrintGraphExtra;
+  int bottomReserve = kPrintBottomReserve;
+  int titleY = kPrintTitleY;
+  int graphGap = kPrintGraphGap;
+  int legendGap = kPrintLegendGap;
+};
+inline constexpr double kA4ShortSideMm = 210;
+// The spacing on a sheet whose shorter side is shortSideMm: A4's where that
+// is A4's or more; on a smaller paper every distance shrinks with the
+// paper, so that the graph keeps most of its width.
+PageSpacing SpacingForPaper(double shortSideMm);
+
+// How many rows each text of the page takes: one, or more where a text
+// wider than the paper is wrapped.
+struct PageRows {
+  int title = 1, header1 = 1, header2 = 1;
+  std::array<int, 8> legends{};  // 0: the channel has no legend
+  int span = 1, sampling = 1;
+};
+// One row each, and a legend for each named channel.
+PageRows NamedRows(const std::array<std::string, 8>& names);
+
 struct PrintRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -53,6 +81,7 @@ struct PrintRect {
 struct PrintPageLayout {
   double scale = 1;        // graph design units to device units
   PrintRect graph;         // where the graph is drawn and framed
+  int textLeft = 0;        // the column the page's texts start in
   int titleY = 0, header1Y = 0, header2Y = 0;
   int pageTextX = 0, pageTextY = 0;
 };
@@ -62,29 +91,49 @@ struct PrintPageLayout {
 // header line; pageTextWidth/Height: of the page number text; legendHeight:
 // what the legends and the span and sampling lines take below the graph
 // (LegendBlockHeight). The graph is scaled to the room the header lines
-// above it, the legends below it and the page number leave on the page.
+// above it (rows.title, header1 and header2 rows), the legends below it and
+// the page number leave on the page.
 PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, int graphHeight, int lineHeight,
-                                int pageTextWidth, int pageTextHeight, int legendHeight);
+                                int pageTextWidth, int pageTextHeight, int legendHeight,
+                                const PageSpacing& spacing = {}, const PageRows& rows = {});
 
 // "- %4d/%4d -".
 std::string PageNumberText(int page, int pageCount);
 
-// Legends below the graph: one line per named channel, the first at the
-// graph's bottom + 30 (one line lower when channel 1 has no name), each
-// followed by a sample line one line below it; then the span and sampling
-// lines two and three lines after the last.
+// Legends below the graph: one per channel with legend rows, the first at
+// the graph's bottom + the legend gap (one line lower when channel 1 has
+// none), each followed by a sample line one line below its last row; then
+// the span and sampling lines two and three lines after the last.
 struct LegendLine {
   int channel = 0;   // 0..7
-  int textY = 0;
+  int textY = 0;     // of its first row
   int sampleY = 0;   // the top of the text line the sample is centred in
 };
 struct LegendLayout {
   std::vector<LegendLine> legends;
   int spanY = 0, samplingY = 0;
 };
-LegendLayout LayoutLegends(const std::array<std::string, 8>& names, int graphBottom, int lineHeight);
-// From the graph's bottom to the bottom of the sampling line.
-int LegendBlockHeight(const std::array<std::string, 8>& names, int lineHeight);
+LegendLayout LayoutLegends(const PageRows& rows, int graphBottom, int lineHeight, int legendGap = kPrintLegendGap);
+// From the graph's bottom to the bottom of the sampling line's last row.
+int LegendBlockHeight(const PageRows& rows, int lineHeight, int legendGap = kPrintLegendGap);
+
+// The page's texts, and each as the rows it prints in: a text wider than
+// the room is wrapped between words, a word wider than the room between
+// characters, so that every text prints whole.
+struct PageTexts {
+  std::string title, header1, header2, span, sampling;
+  std::array<std::string, 8> legends;  // empty: the channel has no legend
+};
+struct PageTextRows {
+  std::vector<std::string> title, header1, header2, span, sampling;
+  std::array<std::vector<std::string>, 8> legends;
+  PageRows Rows() const;
+};
+// measure: a text's width in the page's font.
+PageTextRows BreakPageTexts(const PageTexts& texts, int room, const std::function<int(const std::string&)>& measure);
+// One text as its rows, at least one.
+std::vector<std::string> BreakPageText(const std::string& text, int room,
+                                       const std::function<int(const std::string&)>& measure);
 
 // A legend text cut to 40 bytes without splitting a character.
 std::string ClipLegendText(const std::string& text);
