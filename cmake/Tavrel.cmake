@@ -1,5 +1,14 @@
 # Shared build helpers.
 
+# A test's time limit. Sanitized programs run several times slower, and a
+# limit set on each test outweighs ctest's --timeout, so the sanitizer
+# builds give every test the longer limit themselves.
+if(TAVREL_SANITIZE)
+  set(TAVREL_TEST_TIMEOUT 900)
+else()
+  set(TAVREL_TEST_TIMEOUT 300)
+endif()
+
 # wxWidgets as a target, so that only windowed code sees it.
 add_library(tavrel_wx INTERFACE)
 target_include_directories(tavrel_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
@@ -91,7 +100,7 @@ function(tavrel_own_display_tests area suite source)
                      --gtest_filter=${suite}.${_case})
     set_tests_properties(${suite}.OwnDisplay.${_case} PROPERTIES
       LABELS ${area}
-      TIMEOUT 300
+      TIMEOUT ${TAVREL_TEST_TIMEOUT}
       ENVIRONMENT "TAVREL_OWN_DISPLAY=1;TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/;TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini;TAVREL_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/artifacts")
     if(O_RESOURCE_LOCK)
       set_tests_properties(${suite}.OwnDisplay.${_case} PROPERTIES RESOURCE_LOCK "${O_RESOURCE_LOCK}")
@@ -165,7 +174,7 @@ function(tavrel_add_test name)
     PROPERTIES
       LABELS "${T_LABELS}"
       ${_resource_lock}
-      TIMEOUT 300)
+      TIMEOUT ${TAVREL_TEST_TIMEOUT})
   tavrel_set_test_environment(${name}
     "TAVREL_PROGRAM_DIR=${TAVREL_PROGRAM_DIR}/"
     "TAVREL_REGISTRY=${CMAKE_BINARY_DIR}/tests/registry-absent.ini"

@@ -237,7 +237,7 @@ TEST(Drawing, FramedLayoutNeedsGraphOneForItsGridAndLabels) {
       EXPECT_EQ(text->points[0].x, 300 - 5 * t.canvas.charWidth);
       EXPECT_GT(t.c.model.xAxis().labelX[10], text->points[0].x);
     }
-    if (text->text == "50ms") EXPECT_EQ(text->points[0].x, t.c.model.xAxis().labelX[5]);
+    if (text->text == "50ms") { EXPECT_EQ(text->points[0].x, t.c.model.xAxis().labelX[5]); }
   }
 
   t.c.p().ShowCh1 = 0;  // graph 1 empty
