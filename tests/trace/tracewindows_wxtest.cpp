@@ -23,6 +23,7 @@
 #include <memory>
 #include <regex>
 
+#include "controls/readoutfield.h"
 #include "paths.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
@@ -82,7 +83,7 @@ void PlaceLevelCursors(CTraceMeasureDlg& measure, wxScrollBar* levelBar, CGrafel
 }
 
 std::string ViewRange(wxWindow* form) {
-  auto* text = form ? dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlViewRange)) : nullptr;
+  auto* text = form ? dynamic_cast<CReadoutField*>(form->FindWindow(kCtlViewRange)) : nullptr;
   return text ? text->GetValue().utf8_string() : std::string();
 }
 
