@@ -59,10 +59,14 @@ TEST(WavePrintLayout, AGraphThatSetsTheScaleByItsHeightLeavesRoomForEveryLineBel
       EXPECT_GT(p.scale, 1.0);
     }
   }
+  // A graph too tall for the page keeps the width and gets the height left.
   const PrintPageLayout tall = LayoutPrintPage(4960, 7015, 300, 3000, 50, 300, 50, 330);
-  EXPECT_NEAR(tall.scale, (7015.0 - (4 * 50 + 60 + 330 + 50 + 120)) / 3000, 1e-12);
+  EXPECT_NEAR(tall.scale, (4960.0 - 540) / 300, 1e-12);
+  EXPECT_EQ(tall.graph.right, 480 + 50 + 4420);
+  EXPECT_EQ(tall.graph.bottom - tall.graph.top, 7015 - (4 * 50 + 60 + 330 + 50 + 120));
   // A page too small for its lines draws no graph rather than one turned over.
-  EXPECT_EQ(LayoutPrintPage(4960, 700, 300, 3000, 50, 300, 50, 330).scale, 0.0);
+  const PrintPageLayout low = LayoutPrintPage(4960, 700, 300, 3000, 50, 300, 50, 330);
+  EXPECT_EQ(low.graph.bottom, low.graph.top);
   const PrintPageLayout none = LayoutPrintPage(4960, 7015, 0, 0, 50, 300, 50, 330);
   EXPECT_EQ(none.scale, 1.0);
   EXPECT_EQ(none.graph.right, 530);

@@ -45,13 +45,16 @@ PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, i
   // Everything but the graph keeps its place on the page: the header lines
   // above, the legends, the trailer lines and the page number below.
   const int besideGraph = p.graph.top + legendHeight + pageTextHeight + spacing.bottomReserve;
+  // The graph always takes the width the text column leaves; a sheet too
+  // short for its proportions (a small paper across, A3 across) gets it
+  // lower rather than narrower, as the graph draws to any rectangle.
   const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - spacing.sideReserve) / graphWidth : 1.0;
-  const double fy = graphHeight >= 1 ? static_cast<double>(pageHeight - besideGraph) / graphHeight : 1.0;
-  p.scale = std::max(fx < fy ? fx : fy, 0.0);
+  p.scale = std::max(fx, 0.0);
+  const int room = std::max(pageHeight - besideGraph, 0);
   p.textLeft = spacing.left;
   p.graph.left = spacing.left;
   p.graph.right = spacing.left + spacing.graphExtra + static_cast<int>(graphWidth * p.scale);
-  p.graph.bottom = p.graph.top + static_cast<int>(graphHeight * p.scale);
+  p.graph.bottom = p.graph.top + std::min(static_cast<int>(graphHeight * p.scale), room);
   p.titleY = spacing.titleY;
   p.header1Y = p.titleY + rows.title * lineHeight;
   p.header2Y = p.header1Y + rows.header1 * lineHeight;
