@@ -220,6 +220,26 @@ TEST(WavePrintLayout, TextsWiderThanTheRoomWrapAndPushTheLinesBelowThem) {
   EXPECT_EQ(p.graph.top, 5 * L + 60);
 }
 
+// A4 across at 72 dpi, its 40-point margin on the right as the printing
+// context turned it, where the dialog keeps it at the bottom: the page
+// keeps clear of both; an area without room keeps what was given.
+TEST(WavePrintLayout, ASheetAcrossKeepsInsideItsMarginsEitherWayTurned) {
+  const PrintRect sheet{0, 0, 842, 595};
+  struct Case {
+    PrintRect area, expected;
+  } cases[] = {{{18, 18, 802, 577}, {18, 40, 802, 555}},
+               {{18, 18, 824, 555}, {40, 18, 802, 555}},
+               {{18, 18, 824, 577}, {18, 18, 824, 577}},
+               {{400, 0, 842, 595}, {400, 0, 842, 595}}};
+  for (const Case& c : cases) {
+    const PrintRect r = AcrossPrintableArea(sheet, c.area);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+  }
+}
+
 TEST(WavePrintLayout, LegendTextsAreCutBeforeTheirSuffix) {
   const std::string longName = "CH3:" + std::string(50, 'x');
   EXPECT_EQ(ClipLegendText(longName), longName.substr(0, 40));

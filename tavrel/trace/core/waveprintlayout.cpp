@@ -30,6 +30,15 @@ PageSpacing SpacingForPaper(double shortSideMm) {
   return spacing;
 }
 
+PrintRect AcrossPrintableArea(const PrintRect& sheet, const PrintRect& area) {
+  const int left = std::max(area.left - sheet.left, 0), top = std::max(area.top - sheet.top, 0);
+  const int right = std::max(sheet.right - area.right, 0), bottom = std::max(sheet.bottom - area.bottom, 0);
+  const PrintRect turned{sheet.left + std::max({left, top, bottom}), sheet.top + std::max({top, left, right}),
+                         sheet.right - std::max({right, top, bottom}), sheet.bottom - std::max({bottom, left, right})};
+  // Margins that leave nothing to print on keep the area given.
+  return turned.right > turned.left && turned.bottom > turned.top ? turned : area;
+}
+
 PageRows NamedRows(const std::array<std::string, 8>& names) {
   PageRows rows;
   for (int ch = 0; ch < 8; ++ch) rows.legends[ch] = names[ch].empty() ? 0 : 1;
