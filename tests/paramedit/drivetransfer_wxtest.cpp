@@ -804,7 +804,8 @@ int WritesReceived(const testsupport::HubvoxProcess& hubvox, int group, int code
 // read-back fails after the codes went, F07 refused or not. The message
 // says how the write ended and names the refused code, after a failed
 // read-back with the value typed, which the table shows and the drive
-// did not take (its own is not known); the close says that its file was
+// did not take (its own is not known), and where the drive took none of
+// the codes sent, that none was written; the close says that its file was
 // not saved, which it was not, and the window stays.
 TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheRefusedCodes) {
   enum class End { kStopped, kKilled, kReadBackFails };
@@ -815,6 +816,7 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     uint32_t textId;
     const char* says;
     const char* refused;  // how the message names F07, refused (null: the drive takes it)
+    bool onlyF07 = false;  // F07 alone typed: the drive refuses every code sent
   };
   const char* refusedUnread = "F07 (typed 9.00, the drive's own value not read)";
   const Case cases[] = {
@@ -823,6 +825,8 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
        "were written to the drive except those it refused", refusedUnread},
       {"the menu, F07 refused, its read-back fails", false, End::kReadBackFails, kTxtWriteReadBackFailedRefused,
        "were written to the drive except those it refused", refusedUnread},
+      {"the menu, F07 alone typed and refused, its read-back fails", false, End::kReadBackFails,
+       kTxtWriteNothingWrittenUnread, "No function code was written to the drive", refusedUnread, true},
       {"the menu, stopped", false, End::kStopped, kTxtWriteStopped, "was stopped before it ended", "F07."},
       {"the close, stopped", true, End::kStopped, kTxtWriteStopped, "was stopped before it ended", "F07."},
       // Last: no manager after it.
@@ -833,9 +837,17 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     messages_->Clear();
     hubvox->Must("reset");
     const bool refusing = k.refused != nullptr;
-    const int driveF07 = hubvox->GetCode(256, "F07");
+    const int driveF05 = hubvox->GetCode(256, "F05"), driveF07 = hubvox->GetCode(256, "F07");
     std::string path, before;
-    ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(refusing, path, before));
+    if (k.onlyF07) {
+      hubvox->Must("refuse 256 F07");
+      ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+      path = doc->GetFilename().utf8_string();
+      before = testsupport::ReadFile(path);
+      ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F07", "9"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(refusing, path, before));
+    }
     // Each answer takes its time, so that the write is still on its way
     // when the user or the fault comes.
     hubvox->Fault("station=256", "delay=300");
@@ -889,7 +901,7 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
       EXPECT_EQ(chart->CellColor(Index(doc, "F07"), kChartValueColumn), kColorStatus);
     }
     if (k.end != End::kKilled) {
-      EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+      EXPECT_EQ(hubvox->GetCode(256, "F05"), k.onlyF07 ? driveF05 : 395);
       EXPECT_EQ(hubvox->GetCode(256, "F07"), refusing ? driveF07 : 900);
     }
     Discard(doc);

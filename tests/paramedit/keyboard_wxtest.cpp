@@ -1457,6 +1457,8 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
          const int row = Index(doc, "F07");
          EXPECT_EQ(chart->GetCurrentRow(), row);
          EXPECT_EQ(chart->GetGrid()->GetSelectedRowList(), std::vector<int>{row}) << "the highlight moved with it";
+         EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() +
+                                                                              "paramedit-right-click-row.png"));
        }},
       {"a right click on F07's row, a value out of range", kRefused,
        [&](shelltest::ModalScript&) { rightClickF07(false); }, "0.0", {refused}, false, false, nullptr,
