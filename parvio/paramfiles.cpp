@@ -758,6 +758,42 @@ LineOddities ReadFnc2Fields(CodeLineFields& f, stParaEntry& e, bool known) {
   return odd;
 }
 
+// The group number of a code name's letter as the definition numbers its
+// groups (the number of its first code of that letter), else as the drive
+// numbers them; -1 for a letter of no group.
+int GroupNumberOfLetter(const stParaSet& definition, char letter) {
+  for (int i = 0; i < ParaSetEntryLimit(&definition); ++i)
+    if (definition.entries[i].name[0] == letter) return definition.entries[i].groupNo;
+  BYTE group = 0;
+  return srvPrd_getAdrH(static_cast<unsigned char>(letter), &group) == 0 ? group : -1;
+}
+
+// An old file's line gives a code the definition lacks no group and code
+// number, which a ".FNC2" line does: they come from its name (F99: the F
+// group, code 99), so that a write addresses the code itself. A name that
+// gives none (not a group letter and two digits) leaves the code without
+// an address (group -1), and no write sends it anywhere.
+void NumberFromName(const stParaSet& definition, stParaEntry& e) {
+  const std::string name(e.name, strnlen(e.name, sizeof e.name));
+  const bool twoDigits = name.size() == 3 && std::isdigit(static_cast<unsigned char>(name[1])) &&
+                         std::isdigit(static_cast<unsigned char>(name[2]));
+  const int group = twoDigits ? GroupNumberOfLetter(definition, name[0]) : -1;
+  e.groupNo = group;
+  e.codeNo = group >= 0 ? std::atoi(name.c_str() + 1) : 0;
+}
+
+// The attribute of a plain decimal code with the decimals an old file's
+// numbers are written with, signed where a limit lies below 0, and its
+// step: shown and saved as a ".FNC2" file's code of its kind, not as the
+// raw hexadecimal word of attribute 0.
+void DecimalFormFromFile(stParaEntry& e, int decimals) {
+  static constexpr WORD kUnsigned[] = {1, 3, 5, 7};
+  static constexpr WORD kSigned[] = {2, 4, 6, 8};
+  const int d = std::clamp(decimals, 0, 3);
+  e.attribute = e.minValue < 0 ? kSigned[d] : kUnsigned[d];
+  e.resolution = std::pow(10.0, -d);
+}
+
 // The fields of a ".FNC" code line after its name, laid over e, as
 // ReadFnc2Fields lays a ".FNC2" line's (a code the definition lacks takes
 // the decimals its numbers are written with). The line holds its value:
@@ -773,7 +809,10 @@ LineOddities ReadFncFields(CodeLineFields& f, stParaEntry& e, bool known) {
   e.factoryDefault = NumberField(f, e.factoryDefault, odd.oddField, decimals);
   e.maxValue = NumberField(f, e.maxValue, odd.oddField, decimals);
   e.minValue = NumberField(f, e.minValue, odd.oddField, decimals);
-  if (!known) e.displayWord = static_cast<WORD>(written << kDisplayDecimalShift);
+  if (!known) {
+    e.displayWord = static_cast<WORD>(written << kDisplayDecimalShift);
+    DecimalFormFromFile(e, written);
+  }
   e.status = f.Integer(e.status);
   e.changed = f.Integer(e.changed);
   f.Short();
@@ -1139,6 +1178,19 @@ std::vector<stParaEntry> InDefinitionOrder(const stParaSet& fitted, const std::v
   return entries;
 }
 
+// The codes of those the file lacks that lie before the last code the file
+// holds, in the definition's order: a list that breaks off lacks them
+// before its break.
+std::vector<std::string> LackingBeforeBreak(const stParaSet& fitted, const std::vector<stParaEntry>& read,
+                                            const std::vector<std::string>& lacking) {
+  int last = 0;
+  for (const stParaEntry& e : read) last = std::max(last, srvPrd_Func_Get(&fitted, e.name));
+  std::vector<std::string> before;
+  for (const std::string& name : lacking)
+    if (srvPrd_Func_Get(&fitted, name.c_str()) < last) before.push_back(name);
+  return before;
+}
+
 // An old file's user lists name their codes by the line each code has in
 // the file's list (the first code line is 1); each follows its code to its
 // place in the set. A line beyond the codes read (after a break) stays.
@@ -1193,6 +1245,7 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
     const bool room = list.read.size() < static_cast<size_t>(kParaEntryMax);  // else further codes are dropped
     if (room) {
       const bool known = list.Place(set, name);
+      if (!known) NumberFromName(set, list.read.back());
       const LineOddities odd = ReadFncFields(f, list.read.back(), known);
       list.Took(report, lineNo, odd, cutOff);
     }
@@ -1211,8 +1264,10 @@ int ReadFncValues(TextLines& lines, stParaSet& set, ReadReport& report) {
   std::vector<int> placeOfRead;
   std::vector<std::string> lacking;
   TakeEntries(set, header, InDefinitionOrder(*ref.fitted, list.read, placeOfRead, lacking));
-  // The codes after a break are all the file lacks: its message tells them.
-  if (list.ended) report.lackingCodes = lacking;
+  // After a break the codes after it take the definition's settings, which
+  // the break's message tells; those before it that the file lacks are
+  // named with it.
+  report.lackingCodes = list.ended ? lacking : LackingBeforeBreak(*ref.fitted, list.read, lacking);
   if (list.cutLine || (!list.ended && !SkipRestOfOldList(lines, lastName))) return kPrdOk;
   ReadGroupsAndComment(lines, set);
   FollowListsToPlaces(set.groupTable, placeOfRead);

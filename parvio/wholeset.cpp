@@ -50,6 +50,7 @@ struct WriteReach {
   int toSend = 0;
   int reached = 0;
   int lastEntry = 0;
+  int taken = 0;
 };
 thread_local WriteReach t_reach;
 
@@ -138,7 +139,7 @@ class DriveWriter {
   int RefuseValuesOutsideLimits() {
     for (int i = 1; i <= ParaSetEntryLimit(&set_); ++i) {
       stParaEntry& e = set_.entries[i - 1];
-      if (CheckWrite(set_, 1, mode_, i) != kPrdOk || !Sendable(e) || !Selected(e)) continue;
+      if (CheckWrite(set_, 1, mode_, i) != kPrdOk || !Sendable(e) || !Selected(e) || !Addressed(e)) continue;
       // Nor a value its raw word cannot hold, which would reach the drive
       // as another number.
       if (ValueWithinLimits(e, e.value) && WithinDataWidth(e, e.value, conversion_.f03, conversion_.u98)) continue;
@@ -155,6 +156,7 @@ class DriveWriter {
       stParaEntry& e = set_.entries[i - 1];
       int check = CheckWrite(set_, 1, mode_, i);
       bool locked = e.runLock && running_;
+      if (!Addressed(e)) continue;
       if (mode_ == kWriteAllShown) {
         if (!e.displayWord) continue;
         if (check == kPrdOk && !locked) ++total;
@@ -213,7 +215,15 @@ class DriveWriter {
   // those the mode selects.
   bool Sends(int i) const {
     const stParaEntry& e = set_.entries[i - 1];
-    return CheckWrite(set_, 1, mode_, i) == kPrdOk && !(e.runLock && running_) && Sendable(e) && Selected(e);
+    return CheckWrite(set_, 1, mode_, i) == kPrdOk && !(e.runLock && running_) && Sendable(e) && Selected(e) &&
+           Addressed(e);
+  }
+
+  // A code without a group and code number of a request (one an old file
+  // holds whose name gives none) would land in whatever code its numbers
+  // cut to a byte name: it is never sent.
+  static bool Addressed(const stParaEntry& e) {
+    return e.groupNo >= 0 && e.groupNo <= 0xFF && e.codeNo >= 0 && e.codeNo <= 0xFF;
   }
 
   bool Selected(const stParaEntry& e) const {
@@ -275,6 +285,7 @@ class DriveWriter {
       stParaEntry& e = set_.entries[run_[k] - 1];
       e.changed = 0;
       e.status = kPrdOk;
+      ++t_reach.taken;
       Reached(run_[k]);
     }
   }
@@ -423,6 +434,8 @@ extern "C" int srvPrd_Para_Amp_Wt(int handle, const char* stationText, int mode,
 }
 
 extern "C" int ParaWriteReadBackFailed() { return t_readBackFailed ? 1 : 0; }
+
+extern "C" int ParaWriteTaken() { return t_reach.taken; }
 
 extern "C" int ParaWriteReach(int* toSend, int* reached) {
   if (toSend) *toSend = t_reach.toSend;

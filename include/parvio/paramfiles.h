@@ -56,8 +56,8 @@ TAVREL_EXPORT int ParaFileComplete(const char* path);
 TAVREL_EXPORT int ParaFileOddValues(char* out, int outSize);
 
 // The codes of its definition that the last old ".FNC" file read on this
-// thread has no line for, where its list is whole: they hold the
-// definition's settings for the file. Their names, ", " between them, into
+// thread has no line for (where its list breaks off, those before the
+// break): they hold the definition's settings for the file. Their names, ", " between them, into
 // out (outSize bytes with the NUL); returns their count. (A ".FNC2" set
 // holds the codes its file has.)
 TAVREL_EXPORT int ParaFileLackingCodes(char* out, int outSize);

@@ -78,4 +78,8 @@ TAVREL_EXPORT int ParaWriteReadBackFailed();
 // 1 to entryCount; 0 when the drive answered for none). A code whose
 // request the link lost is not counted: the drive may or may not hold it.
 TAVREL_EXPORT int ParaWriteReach(int* toSend, int* reached);
+
+// The codes the last drive write of the calling thread wrote: those the
+// drive took (a refused code was not written).
+TAVREL_EXPORT int ParaWriteTaken();
 }

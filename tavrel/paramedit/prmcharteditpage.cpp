@@ -747,9 +747,8 @@ void CPrmChartEditPage::OnGridMouseDown(int button) {
 void CPrmChartEditPage::OpenContextMenu(int row) {
   stParaSet* set = Set();
   if (!set || row < 1 || row >= m_grid->GetRows()) return;
-  m_grid->SetRow(row);
-  m_curRow = row;
-  ShowCode(row);
+  // The row highlight follows the current row, as after a left click.
+  MakeCurrent(row);
   const bool listed = UserListOf(*set, set->entries[row - 1], ListNames()) != 0;
   wxMenu menu;
   menu.Append(kCmdChartInitialize, Text(kTxtMenuFactory));

@@ -149,21 +149,22 @@ bool CPrmEditDoc::OnOpenDocument(const wxString& path) {
   // file holds without the user choosing the file.
   SetDocumentSaved(whole && !odd);
   UpdateAllViews();
-  if (!whole) TellWhereTheListBreaksOff();
+  // An old file written for a definition that has since gained codes.
+  char lackingCodes[kOddCodesChars] = "";
+  const bool lacks = ParaFileLackingCodes(lackingCodes, sizeof lackingCodes) > 0;
+  if (!whole) TellWhereTheListBreaksOff(lacks ? lackingCodes : "");
   if (odd) {
     const std::string text = platform::CheckedFormat(LangText(kTxtFileOddValues), "%s", "s", oddCodes);
     MsgBoxIdText(kTxtFileOddValues, text, MB_OK | MB_ICONINFORMATION);
   }
-  // An old file written for a definition that has since gained codes.
-  char lackingCodes[kOddCodesChars] = "";
-  if (ParaFileLackingCodes(lackingCodes, sizeof lackingCodes) > 0) {
+  if (whole && lacks) {
     const std::string text = platform::CheckedFormat(LangText(kTxtFileLacksCodes), "%s", "s", lackingCodes);
     MsgBoxIdText(kTxtFileLacksCodes, text, MB_OK | MB_ICONINFORMATION);
   }
   return true;
 }
 
-void CPrmEditDoc::TellWhereTheListBreaksOff() {
+void CPrmEditDoc::TellWhereTheListBreaksOff(const std::string& lackingBefore) {
   // Where the file's own codes end, so that the user knows which values
   // did not come from it.
   char last[sizeof stParaEntry{}.name] = "";
@@ -177,12 +178,18 @@ void CPrmEditDoc::TellWhereTheListBreaksOff() {
                  MB_OK | MB_ICONINFORMATION);
     return;
   }
-  MsgBoxIdText(kTxtFileCutShort,
-               platform::CheckedFormat(LangText(kTxtFileCutShort),
-                                       "This file is damaged or cut short: its list of function codes breaks off "
-                                       "after %s, on line %d.",
-                                       "sd", last, line),
-               MB_OK | MB_ICONINFORMATION);
+  std::string text = platform::CheckedFormat(LangText(kTxtFileCutShort),
+                                             "This file is damaged or cut short: its list of function codes breaks "
+                                             "off after %s, on line %d.",
+                                             "sd", last, line);
+  // Codes the file lacks before the break took the definition's settings
+  // as silently as those after it would have: one message names both.
+  if (!lackingBefore.empty())
+    text += " " + platform::CheckedFormat(LangText(kTxtFileLacksBeforeBreak),
+                                          "Before that point the file has no line for these codes, which have the "
+                                          "settings the definition gives them for the file's model: %s.",
+                                          "s", lackingBefore.c_str());
+  MsgBoxIdText(kTxtFileCutShort, text, MB_OK | MB_ICONINFORMATION);
 }
 
 bool CPrmEditDoc::IsOldName(const wxString& name) { return name.Right(4).Upper() == kOldExtension; }

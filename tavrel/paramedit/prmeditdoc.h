@@ -148,7 +148,7 @@ class CPrmEditDoc : public CTavrelDoc {
   bool SaveOnClose(const wxString& name);
   void ShowStatus(int status) const;
   // Tells a file read cut short or damaged, naming where its codes end.
-  void TellWhereTheListBreaksOff();
+  void TellWhereTheListBreaksOff(const std::string& lackingBefore);
   void TookDriveValues(const std::vector<double>& before);
 
   std::unique_ptr<paramedit::CPrmDataSet> m_pDataSet;

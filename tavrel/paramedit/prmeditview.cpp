@@ -504,7 +504,9 @@ int CPrmEditView::ExecInitMode(int kind, double value) {
     if (status == 0) return ReadAfterInitialization(name);
     return status;
   }
-  ErrorBox(status);
+  const WriteMessage refused = InitializationRefused(written, data->Set(), status);
+  if (refused.textId != 0) ErrorBoxText(status, refused.textId, refused.text);
+  else ErrorBox(status);
   return status;
 }
 

@@ -179,7 +179,7 @@ TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTakeAndHowFarItCame) {
   set->entries[2].status = kPrdDriveRefused;
   const std::map<std::string, std::string> typed = {{"F05", "395"}, {"F07", "9.00"}, {"F08", "1.50"}};
   const std::string refused = shell::ErrorText(kPrdDriveRefused);
-  const WriteReport whole{false, 4, 4, 4}, partWay{false, 4, 3, 3}, readBackFailed{true, 4, 4, 4};
+  const WriteReport whole{false, 4, 4, 4, 2}, partWay{false, 4, 3, 3, 1}, readBackFailed{true, 4, 4, 4, 2};
 
   EXPECT_EQ(WriteOutcome(*set, 0, kPrdOk, true, whole, typed).status, 0);
   for (const bool readBack : {false, true}) {
@@ -241,6 +241,17 @@ TEST(WriteOutcome, NamesTheCodesTheDriveDidNotTakeAndHowFarItCame) {
             std::string::npos)
       << failed.text;
   EXPECT_EQ(failed.text.find("F05"), std::string::npos) << failed.text;
+  // Every code sent refused: nothing was written, and the message never
+  // says otherwise.
+  const WriteMessage noneTaken = WriteOutcome(*set, 0, transmission, true, WriteReport{true, 2, 2, 3, 0}, typed);
+  EXPECT_EQ(noneTaken.textId, kTxtWriteNothingWrittenUnread);
+  EXPECT_EQ(noneTaken.text.rfind("No function code was written to the drive", 0), 0u) << noneTaken.text;
+  EXPECT_EQ(noneTaken.text.find("were written"), std::string::npos) << noneTaken.text;
+  EXPECT_NE(noneTaken.text.find(": F07 (typed 9.00, the drive's own value not read), F08 (typed 1.50, the drive's "
+                                "own value not read)."),
+            std::string::npos)
+      << noneTaken.text;
+  EXPECT_NE(noneTaken.text.find(shell::ErrorText(transmission)), std::string::npos) << noneTaken.text;
   for (stParaEntry& e : set->entries) e.status = 0;
   const WriteMessage allWritten = WriteOutcome(*set, 0, transmission, true, readBackFailed, typed);
   EXPECT_EQ(allWritten.textId, kTxtWriteReadBackFailed);
@@ -259,6 +270,27 @@ TEST(InitMode, AnInitializationWhoseReadFailsSaysTheDriveWasInitialized) {
         << told.text;
     EXPECT_NE(told.text.find("\n\n" + shell::ErrorText(status)), std::string::npos) << told.text;
   }
+}
+
+// An initialization the drive refused names the code with the value sent
+// and says that the drive was not initialized; a failure of the link, which
+// says nothing of the drive, is told as it is.
+TEST(InitMode, AnInitializationTheDriveRefusedSaysItWasNotInitialized) {
+  std::unique_ptr<stParaSet, void (*)(stParaSet*)> set{NewParaSet(), DeleteParaSet};
+  stParaEntry h03{};
+  std::strcpy(h03.name, "H03");
+  h03.attribute = 1;
+  h03.value = 2;
+  for (const int status : {static_cast<int>(kPrdDriveRefused), DriveStatusCode(2)}) {
+    const WriteMessage told = InitializationRefused(h03, *set, status);
+    EXPECT_EQ(told.status, status);
+    EXPECT_EQ(told.textId, kTxtInitRefused);
+    EXPECT_EQ(told.text.rfind(shell::ErrorText(status) + "\n\nThe drive refused H03 = 2: the drive was not initialized",
+                              0),
+              0u)
+        << told.text;
+  }
+  EXPECT_EQ(InitializationRefused(h03, *set, kPrdTransportError).textId, 0u);
 }
 
 TEST(InitMode, CodesAndConfirmations) {

@@ -37,6 +37,7 @@
 #include "paramedit/prmcharteditpage.h"
 #include "paramedit/prmlistingprintout.h"
 #include "paramedit/uiesheet.h"
+#include "oldlayout.h"
 #include "paramwindowtest.h"
 #include "parvio.h"
 #include "shell/core/messages.h"
@@ -666,19 +667,24 @@ TEST_F(DriveRouteTest, ARebuildNamesAndHoldsTheValuesTheNewDefinitionsLimitsDoNo
 // the drive that follows broken off by a link that stalls: the message
 // says that the drive was initialized and that the table, which still
 // shows the file's values, does not show it, with why the read failed.
-// The drive holds its factory settings.
+// The drive holds its factory settings. One the drive refuses names H03
+// with the value sent and says that the drive was not initialized.
 TEST_F(DriveRouteTest, AnInitializationWhoseReadFailsSaysTheDriveWasInitialized) {
   testsupport::WriteSerialSettings(registry_.settingsFolder(), "n, COM1,9600,0,100ms,0,0,0,0,1,0");
   struct Case {
     const char* name;
     std::function<void()> give;
+    bool refused = false;  // the drive refuses H03: nothing is initialized
   };
+  const auto byMenu = [&] {
+    shelltest::ClickMenuItem(dynamic_cast<wxFrame*>(view->GetFrame()), platform::ui::ToWxId(kCmdInitModeWrite));
+  };
+  const auto byButton = [&] { ClickMiddle(chart->FindWindow(kIdChartInitMode)); };
   const Case cases[] = {
-      {"Parameters > Initialization Mode..., by mouse",
-       [&] {
-         shelltest::ClickMenuItem(dynamic_cast<wxFrame*>(view->GetFrame()), platform::ui::ToWxId(kCmdInitModeWrite));
-       }},
-      {"the page's Initialization Mode... button", [&] { ClickMiddle(chart->FindWindow(kIdChartInitMode)); }},
+      {"Parameters > Initialization Mode..., by mouse", byMenu},
+      {"the page's Initialization Mode... button", byButton},
+      {"Parameters > Initialization Mode..., refused", byMenu, true},
+      {"the page's Initialization Mode... button, refused", byButton, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -686,12 +692,14 @@ TEST_F(DriveRouteTest, AnInitializationWhoseReadFailsSaysTheDriveWasInitialized)
     hubvox->Must("reset");
     hubvox->Must("initbusy 256 0");
     hubvox->SetCode(256, "F07", 333);
+    if (c.refused) hubvox->Must("refuse 256 H03");
     ASSERT_NO_FATAL_FAILURE(OpenRenamed());
     const std::string path = doc->GetFilename().utf8_string();
     const std::string before = testsupport::ReadFile(path);
     shelltest::ModalScript script;
-    script.Then([](wxDialog* modes) { ClickMiddle(modes->FindWindow(wxID_OK)); })
-        .Then([&](wxDialog*) {
+    script.Then([](wxDialog* modes) { ClickMiddle(modes->FindWindow(wxID_OK)); });
+    if (!c.refused)
+      script.Then([&](wxDialog*) {
           // The read of the whole set has begun: the link stalls.
           const int start = hubvox->DataMessages();
           ASSERT_TRUE(shelltest::PumpUntil([&] { return hubvox->DataMessages() > start + 5; }, 60000));
@@ -703,17 +711,64 @@ TEST_F(DriveRouteTest, AnInitializationWhoseReadFailsSaysTheDriveWasInitialized)
     ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
     shelltest::Pump(300);
 
-    ASSERT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtInitModeConfirm, kTxtInitReadBackFailed}));
+    ASSERT_FALSE(messages_->Messages().empty());
     const auto& told = messages_->Messages().back().request;
     EXPECT_NE(told.statusCode, 0);
-    EXPECT_EQ(told.text.rfind("The drive was initialized (H03), but reading it back did not come through", 0), 0u)
-        << told.text;
     EXPECT_NE(told.text.find(shell::ErrorText(told.statusCode)), std::string::npos) << told.text;
     EXPECT_EQ(hubvox->GetCode(256, "H03"), 0);
-    EXPECT_EQ(hubvox->GetCode(256, "F07"), 180) << "the drive is at its factory settings";
+    if (c.refused) {
+      hubvox->Must("refuse 256 H03 off");
+      EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtInitModeConfirm, kTxtInitRefused}));
+      EXPECT_NE(told.text.find("The drive refused H03 = 1: the drive was not initialized"), std::string::npos)
+          << told.text;
+      EXPECT_EQ(hubvox->GetCode(256, "F07"), 333) << "the drive keeps its values";
+    } else {
+      EXPECT_EQ(messages_->TextIds(), (std::vector<uint32_t>{kTxtInitModeConfirm, kTxtInitReadBackFailed}));
+      EXPECT_EQ(told.text.rfind("The drive was initialized (H03), but reading it back did not come through", 0), 0u)
+          << told.text;
+      EXPECT_EQ(hubvox->GetCode(256, "F07"), 180) << "the drive is at its factory settings";
+    }
     EXPECT_EQ(chart->CellText(Index(doc, "F07"), kChartValueColumn), "2.50") << "the table shows the file";
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(testsupport::ReadFile(path) == before);
+    Discard(doc);
+    ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
+    shelltest::Pump(200);
+    doc = nullptr;
+  }
+}
+
+// An old ".FNC" file that holds a code its definition lacks (F99, 1, after
+// F08), written to the drive from the menu, every shown code and the codes
+// that differ from their factory setting: the code goes to its own address
+// (group 0, code 99) and the drive's F00 (Data protection) keeps its 0.
+TEST_F(DriveRouteTest, AnOldFilesExtraCodeIsNeverWrittenIntoAnotherCode) {
+  std::string text = testsupport::OldLayoutOf(testsupport::ReadFile(SampleFile()));
+  const size_t f08 = text.find("\nF08,");
+  ASSERT_NE(f08, std::string::npos);
+  text.insert(text.find('\n', f08 + 1) + 1, "F99, 1, 5, 10, 0, 0, 0, 0, 1, 0, 0, -, 0\r\n");
+  for (const int mode : {kWriteAllShown, kWriteDifferFromFactory}) {
+    SCOPED_TRACE(mode);
+    messages_->Clear();
+    hubvox->Must("reset");
+    hubvox->SetCode(256, "F00", 0);
+    const std::string path = files.file("Extra" + std::to_string(mode) + ".FNC");
+    testsupport::WriteFile(path, text);
+    doc = dynamic_cast<CPrmEditDoc*>(shelltest::App().OpenDocumentFile(wxString::FromUTF8(path)));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeWindow());
+    EXPECT_EQ(chart->CellText(Index(doc, "F99"), kChartValueColumn), "1") << "shown in decimal";
+    const size_t history = hubvox->History("station=256").size();
+    view->SetWriteOption(0);
+    ASSERT_TRUE(MenuItemEnabled(view->GetFrame(), platform::ui::ToWxId(MenuCommand(mode))));
+    shelltest::ModalScript script;
+    script.Then([](wxDialog*) {});  // the progress window ends itself
+    messages_->QueueAnswer(IDOK);
+    shelltest::PostCommand(view->GetFrame(), MenuCommand(mode));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return script.Done() && !AnyTransferRunning(); }, 120000));
+    shelltest::Pump(300);
+    EXPECT_GT(hubvox->History("station=256").size(), history) << "the write went to the drive";
+    EXPECT_EQ(hubvox->GetCode(256, "F00"), 0) << "F00 is not F99";
     Discard(doc);
     ASSERT_TRUE(shelltest::App().GetDocManager()->CloseDocument(doc, false));
     shelltest::Pump(200);
@@ -749,7 +804,8 @@ int WritesReceived(const testsupport::HubvoxProcess& hubvox, int group, int code
 // read-back fails after the codes went, F07 refused or not. The message
 // says how the write ended and names the refused code, after a failed
 // read-back with the value typed, which the table shows and the drive
-// did not take (its own is not known); the close says that its file was
+// did not take (its own is not known), and where the drive took none of
+// the codes sent, that none was written; the close says that its file was
 // not saved, which it was not, and the window stays.
 TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheRefusedCodes) {
   enum class End { kStopped, kKilled, kReadBackFails };
@@ -760,6 +816,7 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     uint32_t textId;
     const char* says;
     const char* refused;  // how the message names F07, refused (null: the drive takes it)
+    bool onlyF07 = false;  // F07 alone typed: the drive refuses every code sent
   };
   const char* refusedUnread = "F07 (typed 9.00, the drive's own value not read)";
   const Case cases[] = {
@@ -768,6 +825,8 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
        "were written to the drive except those it refused", refusedUnread},
       {"the menu, F07 refused, its read-back fails", false, End::kReadBackFails, kTxtWriteReadBackFailedRefused,
        "were written to the drive except those it refused", refusedUnread},
+      {"the menu, F07 alone typed and refused, its read-back fails", false, End::kReadBackFails,
+       kTxtWriteNothingWrittenUnread, "No function code was written to the drive", refusedUnread, true},
       {"the menu, stopped", false, End::kStopped, kTxtWriteStopped, "was stopped before it ended", "F07."},
       {"the close, stopped", true, End::kStopped, kTxtWriteStopped, "was stopped before it ended", "F07."},
       // Last: no manager after it.
@@ -778,9 +837,17 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
     messages_->Clear();
     hubvox->Must("reset");
     const bool refusing = k.refused != nullptr;
-    const int driveF07 = hubvox->GetCode(256, "F07");
+    const int driveF05 = hubvox->GetCode(256, "F05"), driveF07 = hubvox->GetCode(256, "F07");
     std::string path, before;
-    ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(refusing, path, before));
+    if (k.onlyF07) {
+      hubvox->Must("refuse 256 F07");
+      ASSERT_NO_FATAL_FAILURE(OpenRenamed());
+      path = doc->GetFilename().utf8_string();
+      before = testsupport::ReadFile(path);
+      ASSERT_NO_FATAL_FAILURE(TypeIntoValue("F07", "9"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(OpenAndTypeFourCodes(refusing, path, before));
+    }
     // Each answer takes its time, so that the write is still on its way
     // when the user or the fault comes.
     hubvox->Fault("station=256", "delay=300");
@@ -834,7 +901,7 @@ TEST_F(DriveRouteTest, AWriteThatBreaksOffOrWhoseReadBackFailsSaysSoAndNamesTheR
       EXPECT_EQ(chart->CellColor(Index(doc, "F07"), kChartValueColumn), kColorStatus);
     }
     if (k.end != End::kKilled) {
-      EXPECT_EQ(hubvox->GetCode(256, "F05"), 395);
+      EXPECT_EQ(hubvox->GetCode(256, "F05"), k.onlyF07 ? driveF05 : 395);
       EXPECT_EQ(hubvox->GetCode(256, "F07"), refusing ? driveF07 : 900);
     }
     Discard(doc);

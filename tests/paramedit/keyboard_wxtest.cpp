@@ -1451,7 +1451,15 @@ TEST_F(ModelCodeRouteTest, AValueStillBeingTypedIsTakenByEveryCommandBeforeItRun
        },
        "0.0", {refused}},
       {"a right click on F07's row, then its factory setting", kTaken,
-       [&](shelltest::ModalScript&) { rightClickF07(true); }, "2.5", {}, false, false, nullptr, f07("1.80", true)},
+       [&](shelltest::ModalScript&) { rightClickF07(true); }, "2.5", {}, false, false, nullptr,
+       [&] {
+         f07("1.80", true)();
+         const int row = Index(doc, "F07");
+         EXPECT_EQ(chart->GetCurrentRow(), row);
+         EXPECT_EQ(chart->GetGrid()->GetSelectedRowList(), std::vector<int>{row}) << "the highlight moved with it";
+         EXPECT_TRUE(shelltest::SaveWindowPicture(shelltest::MainFrame(), testsupport::ArtifactFolder() +
+                                                                              "paramedit-right-click-row.png"));
+       }},
       {"a right click on F07's row, a value out of range", kRefused,
        [&](shelltest::ModalScript&) { rightClickF07(false); }, "0.0", {refused}, false, false, nullptr,
        [&] {

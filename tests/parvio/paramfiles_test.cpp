@@ -761,7 +761,7 @@ TEST_F(ParameterFileTest, EachCodeLineLandsInTheCodeItNamesInBothLayouts) {
     const char* name;
     void (*change)(CodeLines&, const std::string& extra);
     const char* lacks = "";
-    bool cut = false;  // inside the line of H67, after its value
+    bool cut = false;  // inside the line of H67, after its value (an old file's lacking code before it named)
   };
   const Case cases[] = {
       {"lacksfirst", [](CodeLines& c, const std::string&) { c.lines.erase(c.lines.begin() + c.Of("C21")); }, "C21"},
@@ -770,6 +770,8 @@ TEST_F(ParameterFileTest, EachCodeLineLandsInTheCodeItNamesInBothLayouts) {
       {"extra", [](CodeLines& c, const std::string& e) { c.lines.insert(c.lines.begin() + c.Of("F07") + 1, e); }},
       {"swapped", [](CodeLines& c, const std::string&) { std::swap(c.lines[c.Of("F07")], c.lines[c.Of("L36")]); }},
       {"cut", [](CodeLines&, const std::string&) {}, "", true},
+      {"lacksandcut", [](CodeLines& c, const std::string&) { c.lines.erase(c.lines.begin() + c.Of("E20")); }, "E20",
+       true},
   };
   for (const bool old : {false, true}) {
     const char* layout = old ? ".FNC" : ".FNC2";
@@ -800,16 +802,18 @@ TEST_F(ParameterFileTest, EachCodeLineLandsInTheCodeItNamesInBothLayouts) {
       EXPECT_STREQ(lastCode, c.cut ? "H67" : "?");
 
       // The codes the set holds, in their order.
+      // A ".FNC2" set: the file's codes up to a cut, then those of the
+      // definition it did not reach.
       std::vector<std::string> order;
+      if (!old)
+        for (size_t i = 0; i < file.lines.size() && (!c.cut || i <= file.Of("H67")); ++i)
+          order.push_back(file.NameOf(i));
       if (old || c.cut) {
-        for (int i = 0; i < reference->entryCount; ++i) order.emplace_back(reference->entries[i].name);
-        if (!old) order.erase(order.begin(), order.begin() + static_cast<long>(file.Of("H67")) + 1);
+        for (int i = 0; i < reference->entryCount; ++i)
+          if (old || std::find(order.begin(), order.end(), reference->entries[i].name) == order.end())
+            order.emplace_back(reference->entries[i].name);
       }
-      if (!old) {
-        std::vector<std::string> held;
-        for (size_t i = 0; i < file.lines.size() && (!c.cut || i <= file.Of("H67")); ++i) held.push_back(file.NameOf(i));
-        order.insert(order.begin(), held.begin(), held.end());
-      } else if (std::string(c.name) == "extra") {
+      if (old && std::string(c.name) == "extra") {
         order.insert(std::find(order.begin(), order.end(), "F07") + 1, "F99");
       }
       ASSERT_EQ(+back->entryCount, static_cast<int>(order.size()));
@@ -827,6 +831,12 @@ TEST_F(ParameterFileTest, EachCodeLineLandsInTheCodeItNamesInBothLayouts) {
           EXPECT_DOUBLE_EQ(+got.maxValue, 10.0);
           EXPECT_EQ(+got.changed, 1);
           EXPECT_STREQ(got.unit, "s");
+          // Numbered and shown as the ".FNC2" line gives it, in both
+          // layouts: a write addresses F99 itself, never F00.
+          EXPECT_EQ(+got.groupNo, 0);
+          EXPECT_EQ(+got.codeNo, 99);
+          EXPECT_EQ(+got.attribute, 5);
+          EXPECT_DOUBLE_EQ(+got.resolution, 0.01);
           continue;
         }
         if (c.cut && got.name == std::string("H67")) {

@@ -223,6 +223,16 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
                platform::CheckedFormat(Text(kTxtWriteRefusedUnread), "%s (typed %s, the drive's own value not read)",
                                        "ss", nameOf(i).c_str(), value.c_str());
     }
+    if (report.taken == 0) {
+      // Every code sent was refused: saying that codes were written would
+      // send the user looking for values the drive never took.
+      return {result, kTxtWriteNothingWrittenUnread,
+              platform::CheckedFormat(Text(kTxtWriteNothingWrittenUnread),
+                                      "No function code was written to the drive: it refused every code sent, and "
+                                      "reading them back failed. The table shows them as typed, marked, and the "
+                                      "drive keeps values of its own, which could not be read back: %s.\n\n%s",
+                                      "ss", codes.c_str(), shell::ErrorText(result).c_str())};
+    }
     return {result, kTxtWriteReadBackFailedRefused,
             platform::CheckedFormat(
                 Text(kTxtWriteReadBackFailedRefused),
@@ -269,6 +279,17 @@ WriteMessage InitializedButNotRead(const std::string& code, int status, const st
                                   "The drive was initialized (%s), but reading it back did not come through, so the "
                                   "table still shows the values it showed before, not the drive's.\n\n%s",
                                   "ss", code.c_str(), failure.c_str())};
+}
+
+WriteMessage InitializationRefused(const stParaEntry& sent, const stParaSet& set, int status) {
+  if (status < kRefusalFirst || status > kRefusalLast) return {};
+  const std::string value = FormatField(sent, EntryField::kValue, BasisOf(set));
+  return {status, kTxtInitRefused,
+          shell::ErrorText(status) + "\n\n" +
+              platform::CheckedFormat(Text(kTxtInitRefused),
+                                      "The drive refused %s = %s: the drive was not initialized, and the table "
+                                      "shows the values it showed before.",
+                                      "ss", Bounded(sent.name, sizeof sent.name).c_str(), value.c_str())};
 }
 
 std::string InitModeCodeName(int kind) {

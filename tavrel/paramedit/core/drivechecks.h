@@ -122,6 +122,11 @@ inline constexpr uint32_t kTxtWriteRefusedUnread = 19772;
 // An initialization the drive took whose read of the set failed (%s: the
 // code written, %s: the failure's text).
 inline constexpr uint32_t kTxtInitReadBackFailed = 19773;
+// An initialization the drive refused (%s: the code, %s: the value sent).
+inline constexpr uint32_t kTxtInitRefused = 19975;
+// A write whose every code sent the drive refused, and whose read-back then
+// failed (%s: the codes, %s: the failure's text).
+inline constexpr uint32_t kTxtWriteNothingWrittenUnread = 19976;
 // A write stopped while it ran; the codes the drive did not take (%s);
 // a write that broke off part-way (%d the codes the drive answered for, %d
 // those to be written, %s the last it answered for); the close's file that
@@ -152,6 +157,12 @@ WriteMessage WriteOutcome(const stParaSet& set, int writeMode, int result, bool 
 // status (failure: its text): the drive was initialized, which the table,
 // still showing the values before, does not show.
 WriteMessage InitializedButNotRead(const std::string& code, int status, const std::string& failure);
+
+// What an initialization-mode write tells when the drive answered it with
+// a refusal (status): the code and the value sent, and that the drive was
+// not initialized. Nothing (status 0) for a status that is no refusal: the
+// link's failure says nothing of what the drive did.
+WriteMessage InitializationRefused(const stParaEntry& sent, const stParaSet& set, int status);
 
 // The code an initialization-mode write of a kind sets: "H03" (4), "u99"
 // (250), "n00" (251); empty for another kind.

@@ -170,6 +170,7 @@ inline constexpr uint32_t kTxtFileCutShort = 19870;         // our own: the code
 inline constexpr uint32_t kTxtFileCutShortAtStart = 19886;  // our own: ... before its first code (after line %d)
 inline constexpr uint32_t kTxtFileOddValues = 19883;        // our own: values no code can hold, named
 inline constexpr uint32_t kTxtFileLacksCodes = 19889;       // our own: codes of the definition an old file has no line for, named
+inline constexpr uint32_t kTxtFileLacksBeforeBreak = 19977;  // our own: ... those before a break, added to its message
 inline constexpr uint32_t kTxtOldNameNotSaved = 19884;      // our own: a save to a ".FNC" name
 
 // Statuses the editing window treats apart.

@@ -190,7 +190,7 @@ int CPrmDataSet::WriteToDrive(int connection, int writeMode, int writeOption) {
   ParaSetSetAbortCode(&set, 0);
   const int status = RunTransfer(record, true, m_storage);
   m_lastWrite = {record->readBackFailed.load(), record->toSend.load(), record->reached.load(),
-                 record->lastReached.load()};
+                 record->lastReached.load(), record->taken.load()};
   return status;
 }
 
@@ -218,6 +218,7 @@ int CPrmDataSet::RunTransfer(const std::shared_ptr<TransferRecord>& record, bool
       record->lastReached.store(ParaWriteReach(&toSend, &reached));
       record->toSend.store(toSend);
       record->reached.store(reached);
+      record->taken.store(ParaWriteTaken());
     } else {
       status = srvPrd_Para_ComRd(nullptr, record->connection.c_str(), record->fileType, record->readMode, &set);
     }

@@ -33,8 +33,8 @@ struct TransferRecord {
   // A write whose codes went to the drive and whose read-back failed.
   std::atomic<bool> readBackFailed{false};
   // How far a write came: the codes to send, those the drive answered for,
-  // the entry of the last of them.
-  std::atomic<int> toSend{0}, reached{0}, lastReached{0};
+  // the entry of the last of them, and those it took.
+  std::atomic<int> toSend{0}, reached{0}, lastReached{0}, taken{0};
 };
 
 // How the last drive write of a set ended beside its status.
@@ -43,6 +43,7 @@ struct WriteReport {
   int toSend = 0;               // the codes the write was to send
   int reached = 0;              // those the drive answered for (taken or refused), in set order
   int lastReached = 0;          // the entry of the last of them (1-based; 0: none)
+  int taken = 0;                // those the drive took
 };
 
 class CPrmDataSet {
