@@ -116,17 +116,19 @@ void CConnectSetDlg::PollOnline() {
 
 void CConnectSetDlg::FillGrid(bool withStates) {
   m_grid->SetRedraw(false);
-  for (int n = 1; n <= ShownRows(); ++n) {
-    stConnectedSet record{};
-    m_connections.getInformation(n, &record);
-    shell::ConnectionRow row = shell::RowOfRecord(n, record, m_singleStation, withStates, m_texts);
-    m_grid->SetTextMatrix(n, kColNumber, wxString::FromUTF8(row.number));
-    m_grid->SetCellChecked(n, kColNumber, GridCheck(row.check));
-    m_grid->SetTextMatrix(n, kColState, wxString::FromUTF8(row.state));
-    m_grid->SetTextMatrix(n, kColName, wxString::FromUTF8(row.name));
-    if (!m_singleStation) m_grid->SetTextMatrix(n, kColStation, wxString::FromUTF8(row.station));
-  }
+  for (int n = 1; n <= ShownRows(); ++n) FillRow(n, withStates);
   m_grid->SetRedraw(true);
+}
+
+void CConnectSetDlg::FillRow(int n, bool withStates) {
+  stConnectedSet record{};
+  m_connections.getInformation(n, &record);
+  shell::ConnectionRow row = shell::RowOfRecord(n, record, m_singleStation, withStates, m_texts);
+  m_grid->SetTextMatrix(n, kColNumber, wxString::FromUTF8(row.number));
+  m_grid->SetCellChecked(n, kColNumber, GridCheck(row.check));
+  m_grid->SetTextMatrix(n, kColState, wxString::FromUTF8(row.state));
+  m_grid->SetTextMatrix(n, kColName, wxString::FromUTF8(row.name));
+  if (!m_singleStation) m_grid->SetTextMatrix(n, kColStation, wxString::FromUTF8(row.station));
 }
 
 void CConnectSetDlg::SelectFirstStationRow() {
@@ -213,7 +215,9 @@ void CConnectSetDlg::DeleteRow() {
   stConnectedSet cleared{};
   cleared.stationNo = -1;
   m_connections.setConntectionInf(row, &cleared);
-  FillGrid(false);
+  // Only the deleted row is shown anew: the other rows keep what the user
+  // changed and the list has not taken yet.
+  FillRow(row, false);
 }
 
 void CConnectSetDlg::PollStates() {

@@ -40,6 +40,7 @@ class CConnectSetDlg : public wxDialog {
   static void ShowListMessage(const shell::DamagedListText& message);
   int ShownRows() const;
   void FillGrid(bool withStates);
+  void FillRow(int n, bool withStates);
   std::vector<shell::ConnectionRow> RowsOfGrid() const;
   // Takes the grid into the list; false (after its message, with the
   // failing row current) when a row cannot be taken. notKept: the rows

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "flexgrid.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
+#include "parvio.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
@@ -53,6 +55,7 @@ const std::string kWithoutStation = "has no station until the connection setting
 const std::string kMarkedWithoutStation = "it is marked in use but has no station";
 const std::string kNameCut = "its name is cut to 64 bytes: its first ";
 const std::string kUsedSo = "it is used with that name";
+const std::string kNotUsedUntil = "not used until";
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
@@ -73,6 +76,7 @@ const std::vector<Row>& Rows() {
       {{14, 1, 300, std::string(300, 'e')}, {"its station number 300 is not", kWithoutStation, kNameCut + "64 characters"},
        false, "", std::string(64, 'e')},
       {{15, 0, 8, std::string(65, 'f')}, {kNameCut + "64 characters"}, false, "8", std::string(64, 'f')},
+      {{16, 0, 300, "Idle"}, {"its station number 300 is not", kWithoutStation}, false, "", "Idle"},
   };
   return rows;
 }
@@ -125,6 +129,7 @@ TEST_F(ConnectionRowsReadTest, WhatTheStartSaysOfEachRowIsWhatBecomesOfIt) {
     for (const std::string& phrase : row.told) EXPECT_NE(line.find(phrase), std::string::npos) << line;
     if (!row.told.empty()) {
       EXPECT_EQ(line.find(kUsedSo) != std::string::npos, row.used) << line;
+      EXPECT_EQ(line.find(kNotUsedUntil) != std::string::npos, row.written.enabled == 1 && !row.used) << line;
     }
   }
 
@@ -139,7 +144,9 @@ TEST_F(ConnectionRowsReadTest, WhatTheStartSaysOfEachRowIsWhatBecomesOfIt) {
   for (int station : polled) probes += Polls(station);
   EXPECT_EQ(hubvox_.DataMessages("all"), probes) << "a station that is not used was probed";
 
-  // The connection settings show each row as it was read.
+  // The connection settings show each row as it was read, and OK takes
+  // the list as it stands: a row without a station keeps its name and
+  // stays unused.
   {
     shelltest::ModalScript script;
     script.Then([](wxDialog* dialog) {
@@ -156,11 +163,22 @@ TEST_F(ConnectionRowsReadTest, WhatTheStartSaysOfEachRowIsWhatBecomesOfIt) {
         EXPECT_EQ(grid->GetTextMatrix(n, 3).utf8_string(), row.nameShown);
       }
       shelltest::SaveWindowPicture(dialog, testsupport::ArtifactFolder() + "shell-connection-rows-read.png");
-      shelltest::ClickButton(dialog, wxID_CANCEL);
+      shelltest::ClickButton(dialog, wxID_OK);
     });
     shelltest::PostCommand(frame, shell::kCmdConnSettings);
     shelltest::Pump(300);
     EXPECT_TRUE(script.Done());
+    CConnectedSetData list;
+    ASSERT_EQ(list.readData(), 0);
+    for (const Row& row : Rows()) {
+      const int n = row.written.number;
+      SCOPED_TRACE("connection " + std::to_string(n));
+      stConnectedSet record{};
+      list.getInformation(n, &record);
+      EXPECT_EQ(record.stationNo, row.stationShown.empty() ? 0 : std::atoi(row.stationShown.c_str()));
+      EXPECT_EQ(record.enabled, row.stationShown.empty() ? 0 : row.written.enabled);
+      EXPECT_EQ(std::string(record.name, strnlen(record.name, sizeof record.name)), row.nameShown);
+    }
   }
 
   // Both trace windows list the rows in use with a station, by their names

@@ -461,6 +461,44 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
   }
 }
 
+// Rows read without a station keep their names and stay unused: they do not
+// stop the list from being taken, also after another row was given a
+// station, and a delete leaves the other rows as the user changed them.
+TEST_F(ConnectSetDlgTest, RowsWithoutAStationAreKeptAndADeleteLeavesOtherEdits) {
+  ASSERT_TRUE(StartWith({{1, 1, 5, "lift A"}, {2, 1, 0, "Zero"}, {6, 1, 99999, "Far"}, {7, 0, 300, "Idle"}}));
+  ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(shell::kTxtConnRowsNotAsWritten); }, 10000));
+  messages_->Clear();
+  shelltest::ModalScript script;
+  script.Then([](wxDialog* dialog) {
+    platform::ui::FlexGrid* grid = Grid(dialog);
+    grid->SetRow(6);
+    shelltest::ClickButton(dialog, shell::kCtlConnectEdit);  // the entry dialog's step follows
+    EXPECT_EQ(grid->GetTextMatrix(6, 4), "20");
+    grid->SetRow(7);
+    shelltest::ClickButton(dialog, shell::kCtlConnectDelete);
+    EXPECT_EQ(grid->GetTextMatrix(7, 3), "");
+    EXPECT_EQ(grid->GetTextMatrix(6, 4), "20") << "the edit of another row stays";
+    EXPECT_EQ(grid->GetCellChecked(6, 1), CellCheck::kChecked);
+    EXPECT_EQ(grid->GetTextMatrix(2, 3), "Zero");
+    shelltest::ClickButton(dialog, wxID_OK);
+  });
+  script.Then(Entry("Far", "20"));
+  OpenList();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(messages_->TextIds(), std::vector<uint32_t>{shell::kTxtConnDeleteQuestion}) << "nothing refused";
+  CConnectedSetData list = ReadBack();
+  stConnectedSet r = Get(list, 2);
+  EXPECT_EQ(r.stationNo, 0);
+  EXPECT_EQ(r.enabled, 0) << "no station, not used";
+  EXPECT_STREQ(r.name, "Zero");
+  r = Get(list, 6);
+  EXPECT_EQ(r.stationNo, 20);
+  EXPECT_EQ(r.enabled, 1);
+  EXPECT_STREQ(r.name, "Far");
+  EXPECT_STREQ(Get(list, 7).name, "");
+  EXPECT_EQ(Get(list, 1).stationNo, 5);
+}
+
 // A row given a station but no name keeps its record as read: OK names the
 // rows whose changes are not kept before anything is written. Cancel goes
 // back to the list with the row shown; OK writes the other rows.

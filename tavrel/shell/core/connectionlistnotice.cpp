@@ -44,6 +44,7 @@ std::string ConnectionRowText(const CConnectedSetData::ReadReport::RowNote& row)
     clauses.push_back(platform::CheckedFormat(LangText(kTxtConnRowStationDropped),
                                               "its station number %s is not used: it has no station", "s",
                                               row.droppedStation.c_str()));
+  if (!row.droppedStation.empty() && row.inUse) clauses.push_back(LangText(kTxtConnRowUnusedUntilStation));
   else if (row.withoutStation)
     clauses.push_back(LangText(kTxtConnRowWithoutStation));
   if (row.nameCharsKept >= 0) {

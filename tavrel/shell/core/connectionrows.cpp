@@ -13,6 +13,15 @@ constexpr int kLastStation = 255;
 
 bool IsUserStation(int station) { return station >= kFirstStation && station <= kLastStation; }
 
+// A row keeps a station the user cannot enter: the simulator's, or none
+// at all for a named row the list was read without a station for (it
+// stays unused until the user gives it one, and must not block the rest).
+bool KeepsStationAsRead(const shell::ConnectionRow& row, int shownStation, int storedStation, bool singleStation) {
+  if (shownStation != storedStation) return false;
+  if (storedStation == kStationSimulator) return true;
+  return storedStation == 0 && !singleStation && row.check != shell::RowCheck::kTicked;
+}
+
 void CopyName(char (&to)[kConnectionNameChars + 1], const std::string& name) {
   std::string fitted = shell::FitConnectionName(name);
   std::memset(to, 0, sizeof to);
@@ -20,10 +29,11 @@ void CopyName(char (&to)[kConnectionNameChars + 1], const std::string& name) {
 }
 }  // namespace
 
-bool CConnectionList::StoreSimulatorRow(int n, const stConnectedSet& record) {
-  if (n < 1 || n > kConnectionCount || records[n - 1].stationNo != kStationSimulator) return false;
+bool CConnectionList::StoreRowKeepingStation(int n, const stConnectedSet& record) {
+  if (n < 1 || n > kConnectionCount) return false;
   stConnectedSet& stored = records[n - 1];
-  stored.enabled = record.enabled == 1 ? 1 : 0;
+  if (stored.stationNo != kStationSimulator && stored.stationNo != 0) return false;
+  stored.enabled = record.enabled == 1 && stored.stationNo != 0 ? 1 : 0;
   stored.nState = record.nState;
   CopyName(stored.name, record.name);
   return true;
@@ -82,8 +92,8 @@ TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& lis
         result.notKept.push_back(n);
       continue;
     }
-    if (record.stationNo == kStationSimulator && storedStation == kStationSimulator) {
-      list.StoreSimulatorRow(n, record);
+    if (KeepsStationAsRead(row, record.stationNo, storedStation, singleStation)) {
+      list.StoreRowKeepingStation(n, record);
       continue;
     }
     if (list.setConntectionInf(n, &record) != 0) return {false, n, kTxtConnRecordRefused, {}};

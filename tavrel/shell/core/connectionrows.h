@@ -42,13 +42,14 @@ std::string FitConnectionName(const std::string& name);
 }  // namespace shell
 
 // The connection list as the program edits it. A connection whose station
-// is the simulator (256) cannot be stored through setConntectionInf, which
-// accepts only the stations 1 to 255 a user may enter; such a row keeps its
-// station and may still change its in-use flag, name and state here.
+// is the simulator (256), or that has none (0), cannot be stored through
+// setConntectionInf, which accepts only the stations 1 to 255 a user may
+// enter; such a row keeps its station and may still change its name and
+// state here, and its in-use flag where it has a station.
 class CConnectionList : public CConnectedSetData {
  public:
-  // False when record n does not hold the simulator station.
-  bool StoreSimulatorRow(int n, const stConnectedSet& record);
+  // False when record n holds a station a user may enter.
+  bool StoreRowKeepingStation(int n, const stConnectedSet& record);
   // The state of record n, whatever its station; false for n outside 1 to 32.
   bool SetState(int n, int32_t state);
   // The file last read.

@@ -163,6 +163,7 @@ inline constexpr uint32_t kTxtConnRowsNotAsWritten = 19921;
 inline constexpr uint32_t kTxtConnRowNamed = 19961;
 inline constexpr uint32_t kTxtConnRowStationDropped = 19962;    // "%s" = the station as written
 inline constexpr uint32_t kTxtConnRowWithoutStation = 19963;
+inline constexpr uint32_t kTxtConnRowUnusedUntilStation = 19969;  // a row in use whose station was dropped
 inline constexpr uint32_t kTxtConnRowNameCut = 19964;           // "%d" = the characters kept
 inline constexpr uint32_t kTxtConnRowUsedWithNameCut = 19965;
 inline constexpr uint32_t kTxtConnRowsNotKept = 19874;        // our own: "%s" = the rows with a station and no name
