@@ -128,6 +128,8 @@ bool AnalogSlotInUse(const stWaveSetting& w, int slot) {
 class SlotScales {
  public:
   SlotScales(int mode, const stTraceInfo& header) : header_(header) {
+    // Copied: the header is packed, its maxima may lie unaligned.
+    std::memcpy(driveMax_, header.dHistMax, sizeof driveMax_);
     const stWaveSetting& w = header.stWave;
     for (int slot = 0; slot < kAnalogCount; ++slot) {
       if (!AnalogSlotInUse(w, slot)) continue;
@@ -163,7 +165,7 @@ class SlotScales {
   double Shown(int slot, double level) {
     if (table_[slot] == nullptr || !Allows(slot, level)) return level;
     ValueText text;
-    setting_.FormatSignalValue(table_[slot], header_.dHistMax, slot, level, signal_[slot], &text);
+    setting_.FormatSignalValue(table_[slot], driveMax_, slot, level, signal_[slot], &text);
     if (text.text.empty() || CTraceSetting::IsHexFlag(text.flags) != 0) return level;
     char* end = nullptr;
     const double shown = std::strtod(text.text.c_str(), &end);
@@ -180,12 +182,12 @@ class SlotScales {
     if (table == nullptr || !Allows(slot, level)) return percent;
     TextChoiceList fullScale;
     uint16_t flags = 0;
-    setting_.FillLevelList(fullScale, table, header_.dHistMax, slot, signal_[slot], &flags);
+    setting_.FillLevelList(fullScale, table, driveMax_, slot, signal_[slot], &flags);
     fullScale.Select(header_.stWave.nRangeSel[slot]);
     if (fullScale.Selection() < 0) return percent;
     const bool sign = signal_[slot] >= 0 && signal_[slot] < kAnalogSignals && table[signal_[slot]].nSign == 1;
     const auto full = static_cast<float>(CTraceSetting::GetComboNumber(fullScale, CTraceSetting::IsHexFlag(flags) != 0));
-    return setting_.ValueToPercent(table, header_.dHistMax, slot, Shown(slot, level), signal_[slot], true, full,
+    return setting_.ValueToPercent(table, driveMax_, slot, Shown(slot, level), signal_[slot], true, full,
                                    sign ? -kPercentRange : 0, kPercentRange);
   }
 
@@ -206,6 +208,7 @@ class SlotScales {
   }
 
   const stTraceInfo& header_;
+  double driveMax_[kAnalogCount] = {};
   CTraceSetting setting_;
   struct Tables {
     AnalogSignalTable analog{};
