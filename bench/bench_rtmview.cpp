@@ -14,6 +14,10 @@
 //
 // Run under a full-HD display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_rtmview
+// The instructions a poll takes on the window thread, which the machine's
+// load does not sway, are counted over the following alone with
+//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='*FollowTrace*' ...
+// and divided by the calls of CRtmView::OnTimer in the window thread's file.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/display.h>
@@ -66,6 +70,10 @@ void RunEventLoop(int ms) {
   stop.StartOnce(ms);
   loop.Run();
 }
+
+// The window following its trace: the part of a run that is judged, a
+// function of its own so that a profiler can collect it alone.
+[[gnu::noinline]] void FollowTrace(int ms) { RunEventLoop(ms); }
 
 // Times the view's poll ticks as the timer delivers them: bound to the form
 // after the view's own handler, it is asked first and hands every poll tick
@@ -188,7 +196,7 @@ void BM_RealTimeWindowFollows(benchmark::State& state) {
     const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double hubvox = benchsupport::CpuSecondsOf(window->hubvoxPid());
     const Clock::time_point start = Clock::now();
-    RunEventLoop(static_cast<int>(state.range(0)));
+    FollowTrace(static_cast<int>(state.range(0)));
     const double run = std::chrono::duration<double>(Clock::now() - start).count();
     windowCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
     processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;

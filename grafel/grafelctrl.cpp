@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "dccanvas.h"
+#include "directdraw.h"
 #include "grafelaboutdlg.h"
 #include "paths.h"
 
@@ -51,16 +52,6 @@ void CopyPixels(wxDC& to, int x, int y, wxDC& from, const wxRect& box) {
   }
 #endif
   to.Blit(x, y, box.width, box.height, &from, box.x, box.y);
-}
-
-// Drawing outside a repaint reaches the screen under X11 only.
-bool DirectDrawingWorks() {
-#ifdef __WXGTK__
-  static const bool x11 = wxGetDisplayInfo().type == wxDisplayX11;
-  return x11;
-#else
-  return true;
-#endif
 }
 
 int16_t ShiftState(const wxMouseState& state) {
@@ -201,7 +192,7 @@ void CGrafelCtrl::InvalidateRect(const DRect& r) {
 void CGrafelCtrl::InvalidateStrip(const DRect& r) {
   const wxRect strip(r.left, r.top, r.right - r.left, r.bottom - r.top);
   if (strip.IsEmpty()) return;
-  if (!DirectDrawingWorks()) {
+  if (!platform::ui::CanDrawOutsidePaint()) {
     RefreshRect(strip, true);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/debug.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/log.h>
@@ -12,9 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
+
+#include "directdraw.h"
 
 namespace platform::ui {
 
@@ -95,9 +99,51 @@ bool AttachControl(wxWindow* window, wxWindow* control, int controlId) {
   return attached;
 }
 
+namespace {
+
+// A change of picture of the same size is drawn straight onto the bitmap's
+// own window: a repaint through the toolkit has every window around the
+// lamp paint again, ten times the drawing of the lamp itself.
+class DirectStaticBitmap : public wxGenericStaticBitmap {
+ public:
+  template <class... Args>
+  explicit DirectStaticBitmap(Args&&... args) : wxGenericStaticBitmap(std::forward<Args>(args)...) {
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+      m_look.Forget();
+      event.Skip();
+    });
+  }
+
+  // Asked for by every drawing on the lamp; the toolkit builds a widget of
+  // its own to answer.
+  wxVisualAttributes GetDefaultAttributes() const override {
+    return m_look.Get([this] { return wxGenericStaticBitmap::GetDefaultAttributes(); });
+  }
+
+  void SetBitmap(const wxBitmapBundle& bitmap) override {
+    const wxBitmap shown = GetBitmap();
+    const wxBitmap next = bitmap.GetBitmapFor(this);
+    if (!shown.IsOk() || !next.IsOk() || shown.GetSize() != next.GetSize() || !IsShownOnScreen() ||
+        !CanDrawOutsidePaint()) {
+      wxGenericStaticBitmap::SetBitmap(bitmap);
+      return;
+    }
+    m_bitmapBundle = bitmap;
+    wxClientDC dc(this);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    dc.DrawBitmap(next, 0, 0, true);
+  }
+
+ private:
+  DefaultLook m_look;
+};
+
+}  // namespace
+
 wxStaticBitmapBase* ReplaceWithPaintedBitmap(wxStaticBitmap* loaded) {
   if (!loaded) return nullptr;
-  auto* painted = new wxGenericStaticBitmap(loaded->GetParent(), loaded->GetId(), loaded->GetBitmap(),
+  auto* painted = new DirectStaticBitmap(loaded->GetParent(), loaded->GetId(), loaded->GetBitmap(),
                                             loaded->GetPosition(), loaded->GetSize(), loaded->GetWindowStyle(),
                                             loaded->GetName());
   if (wxSizer* sizer = loaded->GetContainingSizer()) sizer->Replace(loaded, painted);

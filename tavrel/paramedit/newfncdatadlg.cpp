@@ -1,7 +1,6 @@
 #include "paramedit/newfncdatadlg.h"
 
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -208,11 +207,13 @@ void CNewFncDataDlg::OnSearchRadio(wxCommandEvent& event) {
 
 void CNewFncDataDlg::OnBrowse(wxCommandEvent&) {
   const std::string pattern = std::string(kInitDataPrefix) + "*.csv;" + kInitDataPrefix + "*.CSV";
-  const wxString filter = wxString::FromUTF8(LangText(kTxtCsvDefinitionFilter) + "|" + pattern + "|");
-  wxFileDialog dialog(this, wxEmptyString, wxString::FromUTF8(platform::ProgramFolder()), wxEmptyString, filter,
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (dialog.ShowModal() != wxID_OK) return;
-  m_initDataPath = dialog.GetPath().utf8_string();
+  FileRequest request;
+  request.filter = LangText(kTxtCsvDefinitionFilter) + "|" + pattern;
+  request.folder = platform::ProgramFolder();
+  request.owner = this;
+  const std::string chosen = GetMessageService().ChooseFile(request);
+  if (chosen.empty()) return;
+  m_initDataPath = chosen;
   ShowInitialDataName();
 }
 

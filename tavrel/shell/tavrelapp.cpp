@@ -10,6 +10,7 @@
 #include "areas.h"
 #include "countryinfo.h"
 #include "dispatch/dispatch.h"
+#include "filefilter.h"
 #include "dialogs.h"
 #include "lockfile.h"
 #include "parvio.h"
@@ -369,11 +370,15 @@ void CTavrelApp::PromptOpenFile(const wxString& ext) {
   std::string filter;
   if (ext.empty()) filter = LangText(shell::kTxtOpenFilter);
   else if (ext.IsSameAs(shell::kExtParameter, false)) filter = LangText(shell::kTxtOpenFilterFnc2);
-  filter += shell::kAllFilesFilter;
+  filter += LangText(shell::kTxtAllFilesFilter);
 
   FileRequest request;
   request.filter = WxFilter(filter);
   auto* front = m_docManager ? dynamic_cast<CTavrelDoc*>(m_docManager->GetCurrentDocument()) : nullptr;
+  // The dialog starts on the files of the window in front.
+  auto* frontKind = front ? dynamic_cast<CTavrelDocTemplate*>(front->GetDocumentTemplate()) : nullptr;
+  if (frontKind)
+    request.filterIndex = platform::FilterIndexOfExtension(request.filter, frontKind->GetFilterExt().utf8_string());
   request.folder = front && !front->OpenFolder().empty() ? front->OpenFolder() : GetExeFolder();
   request.fileName = ext.empty() ? std::string("*.fnc") : "*" + ext.utf8_string();
   request.overwritePrompt = true;

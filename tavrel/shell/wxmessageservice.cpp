@@ -7,6 +7,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "filedialog.h"
+
 namespace {
 
 long IconStyle(UINT type) {
@@ -100,15 +102,22 @@ int CWxMessageService::ShowMessage(const MessageRequest& request) {
   return shell::AnswerOf(request.type, ExitOf(request.type, answer, set));
 }
 
-std::string CWxMessageService::ChooseFile(const FileRequest& request) {
+std::unique_ptr<wxFileDialog> CWxMessageService::MakeFileDialog(const FileRequest& request) {
   long style = request.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (request.save && request.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
   // An open dialog has no name field to carry a pattern such as "*.fnc".
   std::string name = request.fileName.find('*') == std::string::npos ? request.fileName : std::string();
-  wxFileDialog dlg(OwnerOf(request.owner), wxFileSelectorPromptStr, wxString::FromUTF8(request.folder),
-                   wxString::FromUTF8(name), wxString::FromUTF8(request.filter), style);
-  if (dlg.ShowModal() != wxID_OK) return {};
-  wxString path = dlg.GetPath();
+  auto dlg = std::make_unique<wxFileDialog>(OwnerOf(request.owner), wxFileSelectorPromptStr,
+                                            wxString::FromUTF8(request.folder), wxString::FromUTF8(name),
+                                            wxFileSelectorDefaultWildcardStr, style);
+  platform::ui::SetFileFilter(*dlg, request.filter, request.filterIndex);
+  return dlg;
+}
+
+std::string CWxMessageService::ChooseFile(const FileRequest& request) {
+  std::unique_ptr<wxFileDialog> dlg = MakeFileDialog(request);
+  if (dlg->ShowModal() != wxID_OK) return {};
+  wxString path = dlg->GetPath();
   if (request.save && !request.defaultExt.empty() && path.AfterLast('/').Find('.') == wxNOT_FOUND)
     path += "." + wxString::FromUTF8(request.defaultExt);
   return path.utf8_string();

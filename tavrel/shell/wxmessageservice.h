@@ -5,6 +5,9 @@
 
 #include "shell/core/messageservice.h"
 
+#include <memory>
+
+class wxFileDialog;
 class wxWindow;
 
 class CWxMessageService : public CMessageService {
@@ -12,6 +15,9 @@ class CWxMessageService : public CMessageService {
   int ShowMessage(const MessageRequest& request) override;
   std::string ChooseFile(const FileRequest& request) override;
   void Beep() override;
+
+  // The file dialog a request shows, not yet shown.
+  static std::unique_ptr<wxFileDialog> MakeFileDialog(const FileRequest& request);
 };
 
 namespace shell {

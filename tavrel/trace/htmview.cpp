@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "controls/readoutfield.h"
 #include "grafel/grafelids.h"
 #include "shell/core/messages.h"
 #include "shell/tavrelapp.h"
@@ -151,8 +152,8 @@ bool CHtmView::BuildForm() {
   m_cursorBar = FindControl<wxScrollBar>(m_form, kCtlHtmCursorBar);
   m_viewBar = FindControl<wxScrollBar>(m_form, kCtlHtmViewBar);
   m_levelBar = FindControl<wxScrollBar>(m_form, kCtlHtmLevelBar);
-  m_cursorValue = FindControl<wxTextCtrl>(m_form, kCtlHtmCursorValue);
-  m_viewRange = FindControl<wxTextCtrl>(m_form, kCtlViewRange);
+  m_cursorValue = CReadoutField::Attach(m_form, kCtlHtmCursorValue, wxALIGN_RIGHT);
+  m_viewRange = CReadoutField::Attach(m_form, kCtlViewRange, wxALIGN_CENTRE_HORIZONTAL | wxBORDER_NONE);
   if (!m_stationList || !m_status || !m_lamp || !m_tabs || !m_cursorBar || !m_viewBar || !m_levelBar ||
       !m_cursorValue || !m_viewRange)
     return false;

@@ -32,6 +32,7 @@ class wxScrollBar;
 class wxScrollEvent;
 class wxStaticBitmapBase;
 class wxTextCtrl;
+class CReadoutField;
 class CTraceSheet;
 class CTraceGraphDlg;
 class CTraceMeasureDlg;
@@ -163,8 +164,8 @@ class CHtmView : public wxView, public CTraceGraphHost {
   wxScrollBar* m_cursorBar = nullptr;
   wxScrollBar* m_viewBar = nullptr;
   wxScrollBar* m_levelBar = nullptr;
-  wxTextCtrl* m_cursorValue = nullptr;
-  wxTextCtrl* m_viewRange = nullptr;
+  CReadoutField* m_cursorValue = nullptr;
+  CReadoutField* m_viewRange = nullptr;
   CTraceMeasureDlg* m_measureDlg = nullptr;
   CTraceGraphDlg* m_graphDlg = nullptr;
   CGrafel m_graph;

@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "controls/readoutfield.h"
 #include "dispatch/dispatch.h"
 #include "grafel/grafelids.h"
 #include "parvio/connectedset.h"
@@ -47,7 +47,6 @@
 #include "trace/wxchoicelist.h"
 #include "tracvel/constants.h"
 #include "ui/dialogs.h"
-#include "ui/readouttext.h"
 #include "ui/wxresources.h"
 
 using namespace trace;
@@ -60,9 +59,6 @@ constexpr int kMode = kModeRealTime;
 constexpr int kMouseDown = 0;
 constexpr int kMouseUp = 1;
 constexpr int kMouseMove = 2;
-
-// The poll sets the view's texts twenty times a second; most keep theirs.
-void ShowText(wxTextCtrl* edit, const wxString& text) { platform::ui::ShowReadOnlyText(*edit, text); }
 
 stWaveSetting& Wave() { return *GetWaveSetting(kMode); }
 stTraceInfo& Info() { return *GetTraceInfo(kMode); }
@@ -169,9 +165,9 @@ bool CRtmView::BuildForm() {
   m_startStop = FindControl<wxButton>(m_form, kCtlStartStop);
   m_settingsButton = FindControl<wxButton>(m_form, kCtlSettings);
   m_status = FindControl<wxStaticText>(m_form, kCtlTraceStatus);
-  m_cursorPosition = FindControl<wxTextCtrl>(m_form, kCtlCursorPosition);
-  m_viewStartMs = FindControl<wxTextCtrl>(m_form, kCtlViewStartMs);
-  m_viewRange = FindControl<wxTextCtrl>(m_form, kCtlViewRange);
+  m_cursorPosition = CReadoutField::Attach(m_form, kCtlCursorPosition, wxALIGN_RIGHT);
+  m_viewStartMs = CReadoutField::Attach(m_form, kCtlViewStartMs, wxALIGN_RIGHT);
+  m_viewRange = CReadoutField::Attach(m_form, kCtlViewRange, wxALIGN_LEFT);
   if (!m_levelBar || !m_stations || !m_lamp || !m_cursorBar || !m_viewBar || !m_tabs || !m_startStop ||
       !m_settingsButton || !m_status || !m_cursorPosition || !m_viewStartMs || !m_viewRange)
     return false;
@@ -1013,8 +1009,8 @@ int CRtmView::SetViewStart(int first, int delta) {
   const std::array<unsigned, 3> shown{info.nViewStartMs, from, to};
   if (shown == m_shownView) return m_viewStart;
   m_shownView = shown;
-  ShowText(m_viewStartMs, wxString::Format("%d", static_cast<int>(info.nViewStartMs)));
-  ShowText(m_viewRange, wxString::Format("%u ms - %u ms", from, to));
+  m_viewStartMs->ChangeValue(wxString::Format("%d", static_cast<int>(info.nViewStartMs)));
+  m_viewRange->ChangeValue(wxString::Format("%u ms - %u ms", from, to));
   return m_viewStart;
 }
 
@@ -1106,7 +1102,7 @@ bool CRtmView::FormatDigitalValue(int number, uint32_t index, std::string* text)
 int CRtmView::UpdateMeasureValues(int a, int show) {
   AreaReadLock lock;
   if (!AreaHasSamples()) {
-    ShowText(m_cursorPosition, "0");
+    m_cursorPosition->ChangeValue("0");
     return 0;
   }
   if (!m_measure) return 0;
@@ -1127,7 +1123,7 @@ int CRtmView::UpdateMeasureValues(int a, int show) {
     shown = MeasureTimeCursors(
         state, [this](int slot, uint32_t index, std::string* text) { return FormatAnalogValue(slot, index, text, nullptr); },
         [this](int number, uint32_t index, std::string* text) { return FormatDigitalValue(number, index, text); }, &texts);
-    if (shown) ShowText(m_cursorPosition, wxString::Format("%d", a * info.nSampleMs));
+    if (shown) m_cursorPosition->ChangeValue(wxString::Format("%d", a * info.nSampleMs));
   } else {
     LevelCursorState state;
     state.choice = m_measure->ButtonChoice();
@@ -1143,7 +1139,7 @@ int CRtmView::UpdateMeasureValues(int a, int show) {
     shown = MeasureLevelCursors(
         state, [this](int slot, double level, std::string* text) { return FormatLevelValue(slot, level, text); },
         &texts);
-    if (shown) ShowText(m_cursorPosition, wxString::Format("%d", a));
+    if (shown) m_cursorPosition->ChangeValue(wxString::Format("%d", a));
   }
   if (!shown) return 0;
   if (show) {

@@ -2,12 +2,11 @@
 
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include "controls/colorstatic.h"
+#include "controls/readoutfield.h"
 #include "dialogs.h"
-#include "readouttext.h"
 #include "trace/core/cursormeasure.h"
 #include "trace/core/traceids.h"
 #include "trace/core/tracestore.h"
@@ -32,13 +31,11 @@ CTraceMeasureDlg::CTraceMeasureDlg(CTraceGraphHost& view, int mode, wxWindow* pa
     m_loaded = (m_buttons[b] = pu::FindControl<wxToggleButton>(this, kCtlMeasureTimeA + b)) != nullptr;
   for (int c = 0; m_loaded && c < kSlotCount; ++c) {
     m_loaded = pu::FindControl<wxStaticText>(this, kCtlMeasureName[c]) &&
-               pu::FindControl<wxStaticText>(this, kCtlMeasureUnit[c]) &&
-               pu::FindControl<wxTextCtrl>(this, kCtlMeasureValueA[c]) &&
-               pu::FindControl<wxTextCtrl>(this, kCtlMeasureValueB[c]) &&
-               pu::FindControl<wxTextCtrl>(this, kCtlMeasureDiff[c]);
+               pu::FindControl<wxStaticText>(this, kCtlMeasureUnit[c]) && AttachField(kCtlMeasureValueA[c]) &&
+               AttachField(kCtlMeasureValueB[c]) && AttachField(kCtlMeasureDiff[c]);
   }
   for (int id : {kCtlMeasurePositionA, kCtlMeasurePositionB, kCtlMeasureDistance})
-    m_loaded = m_loaded && pu::FindControl<wxTextCtrl>(this, id);
+    m_loaded = m_loaded && AttachField(id);
   for (int c = 0; m_loaded && c < kSlotCount; ++c) {
     m_samples[c] = new CColorStatic(this, kCtlMeasureLineSample1 + c);
     m_loaded = pu::AttachControl(this, m_samples[c], kCtlMeasureLineSample1 + c);
@@ -51,12 +48,16 @@ CTraceMeasureDlg::CTraceMeasureDlg(CTraceGraphHost& view, int mode, wxWindow* pa
   for (int r = 0; r < 3; ++r) Bind(wxEVT_RADIOBUTTON, [this, r](wxCommandEvent&) { ChooseRadio(r); }, kCtlMeasureRadioA + r);
 }
 
+bool CTraceMeasureDlg::AttachField(int controlId) {
+  return CReadoutField::Attach(this, controlId, wxALIGN_RIGHT) != nullptr;
+}
+
 void CTraceMeasureDlg::SetField(int controlId, const std::string& text) {
   if (wxWindow* w = FindWindow(controlId)) {
     const wxString value = wxString::FromUTF8(text);
     // A following trace sets every field on each poll; most keep their text.
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
-      platform::ui::ShowReadOnlyText(*edit, value);
+    if (auto* field = dynamic_cast<CReadoutField*>(w)) {
+      field->ChangeValue(value);
     } else if (w->GetLabel() != value) {
       w->SetLabel(value);
     }

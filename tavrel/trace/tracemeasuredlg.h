@@ -14,7 +14,6 @@ class CColorStatic;
 class CTraceGraphHost;
 class wxRadioButton;
 class wxStaticText;
-class wxTextCtrl;
 class wxToggleButton;
 
 class CTraceMeasureDlg : public wxPanel {
@@ -50,6 +49,7 @@ class CTraceMeasureDlg : public wxPanel {
 
  private:
   void UpdateControls();
+  bool AttachField(int controlId);
   void SetField(int controlId, const std::string& text);
 
   CTraceGraphHost& m_view;

@@ -65,8 +65,18 @@ bool CTracePrintout::OnPrintPage(int page) {
   // context is the screen's.
   int paperWidth = 0, paperHeight = 0;
   GetPageSizeMM(&paperWidth, &paperHeight);
-  print.PrintPage(*dc, page, PrintableArea(*dc), trace::SpacingForPaper(std::min(paperWidth, paperHeight)));
+  print.PrintPage(*dc, page, PaperPrintableArea(*dc, paperWidth > paperHeight),
+                  trace::SpacingForPaper(std::min(paperWidth, paperHeight)));
   return true;
 }
 
 wxRect CTracePrintout::PrintableArea(const wxDC& dc) const { return platform::ui::PrintableArea(dc); }
+
+wxRect CTracePrintout::PaperPrintableArea(const wxDC& dc, bool across) const {
+  const wxRect area = PrintableArea(dc);
+  if (!across) return area;
+  const wxSize sheet = dc.GetSize();
+  const trace::PrintRect r = trace::AcrossPrintableArea(
+      {0, 0, sheet.x, sheet.y}, {area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+  return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1));
+}

@@ -26,6 +26,10 @@ class CTracePrintout : public wxPrintout {
   virtual wxRect PrintableArea(const wxDC& dc) const;
 
  private:
+  // PrintableArea, kept inside the margins a sheet printed across may have
+  // whichever way the print system turned them.
+  wxRect PaperPrintableArea(const wxDC& dc, bool across) const;
+
   int32_t m_kind;
   wxWindow* m_view;
   CGrafel& m_graph;

@@ -25,10 +25,10 @@
 #include "controls/linecombobox.h"
 #include "controls/memdc.h"
 #include "controls/numspinctrl.h"
+#include "controls/readoutfield.h"
 #include "controls/okcancelpage.h"
 #include "controls/sevensegdisplay.h"
 #include "dialogs.h"
-#include "readouttext.h"
 #include "testsupport.h"
 #include "shelltest.h"
 
@@ -400,29 +400,23 @@ TEST(MemDCTest, DrawsOffScreenAndCopiesAtTheEnd) {
   EXPECT_EQ(&straight.DC(), &printer);
 }
 
-// A read-only box that a following trace sets on every poll shows each text
-// as ChangeValue would show it: the same text and insertion point, and no
-// text event, in a single-line box and in a multi-line one alike.
-TEST(ReadOnlyTextTest, ShowsEachTextAsChangeValueDoesWithoutATextEvent) {
+// A readout that a following trace sets on every poll keeps each text as
+// given, in each of its looks, and sends no event, as a text box's
+// ChangeValue sends none.
+TEST(ReadoutFieldTest, ShowsEachTextWithoutAnEvent) {
   wxFrame frame(nullptr, wxID_ANY, "readouts");
-  const long styles[] = {wxTE_READONLY | wxTE_RIGHT, wxTE_READONLY | wxTE_MULTILINE};
+  const long styles[] = {wxALIGN_RIGHT, wxALIGN_CENTRE_HORIZONTAL | wxBORDER_NONE, wxALIGN_LEFT};
   for (long style : styles) {
-    auto* shown = new wxTextCtrl(&frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
-    auto* changed = new wxTextCtrl(&frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
+    auto* field = new CReadoutField(&frame, wxID_ANY, style);
     int events = 0;
-    shown->Bind(wxEVT_TEXT, [&events](wxCommandEvent&) { ++events; });
+    field->Bind(wxEVT_TEXT, [&events](wxCommandEvent&) { ++events; });
     frame.Show();
     for (const char* utf8 : {"1234", "-12.5", "-12.5", "", "3,5 \xC2\xB0", "-"}) {
       const wxString text = wxString::FromUTF8(utf8);
       SCOPED_TRACE(utf8);
-      platform::ui::ShowReadOnlyText(*shown, text);
-      changed->ChangeValue(text);
-      EXPECT_EQ(shown->GetValue(), text);
-      EXPECT_EQ(shown->GetInsertionPoint(), changed->GetInsertionPoint());
+      field->ChangeValue(text);
+      EXPECT_EQ(field->GetValue(), text);
     }
     EXPECT_EQ(events, 0) << "style " << style;
-    // The box's own events still come through afterwards.
-    shown->SetValue("typed");
-    EXPECT_EQ(events, 1);
   }
 }

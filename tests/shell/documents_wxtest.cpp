@@ -102,14 +102,14 @@ TEST_F(DocumentTest, OpenDialogOpensTheChosenFileOrSaysWhyNot) {
   ASSERT_EQ(messages_->FileRequests().size(), 1u);
   const FileRequest& request = messages_->FileRequests()[0];
   EXPECT_EQ(request.fileName, "*.HIM");
-  EXPECT_EQ(request.filter, "全てのファイル (*.*)|*.*");
+  EXPECT_EQ(request.filter, "All files (*)|*");
   EXPECT_FALSE(request.save);
   EXPECT_TRUE(App().FindTemplateByExt(".HIM")->HasOpenDocument());
 
   messages_->QueueFile(files_.file("b.txt"));
   testsupport::WriteFile(files_.file("b.txt"), "x");
   App().PromptOpenFile(".FNC2");
-  EXPECT_EQ(messages_->FileRequests()[1].filter, "Function-code files (*.fnc2)|*.fnc2|全てのファイル (*.*)|*.*");
+  EXPECT_EQ(messages_->FileRequests()[1].filter, "Function-code files (*.fnc2)|*.fnc2|All files (*)|*");
   ASSERT_EQ(messages_->Messages().size(), 1u);
   EXPECT_EQ(messages_->Messages()[0].request.textId, shell::kTxtOpenFailed);
   EXPECT_EQ(messages_->Messages()[0].request.caption, "The file cannot be found.");

@@ -46,9 +46,9 @@ std::vector<ControlContract> TraceDialogs() {
       {kIddRtmView, kCtlStartStop, "wxButton"},
       {kIddRtmView, kCtlSettings, "wxButton"},
       {kIddRtmView, kCtlTraceStatus, "wxStaticText"},
-      {kIddRtmView, kCtlCursorPosition, "wxTextCtrl"},
-      {kIddRtmView, kCtlViewStartMs, "wxTextCtrl"},
-      {kIddRtmView, kCtlViewRange, "wxTextCtrl"},
+      {kIddRtmView, kCtlCursorPosition, "unknown"},
+      {kIddRtmView, kCtlViewStartMs, "unknown"},
+      {kIddRtmView, kCtlViewRange, "unknown"},
   };
   for (int i = 0; i < 4; ++i) {
     rows.push_back({kIddChAnalog, kCtlFunction0 + i, "wxRadioButton"});

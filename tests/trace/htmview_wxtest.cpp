@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "connectionfile.h"
+#include "controls/readoutfield.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
 #include "parvio/tracelock.h"
@@ -309,7 +310,7 @@ TEST_F(HtmViewTest, AReadStoppedByTheUserLeavesTheWindowWithoutATrace) {
   shelltest::MainFrame()->SetSize(800, 600);
   hubvox_.Must("timing on");
   wxWindow* form = view_->Form();
-  auto range = [&] { return shelltest::Control<wxTextCtrl>(form, kCtlViewRange)->GetValue().utf8_string(); };
+  auto range = [&] { return shelltest::Control<CReadoutField>(form, kCtlViewRange)->GetValue().utf8_string(); };
   wxScrollBar* viewBar = tracewin::Bar(form, kCtlHtmViewBar);
   wxScrollBar* cursorBar = tracewin::Bar(form, kCtlHtmCursorBar);
   ASSERT_NE(viewBar, nullptr);
@@ -548,7 +549,7 @@ TEST_P(HtmCutReadTest, SaveWritesWhatTheCutReadReceived) {
   hubvox_.SetCode(256, "F03", 1500);
   GetWaveSetting(kModeHistorical)->nPreTrigger = static_cast<int16_t>(c.preTrigger);
   wxWindow* form = view_->Form();
-  auto range = [&] { return shelltest::Control<wxTextCtrl>(form, kCtlViewRange)->GetValue().utf8_string(); };
+  auto range = [&] { return shelltest::Control<CReadoutField>(form, kCtlViewRange)->GetValue().utf8_string(); };
   wxScrollBar* viewBar = tracewin::Bar(form, kCtlHtmViewBar);
   ASSERT_NE(viewBar, nullptr);
   const std::string freshRange = "0 ms - " + std::to_string(GetTraceSpanMs(kModeHistorical)) + " ms";

@@ -25,6 +25,7 @@
 
 #include "connectionfile.h"
 #include "controls/listprinter.h"
+#include "controls/readoutfield.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
 #include "printdialog.h"
@@ -178,7 +179,7 @@ TEST_F(RtmViewTest, ATriggeredTraceIsFollowedLiveAndStopped) {
   EXPECT_EQ(+GetTraceInfo(kModeRealTime)->nTrgFound, 1);
   EXPECT_EQ(view->StatusText(), wxString::FromUTF8(Services().Text(kTextTracing)));
   // Tick by tick the readout names the time the cursor line stands at.
-  auto* cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  auto* cursorField = dynamic_cast<CReadoutField*>(view->GetForm()->FindWindow(kCtlCursorPosition));
   ASSERT_NE(cursorField, nullptr);
   std::vector<std::string> lagging;
   std::set<int32_t> followed;
@@ -239,7 +240,7 @@ TEST_F(RtmViewTest, AFastTraceIsFollowedWhileTheWorkerKeepsFillingTheArea) {
   EXPECT_FALSE(WorkerFillsArea(kModeRealTime));
   const int32_t newestMs =
       static_cast<int32_t>(GetTraceSampleCount(kModeRealTime) - 1) * GetTraceInfo(kModeRealTime)->nSampleMs;
-  auto* cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  auto* cursorField = dynamic_cast<CReadoutField*>(view->GetForm()->FindWindow(kCtlCursorPosition));
   ASSERT_NE(cursorField, nullptr);
   EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newestMs));
 }
@@ -663,7 +664,7 @@ TEST_F(RtmClickTest, APolledTraceTakesThePeriodItsLinkKeeps) {
   shelltest::MainFrame()->SetSize(800, 600);
   hubvox_.Must("timing on");
   wxWindow* form = view->GetForm();
-  auto* cursorField = dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlCursorPosition));
+  auto* cursorField = dynamic_cast<CReadoutField*>(form->FindWindow(kCtlCursorPosition));
   ASSERT_NE(cursorField, nullptr);
   // The first sample is taken after the click and before it is seen, the
   // last before the stop is seen.
@@ -722,7 +723,7 @@ TEST_F(RtmClickTest, APolledTraceTakesThePeriodItsLinkKeeps) {
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(GetTraceSampleCount(kModeRealTime), n);
   FiguresAt(view, {static_cast<int>(n) - 1});
-  cursorField = dynamic_cast<wxTextCtrl*>(view->GetForm()->FindWindow(kCtlCursorPosition));
+  cursorField = dynamic_cast<CReadoutField*>(view->GetForm()->FindWindow(kCtlCursorPosition));
   ASSERT_NE(cursorField, nullptr);
   EXPECT_EQ(cursorField->GetValue(), wxString::Format("%d", newest)) << "opened again";
 }

@@ -11,6 +11,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
@@ -18,6 +19,7 @@
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "connectionfile.h"
+#include "controls/readoutfield.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
 #include "shell/core/shellids.h"
@@ -36,6 +39,7 @@
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
 #include "shelltest.h"
+#include "shownonscreen.h"
 #include "testsupport.h"
 #include "textfile.h"
 #include "trace/core/traceids.h"
@@ -95,7 +99,8 @@ bool UnderThePointer(wxWindow* control) {
 
 // A control the user works with (a button, a box, a choice, a bar).
 bool IsWorkedWith(wxWindow* w) {
-  return dynamic_cast<wxAnyButton*>(w) || dynamic_cast<wxTextCtrl*>(w) || dynamic_cast<wxChoice*>(w) ||
+  return dynamic_cast<wxAnyButton*>(w) || dynamic_cast<wxTextCtrl*>(w) || dynamic_cast<CReadoutField*>(w) ||
+         dynamic_cast<wxChoice*>(w) ||
          dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxCheckBox*>(w) ||
          dynamic_cast<wxSpinButton*>(w) || dynamic_cast<wxSpinCtrl*>(w) || dynamic_cast<wxScrollBar*>(w);
 }
@@ -106,6 +111,47 @@ void CollectWorkedWith(wxWindow* window, std::vector<wxWindow*>& found) {
     if (IsWorkedWith(child)) found.push_back(child);
     else CollectWorkedWith(child, found);
   }
+}
+
+
+// The clipboard's text; "(no text)" when it holds none.
+std::string ClipboardText() {
+  wxClipboardLocker open;
+  if (!open || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return "(no text)";
+  wxTextDataObject data;
+  if (!wxTheClipboard->GetData(data)) return "(no text)";
+  return data.GetText().utf8_string();
+}
+
+void PutOnClipboard(const std::string& text) {
+  wxClipboardLocker open;
+  if (!open) return;
+  wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+}
+
+// A right click on the control, its context menu answered, when it opens,
+// with keys: Down and Return choose its first item. True when it opened.
+bool ChooseFirstOfContextMenu(wxWindow* control) {
+  bool opened = false;
+  wxTimer keys;
+  keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_DOWN);
+    simulator.Char(WXK_RETURN);
+  });
+  auto onOpen = [&](wxMenuEvent& event) {
+    event.Skip();
+    if (!opened) keys.StartOnce(300);
+    opened = true;
+  };
+  control->Bind(wxEVT_MENU_OPEN, onOpen);
+  if (tracewin::MoveMouseTo(control->GetScreenRect().GetPosition() + control->GetSize() / 2)) {
+    wxUIActionSimulator simulator;
+    simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+    shelltest::Pump(800);
+  }
+  control->Unbind(wxEVT_MENU_OPEN, onOpen);
+  return opened;
 }
 
 class TraceClickTest : public shelltest::ShellTest {
@@ -371,6 +417,121 @@ TEST_F(TraceClickTest, AnAnalogTriggerFiresWhereBothWindowsShowItsLevel) {
     c.realTime ? RealTime()->GetFrame()->Close() : Historical()->GetFrame()->Close();
     ASSERT_TRUE(PumpUntil([&] { return (c.realTime ? RealTime() == nullptr : Historical() == nullptr); }, 8000));
   }
+}
+
+// The readouts of both windows, which a following trace changes on every
+// poll, and the record lamp, which it blinks, change on the screen without
+// a repaint: the screen shows each text and each lamp as a repaint shows
+// it. A readout clicked gives its whole text to the clipboard by Ctrl+C, by
+// Ctrl+Insert and by its context menu's Copy; Tab then takes the focus on
+// to the next control.
+TEST_F(TraceClickTest, TheReadoutsAndTheLampShowWhatARepaintShowsAndEveryReadoutCopies) {
+  wxWindow* frame = OpenWindow(shell::kCmdRealTrace);
+  ASSERT_NE(frame, nullptr) << testing::PrintToString(messages_->TextIds());
+  ASSERT_TRUE(shelltest::KeepContentsWhole(MainFrame()));
+  wxWindow* form = RealTime()->GetForm();
+  stWaveSetting& w = *GetWaveSetting(kModeRealTime);
+  w.nAnalogCh = 2;
+  w.nDigitalCh = 0;
+  for (int s = 0; s < kSlotCount; ++s) {
+    w.nChKind[s] = s < 2 ? kSlotAnalog : kSlotEmpty;
+    w.nConnNo[s] = 1;
+    w.nTrgOn[s] = 0;
+    w.bySignalSel[s] = static_cast<uint8_t>(s < 2 ? s : 0);
+  }
+  w.nSamplingIdx = 3;  // 10 ms
+  w.nRealMethod = 1;
+  RealTime()->GetMeasureDlg()->ChooseCursors(kCtlMeasureTimeA);
+  auto* box = dynamic_cast<CReadoutField*>(form->FindWindow(kCtlCursorPosition));
+  ASSERT_NE(box, nullptr);
+  int paints = 0;
+  box->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+
+  Click(form->FindWindow(kCtlStartStop));
+  ASSERT_TRUE(PumpUntil([&] { return nRealTraceState == kTraceRunning; }, 10000))
+      << testing::PrintToString(messages_->TextIds());
+  wxWindow* lamp = form->FindWindow(kCtlRecordLamp);
+  ASSERT_NE(lamp, nullptr);
+  std::vector<std::pair<wxString, wxImage>> shown;  // each text of the box with the screen's picture of it
+  std::vector<wxImage> lampShown[2];                 // the lamp on the screen, out and lit
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        lampShown[RealTime()->LampLit() ? 1 : 0].push_back(shelltest::ShownOnScreen(lamp));
+        const wxString text = box->GetValue();
+        if (text.empty() || text == "0" || (!shown.empty() && shown.back().first == text)) return false;
+        shown.emplace_back(text, shelltest::ShownOnScreen(box));
+        return shown.size() >= 4 && !lampShown[0].empty() && !lampShown[1].empty();
+      },
+      20000));
+  Click(form->FindWindow(kCtlStartStop));
+  ASSERT_TRUE(PumpUntil([&] { return nRealTraceState == kTraceIdle; }, 10000));
+  EXPECT_GT(shelltest::DifferingPixels(shown.front().second, shown.back().second), 0u)
+      << "the screen did not follow the box";
+  auto repainted = [&](wxWindow* window) {
+    window->Refresh();
+    window->Update();
+    shelltest::Pump(100);
+    return shelltest::ShownOnScreen(window);
+  };
+  for (const auto& [text, picture] : shown) {
+    SCOPED_TRACE(text.utf8_string());
+    box->ChangeValue(text);
+    paints = 0;
+    const wxImage repaint = repainted(box);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(shelltest::DifferingPixels(picture, repaint), 0u);
+  }
+  EXPECT_FALSE(RealTime()->LampLit()) << "the lamp goes out with the trace";
+  const wxImage lampOut = repainted(lamp);
+  EXPECT_EQ(shelltest::DifferingPixels(lampShown[0].back(), lampOut), 0u);
+  EXPECT_GT(shelltest::DifferingPixels(lampShown[1].back(), lampOut), 0u) << "the lit lamp did not reach the screen";
+  EXPECT_TRUE(shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-realtime-readouts-800.png"));
+
+  struct Route {
+    const char* name;
+    std::function<bool(wxWindow*)> copy;
+  };
+  auto keys = [](int key) {
+    return [key](wxWindow*) {
+      wxUIActionSimulator keyboard;
+      keyboard.Char(key, wxMOD_CONTROL);
+      shelltest::Pump(200);
+      return true;
+    };
+  };
+  const Route routes[] = {{"Ctrl+C", keys('c')}, {"Ctrl+Insert", keys(WXK_INSERT)},
+                          {"context menu Copy", ChooseFirstOfContextMenu}};
+  auto expectEveryRouteCopies = [&](wxWindow* windowForm, const std::vector<int>& ids, const std::string& name) {
+    for (const int id : ids) {
+      auto* field = dynamic_cast<CReadoutField*>(windowForm->FindWindow(id));
+      ASSERT_NE(field, nullptr) << name << " " << id;
+      for (const Route& route : routes) {
+        SCOPED_TRACE(name + " " + std::to_string(id) + ", " + route.name);
+        PutOnClipboard("(before)");
+        Click(field);
+        ASSERT_TRUE(PumpUntil([&] { return field->HasFocus(); }, 3000)) << "the click gave the field no focus";
+        ASSERT_TRUE(route.copy(field)) << "the route did not open";
+        EXPECT_EQ(ClipboardText(), field->GetValue().utf8_string());
+      }
+      wxUIActionSimulator keyboard;
+      keyboard.Char(WXK_TAB);
+      EXPECT_TRUE(PumpUntil([&] { return !field->HasFocus(); }, 3000)) << name << " " << id << ": Tab kept the focus";
+    }
+  };
+  const std::vector<int> realTimeFields{kCtlCursorPosition, kCtlViewStartMs, kCtlViewRange, kCtlMeasurePositionA,
+                                        kCtlMeasureValueA[0]};
+  expectEveryRouteCopies(form, realTimeFields, "realtime");
+  // Scrolled to the measurement page by the clicks.
+  EXPECT_TRUE(
+      shelltest::SaveWindowPicture(MainFrame(), testsupport::ArtifactFolder() + "trace-realtime-measurement-800.png"));
+  EXPECT_FALSE(tracewin::FieldText(form, kCtlMeasureValueA[0]).empty());
+
+  frame = OpenWindow(shell::kCmdHistTrace);
+  ASSERT_NE(frame, nullptr) << testing::PrintToString(messages_->TextIds());
+  expectEveryRouteCopies(Historical()->Form(), {kCtlHtmCursorValue, kCtlViewRange}, "historical");
 }
 
 }  // namespace

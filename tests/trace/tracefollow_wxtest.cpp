@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "connectionfile.h"
+#include "controls/readoutfield.h"
 #include "hubvoxfixture.h"
 #include "modalscript.h"
 #include "paths.h"
@@ -109,7 +110,7 @@ class TraceFollowTest : public shelltest::ShellTest, public testing::WithParamIn
     Readout r;
     r.line = view_->GetGraph().GetCursolXdat();
     r.ms = GetTraceInfo(kModeRealTime)->nSampleMs;
-    auto* box = dynamic_cast<wxTextCtrl*>(view_->GetForm()->FindWindow(kCtlCursorPosition));
+    auto* box = dynamic_cast<CReadoutField*>(view_->GetForm()->FindWindow(kCtlCursorPosition));
     r.box = box ? box->GetValue().utf8_string() : "(no box)";
     CTraceMeasureDlg& measure = *view_->GetMeasureDlg();
     r.timeA = tracewin::FieldText(&measure, kCtlMeasurePositionA);

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "controls/listprinter.h"
+#include "controls/readoutfield.h"
 #include "dialogcontract.h"
 #include "dispatch/factory.h"
 #include "dispatch/handles.h"
@@ -217,6 +218,7 @@ class TraceGraphTest : public shelltest::ShellTest {
   static std::string Text(wxWindow* page, int id) {
     wxWindow* w = page->FindWindow(id);
     if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) return edit->GetValue().utf8_string();
+    if (auto* field = dynamic_cast<CReadoutField*>(w)) return field->GetValue().utf8_string();
     return w ? w->GetLabel().utf8_string() : "(missing)";
   }
   static void Spin(wxWindow* page, int id, bool up) {
@@ -236,8 +238,8 @@ TEST_F(TraceGraphTest, PagesHaveTheControlsTheirClassesLookUp) {
       {kIddTraceGraph, kCtlGraphSpanList, "wxComboBox"},       {kIddTraceGraph, kCtlGraphChannelList, "wxComboBox"},
       {kIddTraceGraph, kCtlGraphResetPosition, "wxButton"},    {kIddTraceGraph, kCtlGraphScaleUp, "wxButton"},
       {kIddTraceGraph, kCtlGraphScaleDown, "wxButton"},        {kIddTraceGraph, kCtlGraphLineAttributes, "wxButton"},
-      {kIddTraceGraph, kCtlGraphBackColor, "wxButton"},        {kIddTraceMeasure, kCtlMeasurePositionA, "wxTextCtrl"},
-      {kIddTraceMeasure, kCtlMeasurePositionB, "wxTextCtrl"},  {kIddTraceMeasure, kCtlMeasureDistance, "wxTextCtrl"},
+      {kIddTraceGraph, kCtlGraphBackColor, "wxButton"},        {kIddTraceMeasure, kCtlMeasurePositionA, "unknown"},
+      {kIddTraceMeasure, kCtlMeasurePositionB, "unknown"},  {kIddTraceMeasure, kCtlMeasureDistance, "unknown"},
   };
   for (int c = 0; c < kSlotCount; ++c) {
     rows.push_back({kIddTraceGraph, kCtlGraphLineSample1 + c, "unknown"});
@@ -245,9 +247,9 @@ TEST_F(TraceGraphTest, PagesHaveTheControlsTheirClassesLookUp) {
     rows.push_back({kIddTraceMeasure, kCtlMeasureLineSample1 + c, "unknown"});
     rows.push_back({kIddTraceMeasure, kCtlMeasureName[c], "wxStaticText"});
     rows.push_back({kIddTraceMeasure, kCtlMeasureUnit[c], "wxStaticText"});
-    rows.push_back({kIddTraceMeasure, kCtlMeasureValueA[c], "wxTextCtrl"});
-    rows.push_back({kIddTraceMeasure, kCtlMeasureValueB[c], "wxTextCtrl"});
-    rows.push_back({kIddTraceMeasure, kCtlMeasureDiff[c], "wxTextCtrl"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureValueA[c], "unknown"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureValueB[c], "unknown"});
+    rows.push_back({kIddTraceMeasure, kCtlMeasureDiff[c], "unknown"});
   }
   for (int r = 0; r < 3; ++r) rows.push_back({kIddTraceMeasure, kCtlMeasureRadioA + r, "wxRadioButton"});
   for (int b = 0; b < 6; ++b) rows.push_back({kIddTraceMeasure, kCtlMeasureTimeA + b, "wxToggleButton"});

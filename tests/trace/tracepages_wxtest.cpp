@@ -48,6 +48,9 @@ using shelltest::App;
 
 constexpr uint32_t kSamples = 100;
 constexpr int kDpi = 144;  // the picture a page is looked at in: two pixels a point
+// A text smaller than this is not read on paper; Ghostscript reads sizes to
+// a few hundredths of a point.
+constexpr double kLeastPoints = 6.95;
 
 struct Paper {
   const char* name;
@@ -251,9 +254,11 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
       const std::string path = Print(paper.id, orientation, sheet);
       EXPECT_NEAR(sheet.width, across ? paper.height : paper.width, 1.0);
       // The print system turns the margins with the paper, though not
-      // always as its dialog says: the smallest of them is taken on every side.
-      const double least = std::min({sheet.left, sheet.top, sheet.right, sheet.bottom}) - 0.5;
-      const testsupport::InkBox area{least, least, sheet.width - least, sheet.height - least};
+      // always as its dialog says: the page keeps inside the margins its
+      // dialog gives, whichever way its printing turned them.
+      constexpr double kSlack = 0.5;
+      const testsupport::InkBox area{sheet.left - kSlack, sheet.bottom - kSlack, sheet.width - sheet.right + kSlack,
+                                     sheet.height - sheet.top + kSlack};
       const std::vector<testsupport::InkBox> inks = testsupport::PostScriptInkBoxes(path);
       ASSERT_FALSE(inks.empty()) << "Ghostscript reads the pages";
       for (const testsupport::InkBox& ink : inks)
@@ -268,10 +273,17 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
       std::vector<const testsupport::PrintedText*> page1;
       for (const testsupport::PrintedText& t : texts) {
         EXPECT_TRUE(testsupport::Inside(t, area)) << Where(t);
-        if (t.page != 1) continue;
-        page1.push_back(&t);
         const bool ofGraph = std::regex_match(t.text, scale) || std::regex_match(t.text, time) ||
                              std::regex_match(t.text, channel);
+        // The page's own texts print large enough to read on every paper.
+        if (!ofGraph) { EXPECT_GE(t.points, kLeastPoints) << Where(t) << " at " << t.points << " pt"; }
+        // The page number stands above the bottom margin the print system's
+        // dialog gives, whichever way its printing turns the margins.
+        if (t.text.rfind("- ", 0) == 0) {
+          EXPECT_GE(t.bottom, sheet.bottom - 0.5) << "the page number: " << Where(t) << " margin " << sheet.bottom;
+        }
+        if (t.page != 1) continue;
+        page1.push_back(&t);
         if (ofGraph) { EXPECT_TRUE(InsideFrame(t, frame)) << "cut at the graph's frame: " << Where(t); }
         scales += std::regex_match(t.text, scale) ? 1 : 0;
         times += std::regex_match(t.text, time) ? 1 : 0;
@@ -293,11 +305,9 @@ TEST_P(TracePagesTest, EveryPaperAndOrientationPrintsTheWholePage) {
       for (const testsupport::PrintedText* t : page1) printed += Letters(t->text);
       for (const std::string& text : pageTexts)
         EXPECT_NE(printed.find(Letters(text)), std::string::npos) << "not printed whole: \"" << text << "\"";
-      // An upright paper narrower than A4 keeps the page's proportions:
-      // the graph takes most of the width.
-      if (!across) {
-        EXPECT_GT(frame.right - frame.left, 0.6 * (area.right - area.left)) << frame.left << " " << frame.right;
-      }
+      // On every paper, upright and across, the graph takes most of the
+      // width the text column leaves.
+      EXPECT_GT(frame.right - frame.left, 0.75 * (area.right - area.left)) << frame.left << " " << frame.right;
     }
   }
   doc->GetFirstView()->GetFrame()->Close();

@@ -8,7 +8,9 @@
 // trigger mark and lanes.
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/scrolbar.h>
@@ -23,12 +25,15 @@
 #include <memory>
 #include <regex>
 
+#include "controls/readoutfield.h"
+#include "filefilter.h"
 #include "paths.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
 #include "shell/doctemplate.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
+#include "shell/wxmessageservice.h"
 #include "modalscript.h"
 #include "printdialog.h"
 #include "testsupport.h"
@@ -82,7 +87,7 @@ void PlaceLevelCursors(CTraceMeasureDlg& measure, wxScrollBar* levelBar, CGrafel
 }
 
 std::string ViewRange(wxWindow* form) {
-  auto* text = form ? dynamic_cast<wxTextCtrl*>(form->FindWindow(kCtlViewRange)) : nullptr;
+  auto* text = form ? dynamic_cast<CReadoutField*>(form->FindWindow(kCtlViewRange)) : nullptr;
   return text ? text->GetValue().utf8_string() : std::string();
 }
 
@@ -327,6 +332,89 @@ TEST_F(TraceWindowTest, RealTimeFileOpensIntoTheEmptyWindow) {
   view->GetMeasureDlg()->ChooseCursors(kCtlMeasureTimeA);
   Scroll(Bar(view->GetForm(), kCtlCursorBar), wxEVT_SCROLL_LINEDOWN);
   EXPECT_EQ(view->GetGraph().GetCursolXdat(), kSampleMs) << "the window holds the file's trace";
+}
+
+// Every Open and Save As dialog of the parameter and trace windows lists
+// the files of its kind whatever the case of their extension (the program
+// itself saves "h1.HIM"), starts on the entry of the window's own kind, and
+// names every entry in the language module's words; its last entry lists
+// every file.
+TEST_F(TraceWindowTest, FileDialogsListTheirKindInEveryCaseAndStartOnIt) {
+  const std::string folder = files_.file("listed");
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"h1.HIM", "h1copy.him", "Real-time trace1.RTM", "rt2.rtm", "Mixed.Rtm", "drive.FNC2",
+                           "drive2.fnc2", "Old.FNC", "older.fnc", "notes.txt"})
+    testsupport::WriteFile(platform::JoinPath(folder, name), "x");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+
+  const std::string real = WriteTraceFile(kModeRealTime, "real.RTM");
+  const std::string historical = WriteTraceFile(kModeHistorical, "day.HIM");
+  const std::string parameters = files_.file("set.fnc2");
+  testsupport::WriteFile(parameters,
+                         testsupport::ReadFile(testsupport::InstalledProgramFolder() + "samples/SampleDrive.FNC2"));
+  ASSERT_TRUE(Start());
+
+  using Names = std::vector<std::string>;
+  const Names parameterFiles{"Old.FNC", "drive.FNC2", "drive2.fnc2", "older.fnc"};
+  const Names realFiles{"Mixed.Rtm", "Real-time trace1.RTM", "rt2.rtm"};
+  const Names historicalFiles{"h1.HIM", "h1copy.him"};
+  // Each window is opened in front for its two dialogs.
+  struct Dialog {
+    const char* what;
+    std::string file;
+    int command;
+    const char* startsOn;
+    Names listed;
+  };
+  const Dialog dialogs[] = {
+      {"parameter window, Open", parameters, wxID_OPEN, "Function-code files (*.fnc2;*.fnc)", parameterFiles},
+      {"parameter window, Save As", parameters, wxID_SAVEAS, "Function-code files (*.fnc2)",
+       {"drive.FNC2", "drive2.fnc2"}},
+      {"real-time trace, Open", real, wxID_OPEN, "Real-time trace files (*.rtm)", realFiles},
+      {"real-time trace, Save As", real, wxID_SAVEAS, "Real-time trace files (*.rtm)", realFiles},
+      {"historical trace, Open", historical, wxID_OPEN, "Historical trace files (*.him)", historicalFiles},
+      {"historical trace, Save As", historical, wxID_SAVEAS, "Historical trace files (*.him)", historicalFiles},
+  };
+  wxDocument* open = nullptr;
+  for (const Dialog& dialog : dialogs) {
+    SCOPED_TRACE(dialog.what);
+    if (!open || open->GetFilename() != wxString::FromUTF8(dialog.file)) {
+      if (open) open->GetFirstView()->GetFrame()->Close(true);
+      shelltest::Pump(100);
+      open = dialog.file == parameters ? App().OpenDocumentFile(wxString::FromUTF8(parameters))
+                                       : tracewin::OpenKeepingStations(dialog.file);
+      ASSERT_NE(open, nullptr);
+      ASSERT_TRUE(shelltest::PumpUntil([&] { return App().GetDocManager()->GetCurrentDocument() == open; }))
+          << "the window in front";
+    }
+    messages_->Clear();
+    wxMenuItem* item = shelltest::MainFrame()->GetMenuBar()->FindItem(dialog.command);
+    ASSERT_NE(item, nullptr);
+    item->GetMenu()->UpdateUI();
+    EXPECT_TRUE(item->IsEnabled());
+    if (dialog.command == wxID_OPEN) shelltest::PressControlKey(shelltest::MainFrame(), 'o');
+    else MenuCommand(dialog.command);
+    shelltest::Pump(100);
+    ASSERT_EQ(messages_->FileRequests().size(), 1u) << testing::PrintToString(messages_->TextIds());
+    const FileRequest request = messages_->FileRequests()[0];
+    const std::vector<platform::FileFilterEntry> entries = platform::ParseFileFilter(request.filter);
+    for (const platform::FileFilterEntry& entry : entries)
+      EXPECT_TRUE(std::all_of(entry.label.begin(), entry.label.end(), [](char c) { return c > 0; }))
+          << "the language module's words: " << entry.label;
+    ASSERT_FALSE(entries.empty());
+
+    std::unique_ptr<wxFileDialog> shown = CWxMessageService::MakeFileDialog(request);
+    std::string label;
+    EXPECT_EQ(shelltest::FileDialogListing(*shown, names, &label), dialog.listed);
+    EXPECT_EQ(label, dialog.startsOn);
+    shown->SetFilterIndex(static_cast<int>(entries.size()) - 1);
+    if (dialog.command == wxID_OPEN) {
+      EXPECT_EQ(shelltest::FileDialogListing(*shown, names, &label), names);
+      EXPECT_EQ(label, "All files (*)");
+    }
+  }
 }
 
 // File Save writes under the document's own name whether or not the trace

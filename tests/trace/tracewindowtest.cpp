@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 
+#include "controls/readoutfield.h"
 #include "shell/core/messages.h"
 #include "shell/mainframe.h"
 #include "shell/tavrelapp.h"
@@ -214,7 +215,9 @@ void SaveAsFromMenu(const std::string& path) {
 std::string FieldText(wxWindow* page, int id) {
   wxWindow* field = page ? page->FindWindow(id) : nullptr;
   if (!field) return "(no field)";
-  wxString text = dynamic_cast<wxTextCtrl*>(field) ? dynamic_cast<wxTextCtrl*>(field)->GetValue() : field->GetLabel();
+  wxString text = field->GetLabel();
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(field)) text = edit->GetValue();
+  if (auto* readout = dynamic_cast<CReadoutField*>(field)) text = readout->GetValue();
   return text.Trim(true).Trim(false).utf8_string();  // values stand right-aligned
 }
 

@@ -59,10 +59,14 @@ TEST(WavePrintLayout, AGraphThatSetsTheScaleByItsHeightLeavesRoomForEveryLineBel
       EXPECT_GT(p.scale, 1.0);
     }
   }
+  // A graph too tall for the page keeps the width and gets the height left.
   const PrintPageLayout tall = LayoutPrintPage(4960, 7015, 300, 3000, 50, 300, 50, 330);
-  EXPECT_NEAR(tall.scale, (7015.0 - (4 * 50 + 60 + 330 + 50 + 120)) / 3000, 1e-12);
+  EXPECT_NEAR(tall.scale, (4960.0 - 540) / 300, 1e-12);
+  EXPECT_EQ(tall.graph.right, 480 + 50 + 4420);
+  EXPECT_EQ(tall.graph.bottom - tall.graph.top, 7015 - (4 * 50 + 60 + 330 + 50 + 120));
   // A page too small for its lines draws no graph rather than one turned over.
-  EXPECT_EQ(LayoutPrintPage(4960, 700, 300, 3000, 50, 300, 50, 330).scale, 0.0);
+  const PrintPageLayout low = LayoutPrintPage(4960, 700, 300, 3000, 50, 300, 50, 330);
+  EXPECT_EQ(low.graph.bottom, low.graph.top);
   const PrintPageLayout none = LayoutPrintPage(4960, 7015, 0, 0, 50, 300, 50, 330);
   EXPECT_EQ(none.scale, 1.0);
   EXPECT_EQ(none.graph.right, 530);
@@ -214,6 +218,26 @@ TEST(WavePrintLayout, TextsWiderThanTheRoomWrapAndPushTheLinesBelowThem) {
   EXPECT_EQ(p.header1Y, 30 + L);
   EXPECT_EQ(p.header2Y, 30 + 3 * L);
   EXPECT_EQ(p.graph.top, 5 * L + 60);
+}
+
+// A4 across at 72 dpi, its 40-point margin on the right as the printing
+// context turned it, where the dialog keeps it at the bottom: the page
+// keeps clear of both; an area without room keeps what was given.
+TEST(WavePrintLayout, ASheetAcrossKeepsInsideItsMarginsEitherWayTurned) {
+  const PrintRect sheet{0, 0, 842, 595};
+  struct Case {
+    PrintRect area, expected;
+  } cases[] = {{{18, 18, 802, 577}, {18, 40, 802, 555}},
+               {{18, 18, 824, 555}, {40, 18, 802, 555}},
+               {{18, 18, 824, 577}, {18, 18, 824, 577}},
+               {{400, 0, 842, 595}, {400, 0, 842, 595}}};
+  for (const Case& c : cases) {
+    const PrintRect r = AcrossPrintableArea(sheet, c.area);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+  }
 }
 
 TEST(WavePrintLayout, LegendTextsAreCutBeforeTheirSuffix) {

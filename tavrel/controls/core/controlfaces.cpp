@@ -50,6 +50,19 @@ void DrawColorStaticText(Canvas& canvas, const Rect& client, std::string_view te
   }
 }
 
+void DrawReadoutText(Canvas& canvas, const Rect& area, std::string_view text, const ReadoutLook& look) {
+  if (text.empty() || area.Empty()) return;
+  ClipScope clip(canvas, area);
+  const int width = canvas.TextWidth(text);
+  const int spare = std::max(area.Width() - width, 0);
+  int x = area.left;
+  if (look.align == TextAlign::kCenter) x += spare / 2;
+  else if (look.align == TextAlign::kRight) x += spare;
+  const int y = area.top + (area.Height() - look.lineHeight) / 2;
+  if (look.selected) canvas.FillRect({x, y, x + width, y + look.lineHeight}, look.selection);
+  canvas.Text({x, y}, text, look.selected ? look.selectedText : look.text);
+}
+
 void DrawLineSample(Canvas& canvas, const Rect& client, const Pen& pen, Rgb menu) {
   canvas.FillRect(client, menu);
   ClipScope clip(canvas, client);

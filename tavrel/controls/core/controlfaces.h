@@ -44,6 +44,21 @@ struct StaticTextLook {
 // the top, cut at the control's edges.
 void DrawColorStaticText(Canvas& canvas, const Rect& client, std::string_view text, const StaticTextLook& look);
 
+// A read-only field's text on one line of the given height, inside the
+// field's text area (the field less its frame and padding): aligned,
+// centred in the area's height and cut at its edges; a text wider than the
+// area shows its start, as a text box does. Selected, the text stands on the
+// selection colour. The area's background is left as it is.
+struct ReadoutLook {
+  Rgb text = 0x000000;
+  Rgb selectedText = 0xFFFFFF;
+  Rgb selection = 0x6A2400;
+  TextAlign align = TextAlign::kLeft;
+  int lineHeight = 0;
+  bool selected = false;
+};
+void DrawReadoutText(Canvas& canvas, const Rect& area, std::string_view text, const ReadoutLook& look);
+
 // A colour static in line form: a horizontal line across the middle in the
 // pen, on the menu colour (which also fills a dashed pen's gaps).
 void DrawLineSample(Canvas& canvas, const Rect& client, const Pen& pen, Rgb menu);

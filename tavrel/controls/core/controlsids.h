@@ -89,6 +89,11 @@ inline constexpr int kLineSampleInset = 4;      // colour static, line form
 inline constexpr int kComboLineInset = 8;       // line combo box items
 inline constexpr int kComboTextTop = 4;
 inline constexpr int kStaticTextInset = 2;
+// Read-only field: the text's distance from the field's edges, in pixels.
+inline constexpr int kReadoutPaddingX = 8;
+inline constexpr int kReadoutPaddingY = 6;
+// The text of its context menu's one command.
+inline constexpr uint32_t kTextReadoutCopy = 19720;
 
 // Pen styles of the platform, and the style form's table by item.
 enum PenStyle : int { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenDashDot = 3, kPenDashDotDot = 4 };

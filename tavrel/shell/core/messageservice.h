@@ -59,6 +59,7 @@ struct MessageRequest {
 struct FileRequest {
   bool save = false;
   std::string filter;  // "name|pattern|name|pattern"
+  int filterIndex = 0;  // the entry the dialog starts on
   std::string folder;
   std::string fileName;
   std::string defaultExt;  // without a dot

@@ -255,7 +255,7 @@ inline constexpr uint32_t kTxtAccessCodeNotSet = 19710;       // the installatio
 inline constexpr uint32_t kTxtSettingsFileTooLarge = 19871;   // "%s" = the file, larger than a settings file may be
 
 // The all-files entry that ends every open filter.
-inline constexpr const char* kAllFilesFilter = "全てのファイル (*.*)|*.*||";
+inline constexpr uint32_t kTxtAllFilesFilter = 19991;
 
 // Settings.
 inline constexpr const char* kAppIniFile = "Kemrin.INI";

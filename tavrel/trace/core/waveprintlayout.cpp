@@ -30,6 +30,15 @@ PageSpacing SpacingForPaper(double shortSideMm) {
   return spacing;
 }
 
+PrintRect AcrossPrintableArea(const PrintRect& sheet, const PrintRect& area) {
+  const int left = std::max(area.left - sheet.left, 0), top = std::max(area.top - sheet.top, 0);
+  const int right = std::max(sheet.right - area.right, 0), bottom = std::max(sheet.bottom - area.bottom, 0);
+  const PrintRect turned{sheet.left + std::max({left, top, bottom}), sheet.top + std::max({top, left, right}),
+                         sheet.right - std::max({right, top, bottom}), sheet.bottom - std::max({bottom, left, right})};
+  // Margins that leave nothing to print on keep the area given.
+  return turned.right > turned.left && turned.bottom > turned.top ? turned : area;
+}
+
 PageRows NamedRows(const std::array<std::string, 8>& names) {
   PageRows rows;
   for (int ch = 0; ch < 8; ++ch) rows.legends[ch] = names[ch].empty() ? 0 : 1;
@@ -45,13 +54,16 @@ PrintPageLayout LayoutPrintPage(int pageWidth, int pageHeight, int graphWidth, i
   // Everything but the graph keeps its place on the page: the header lines
   // above, the legends, the trailer lines and the page number below.
   const int besideGraph = p.graph.top + legendHeight + pageTextHeight + spacing.bottomReserve;
+  // The graph always takes the width the text column leaves; a sheet too
+  // short for its proportions (a small paper across, A3 across) gets it
+  // lower rather than narrower, as the graph draws to any rectangle.
   const double fx = graphWidth >= 1 ? static_cast<double>(pageWidth - spacing.sideReserve) / graphWidth : 1.0;
-  const double fy = graphHeight >= 1 ? static_cast<double>(pageHeight - besideGraph) / graphHeight : 1.0;
-  p.scale = std::max(fx < fy ? fx : fy, 0.0);
+  p.scale = std::max(fx, 0.0);
+  const int room = std::max(pageHeight - besideGraph, 0);
   p.textLeft = spacing.left;
   p.graph.left = spacing.left;
   p.graph.right = spacing.left + spacing.graphExtra + static_cast<int>(graphWidth * p.scale);
-  p.graph.bottom = p.graph.top + static_cast<int>(graphHeight * p.scale);
+  p.graph.bottom = p.graph.top + std::min(static_cast<int>(graphHeight * p.scale), room);
   p.titleY = spacing.titleY;
   p.header1Y = p.titleY + rows.title * lineHeight;
   p.header2Y = p.header1Y + rows.header1 * lineHeight;

@@ -78,6 +78,14 @@ struct PrintRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The printable area of a sheet printed across, inside sheet (both in
+// device units). The print system may give the margins of such a sheet
+// turned with the paper or as they are upright, and its dialog and its
+// printing context do not always agree: each side keeps the largest margin
+// either reading can give it (its own or a neighbour's), so that every
+// mark, the page number included, lies inside the printable area of both.
+PrintRect AcrossPrintableArea(const PrintRect& sheet, const PrintRect& area);
+
 struct PrintPageLayout {
   double scale = 1;        // graph design units to device units
   PrintRect graph;         // where the graph is drawn and framed

@@ -1,6 +1,7 @@
 #include "shelltest.h"
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -476,6 +477,33 @@ wxImage WindowPicture(wxWindow* window) {
 }
 
 wxImage ToolkitWidgetPicture(void* widget) { return DrawWidget(widget); }
+
+std::vector<std::string> FileDialogListing(wxFileDialog& dialog, const std::vector<std::string>& names,
+                                           std::string* label) {
+  // GtkFileFilterInfo, and its flag for a filter that reads the shown name.
+  struct FilterInfo {
+    int contains;
+    const char* filename;
+    const char* uri;
+    const char* displayName;
+    const char* mimeType;
+  };
+  constexpr int kDisplayName = 1 << 2;
+  using CurrentFilter = void* (*)(void* chooser);
+  using FilterName = const char* (*)(void* filter);
+  using Filter = int (*)(void* filter, const FilterInfo* info);
+  const auto current = GtkDrawing::Find<CurrentFilter>("gtk_file_chooser_get_filter");
+  const auto name = GtkDrawing::Find<FilterName>("gtk_file_filter_get_name");
+  const auto passes = GtkDrawing::Find<Filter>("gtk_file_filter_filter");
+  std::vector<std::string> listed;
+  void* filter = current && name && passes ? current(dialog.GetHandle()) : nullptr;
+  if (label) *label = filter && name(filter) ? name(filter) : "";
+  for (const std::string& file : names) {
+    const FilterInfo info{kDisplayName, nullptr, nullptr, file.c_str(), nullptr};
+    if (!filter || passes(filter, &info)) listed.push_back(file);
+  }
+  return listed;
+}
 
 bool SaveWindowPicture(wxWindow* window, const std::string& path) {
   wxImage image = WindowPicture(window);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/gdicmn.h>
 
@@ -16,6 +17,7 @@
 #include "testsupport.h"
 
 class CMainFrame;
+class wxFileDialog;
 class CTavrelApp;
 class wxFrame;
 class wxImage;
@@ -82,6 +84,12 @@ wxImage WindowPicture(wxWindow* window);
 // The picture of a window of the toolkit's own that is no wx window (the
 // print system's dialog), drawn as it is now.
 wxImage ToolkitWidgetPicture(void* widget);
+
+// What a file dialog, not yet shown, lists of the given file names under
+// the filter it starts on, as the toolkit's own filter decides; label gets
+// that filter's name.
+std::vector<std::string> FileDialogListing(wxFileDialog& dialog, const std::vector<std::string>& names,
+                                           std::string* label);
 
 // Loads the English language module's texts and dialogs as start-up does,
 // for a window tested without starting the application; false when the
