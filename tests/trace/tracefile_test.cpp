@@ -459,13 +459,14 @@ TEST(TraceFiles, ATriggerLevelBeyondItsSignalsRangeRefusesTheFile) {
     int slot;
     float level;
     const char* refusedAs;  // the value named, or null: taken
+    int16_t percent = 0;    // a taken level's percent, which follows it
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<Case> cases = {
       {"speed, no number", 0, nan, "nan"},       {"speed 0", 0, 0, nullptr},
-      {"speed -1500", 0, -1500, nullptr},        {"speed 1500", 0, 1500, nullptr},
+      {"speed -1500", 0, -1500, nullptr, -100},  {"speed 1500", 0, 1500, nullptr, 100},
       {"speed 99999", 0, 99999, "99999"},        {"speed -1501", 0, -1501, "-1501"},
-      {"frequency 0", 1, 0, nullptr},            {"frequency 100", 1, 100, nullptr},
+      {"frequency 0", 1, 0, nullptr},            {"frequency 100", 1, 100, nullptr, 100},
       {"frequency -1", 1, -1, "-1"},             {"frequency 100.5", 1, 100.5f, "100.5"},
       {"no definition 99999", 2, 99999, nullptr},
   };
@@ -493,8 +494,18 @@ TEST(TraceFiles, ATriggerLevelBeyondItsSignalsRangeRefusesTheFile) {
       const LoadOutcome outcome = LoadTraceImage(mode, bytes, kChannelBytes, &fields);
       if (c.refusedAs == nullptr) {
         EXPECT_EQ(outcome, LoadOutcome::Loaded);
-        EXPECT_TRUE(fields.empty());
+        // The file's percent (0) follows the level, told where it differs.
+        if (c.percent == 0) {
+          EXPECT_TRUE(fields.empty());
+        } else {
+          ASSERT_EQ(fields.size(), 1u);
+          EXPECT_EQ(fields[0].name, kTextFieldLevelPercent);
+          EXPECT_EQ(fields[0].channel, c.slot + 1);
+          EXPECT_EQ(fields[0].value, "0");
+          EXPECT_FALSE(fields[0].refuses);
+        }
         EXPECT_EQ(+GetTraceInfo(mode)->stWave.fTrgLevelValue[c.slot], c.level);
+        EXPECT_EQ(GetTraceInfo(mode)->stWave.nTrgLevel[c.slot], c.percent);
       } else {
         EXPECT_EQ(outcome, LoadOutcome::Damaged);
         ASSERT_EQ(fields.size(), 1u);

@@ -9,17 +9,23 @@
 // "LoaderSetting.INI" that the line attribute dialog does not offer are
 // held to what it offers.
 #include <gtest/gtest.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "connectionfile.h"
 #include "controls/listprinter.h"
 #include "hubvoxfixture.h"
+#include "modalscript.h"
 #include "paths.h"
 #include "shell/core/messages.h"
 #include "shell/core/shellids.h"
@@ -37,6 +43,9 @@
 #include "trace/htmview.h"
 #include "trace/rtmview.h"
 #include "trace/tracedoc.h"
+#include "trace/tracesheet.h"
+#include "trace/tracesheetpage.h"
+#include "tracvel.h"
 #include "tracetest.h"
 #include "tracewindowtest.h"
 
@@ -50,6 +59,16 @@ constexpr uint32_t kSamples = 300;
 constexpr const char* kKept = "The open trace is kept.";
 constexpr int kSimulatorType = 4;  // the inverter type with signal tables
 
+// The trigger level of channel 1 once its file is open: on the sheet (its
+// level, percent and slider), in the header and so the printed legend and
+// a later save.
+struct LevelAfter {
+  float level;
+  int16_t percent;
+  int16_t display;
+  std::string shown;  // the sheet's level box
+};
+
 struct Field {
   const char* what;
   size_t offset;  // in the header
@@ -57,6 +76,8 @@ struct Field {
   std::string named;  // as the message names it
   bool refuses;
   int16_t held = 0;  // the value a held field takes, or kWindowsOwn
+  std::optional<LevelAfter> level = {};
+  std::string alsoNamed = {};
 };
 // A connection or inverter type, which the window then takes from its
 // station as for any file, or the view's start, which the window sets
@@ -108,7 +129,22 @@ std::vector<Field> Fields(int mode) {
       {"range selection", Wave(offsetof(stWaveSetting, nRangeSel)) + 2, I16(-300),
        "range selection of channel 2 (-300)", false, -1},
       {"level in units", Wave(offsetof(stWaveSetting, nTrgLevelDisp)), I16(30000),
-       "trigger level in display units (30000)", false, 0},
+       "trigger level in display units (30000)", false, 333},
+      // The readouts write the signal's own gain, at most the largest
+      // factor of its table, and no offset.
+      {"gain 1e6", offsetof(stTraceInfo, fGain), F32(1e6f), "gain of channel 1 (1e+06)", true},
+      {"offset 1e9", offsetof(stTraceInfo, fOffset), F32(1e9f), "offset of channel 1 (1e+09)", true},
+      {"offset -100", offsetof(stTraceInfo, fOffset) + 4, F32(-100), "offset of channel 2 (-100)", true},
+      // The level the sheet shows is the truth; its percent and display
+      // follow it, and a fractional one is the whole r/min the sheet shows.
+      {"level against its percent", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(1000),
+       "trigger level in percent of channel 1 (22)", false, kWindowsOwn, LevelAfter{1000, 67, 1000, "1000"},
+       "trigger level in display units (333)"},
+      {"percent against its level", Wave(offsetof(stWaveSetting, nTrgLevel)), I16(50),
+       "trigger level in percent of channel 1 (50)", false, 22, LevelAfter{333, 22, 333, "333"}},
+      {"fractional level", Wave(offsetof(stWaveSetting, fTrgLevelValue)), F32(333.7f),
+       "trigger level of channel 1 (333.7)", false, kWindowsOwn, LevelAfter{334, 22, 334, "334"},
+       "trigger level in display units (333)"},
       {"trigger channel", offsetof(stTraceInfo, nTrgAnCh), I16(9), "trigger channel (9)", false, 0},
   };
   fields.insert(fields.end(), both.begin(), both.end());
@@ -165,6 +201,14 @@ class TraceHeaderTest : public shelltest::ShellTest, public testing::WithParamIn
       info.stWave.nConnNo[s] = 1;
     }
     info.stWave.bySignalSel[1] = 6;
+    // Triggered on channel 1's speed reference at 333 r/min, 22 % of its
+    // range, as the sheet sets it.
+    info.stWave.nTrgOn[0] = 1;
+    info.stWave.nTrgCond[0] = 1;
+    info.stWave.fTrgLevelValue[0] = 333;
+    info.stWave.nTrgLevel[0] = 22;
+    info.stWave.nTrgLevelDisp = 333;
+    std::snprintf(info.stWave.szTrgLevelUnit, sizeof info.stWave.szTrgLevelUnit, "[r/min]");
     if (IsRealTime(Mode())) info.stWave.nRealMethod = 0;
     const std::string path = files_.file(std::string("good") + Ext());
     EXPECT_EQ(SaveTraceFile(Mode(), path), SaveOutcome::Saved);
@@ -202,6 +246,31 @@ class TraceHeaderTest : public shelltest::ShellTest, public testing::WithParamIn
       EXPECT_TRUE(testsupport::Inside(pages[page], sheet))
           << "page " << page + 1 << ": " << pages[page].left << " " << pages[page].bottom << " " << pages[page].right
           << " " << pages[page].top;
+  }
+
+  // Channel 1's level, percent and slider on the sheet, opened with the
+  // window's button and cancelled.
+  std::tuple<std::string, std::string, int> LevelOnTheSheet() {
+    std::tuple<std::string, std::string, int> shown;
+    wxWindow* form = IsRealTime(Mode()) ? dynamic_cast<CRtmView*>(Doc()->GetFirstView())->GetForm()
+                                        : dynamic_cast<CHtmView*>(Doc()->GetFirstView())->Form();
+    shelltest::ModalScript script;
+    script.Then([&](wxDialog* dialog) {
+      auto* sheet = dynamic_cast<CTraceSheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      ASSERT_TRUE(sheet->SelectPage(1));
+      wxWindow* page = sheet->Page(1);
+      shown = {shelltest::Control<wxTextCtrl>(page, kCtlLevelValue)->GetValue().utf8_string(),
+               shelltest::Control<wxTextCtrl>(page, kCtlLevelPercent)->GetValue().utf8_string(),
+               shelltest::Control<wxSlider>(page, kCtlLevelSlider)->GetValue()};
+      if (IsRealTime(Mode()) == false) {
+        shelltest::SaveWindowPicture(sheet, testsupport::ArtifactFolder() + "trace-level-held-sheet.png");
+      }
+      shelltest::ClickButton(sheet, wxID_CANCEL);
+    });
+    shelltest::ClickButton(form, IsRealTime(Mode()) ? kCtlSettings : kCmdHtmSettings);
+    EXPECT_EQ(script.Opened(), 1);
+    return shown;
   }
 
   // The one message of an open (beside the question a file taken asks
@@ -274,7 +343,23 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     int16_t held = 0;
     std::memcpy(&held, reinterpret_cast<const char*>(GetTraceInfo(Mode())) + field.offset, sizeof held);
     if (field.held != kWindowsOwn) { EXPECT_EQ(held, field.held); }
+    if (!field.alsoNamed.empty()) { EXPECT_NE(told.find(field.alsoNamed), std::string::npos) << told; }
+    if (field.level) {
+      // The sheet's slider runs from 100 at its foot to -100 for a signed
+      // signal; a polled real-time trace has no trigger, and no slider.
+      const auto [shown, percent, slider] = LevelOnTheSheet();
+      EXPECT_EQ(shown, field.level->shown);
+      EXPECT_EQ(percent, std::to_string(field.level->percent));
+      if (!IsRealTime(Mode())) { EXPECT_EQ(slider, -field.level->percent); }
+    }
     ExpectPrintedOnTheSheet(std::string(IsRealTime(Mode()) ? "realtime-" : "historical-") + field.what);
+    if (field.level) {
+      stWaveInfForPrint printed{};
+      getWaveInfForPrint(static_cast<short>(Mode()), &printed);
+      const int named = IsRealTime(Mode()) ? field.level->display : field.level->percent;
+      const std::string legend = "level " + std::to_string(named) + " (" + field.level->shown + " [r/min])";
+      EXPECT_NE(std::string(printed.triggerLines[0]).find(legend), std::string::npos) << printed.triggerLines[0];
+    }
     // A later save writes what the window holds.
     const std::string saved = files_.file(std::string("saved ") + field.what + Ext());
     const std::string window(reinterpret_cast<const char*>(GetTraceInfo(Mode())), kTraceInfoBytes);
@@ -282,6 +367,12 @@ TEST_P(TraceHeaderTest, AFieldOutsideItsRangeIsToldAndTheFileRefusedOrTheFieldHe
     const std::string file = platform::ReadWholeFile(saved).value_or("");
     ASSERT_GE(file.size(), kTraceInfoBytes);
     EXPECT_EQ(file.substr(field.offset, field.bytes.size()), window.substr(field.offset, field.bytes.size()));
+    if (field.level) {
+      const stWaveSetting& saved = *reinterpret_cast<const stWaveSetting*>(file.data() + kTraceInfoWaveOffset);
+      EXPECT_EQ(+saved.fTrgLevelValue[0], field.level->level);
+      EXPECT_EQ(+saved.nTrgLevel[0], field.level->percent);
+      EXPECT_EQ(+saved.nTrgLevelDisp, field.level->display);
+    }
     if (field.offset == offsetof(stTraceInfo, nTrgPos)) {
       EXPECT_EQ(file.substr(offsetof(stTraceInfo, nTrgFound), 4), std::string(4, '\0')) << "no trigger";
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -10,6 +11,8 @@
 
 #include "paths.h"
 #include "textformat.h"
+#include "trace/core/choicelist.h"
+#include "trace/core/cursormeasure.h"
 #include "trace/core/graphdisplay.h"
 #include "trace/core/tracefile.h"
 #include "trace/core/tracesetting.h"
@@ -42,7 +45,7 @@ struct Range {
   // A field that follows from others: the values it may hold, and the one
   // it is held to.
   std::function<bool(int element, double value)> allows = {};
-  std::function<double()> heldTo = {};
+  std::function<double(int element)> heldTo = {};
   // A field whose hold takes more with it than its own value.
   std::function<void(stTraceInfo& header, int element)> hold = {};
 };
@@ -113,67 +116,130 @@ double SignalHigh(const stTraceInfo& header, int slot) {
   return header.stWave.nChKind[slot] == kSlotDigital ? kHighestBitPosition : kSignalPositions - 1;
 }
 
-// The trigger level in display units is the whole level of an analog
-// channel that takes part in the trigger, the last one as the trace was
-// taken, or 0: none, or a signal the window could not name.
-double LevelDisplayHeld(const stTraceInfo& header) {
-  const stWaveSetting& w = header.stWave;
-  double level = 0;
-  for (int s = 0; s < std::min<int>(w.nAnalogCh, kAnalogCount); ++s)
-    if (w.nTrgOn[s] != 0) level = WholeLevel(w.fTrgLevelValue[s]);
-  return level;
-}
-
-bool LevelDisplayAllowed(const stTraceInfo& header, double value) {
-  const stWaveSetting& w = header.stWave;
-  if (value == 0) return true;
-  for (int s = 0; s < std::min<int>(w.nAnalogCh, kAnalogCount); ++s)
-    if (w.nTrgOn[s] != 0 && value == WholeLevel(w.fTrgLevelValue[s])) return true;
-  return false;
-}
-
 bool AnalogSlotInUse(const stWaveSetting& w, int slot) {
   return slot < std::clamp<int>(w.nAnalogCh, 0, kAnalogCount) && w.nChKind[slot] == kSlotAnalog;
 }
 
-// The trigger levels each analog slot in use may hold: those the settings
-// sheet offers its signal, as this installation defines it; any other slot,
-// or one whose signal the installation lacks, whatever a conversion gives.
-class LevelRanges {
+// What the settings sheet makes of each analog slot in use, as this
+// installation defines its signal: the trigger levels it offers, the level
+// and percent it shows for one, and the gains a conversion of its table
+// gives. Any other slot, or one whose signal the installation lacks, takes
+// whatever a conversion gives.
+class SlotScales {
  public:
-  LevelRanges(int mode, const stWaveSetting& w) {
-    // Read once, and only for a trace with an analog slot.
-    struct Tables {
-      AnalogSignalTable analog{};
-    };
-    std::unique_ptr<Tables> tables;
+  SlotScales(int mode, const stTraceInfo& header) : header_(header) {
+    // Copied: the header is packed, its maxima may lie unaligned.
+    std::memcpy(driveMax_, header.dHistMax, sizeof driveMax_);
+    const stWaveSetting& w = header.stWave;
     for (int slot = 0; slot < kAnalogCount; ++slot) {
       if (!AnalogSlotInUse(w, slot)) continue;
-      if (!tables) {
-        tables = std::make_unique<Tables>();
-        CTraceSetting().ReadAnalogSignals(mode, tables->analog);
+      // Read once, and only for a trace with an analog slot.
+      if (!tables_) {
+        tables_ = std::make_unique<Tables>();
+        setting_.ReadAnalogSignals(mode, tables_->analog);
       }
+      const stAnalogSignalDef* table = tables_->analog[SlotTableType(w, slot)];
+      mostGain_[slot] = MostGain(table, slot);
       double lowest = 0;
       double highest = 0;
-      if (!SignalLevelRange(tables->analog[SlotTableType(w, slot)], w.bySignalSel[slot], &lowest, &highest)) continue;
+      if (!SignalLevelRange(table, w.bySignalSel[slot], &lowest, &highest)) continue;
       low_[slot] = std::min(lowest, highest);
       high_[slot] = std::max(lowest, highest);
+      table_[slot] = table;
+      signal_[slot] = setting_.GetSignalByListIndex(table, w.bySignalSel[slot], nullptr);
     }
   }
-  void Of(int slot, double* low, double* high) const {
+  void LevelRange(int slot, double* low, double* high) const {
     *low = low_[slot];
     *high = high_[slot];
   }
+  void GainRange(int slot, double*, double* high) const { *high = mostGain_[slot]; }
   // The sheet's own levels come out of a conversion, a hair either side.
   bool Allows(int slot, double level) const {
     return std::isfinite(level) && level >= low_[slot] - Slack(low_[slot]) && level <= high_[slot] + Slack(high_[slot]);
   }
+  // The level as the sheet shows it, and so saves it and sends it to the
+  // drive: in the signal's own precision. A level the sheet cannot show
+  // (outside its signal's range, which refuses the file, or a signal
+  // without a decimal figure) stays as it is.
+  double Shown(int slot, double level) {
+    if (table_[slot] == nullptr || !Allows(slot, level)) return level;
+    ValueText text;
+    setting_.FormatSignalValue(table_[slot], driveMax_, slot, level, signal_[slot], &text);
+    if (text.text.empty() || CTraceSetting::IsHexFlag(text.flags) != 0) return level;
+    char* end = nullptr;
+    const double shown = std::strtod(text.text.c_str(), &end);
+    return end != text.text.c_str() && std::isfinite(shown) ? shown : level;
+  }
+  // As the header keeps it: a float.
+  bool ShowsAsItIs(int slot, double level) {
+    return !Allows(slot, level) || static_cast<float>(Shown(slot, level)) == static_cast<float>(level);
+  }
+  // The percent the sheet shows beside a level, against the full scale its
+  // range selection names; the percent itself where the sheet cannot tell.
+  double PercentOf(int slot, double level, double percent) {
+    const stAnalogSignalDef* table = table_[slot];
+    if (table == nullptr || !Allows(slot, level)) return percent;
+    TextChoiceList fullScale;
+    uint16_t flags = 0;
+    setting_.FillLevelList(fullScale, table, driveMax_, slot, signal_[slot], &flags);
+    fullScale.Select(header_.stWave.nRangeSel[slot]);
+    if (fullScale.Selection() < 0) return percent;
+    const bool sign = signal_[slot] >= 0 && signal_[slot] < kAnalogSignals && table[signal_[slot]].nSign == 1;
+    const auto full = static_cast<float>(CTraceSetting::GetComboNumber(fullScale, CTraceSetting::IsHexFlag(flags) != 0));
+    return setting_.ValueToPercent(table, driveMax_, slot, Shown(slot, level), signal_[slot], true, full,
+                                   sign ? -kPercentRange : 0, kPercentRange);
+  }
 
  private:
   static double Slack(double bound) { return 1e-6 * std::max(1.0, std::fabs(bound)); }
+  // The largest gain a readout of the slot writes: its table's largest
+  // conversion factor, kept as a float.
+  double MostGain(const stAnalogSignalDef* table, int slot) {
+    double most = 0;
+    for (int i = 0; i < kAnalogSignals; ++i) {
+      if (!CTraceSetting::IsListed(table[i])) continue;
+      SignalInfo info;
+      if (setting_.GetSignalInfo(table, ChannelScalingMaximum(header_, slot), table[i].byIndex, &info) == 0) continue;
+      const double factor = ParseConversion(info.formula).factor;
+      if (std::isfinite(factor)) most = std::max(most, factor);
+    }
+    return most > 0 ? most + Slack(most) : kMostFigure;
+  }
+
+  const stTraceInfo& header_;
+  double driveMax_[kAnalogCount] = {};
+  CTraceSetting setting_;
+  struct Tables {
+    AnalogSignalTable analog{};
+  };
+  std::unique_ptr<Tables> tables_;
+  const stAnalogSignalDef* table_[kAnalogCount] = {};
+  int signal_[kAnalogCount] = {};
   double low_[kAnalogCount] = {-kMostFigure, -kMostFigure, -kMostFigure, -kMostFigure};
   double high_[kAnalogCount] = {kMostFigure, kMostFigure, kMostFigure, kMostFigure};
+  double mostGain_[kAnalogCount] = {kMostFigure, kMostFigure, kMostFigure, kMostFigure};
 };
+
+// The trigger level in display units is the whole level, as the sheet
+// shows it, of an analog channel that takes part in the trigger, the last
+// one as the trace was taken, or 0: none, or a signal the window could not
+// name.
+double LevelDisplayHeld(const stTraceInfo& header, SlotScales& scales) {
+  const stWaveSetting& w = header.stWave;
+  double level = 0;
+  for (int s = 0; s < std::min<int>(w.nAnalogCh, kAnalogCount); ++s)
+    if (w.nTrgOn[s] != 0) level = WholeLevel(scales.Shown(s, w.fTrgLevelValue[s]));
+  return level;
+}
+
+bool LevelDisplayAllowed(const stTraceInfo& header, SlotScales& scales, double value) {
+  const stWaveSetting& w = header.stWave;
+  if (value == 0) return true;
+  for (int s = 0; s < std::min<int>(w.nAnalogCh, kAnalogCount); ++s)
+    if (w.nTrgOn[s] != 0 && value == WholeLevel(scales.Shown(s, w.fTrgLevelValue[s]))) return true;
+  return false;
+}
 
 // A real-time trace saved by earlier versions from its shown span could
 // keep a trigger that lies outside the samples saved: such a trace holds
@@ -184,22 +250,42 @@ void DropTrigger(stTraceInfo& header, int) {
 }
 
 std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
-  const auto levels = std::make_shared<LevelRanges>(mode, header.stWave);
+  const auto scales = std::make_shared<SlotScales>(mode, header);
+  const stWaveSetting& wave = header.stWave;
   const double highestSpan = (IsRealTime(mode) ? kRealSpanCount : kHistSpanCount) - 1;
   std::vector<Range> r = {
       // What the samples mean.
       {kTextFieldSamplingIndex, Wave(offsetof(stWaveSetting, nSamplingIdx)), Width::I16, 1, 0, kSamplingIndexes - 1,
        true, static_cast<double>(FallbackSamplingIndex(mode))},
-      // A conversion scales, never turns a signal over.
-      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, 0, kMostFigure, true},
-      {kTextFieldOffset, offsetof(stTraceInfo, fOffset), Width::F32, kAnalogCount, -kMostFigure, kMostFigure, true},
+      // A conversion scales, never turns a signal over, and none scales
+      // beyond the largest factor of the channel's table; the readouts
+      // write no offset.
+      {kTextFieldGain, offsetof(stTraceInfo, fGain), Width::F32, kAnalogCount, 0, kMostFigure, true, kNearest,
+       [scales](int slot, double* low, double* high) { scales->GainRange(slot, low, high); }},
+      {kTextFieldOffset, offsetof(stTraceInfo, fOffset), Width::F32, kAnalogCount, 0, 0, true},
       {kTextFieldDecimals, offsetof(stTraceInfo, nFormat), Width::Decimals, kAnalogCount, 0, kMostDecimals, true},
       {kTextFieldDriveMax, offsetof(stTraceInfo, dHistMax), Width::F64, kAnalogCount, 0, kMostDriveMax, true},
       {kTextFieldLevel, Wave(offsetof(stWaveSetting, fTrgLevelValue)), Width::F32, kAnalogCount, -kMostFigure,
-       kMostFigure, true, kNearest, [levels](int slot, double* low, double* high) { levels->Of(slot, low, high); },
-       [levels](int slot, double level) { return levels->Allows(slot, level); }},
+       kMostFigure, true, kNearest,
+       [scales](int slot, double* low, double* high) { scales->LevelRange(slot, low, high); },
+       [scales](int slot, double level) { return scales->Allows(slot, level); }},
       {kTextFieldLevelPercent, Wave(offsetof(stWaveSetting, nTrgLevel)), Width::I16, kAnalogCount, -kPercentRange,
        kPercentRange, true},
+      // The level is what the sheet shows, saves and sends the drive; its
+      // percent and its display follow it, a word naming the field that
+      // disagreed with it and what it held.
+      {kTextFieldLevel, Wave(offsetof(stWaveSetting, fTrgLevelValue)), Width::F32, kAnalogCount, -kMostFigure,
+       kMostFigure, false, kNearest, {},
+       [scales](int slot, double level) { return scales->ShowsAsItIs(slot, level); },
+       [scales, &wave](int slot) { return scales->Shown(slot, wave.fTrgLevelValue[slot]); }},
+      {kTextFieldLevelPercent, Wave(offsetof(stWaveSetting, nTrgLevel)), Width::I16, kAnalogCount, -kPercentRange,
+       kPercentRange, false, kNearest, {},
+       [scales, &wave](int slot, double percent) {
+         return scales->PercentOf(slot, wave.fTrgLevelValue[slot], percent) == percent;
+       },
+       [scales, &wave](int slot) {
+         return scales->PercentOf(slot, wave.fTrgLevelValue[slot], wave.nTrgLevel[slot]);
+       }},
       // How it is shown, and the next trace taken.
       {kTextFieldSpanIndex, Wave(offsetof(stWaveSetting, nSpanIdx)), Width::I16, 1, 0, highestSpan, false,
        kFallbackSpanIndex},
@@ -229,8 +315,9 @@ std::vector<Range> Ranges(int mode, const stTraceInfo& header) {
       {kTextFieldRangeSelection, Wave(offsetof(stWaveSetting, nRangeSel)), Width::I16, kAnalogCount, -1,
        kRangeChoices - 1, false},
       {kTextFieldLevelDisplay, Wave(offsetof(stWaveSetting, nTrgLevelDisp)), Width::I16, 1, INT16_MIN, INT16_MAX,
-       false, kNearest, {}, [&header](int, double value) { return LevelDisplayAllowed(header, value); },
-       [&header] { return LevelDisplayHeld(header); }},
+       false, kNearest, {},
+       [&header, scales](int, double value) { return LevelDisplayAllowed(header, *scales, value); },
+       [&header, scales](int) { return LevelDisplayHeld(header, *scales); }},
   };
   const stWaveSetting& w = header.stWave;
   const bool polled = IsRealTime(mode) && w.nRealMethod == 0;
@@ -333,7 +420,7 @@ void Hold(int mode, stTraceInfo& header, bool everyField) {
         return;
       }
       const double nearest = std::clamp(std::isnan(value) ? 0.0 : value, low, high);
-      Write(header, r, k, r.heldTo ? r.heldTo() : std::isnan(r.replacement) ? nearest : r.replacement);
+      Write(header, r, k, r.heldTo ? r.heldTo(k) : std::isnan(r.replacement) ? nearest : r.replacement);
     });
   }
 }
