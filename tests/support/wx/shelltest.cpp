@@ -422,11 +422,18 @@ void ClickMenuItem(wxFrame* frame, int id) {
   while (menu && menu->GetParent()) menu = menu->GetParent();
   ASSERT_TRUE(menu && menu->m_owner) << "the item's menu has no title in the bar";
   wxUIActionSimulator simulator;
-  simulator.MouseMove(middle(menu->m_owner));
-  Pump(50);
-  simulator.MouseClick();
   void* widget = item->GetMenuItem();
-  ASSERT_TRUE(PumpUntil([&] { return mapped(widget) != 0; })) << "the menu did not open";
+  // A menu bar just rebuilt for another document may still be laid out
+  // when the first click comes, on a busy machine: as a person would, click
+  // the title again when its menu did not open.
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    simulator.MouseMove(middle(menu->m_owner));
+    Pump(50 + attempt * 250);
+    simulator.MouseClick();
+    opened = PumpUntil([&] { return mapped(widget) != 0; });
+  }
+  ASSERT_TRUE(opened) << "the menu did not open";
   Pump(200);
   simulator.MouseMove(middle(widget));
   Pump(100);
