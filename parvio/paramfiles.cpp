@@ -176,10 +176,15 @@ void BuildUnknownEntry(const stParaSet& set, const std::string& name, stParaEntr
 }
 
 // A byte no text line holds: NUL and the other control bytes but tab, CR
-// and LF. A code line with one is damage, whatever its fields read as.
+// and LF, and a CR that is not the line's break (the field readers end the
+// line there, so the line it joins on would be lost without a word). A code
+// line with one is damage, whatever its fields read as.
 bool HoldsBinary(std::string_view line) {
-  for (unsigned char c : line)
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == '\r' && i + 1 < line.size() && line[i + 1] != '\n') return true;
     if ((c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return true;
+  }
   return false;
 }
 

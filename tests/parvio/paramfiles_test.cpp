@@ -637,6 +637,14 @@ TEST_F(ParameterFileTest, ADamagedLineBreaksTheListOffAlikeInBothLayouts) {
       cases.push_back({name + ".FNC", testsupport::WithDamage(fnc, code, d, 1), code, cut, variant, true, d});
     }
   }
+  // A lone CR for a line's break joins the next code line on (the last
+  // code's would join the group block, which a damaged line takes along).
+  for (const char* code : {"C21", "H67", "u97"}) {
+    const Damage d = Damage::kLoneCr;
+    const std::string name = std::string(code) + "-" + testsupport::DamageName(d);
+    cases.push_back({name + ".FNC2", testsupport::WithDamage(fnc2, code, d, 3), code, false, 2, true, d});
+    cases.push_back({name + ".FNC", testsupport::WithDamage(fnc, code, d, 1), code, false, 2, true, d});
+  }
   // A header whose model word holds the whole type word names the region.
   cases.push_back({"typeword.FNC2", wholeTypeWord(testsupport::WithDamage(fnc2, "C21", Damage::kCut, 3)), "C21", true, 2,
                    true, Damage::kCut});

@@ -461,11 +461,13 @@ TEST_F(ConnectSetDlgTest, AConnectionBeyondWhatTheSettingsStoreIsToldAtStartWith
   }
 }
 
-// Rows read without a station keep their names and stay unused: they do not
-// stop the list from being taken, also after another row was given a
+// Rows read without a station keep their names and stay unused (also one
+// without a name, which the start would tell again while it stays in use):
+// they do not stop the list from being taken, also after another row was given a
 // station, and a delete leaves the other rows as the user changed them.
 TEST_F(ConnectSetDlgTest, RowsWithoutAStationAreKeptAndADeleteLeavesOtherEdits) {
-  ASSERT_TRUE(StartWith({{1, 1, 5, "lift A"}, {2, 1, 0, "Zero"}, {6, 1, 99999, "Far"}, {7, 0, 300, "Idle"}}));
+  ASSERT_TRUE(StartWith(
+      {{1, 1, 5, "lift A"}, {2, 1, 0, "Zero"}, {6, 1, 99999, "Far"}, {7, 0, 300, "Idle"}, {9, 1, 0, ""}, {10, 1, 500, ""}}));
   ASSERT_TRUE(shelltest::PumpUntil([&] { return messages_->Saw(shell::kTxtConnRowsNotAsWritten); }, 10000));
   messages_->Clear();
   shelltest::ModalScript script;
@@ -497,6 +499,8 @@ TEST_F(ConnectSetDlgTest, RowsWithoutAStationAreKeptAndADeleteLeavesOtherEdits) 
   EXPECT_STREQ(r.name, "Far");
   EXPECT_STREQ(Get(list, 7).name, "");
   EXPECT_EQ(Get(list, 1).stationNo, 5);
+  EXPECT_EQ(Get(list, 9).enabled, 0) << "a row in use without station or name is left unused";
+  EXPECT_EQ(Get(list, 10).enabled, 0);
 }
 
 // A row given a station but no name keeps its record as read: OK names the

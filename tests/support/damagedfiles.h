@@ -15,12 +15,13 @@
 namespace testsupport {
 
 enum class Damage {
-  kNul, kControl, kComma, kMore, kFewer, kSplit, kSplitAfterFactory, kCut, kCutBeforeValue, kCutAfterName, kLong
+  kNul, kControl, kComma, kMore, kFewer, kSplit, kSplitAfterFactory, kCut, kCutBeforeValue, kCutAfterName, kLong,
+  kLoneCr
 };
 
 inline const char* DamageName(Damage d) {
   static const char* const kNames[] = {"nul",  "control",  "comma",    "more",    "fewer", "split",
-                                       "splitlate", "cut", "cutvalue", "cutname", "long"};
+                                       "splitlate", "cut", "cutvalue", "cutname", "long", "lonecr"};
   return kNames[static_cast<int>(d)];
 }
 
@@ -87,6 +88,9 @@ inline std::string WithDamage(const std::string& text, const std::string& code, 
     case Damage::kLong:
       body = "F99," + std::string(200000, 'A');
       break;
+    case Damage::kLoneCr:
+      // The line's break a lone CR: the next line runs on after it.
+      return text.substr(0, at) + body + "\r" + text.substr(end + 1);
   }
   return text.substr(0, at) + body + "\r" + text.substr(end);
 }

@@ -90,6 +90,10 @@ TakeResult TakeRows(const std::vector<ConnectionRow>& rows, CConnectionList& lis
     if (row.name.empty()) {
       if (row.check != asRead.check || std::atoi(row.station.c_str()) != std::atoi(asRead.station.c_str()))
         result.notKept.push_back(n);
+      // A row read in use without a station shows as an empty row; OK
+      // leaves it unused, so that the start does not tell it again.
+      else if (KeepsStationAsRead(row, record.stationNo, storedStation, singleStation))
+        list.StoreRowKeepingStation(n, record);
       continue;
     }
     if (KeepsStationAsRead(row, record.stationNo, storedStation, singleStation)) {
