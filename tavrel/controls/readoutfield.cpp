@@ -83,7 +83,10 @@ void CReadoutField::ChangeValue(const wxString& text) {
 void CReadoutField::Copy() const {
   wxClipboardLocker open;
   if (!open) return;
-  wxTheClipboard->SetData(new wxTextDataObject(m_text));
+  // The figures are laid out in columns by blanks around them; the copy is
+  // the figure a user reads, for pasting into a cell or a report.
+  wxString shown = m_text;
+  wxTheClipboard->SetData(new wxTextDataObject(shown.Trim(true).Trim(false)));
 }
 
 // Drawn at once where the display takes drawing outside a repaint; a field

@@ -514,7 +514,8 @@ TEST_F(TraceClickTest, TheReadoutsAndTheLampShowWhatARepaintShowsAndEveryReadout
         Click(field);
         ASSERT_TRUE(PumpUntil([&] { return field->HasFocus(); }, 3000)) << "the click gave the field no focus";
         ASSERT_TRUE(route.copy(field)) << "the route did not open";
-        EXPECT_EQ(ClipboardText(), field->GetValue().utf8_string());
+        wxString shown = field->GetValue();
+        EXPECT_EQ(ClipboardText(), shown.Trim(true).Trim(false).utf8_string()) << "the figure without its blanks";
       }
       wxUIActionSimulator keyboard;
       keyboard.Char(WXK_TAB);
